@@ -1,0 +1,334 @@
+#include "uPolaczenie.h"
+
+#include "Cp1250.h"
+#include "krypto.h"
+#include "Q7Blokady.h"
+#include "Q7FormatyDat.h"
+#include "uKonfiguracja.h"
+
+#include <pugixml.hpp>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSettings>
+
+namespace tavik {
+
+namespace {
+
+const QString Separator = QString(89, QLatin1Char('='));
+
+QString folderPliku(const QString& sciezka) {
+    const QFileInfo fi(sciezka);
+    QString folder = fi.absolutePath();
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    return folder;
+}
+
+// The host's configuration file with the database password attribute masked, for the log.
+QString tekstBezHasla(const QByteArray& zawartosc) {
+    QString tekst = QString::fromUtf8(zawartosc);
+    static const QRegularExpression haslo(
+        QStringLiteral("(DATABASE_PASSWORD\\s*=\\s*)(\"[^\"]*\"|'[^']*')"),
+        QRegularExpression::CaseInsensitiveOption);
+    tekst.replace(haslo, QStringLiteral("\\1\"********\""));
+    return tekst;
+}
+
+}  // namespace
+
+// --- deployment settings ---------------------------------------------------------------
+
+QString TUstawieniaWdrozenia::SciezkaPliku(const QString& sciezkaModulu) {
+    return folderPliku(sciezkaModulu) + QStringLiteral("P7341.ini");
+}
+
+TUstawieniaWdrozenia TUstawieniaWdrozenia::Wczytaj(const QString& sciezkaPliku) {
+    TUstawieniaWdrozenia u;
+    if (!QFileInfo::exists(sciezkaPliku)) return u;
+    QSettings ini(sciezkaPliku, QSettings::IniFormat);
+    u.KluczKonfiguracji = ini.value(QStringLiteral("host/klucz_konfiguracji")).toString().trimmed();
+    u.DomyslnyUzytkownik = ini.value(QStringLiteral("baza/uzytkownik")).toString().trimmed();
+    // The default password is kept enciphered with the configuration key, as the host keeps its own.
+    const QString szyfr = ini.value(QStringLiteral("baza/haslo")).toString().trimmed();
+    if (!szyfr.isEmpty()) {
+        if (auto haslo = krypto::odszyfrujHaslo(szyfr, u.KluczKonfiguracji)) u.DomyslneHaslo = *haslo;
+    }
+    u.AdresAktualizacji = ini.value(QStringLiteral("aktualizacje/adres")).toString().trimmed();
+    u.CertyfikatAktualizacji = ini.value(QStringLiteral("aktualizacje/certyfikat")).toString().trimmed();
+    u.StronaWsparcia = ini.value(QStringLiteral("wsparcie/strona")).toString().trimmed();
+    u.KluczHasel = ini.value(QStringLiteral("poczta/klucz")).toString().trimmed();
+    return u;
+}
+
+// --- TPolaczenie ------------------------------------------------------------------------
+
+TPolaczenie::TPolaczenie() = default;
+
+TPolaczenie::~TPolaczenie() {
+    // The company connection goes first; disconnect rolls back what is still open.
+    BazaFirmy.disconnect();
+    q7::ZwolnijBlokady(&BazaGlowna);
+    BazaGlowna.disconnect();
+}
+
+void TPolaczenie::UstawWdrozenie(const TUstawieniaWdrozenia& ustawienia) {
+    wdrozenie_ = std::make_unique<TUstawieniaWdrozenia>(ustawienia);
+}
+
+const TUstawieniaWdrozenia& TPolaczenie::Wdrozenie() const {
+    if (!wdrozenie_)
+        wdrozenie_ = std::make_unique<TUstawieniaWdrozenia>(
+            TUstawieniaWdrozenia::Wczytaj(TUstawieniaWdrozenia::SciezkaPliku(SciezkaModulu)));
+    return *wdrozenie_;
+}
+
+bool TPolaczenie::Konfiguruj(const TKonfiguracja& k, int numerFirmy, int idUzytkownika) {
+    NumerFirmy = numerFirmy;
+    IdUzytkownika = idUzytkownika;
+    Baza.NazwaKonfiguracji = k.Nazwa;
+    Baza.Sciezka = k.Sciezka;
+    Baza.StringPolaczenia = k.StringPolaczenia;
+    Baza.Serwer = k.Serwer;
+    Baza.IP = k.IP;
+    Baza.Port = k.Port;
+    Baza.Protokol = (k.Protokol >= 0 && k.Protokol <= 4) ? k.Protokol : 0;
+
+    const QString plik = SciezkaHosta + QStringLiteral("config.xml");
+    try {
+        pugi::xml_document dokument;
+        pugi::xpath_node_set wezly;
+        QFile f(plik);
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray dane = f.readAll();
+            if (dokument.load_buffer(dane.constData(), size_t(dane.size())))
+                wezly = dokument.select_nodes("/brevikq7/configuration/servers/server");
+        }
+        int trafienia = 0;
+        pugi::xml_node ostatni;
+        for (const pugi::xpath_node& w : wezly) {
+            const QString nazwa = QString::fromUtf8(w.node().attribute("NAME").value()).trimmed();
+            if (nazwa == Baza.NazwaKonfiguracji) {
+                ++trafienia;
+                ostatni = w.node();
+            }
+        }
+        if (trafienia != 1) {
+            const QString komunikat =
+                QStringLiteral("W pliku ") + plik +
+                QStringLiteral(" nie znaleziono konfiguracji o nazwie: ") + QLatin1Char('"') +
+                Baza.NazwaKonfiguracji + QLatin1Char('"') +
+                QStringLiteral(" lub nazwa konfiguracji nie jest nazwą unikalną!");
+            ZapiszBladUruchomienia(komunikat, Baza, Baza.StringPolaczenia);
+            return false;
+        }
+        const TUstawieniaWdrozenia& wd = Wdrozenie();
+        const QString uzytkownik =
+            QString::fromUtf8(ostatni.attribute("DATABASE_USER").value()).trimmed();
+        Baza.Uzytkownik = uzytkownik.isEmpty() ? wd.DomyslnyUzytkownik : uzytkownik;
+        const QString haslo =
+            QString::fromUtf8(ostatni.attribute("DATABASE_PASSWORD").value()).trimmed();
+        if (haslo.isEmpty()) {
+            Baza.Haslo = wd.DomyslneHaslo;
+        } else {
+            const auto odszyfrowane = krypto::odszyfrujHaslo(haslo, wd.KluczKonfiguracji);
+            if (!odszyfrowane) {
+                // Without a log the start-up message would point at a file that is not there.
+                ZapiszBladUruchomienia(
+                    QStringLiteral("Nie udało się odszyfrować hasła bazy danych (DATABASE_PASSWORD) "
+                                   "konfiguracji ") +
+                        QLatin1Char('"') + Baza.NazwaKonfiguracji + QLatin1Char('"') +
+                        QStringLiteral(" w pliku ") + plik +
+                        QStringLiteral(". Sprawdź klucz konfiguracji w pliku ") +
+                        TUstawieniaWdrozenia::SciezkaPliku(SciezkaModulu) + QLatin1Char('.'),
+                    Baza, Baza.StringPolaczenia);
+                return false;
+            }
+            Baza.Haslo = *odszyfrowane;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        ZapiszBladUruchomienia(QStringLiteral("Błąd przetwarzania pliku ") + plik +
+                                   QStringLiteral(": ") + QString::fromUtf8(e.what()),
+                               Baza, Baza.StringPolaczenia);
+        return false;
+    }
+}
+
+bool TPolaczenie::otworz(fb::Database& baza, const QString& nazwa) {
+    q7::ZwolnijBlokady(&baza);
+    baza.disconnect();
+    baza.setName(nazwa);
+    baza.setUser(Baza.Uzytkownik);
+    baza.setPassword(Baza.Haslo);
+    try {
+        baza.connect();
+    } catch (const fb::Error& e) {
+        OstatniBlad = QStringLiteral("Błąd: Nie udało się połączyć z bazą danych: ") + nazwa +
+                      QStringLiteral("\n\r") + e.message();
+        ZapiszBladUruchomienia(OstatniBlad, Baza, nazwa);
+    }
+    return baza.connected();
+}
+
+bool TPolaczenie::Polacz() {
+    if (!otworz(BazaGlowna, Baza.StringPolaczenia)) return false;
+    NazwaUzytkownika = QStringLiteral("Nieznany");
+    IdentyfikatorUzytkownika = QStringLiteral("Brak");
+    CzyAdmin = false;
+    fb::Query q(BazaGlowna);
+    q.prepare(QStringLiteral(
+        "Select  u.NAME,  u.IDENTIFIER,  u.ISADMIN  From AD_USERS u  Where u.ID = :ID"));
+    q.bind(QStringLiteral("ID"), IdUzytkownika);
+    q.execute();
+    if (q.next()) {
+        NazwaUzytkownika = q.field(0).toString();
+        IdentyfikatorUzytkownika = q.field(1).toString();
+        CzyAdmin = q.field(2).toString() == QLatin1String("T");
+    }
+    q.close();
+    return true;
+}
+
+bool TPolaczenie::PolaczZFirma(int numerFirmy) {
+    return otworz(BazaFirmy, SciezkaBazyFirmy(numerFirmy));
+}
+
+QString TPolaczenie::SciezkaBazyFirmy(int numerFirmy) const {
+    const QString& s = Baza.StringPolaczenia;
+    QChar separator = QLatin1Char('\\');
+    if (!s.contains(QLatin1Char('\\')) && s.contains(QLatin1Char('/'))) separator = QLatin1Char('/');
+    const int kropka = s.lastIndexOf(QLatin1Char('.'));
+    const QString rozszerzenie = kropka >= 0 ? s.mid(kropka + 1) : QString();
+    const QString folder = s.left(s.lastIndexOf(separator) + 1);
+    return folder + QLatin1Char('F') + QStringLiteral("%1").arg(numerFirmy, 5, 10, QLatin1Char('0')) +
+           (kropka >= 0 ? QStringLiteral(".") + rozszerzenie : QString());
+}
+
+bool TPolaczenie::MaPrawoDoFirmy(int numerFirmy) {
+    if (IdUzytkownika == 0 || numerFirmy == 0) return false;
+    bool jest = false;
+    try {
+        // Rights given to the user himself, then rights given to any of his groups.
+        fb::Query q(BazaGlowna);
+        q.prepare(QStringLiteral(
+            "Select 1 From AD_USERS au "
+            "  left join AD_GROUPS_USERS_RELATIONS agur on agur.userid = au.id "
+            "  right join AD_FIRM_RIGHTS fr on fr.userid = au.id "
+            "Where au.id = :IDU "
+            "  and fr.firmid in (Select f.id From AD_FIRMS f Where f.number = :NR) "
+            "Union all "
+            "Select 1 From AD_USERS au "
+            "  left join AD_GROUPS_USERS_RELATIONS agur on agur.userid = au.id "
+            "  right join AD_FIRM_RIGHTS fr on fr.groupid = agur.groupid "
+            "Where au.id = :IDU "
+            "  and fr.firmid in (Select f.id From AD_FIRMS f Where f.number = :NR)"));
+        q.bind(QStringLiteral("IDU"), IdUzytkownika);
+        q.bind(QStringLiteral("NR"), numerFirmy);
+        q.execute();
+        jest = q.next();
+        q.close();
+    } catch (const fb::Error&) {
+        jest = false;
+    }
+    if (jest) {
+        OstatniBlad.clear();
+        return true;
+    }
+    OstatniBlad = QStringLiteral("Użytkownik nie ma prawa dostępu do fimy nr: ") +
+                  QString::number(numerFirmy);
+    return false;
+}
+
+void TPolaczenie::ZapiszBladUruchomienia(const QString& komunikat, const Rbaza& baza,
+                                        const QString& stringPolaczenia) const {
+    const QDateTime teraz = QDateTime::currentDateTime();
+    QString nazwa = QStringLiteral("ErrorLog_") + q7::DataNaTekst(teraz.date()) + QStringLiteral(".Txt");
+    nazwa.replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString plik = folderPliku(SciezkaModulu) + nazwa;
+
+    static const char* const protokoly[] = {
+        "Protokół: nr 0 - npNone", "Protokół: nr 1 - npTCP", "Protokół: nr 2 - npNetBUI",
+        "Protokół: nr 3 - npLocal", "Protokół: nr 4 - npRemote"};
+    const int p = (baza.Protokol >= 0 && baza.Protokol <= 4) ? baza.Protokol : 0;
+
+    QStringList linie;
+    linie << QStringLiteral("BŁĄD URUCHOMIENIA MODUŁU!") << Separator
+          << QStringLiteral("Czas: ") + q7::DataCzasNaTekst(teraz)
+          << QStringLiteral("Błąd: ") + komunikat << Separator
+          << QStringLiteral("Nazwa konfiguracji: ") + baza.NazwaKonfiguracji
+          << QStringLiteral("Rzeczywisty string połaczenia: ") + stringPolaczenia
+          << QStringLiteral("Ściezka: ") + baza.Sciezka
+          << QStringLiteral("String połączenia: ") + baza.StringPolaczenia
+          << QStringLiteral("Serwer: ") + baza.Serwer << QStringLiteral("IP: ") + baza.IP
+          << QStringLiteral("Port: ") + baza.Port << QString::fromUtf8(protokoly[p])
+          << QStringLiteral("Sciezka do dll: ") + SciezkaModulu
+          << QStringLiteral("Sciezka do Brevika: ") + SciezkaHosta;
+    const QString konfiguracja = SciezkaHosta + QStringLiteral("config.xml");
+    QFile cfg(konfiguracja);
+    if (cfg.open(QIODevice::ReadOnly)) {
+        const QByteArray zawartosc = cfg.readAll();
+        linie << QString() << QString() << Separator << QFileInfo(konfiguracja).absoluteFilePath()
+              << Separator << QStringLiteral("Plik Konfiguracyjny Brevika: ");
+        QString tekst = tekstBezHasla(zawartosc);
+        tekst.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        linie << tekst.split(QLatin1Char('\n'));
+    }
+    QSaveFile wyjscie(plik);
+    if (!wyjscie.open(QIODevice::WriteOnly)) return;
+    wyjscie.write(tekst::DoCp1250(linie.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    wyjscie.commit();
+}
+
+// --- TRaport ----------------------------------------------------------------------------
+
+void TRaport::Rozpocznij(int maksimum, const QString& opis) {
+    maksimum_ = maksimum;
+    licznik_ = 0;
+    if (!pasek_) return;
+    pasek_->UstawMaksimum(maksimum);
+    pasek_->UstawPozycje(0);
+    pasek_->UstawSzczyt(0);
+    pasek_->UstawOpis(opis);
+}
+
+void TRaport::Krok() {
+    ++licznik_;
+    if (!pasek_) return;
+    pasek_->UstawPozycje(licznik_);
+    pasek_->UstawSzczyt(licznik_);
+    // Lets the window repaint in the middle of a long operation.
+    QCoreApplication::processEvents();
+}
+
+void TRaport::Zakoncz(const QString& opis) {
+    licznik_ = maksimum_;
+    if (!pasek_) return;
+    pasek_->UstawPozycje(maksimum_);
+    pasek_->UstawSzczyt(maksimum_);
+    pasek_->UstawOpis(opis);
+}
+
+// --- TDbutils ---------------------------------------------------------------------------
+
+QString TDbutils::ListaLat() { return ListaLat(QDate::currentDate()); }
+
+QString TDbutils::ListaLat(const QDate& dzis) {
+    const int biezacy = dzis.year();
+    const fb::Value najwczesniejszy = fb::scalar(
+        polaczenie_.BazaGlowna,
+        QStringLiteral("Select First 1 lk.NR_ROKU from Q7_LATA_KALENDARZOWE lk Order by lk.NR_ROKU "));
+    const int od = najwczesniejszy.isNull() ? biezacy : int(najwczesniejszy.toInt());
+    QString wynik;
+    if (od > biezacy + 2) return wynik;
+    for (int rok = od - 1; rok <= biezacy + 1; ++rok)
+        wynik += QString::number(rok) + QStringLiteral("\r\n");
+    return wynik;
+}
+
+}  // namespace tavik

@@ -1,0 +1,122 @@
+// The module's connection object: how to reach the host's databases, one connection to the
+// main database and one to the database of a single company, and the logged-in user.
+#pragma once
+
+#include "fb.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace tavik {
+
+struct TKonfiguracja;  // what the host reports about its database configuration
+
+// Database parameters kept by the connection.
+struct Rbaza {
+    QString Haslo;
+    QString Uzytkownik;
+    QString Sciezka;
+    QString StringPolaczenia;
+    QString Serwer;
+    QString IP;
+    QString Port;
+    int Protokol = 0;  // 0 npNone, 1 npTCP, 2 npNetBUI, 3 npLocal, 4 npRemote
+    QString NazwaKonfiguracji;
+};
+
+// Values that belong to an installation, read from the deployment settings file beside the
+// main library. The default password is kept there enciphered with the configuration key.
+struct TUstawieniaWdrozenia {
+    QString DomyslnyUzytkownik;
+    QString DomyslneHaslo;
+    QString KluczKonfiguracji;
+    QString AdresAktualizacji;
+    QString CertyfikatAktualizacji;
+    QString StronaWsparcia;
+    QString KluczHasel;  // protects the stored SMTP passwords
+
+    // Reads the file; a missing file gives empty values.
+    static TUstawieniaWdrozenia Wczytaj(const QString& sciezkaPliku);
+    // The file beside the main library.
+    static QString SciezkaPliku(const QString& sciezkaModulu);
+};
+
+class TPolaczenie {
+public:
+    TPolaczenie();
+    ~TPolaczenie();
+    TPolaczenie(const TPolaczenie&) = delete;
+    TPolaczenie& operator=(const TPolaczenie&) = delete;
+
+    bool Konfiguruj(const TKonfiguracja& konfiguracja, int numerFirmy, int idUzytkownika);
+    bool Polacz();
+    bool PolaczZFirma(int numerFirmy);
+    QString SciezkaBazyFirmy(int numerFirmy) const;
+    bool MaPrawoDoFirmy(int numerFirmy);
+    void ZapiszBladUruchomienia(const QString& komunikat, const Rbaza& baza,
+                                const QString& stringPolaczenia) const;
+
+    // Deployment settings; read from the file beside SciezkaModulu unless set here.
+    void UstawWdrozenie(const TUstawieniaWdrozenia& ustawienia);
+    const TUstawieniaWdrozenia& Wdrozenie() const;
+
+    Rbaza Baza;
+    int IdUzytkownika = -1;
+    QString NazwaUzytkownika = QStringLiteral("Nieznany");
+    QString IdentyfikatorUzytkownika = QStringLiteral("Brak");
+    bool CzyAdmin = false;
+    QString SciezkaHosta;   // with a trailing separator
+    QString SciezkaModulu;  // full path of the main library
+    fb::Database BazaGlowna;
+    fb::Database BazaFirmy;
+    QString OstatniBlad;
+    int NumerFirmy = 0;
+
+private:
+    bool otworz(fb::Database& baza, const QString& nazwa);
+    mutable std::unique_ptr<TUstawieniaWdrozenia> wdrozenie_;
+};
+
+// Progress reporter driven by long operations; shows nothing without a bar.
+class TRaport {
+public:
+    class Pasek {
+    public:
+        virtual ~Pasek() = default;
+        virtual void UstawMaksimum(int maksimum) = 0;
+        virtual void UstawPozycje(int pozycja) = 0;
+        virtual void UstawSzczyt(int szczyt) = 0;  // peak marker
+        virtual void UstawOpis(const QString& opis) = 0;
+    };
+
+    explicit TRaport(Pasek* pasek = nullptr) : pasek_(pasek) {}
+    void UstawPasek(Pasek* pasek) { pasek_ = pasek; }
+    void Rozpocznij(int maksimum, const QString& opis);
+    void Krok();
+    void Zakoncz(const QString& opis);
+    int Licznik() const { return licznik_; }
+
+private:
+    Pasek* pasek_;
+    int maksimum_ = 0;
+    int licznik_ = 0;
+};
+
+class TParametry;
+
+// Lists the selectable years.
+class TDbutils {
+public:
+    TDbutils(TPolaczenie& polaczenie, TParametry* parametry)
+        : polaczenie_(polaczenie), parametry_(parametry) {}
+    QString ListaLat();
+    // The same, taking "today" from the caller (for tests).
+    QString ListaLat(const QDate& dzis);
+
+private:
+    TPolaczenie& polaczenie_;
+    TParametry* parametry_;
+};
+
+}  // namespace tavik

@@ -1,0 +1,20 @@
+// Reads through the host's public API. Every read asks the host anew.
+#pragma once
+
+#include "Q7Interfejsy.h"
+#include "uKonfiguracja.h"
+
+#include <QByteArray>
+
+namespace tavik {
+
+TKonfiguracja CzytajKonfiguracje(q7::IQ7PubliczneApi* api);
+int CzytajIdUzytkownika(q7::IQ7PubliczneApi* api);
+int CzytajNumerAktywnejFirmy(q7::IQ7PubliczneApi* api);
+// The module icon; empty when the host has none.
+QByteArray CzytajIkone(q7::IQ7PubliczneApi* api);
+
+// The company number hidden in a company database file name ("...F00007.FDB" gives 7).
+int NumerFirmyZeSciezki(const QString& sciezka);
+
+}  // namespace tavik

@@ -1,0 +1,127 @@
+#include "uInit.h"
+
+#include "Pytania.h"
+#include "UMainWindowFrm.h"
+#include "uApiHosta.h"
+#include "uPolaczenie.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
+
+#include <dlfcn.h>
+
+#include <memory>
+
+namespace tavik {
+
+TQ7FormatySystemowe TQ7FormatySystemowe::Zapamietaj() {
+    const q7::FormatySystemowe& f = q7::Formaty();
+    return {f.SeparatorDziesietny, f.SeparatorDaty, f.KrotkiFormatDaty, f.DlugiFormatDaty};
+}
+
+void TQ7FormatySystemowe::Przywroc() const {
+    q7::FormatySystemowe& f = q7::Formaty();
+    f.SeparatorDziesietny = SeparatorDziesietny;
+    f.SeparatorDaty = SeparatorDaty;
+    f.KrotkiFormatDaty = KrotkiFormatDaty;
+    f.DlugiFormatDaty = DlugiFormatDaty;
+}
+
+void TQ7FormatySystemowe::UstawFormatyModulu() {
+    q7::FormatySystemowe& f = q7::Formaty();
+    f.SeparatorDziesietny = QLatin1Char(',');
+    f.SeparatorDaty = QLatin1Char('-');
+    f.KrotkiFormatDaty = QStringLiteral("yyyy-mm-dd");
+    f.DlugiFormatDaty = QStringLiteral("yyyy-mm-dd");
+}
+
+QString SciezkaBibliotekiModulu() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&SciezkaBibliotekiModulu), &info) && info.dli_fname)
+        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath();
+    return QString();
+}
+
+namespace {
+
+std::unique_ptr<QObject> pokazOknoGlowne(TPolaczenie& polaczenie, q7::IQ7PubliczneApi* api,
+                                         const QByteArray& ikona) {
+    auto okno = std::make_unique<TMainWindowFrm>(polaczenie, api);
+    if (!ikona.isEmpty()) {
+        QPixmap obraz;
+        if (obraz.loadFromData(ikona)) okno->setWindowIcon(QIcon(obraz));
+    }
+    okno->exec();
+    return okno;
+}
+
+QString& sciezkaHostaTestu() {
+    static QString s;
+    return s;
+}
+QString& sciezkaModuluTestu() {
+    static QString s;
+    return s;
+}
+
+TPokazOknoGlowne& pokaz() {
+    static TPokazOknoGlowne p = pokazOknoGlowne;
+    return p;
+}
+
+}  // namespace
+
+void UstawPokazOknaGlownego(TPokazOknoGlowne p) { pokaz() = p ? std::move(p) : pokazOknoGlowne; }
+
+void UstawSciezkiUruchomienia(const QString& sciezkaHosta, const QString& sciezkaModulu) {
+    sciezkaHostaTestu() = sciezkaHosta;
+    sciezkaModuluTestu() = sciezkaModulu;
+}
+
+void UruchomModul(q7::IQ7PubliczneApi* api) {
+    const TQ7FormatySystemowe zapamietane = TQ7FormatySystemowe::Zapamietaj();
+    std::unique_ptr<TPolaczenie> polaczenie;
+    std::unique_ptr<QObject> okno;
+    QByteArray ikona;
+    try {
+        TQ7FormatySystemowe::UstawFormatyModulu();
+        ikona = CzytajIkone(api);
+        polaczenie = std::make_unique<TPolaczenie>();
+        QString host = sciezkaHostaTestu().isEmpty() ? QCoreApplication::applicationDirPath()
+                                                     : sciezkaHostaTestu();
+        if (!host.endsWith(QLatin1Char('/'))) host += QLatin1Char('/');
+        polaczenie->SciezkaHosta = host;
+        polaczenie->SciezkaModulu =
+            sciezkaModuluTestu().isEmpty() ? SciezkaBibliotekiModulu() : sciezkaModuluTestu();
+
+        const TKonfiguracja konfiguracja = CzytajKonfiguracje(api);
+        if (!konfiguracja.BrakApi) {
+            const int idUzytkownika = CzytajIdUzytkownika(api);
+            const int numerFirmy = CzytajNumerAktywnejFirmy(api);
+            if (!polaczenie->Konfiguruj(konfiguracja, numerFirmy, idUzytkownika)) {
+                Pytania().Komunikat(
+                    QStringLiteral("Nie można połączyć się z bazą danych! Sprawdź plik: ") +
+                        QFileInfo(polaczenie->SciezkaModulu).absolutePath() + QLatin1Char('/') +
+                        QStringLiteral("ErrorLog zawierający szczeguły problemu!"),
+                    TPytania::Ikona::Blad);
+            } else {
+                try {
+                    okno = pokaz()(*polaczenie, api, ikona);
+                } catch (...) {
+                    // Nothing may propagate into the host.
+                }
+            }
+        }
+    } catch (...) {
+    }
+    // On every way out: the formats first, then the connection, the window and the icon.
+    zapamietane.Przywroc();
+    polaczenie.reset();
+    okno.reset();
+    ikona.clear();
+}
+
+}  // namespace tavik

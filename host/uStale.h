@@ -1,0 +1,20 @@
+// Constants shared by the whole module.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tavik {
+
+// "major.minor" of the main library's file version; empty when the library carries none.
+QString WersjaTekst();
+// The same rule for any "a.b.c.d" file version text (empty in, empty out).
+QString WersjaZWersjiPliku(const QString& wersjaPliku);
+
+extern const QString OpisModulu;           // "Narzędzie dla księgowej. "
+extern const QStringList NazwyMiesiecy;    // index 0 = January
+extern const QStringList RodzajeKsiegowosci;  // values 0..2 of RODZAJ_FK
+extern const QStringList StatusyDokumentow;   // values 0..5 of DOK_DOSTARCZONE
+extern const QStringList StatusyWynagrodzen;  // values 0..3 of WYN_STATUS
+
+}  // namespace tavik

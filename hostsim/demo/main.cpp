@@ -1,0 +1,75 @@
+// brevik-demo create DIR [--companies N] [--server HOST] [--user U] [--password P]
+// Writes a complete demo installation of the host into DIR (see Instalacja.h).
+#include "Instalacja.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("brevik-demo"));
+    QTextStream out(stdout), err(stderr);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Tworzy demonstracyjną instalację programu Brevik SQL z bazami danych i danymi przykładowymi."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("create"), QStringLiteral("polecenie: create"));
+    parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("folder nowej instalacji (nowy albo pusty)"));
+    const QCommandLineOption firmy(QStringLiteral("companies"), QStringLiteral("liczba firm (domyślnie 8)"),
+                                   QStringLiteral("N"), QStringLiteral("8"));
+    const QCommandLineOption serwer(QStringLiteral("server"),
+                                    QStringLiteral("serwer Firebird, np. localhost/3057 (domyślnie pliki lokalne)"),
+                                    QStringLiteral("HOST"));
+    const QCommandLineOption uzytkownik(QStringLiteral("user"),
+                                        QStringLiteral("użytkownik bazy danych (domyślnie ISC_USER albo SYSDBA)"),
+                                        QStringLiteral("U"));
+    const QCommandLineOption haslo(QStringLiteral("password"),
+                                   QStringLiteral("hasło bazy danych (domyślnie ISC_PASSWORD albo hasło SYSDBA serwera)"),
+                                   QStringLiteral("P"));
+    // The day the data is generated for; tests pin it, everybody else gets today.
+    QCommandLineOption dzis(QStringLiteral("today"), QStringLiteral("dzień danych (RRRR-MM-DD)"),
+                            QStringLiteral("DATA"));
+    dzis.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({firmy, serwer, uzytkownik, haslo, dzis});
+    parser.process(app);
+
+    const QStringList args = parser.positionalArguments();
+    if (args.size() != 2 || args[0] != QLatin1String("create")) {
+        err << "Użycie: brevik-demo create DIR [--companies N] [--server HOST] [--user U] [--password P]\n";
+        return 2;
+    }
+    bool ok = false;
+    demo::OpcjeInstalacji o;
+    o.folder = args[1];
+    o.liczbaFirm = parser.value(firmy).toInt(&ok);
+    if (!ok) {
+        err << "Błąd: --companies wymaga liczby firm.\n";
+        return 2;
+    }
+    o.serwer = parser.value(serwer);
+    o.uzytkownik = parser.value(uzytkownik);
+    o.haslo = parser.value(haslo);
+    o.folderProgramow = QCoreApplication::applicationDirPath();
+    o.dzis = parser.isSet(dzis) ? QDate::fromString(parser.value(dzis), Qt::ISODate) : QDate::currentDate();
+    if (!o.dzis.isValid()) {
+        err << "Błąd: nieprawidłowa data " << parser.value(dzis) << "\n";
+        return 2;
+    }
+
+    try {
+        demo::utworzInstalacje(o, out);
+    } catch (const demo::FolderNiePusty& e) {
+        err << "Błąd: " << QString::fromStdString(e.what()) << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        out.flush();
+        err << "Błąd: " << QString::fromStdString(e.what()) << "\n"
+            << "Instalacja w " << o.folder << " jest niekompletna; usuń folder i spróbuj ponownie.\n";
+        return 1;
+    }
+    return 0;
+}

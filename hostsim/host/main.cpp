@@ -1,0 +1,171 @@
+// brevik-host: the host program. Runs the installation in its own folder: reads the session
+// and config.xml, registers the modules of Moduly/ and runs the first one.
+//
+// Exit codes: 0 the module ran (or no module is installed), 1 bad command line or a module
+// folder whose libraries all failed, 2 the module's main library cannot be run, 3 no
+// screenshot.
+#include "TInterfejsyHosta.h"
+#include "TModulyHosta.h"
+#include "TUstawieniaHosta.h"
+#include "TZrzutOkna.h"
+
+#include <Q7Runtime.h>
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+using namespace q7host;
+
+namespace {
+
+void komunikat(const QString& tekst) {
+    std::fprintf(stderr, "brevik-host: %s\n", qPrintable(tekst));
+}
+
+void informacja(const QString& tekst) {
+    std::printf("%s\n", qPrintable(tekst));
+    std::fflush(stdout);
+}
+
+struct Opcje {
+    Sesja sesja;
+    QString zrzut;
+    QString zrzutRejestracji;
+};
+
+// Command-line options override the session of sesja.ini. False on a bad option.
+bool czytajOpcje(const QCoreApplication& app, const QString& folder, Opcje& opcje) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Host modułów Brevik SQL"));
+    parser.addHelpOption();
+    const QCommandLineOption konfiguracja(QStringLiteral("config"),
+                                          QStringLiteral("Nazwa konfiguracji z config.xml."),
+                                          QStringLiteral("NAZWA"));
+    const QCommandLineOption uzytkownik(QStringLiteral("user"), QStringLiteral("Id użytkownika."),
+                                        QStringLiteral("ID"));
+    const QCommandLineOption bazaFirmy(QStringLiteral("company-db"),
+                                       QStringLiteral("Plik bazy aktywnej firmy."),
+                                       QStringLiteral("PLIK"));
+    const QCommandLineOption zrzut(QStringLiteral("screenshot"),
+                                   QStringLiteral("Zapisuje pierwsze okno modułu jako PNG i je zamyka."),
+                                   QStringLiteral("PLIK"));
+    const QCommandLineOption rejestracja(
+        QStringLiteral("dump-registration"),
+        QStringLiteral("Zapisuje rekord rejestracji uruchamianego modułu (bajty) do pliku."),
+        QStringLiteral("PLIK"));
+    parser.addOptions({konfiguracja, uzytkownik, bazaFirmy, zrzut, rejestracja});
+    if (!parser.parse(app.arguments())) {
+        komunikat(parser.errorText());
+        return false;
+    }
+    if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
+    if (!parser.positionalArguments().isEmpty()) {
+        komunikat(QStringLiteral("nieznany argument: %1").arg(parser.positionalArguments().first()));
+        return false;
+    }
+
+    opcje.sesja = CzytajSesje(QDir(folder).filePath(QStringLiteral("sesja.ini")));
+    if (parser.isSet(konfiguracja)) opcje.sesja.konfiguracja = parser.value(konfiguracja);
+    if (parser.isSet(uzytkownik)) {
+        bool ok = false;
+        opcje.sesja.uzytkownik = parser.value(uzytkownik).toInt(&ok);
+        if (!ok) {
+            komunikat(QStringLiteral("--user oczekuje liczby, nie \"%1\"").arg(parser.value(uzytkownik)));
+            return false;
+        }
+    }
+    if (parser.isSet(bazaFirmy)) opcje.sesja.bazaFirmy = parser.value(bazaFirmy);
+    opcje.zrzut = parser.value(zrzut);
+    opcje.zrzutRejestracji = parser.value(rejestracja);
+    return true;
+}
+
+bool zapiszRekord(const QString& plik, const QByteArray& rekord) {
+    QFile f(plik);
+    if (!f.open(QIODevice::WriteOnly) || f.write(rekord) != rekord.size()) {
+        komunikat(QStringLiteral("nie można zapisać rekordu rejestracji do %1").arg(plik));
+        return false;
+    }
+    return true;
+}
+
+// One module run: Run, Uruchom with the host's API, then the module object is released.
+int uruchom(const ZarejestrowanyModul& modul, const std::shared_ptr<const DaneHosta>& dane,
+            const QString& plikZrzutu) {
+    QString blad;
+    const TBibliotekaModulu biblioteka = TBibliotekaModulu::Zaladuj(modul.sciezkaPelna, &blad);
+    if (!biblioteka.zaladowana()) {
+        komunikat(blad);
+        return 2;
+    }
+    q7::IQ7Wtyczka* wtyczka = biblioteka.UtworzModul();
+    if (!wtyczka) {
+        komunikat(QStringLiteral("Run biblioteki %1 nie zwrócił obiektu modułu").arg(modul.sciezkaPelna));
+        return 2;
+    }
+
+    std::unique_ptr<TZrzutOkna> zrzut;
+    if (!plikZrzutu.isEmpty()) {
+        zrzut = std::make_unique<TZrzutOkna>(plikZrzutu, 60);
+        zrzut->Start();
+    }
+
+    auto* api = new TPubliczneApiHosta(dane);
+    wtyczka->Uruchom(api);
+    // A module whose window outlives Uruchom (not modal) still gets captured.
+    if (zrzut && !zrzut->zakonczony() && TZrzutOkna::WidoczneOkno()) {
+        while (!zrzut->zakonczony()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    wtyczka->Release();
+    if (const int32_t pozostalo = api->Release(); pozostalo != 0)
+        komunikat(QStringLiteral("moduł nie zwolnił %1 odwołań do IQ7PubliczneApi").arg(pozostalo));
+
+    if (zrzut && !zrzut->zapisany()) {
+        if (!zrzut->zakonczony()) komunikat(QStringLiteral("moduł zakończył działanie bez otwarcia okna; zrzut ekranu nie powstał"));
+        return 3;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The module's windows need the application object before Uruchom.
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("brevik-host"));
+    q7::Formaty() = q7::FormatySystemowe{};
+
+    const QString folder = QCoreApplication::applicationDirPath();
+    Opcje opcje;
+    if (!czytajOpcje(app, folder, opcje)) return 1;
+
+    const QString folderModulow = QDir(folder).filePath(QStringLiteral("Moduly"));
+    const Rejestracja rejestracja = ZarejestrujModuly(folderModulow);
+    for (const QString& b : rejestracja.bledy) komunikat(b);
+    if (rejestracja.moduly.empty()) {
+        informacja(QStringLiteral("Brak zainstalowanych modułów (folder %1).").arg(folderModulow));
+        return rejestracja.bledy.isEmpty() ? 0 : 1;
+    }
+    for (const ZarejestrowanyModul& m : rejestracja.moduly)
+        informacja(QStringLiteral("Moduł: %1 (%2)").arg(m.nazwa, m.sciezkaPelna));
+
+    auto dane = std::make_shared<DaneHosta>();
+    dane->sesja = opcje.sesja;
+    QString blad = QStringLiteral("sesja nie podaje nazwy konfiguracji");
+    if (!opcje.sesja.konfiguracja.isEmpty())
+        dane->serwer = ZnajdzSerwer(QDir(folder).filePath(QStringLiteral("config.xml")),
+                                    opcje.sesja.konfiguracja, &blad);
+    if (!dane->serwer)
+        komunikat(QStringLiteral("%1; moduł nie dostanie konfiguracji ani sesji").arg(blad));
+    dane->ikona = NamalujIkone();
+
+    const ZarejestrowanyModul& modul = rejestracja.moduly.front();
+    if (!opcje.zrzutRejestracji.isEmpty() && !zapiszRekord(opcje.zrzutRejestracji, modul.rekord))
+        return 1;
+    informacja(QStringLiteral("Uruchamiam moduł: %1").arg(modul.nazwa));
+    return uruchom(modul, dane, opcje.zrzut);
+}

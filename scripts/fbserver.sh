@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# A private Firebird server for tests, independent of any other server on the machine.
+#   scripts/fbserver.sh start DIR [PORT]   prints the environment lines to use it
+#   scripts/fbserver.sh stop DIR
+# DIR holds the server's root, lock and temporary folders, its security database and its log.
+set -euo pipefail
+cmd=${1:?start or stop}
+root=$(realpath -m "${2:?folder}")
+port=${3:-3057}
+fbdir=/usr/lib/x86_64-linux-gnu/firebird/3.0
+
+case "$cmd" in
+start)
+    if [[ -f "$root/server.pid" ]] && kill -0 "$(cat "$root/server.pid")" 2>/dev/null; then
+        cat "$root/env"
+        exit 0
+    fi
+    rm -rf "$root"
+    mkdir -p "$root/lock" "$root/tmp" "$root/data"
+    for f in UDF firebird.msg lib plugins plugins.conf fbtrace.conf; do
+        ln -s "$fbdir/$f" "$root/$f"
+    done
+    # The engine refuses to load its character-set library through a symlink, and without it
+    # no WIN1250 database can be used: the library is copied, its configuration linked.
+    mkdir "$root/intl"
+    cp "$fbdir/intl/libfbintl.so" "$root/intl/"
+    ln -s "$fbdir/intl/fbintl.conf" "$root/intl/fbintl.conf"
+    ipc="tavik_test_$$_$port"
+    cat > "$root/firebird.conf" <<CONF
+RemoteServicePort = $port
+RemoteBindAddress = 127.0.0.1
+IpcName = $ipc
+ServerMode = Super
+AuthServer = Srp
+AuthClient = Srp, Legacy_Auth
+UserManager = Srp
+WireCrypt = Enabled
+CONF
+    cp /var/lib/firebird/3.0/system/security3.fdb "$root/security3.fdb"
+    cat > "$root/databases.conf" <<CONF
+security.db = $root/security3.fdb
+{
+    RemoteAccess = false
+}
+CONF
+    password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 16)
+    export FIREBIRD="$root" FIREBIRD_LOCK="$root/lock" FIREBIRD_TMP="$root/tmp"
+    echo "create or alter user SYSDBA password '$password'; commit;" |
+        isql-fb -q -user SYSDBA security.db > "$root/isql.log" 2>&1
+    setsid /usr/sbin/firebird < /dev/null > "$root/server.log" 2>&1 &
+    echo $! > "$root/server.pid"
+    for _ in $(seq 1 100); do
+        if (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; then break; fi
+        sleep 0.1
+    done
+    if ! (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; then
+        echo "Firebird test server did not start; see $root/server.log" >&2
+        exit 1
+    fi
+    cat > "$root/env" <<ENV
+TAVIK_TEST_FB_SERVER=localhost/$port
+TAVIK_TEST_FB_USER=SYSDBA
+TAVIK_TEST_FB_PASSWORD=$password
+TAVIK_TEST_FB_DATA=$root/data
+ENV
+    cat "$root/env"
+    ;;
+stop)
+    if [[ -f "$root/server.pid" ]]; then
+        pid=$(cat "$root/server.pid")
+        kill "$pid" 2>/dev/null || true
+        for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$pid" 2>/dev/null || true
+        rm -f "$root/server.pid"
+    fi
+    ;;
+*)
+    echo "usage: $0 start|stop DIR [PORT]" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs to build, test and run its demo (as root).
+set -euo pipefail
+packages=(
+    cmake ninja-build g++ pkg-config git
+    qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl1-mesa-dev qt6-qpa-plugins
+    firebird3.0-server firebird3.0-utils firebird-dev
+    libcurl4-openssl-dev libgmime-3.0-dev libpugixml-dev libssl-dev libxlsxwriter-dev
+    libgtest-dev libgmock-dev googletest
+    xvfb xauth fonts-dejavu-core
+    python3 python3-aiosmtpd python3-openpyxl
+)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    apt-get install -y "${packages[@]}"
+fi

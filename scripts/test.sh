@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything and runs every test. Starts a private Firebird
+# server on loopback for the multi-user tests and stops it at the end. Exits non-zero on any
+# failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh
+build=$(realpath "${TAVIK_BUILD_DIR:-build}")
+
+# A free port for the private server.
+port=3057
+while (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; do port=$((port + 1)); done
+serverdir="$build/fbtest-server"
+trap 'bash scripts/fbserver.sh stop "$serverdir" || true' EXIT
+while IFS= read -r line; do export "$line"; done < <(bash scripts/fbserver.sh start "$serverdir" "$port")
+echo "Firebird test server on $TAVIK_TEST_FB_SERVER"
+
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600

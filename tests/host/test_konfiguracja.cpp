@@ -1,0 +1,209 @@
+// Working out the database credentials from the host's configuration file, the start-up
+// error log, and the company database names.
+#include "Cp1250.h"
+#include "Q7FormatyDat.h"
+#include "ZestawTestowy.h"
+#include "uApiHosta.h"
+#include "uInit.h"
+
+#include <QDate>
+
+using namespace tavik;
+using testy::Instalacja;
+
+namespace {
+
+// The module's own formats are in force while it runs.
+class Formaty : public ::testing::Test {
+protected:
+    void SetUp() override {
+        zapamietane_ = TQ7FormatySystemowe::Zapamietaj();
+        TQ7FormatySystemowe::UstawFormatyModulu();
+    }
+    void TearDown() override { zapamietane_.Przywroc(); }
+    TQ7FormatySystemowe zapamietane_;
+};
+
+using Konfiguruj = Formaty;
+
+const QString szyfr(const QString& haslo) { return krypto::zaszyfrujHaslo(haslo, testy::KluczTestowy); }
+
+TEST_F(Konfiguruj, DokladnieJedenWpisDajeUzytkownikaIOdszyfrowaneHaslo) {
+    Instalacja inst;
+    inst.zapiszConfig(Instalacja::config(Instalacja::wpis("Inna", "X", szyfr("zle")) +
+                                         Instalacja::wpis(" Biuro ", " KSIEGOWA ", szyfr("Żółć#1"))));
+    TPolaczenie p;
+    inst.przygotuj(p);
+    ASSERT_TRUE(p.Konfiguruj(inst.konfiguracja("Biuro", "/x/BREVIK.FDB"), 7, 15));
+    EXPECT_EQ(p.Baza.Uzytkownik, "KSIEGOWA");
+    EXPECT_EQ(p.Baza.Haslo, QStringLiteral("Żółć#1"));
+    EXPECT_EQ(p.NumerFirmy, 7);
+    EXPECT_EQ(p.IdUzytkownika, 15);
+    EXPECT_EQ(p.Baza.NazwaKonfiguracji, "Biuro");
+    EXPECT_EQ(p.Baza.Protokol, 3);
+    EXPECT_TRUE(inst.logi().isEmpty());
+}
+
+TEST_F(Konfiguruj, PusteAtrybutyBioraUstawieniaWdrozenia) {
+    Instalacja inst;
+    inst.zapiszConfig(Instalacja::config(Instalacja::wpis("Biuro", "", "")));
+    TPolaczenie p;
+    inst.przygotuj(p);
+    ASSERT_TRUE(p.Konfiguruj(inst.konfiguracja("Biuro"), 1, 1));
+    EXPECT_EQ(p.Baza.Uzytkownik, "DOMYSLNY");
+    EXPECT_EQ(p.Baza.Haslo, "tajne");
+}
+
+TEST_F(Konfiguruj, ProtokolSpozaListyToZero) {
+    Instalacja inst;
+    inst.zapiszConfig(Instalacja::config(Instalacja::wpis("Biuro", "", "")));
+    for (int protokol : {-1, 5, 99}) {
+        TPolaczenie p;
+        inst.przygotuj(p);
+        auto k = inst.konfiguracja("Biuro");
+        k.Protokol = protokol;
+        ASSERT_TRUE(p.Konfiguruj(k, 1, 1));
+        EXPECT_EQ(p.Baza.Protokol, 0) << protokol;
+    }
+}
+
+// Every way of not finding exactly one entry fails and leaves the log.
+TEST_F(Konfiguruj, BrakJednoznacznegoWpisuZapisujeLog) {
+    struct Przypadek {
+        const char* opis;
+        QByteArray zawartosc;  // empty: no file
+    };
+    const QByteArray dwa = Instalacja::config(Instalacja::wpis("Biuro", "A", szyfr("a")) +
+                                              Instalacja::wpis("Biuro", "B", szyfr("b")));
+    const Przypadek przypadki[] = {
+        {"dwa wpisy o tej nazwie", dwa},
+        {"nazwa rozni sie wielkoscia liter", Instalacja::config(Instalacja::wpis("BIURO", "A", szyfr("a")))},
+        {"brak pliku", QByteArray()},
+        {"plik uszkodzony", "<brevikq7><configuration><servers><server NAME=\"Biuro\""},
+        {"inna struktura", "<inny><server NAME=\"Biuro\"/></inny>"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Instalacja inst;
+        if (!p.zawartosc.isEmpty()) inst.zapiszConfig(p.zawartosc);
+        TPolaczenie pol;
+        inst.przygotuj(pol);
+        EXPECT_FALSE(pol.Konfiguruj(inst.konfiguracja("Biuro", "/x/BREVIK.FDB"), 1, 1));
+        const QStringList logi = inst.logi();
+        ASSERT_EQ(logi.size(), 1);
+        const QString tekst = tekst::ZCp1250(inst.log(logi[0]));
+        EXPECT_TRUE(tekst.contains(QStringLiteral("Błąd: W pliku ") + inst.host() +
+                                   QStringLiteral("config.xml nie znaleziono konfiguracji o nazwie: \"Biuro\" "
+                                                  "lub nazwa konfiguracji nie jest nazwą unikalną!\r\n")))
+            << tekst.toStdString();
+    }
+}
+
+TEST_F(Konfiguruj, HasloNieDoOdszyfrowaniaToBladZLogiem) {
+    for (const QString& haslo : {QStringLiteral("to-nie-base64!"),
+                                 krypto::zaszyfrujHaslo("x", "inny-klucz-0000-0000-0000-000000000000"),
+                                 QStringLiteral("QUJD")}) {
+        Instalacja inst;
+        inst.zapiszConfig(Instalacja::config(Instalacja::wpis("Biuro", "A", haslo)));
+        TPolaczenie p;
+        inst.przygotuj(p);
+        EXPECT_FALSE(p.Konfiguruj(inst.konfiguracja("Biuro"), 1, 1));
+        ASSERT_EQ(inst.logi().size(), 1);
+        EXPECT_TRUE(tekst::ZCp1250(inst.log(inst.logi()[0])).contains("Nie udało się odszyfrować hasła"));
+    }
+}
+
+TEST_F(Formaty, LogStartowyMaPietnascieLiniiIKopieConfiguBezHasla) {
+    Instalacja inst;
+    const QString zaszyfrowane = szyfr("tajne-haslo");
+    inst.zapiszConfig(Instalacja::config(Instalacja::wpis("Inna", "A", zaszyfrowane)));
+    TPolaczenie p;
+    inst.przygotuj(p);
+    TKonfiguracja k = inst.konfiguracja("Biuro", "C:\\Dane\\BREVIK.FDB");
+    k.Serwer = "srv";
+    k.IP = "10.0.0.1";
+    k.Port = "3050";
+    k.Protokol = 1;
+    k.StringPolaczenia = "srv:C:\\Dane\\BREVIK.FDB";
+    ASSERT_FALSE(p.Konfiguruj(k, 1, 1));
+
+    const QString nazwa = QStringLiteral("ErrorLog_") + QDate::currentDate().toString("yyyy-MM-dd") + ".Txt";
+    ASSERT_EQ(inst.logi(), QStringList{nazwa});
+    const QByteArray surowy = inst.log(nazwa);
+    EXPECT_FALSE(surowy.contains("\xC5")) << "UTF-8 zamiast Windows-1250";
+    EXPECT_TRUE(surowy.startsWith("B\xA3\xA5" "D URUCHOMIENIA MODU\xA3U!\r\n"));
+    EXPECT_FALSE(surowy.contains(zaszyfrowane.toUtf8()));
+    const QStringList linie = tekst::ZCp1250(surowy).split("\r\n");
+    ASSERT_GE(linie.size(), 22);
+    const QString sep(89, '=');
+    EXPECT_EQ(linie[1], sep);
+    EXPECT_TRUE(linie[2].startsWith("Czas: " + QDate::currentDate().toString("yyyy-MM-dd") + " "));
+    EXPECT_EQ(linie[4], sep);
+    EXPECT_EQ(linie[5], "Nazwa konfiguracji: Biuro");
+    EXPECT_EQ(linie[6], "Rzeczywisty string połaczenia: srv:C:\\Dane\\BREVIK.FDB");
+    EXPECT_EQ(linie[7], "Ściezka: C:\\Dane\\BREVIK.FDB");
+    EXPECT_EQ(linie[8], "String połączenia: srv:C:\\Dane\\BREVIK.FDB");
+    EXPECT_EQ(linie[9], "Serwer: srv");
+    EXPECT_EQ(linie[10], "IP: 10.0.0.1");
+    EXPECT_EQ(linie[11], "Port: 3050");
+    EXPECT_EQ(linie[12], "Protokół: nr 1 - npTCP");
+    EXPECT_EQ(linie[13], "Sciezka do dll: " + inst.modul());
+    EXPECT_EQ(linie[14], "Sciezka do Brevika: " + inst.host());
+    EXPECT_EQ(linie[15], "");
+    EXPECT_EQ(linie[16], "");
+    EXPECT_EQ(linie[17], sep);
+    EXPECT_EQ(linie[18], inst.host() + "config.xml");
+    EXPECT_EQ(linie[19], sep);
+    EXPECT_EQ(linie[20], "Plik Konfiguracyjny Brevika: ");
+    EXPECT_TRUE(linie.mid(21).join("\n").contains("DATABASE_PASSWORD=\"********\""));
+    EXPECT_FALSE(surowy.contains("\n\n")) << "same LF bez CR";
+}
+
+TEST_F(Formaty, DrugiBladTegoDniaZastepujeLog) {
+    Instalacja inst;
+    TPolaczenie p;
+    inst.przygotuj(p);
+    p.ZapiszBladUruchomienia("pierwszy", p.Baza, "a");
+    p.ZapiszBladUruchomienia("drugi", p.Baza, "b");
+    ASSERT_EQ(inst.logi().size(), 1);
+    const QString tekst = tekst::ZCp1250(inst.log(inst.logi()[0]));
+    EXPECT_TRUE(tekst.contains("Błąd: drugi\r\n"));
+    EXPECT_FALSE(tekst.contains("pierwszy"));
+    // Without config.xml the appendix is left out.
+    EXPECT_FALSE(tekst.contains("Plik Konfiguracyjny"));
+}
+
+TEST(SciezkaBazyFirmy, FolderIRozszerzenieBazyGlownej) {
+    struct {
+        const char* glowna;
+        int numer;
+        const char* oczekiwana;
+    } przypadki[] = {
+        {"srv:/data/F00001.FDB", 12, "srv:/data/F00012.FDB"},
+        {"srv:C:\\Dane\\F00001.FDB", 12, "srv:C:\\Dane\\F00012.FDB"},
+        {"localhost/3057:/var/dane/BREVIK.FDB", 7, "localhost/3057:/var/dane/F00007.FDB"},
+        {"/home/biuro/dane/BREVIK.fdb", 3, "/home/biuro/dane/F00003.fdb"},
+        {"srv:/data/BREVIK.FDB", 123456, "srv:/data/F123456.FDB"},
+        {"C:\\a/b\\BREVIK.GDB", 1, "C:\\a/b\\F00001.GDB"},
+    };
+    for (const auto& c : przypadki) {
+        TPolaczenie p;
+        p.Baza.StringPolaczenia = QString::fromUtf8(c.glowna);
+        EXPECT_EQ(p.SciezkaBazyFirmy(c.numer), QString::fromUtf8(c.oczekiwana)) << c.glowna;
+    }
+}
+
+TEST(NumerAktywnejFirmy, PiecZnakowPrzedFdb) {
+    struct {
+        const char* sciezka;
+        int numer;
+    } przypadki[] = {
+        {"/dane/F00007.FDB", 7},   {"/dane/f00007.fdb", 7},    {"/dane/F00000.FDB", 1},
+        {"/dane/FIRMA.FDB", 0},    {"/dane/F12.FDB", 0},       {"00042", 42},
+        {"/dane/F00012.FDB.bak/F00013.FDB", 12},               {"", 0},
+    };
+    for (const auto& c : przypadki)
+        EXPECT_EQ(NumerFirmyZeSciezki(QString::fromUtf8(c.sciezka)), c.numer) << c.sciezka;
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+// The module's entry points and its run as the host drives them.
+#include "Pytania.h"
+#include "Q7Runtime.h"
+#include "UMainWindowFrm.h"
+#include "ZestawTestowy.h"
+#include "uInit.h"
+#include "uStale.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <dlfcn.h>
+
+using namespace tavik;
+using testy::Instalacja;
+
+namespace {
+
+// A host API answering what it is told to.
+class ApiTestowe : public q7::IQ7PubliczneApi, public q7::IQ7Konfiguracja, public q7::IQ7Sesja {
+public:
+    bool daje_konfiguracje = true, daje_sesje = true;
+    QString nazwa = "Biuro", sciezka, firma = "/dane/F00001.FDB";
+    int uzytkownik = 1;
+    int odwolania = 1;
+
+    int32_t QueryInterface(const q7::TGUID& iid, void** out) override {
+        *out = nullptr;
+        if (iid == q7::IID_IQ7PubliczneApi || iid == q7::IID_IQ7Unknown)
+            *out = static_cast<q7::IQ7PubliczneApi*>(this);
+        else if (iid == q7::IID_IQ7Konfiguracja)
+            *out = static_cast<q7::IQ7Konfiguracja*>(this);
+        else if (iid == q7::IID_IQ7Sesja)
+            *out = static_cast<q7::IQ7Sesja*>(this);
+        if (!*out) return q7::E_NOINTERFACE;
+        ++odwolania;
+        return q7::S_OK;
+    }
+    int32_t AddRef() override { return ++odwolania; }
+    int32_t Release() override { return --odwolania; }
+    bool PobierzInterfejs(const q7::TGUID& iid, q7::IQ7Unknown** out) override {
+        *out = nullptr;
+        if (iid == q7::IID_IQ7Konfiguracja && daje_konfiguracje)
+            *out = static_cast<q7::IQ7Konfiguracja*>(this);
+        else if (iid == q7::IID_IQ7Sesja && daje_sesje)
+            *out = static_cast<q7::IQ7Sesja*>(this);
+        if (!*out) return false;
+        ++odwolania;
+        return true;
+    }
+    QString Nazwa() override { return nazwa; }
+    QString Serwer() override { return {}; }
+    QString IP() override { return {}; }
+    QString Port() override { return {}; }
+    int32_t Protokol() override { return 3; }
+    QString Sciezka() override { return sciezka; }
+    QString Opis() override { return {}; }
+    QString Rola() override { return {}; }
+    QString Kodowanie() override { return {}; }
+    int32_t Dialekt() override { return 3; }
+    int32_t RozmiarStrony() override { return 8192; }
+    bool Domyslna() override { return true; }
+    QString Wersja() override { return {}; }
+    QString StringPolaczenia() override { return sciezka; }
+    QString SciezkaBazyFirmy() override { return firma; }
+    int32_t IdUzytkownika() override { return uzytkownik; }
+};
+
+q7::FormatySystemowe formatyHosta() {
+    q7::FormatySystemowe f;
+    f.SeparatorDziesietny = '.';
+    f.SeparatorDaty = '/';
+    f.KrotkiFormatDaty = "m/d/yyyy";
+    f.DlugiFormatDaty = "dddd, mmmm d, yyyy";
+    return f;
+}
+
+bool takieSame(const q7::FormatySystemowe& a, const q7::FormatySystemowe& b) {
+    return a.SeparatorDziesietny == b.SeparatorDziesietny && a.SeparatorDaty == b.SeparatorDaty &&
+           a.KrotkiFormatDaty == b.KrotkiFormatDaty && a.DlugiFormatDaty == b.DlugiFormatDaty;
+}
+
+class Uruchomienie : public ::testing::Test {
+protected:
+    void SetUp() override {
+        q7::Formaty() = formatyHosta();
+        UstawSciezkiUruchomienia(inst_.host(), inst_.modul());
+    }
+    void TearDown() override {
+        UstawSciezkiUruchomienia({}, {});
+        UstawPokazOknaGlownego(nullptr);
+        q7::Formaty() = q7::FormatySystemowe{};
+    }
+    Instalacja inst_;
+    TPytaniaZastepcze pytania_;
+    ApiTestowe api_;
+};
+
+TEST_F(Uruchomienie, BrakApiKonczyBiegIPrzywracaFormaty) {
+    for (auto [konf, sesja] : {std::pair{false, true}, std::pair{true, false}, std::pair{false, false}}) {
+        api_.daje_konfiguracje = konf;
+        api_.daje_sesje = sesja;
+        bool pokazano = false;
+        UstawPokazOknaGlownego([&](TPolaczenie&, q7::IQ7PubliczneApi*, const QByteArray&) {
+            pokazano = true;
+            return std::unique_ptr<QObject>();
+        });
+        pytania_.skrypt.wpisy.clear();
+        UruchomModul(&api_);
+        EXPECT_FALSE(pokazano);
+        EXPECT_EQ(pytania_.skrypt.komunikaty(),
+                  QStringList{"Nie udało się pobrać informacji o bazie danych! Brak Api."});
+        EXPECT_TRUE(takieSame(q7::Formaty(), formatyHosta()));
+        EXPECT_EQ(api_.odwolania, 1) << "every interface the run asked for is released";
+    }
+}
+
+TEST_F(Uruchomienie, NieudanaKonfiguracjaWskazujeLogIPrzywracaFormaty) {
+    // No config.xml in the host folder.
+    UruchomModul(&api_);
+    EXPECT_EQ(pytania_.skrypt.komunikaty(),
+              QStringList{QStringLiteral("Nie można połączyć się z bazą danych! Sprawdź plik: ") +
+                          inst_.katalog.path() + QStringLiteral("/Moduly/P7341/") +
+                          QStringLiteral("ErrorLog zawierający szczeguły problemu!")});
+    EXPECT_EQ(inst_.logi().size(), 1);
+    EXPECT_TRUE(takieSame(q7::Formaty(), formatyHosta()));
+}
+
+TEST_F(Uruchomienie, OknoDostajePolaczenieAWyjatekNieWychodziDoHosta) {
+    inst_.zapiszConfig(Instalacja::config(Instalacja::wpis("Biuro", "SYSDBA", "")));
+    api_.sciezka = "/dane/BREVIK.FDB";
+    api_.firma = "/dane/F00042.FDB";
+    api_.uzytkownik = 7;
+    q7::FormatySystemowe wOknie;
+    TPolaczenie* widziane = nullptr;
+    UstawPokazOknaGlownego([&](TPolaczenie& p, q7::IQ7PubliczneApi* api, const QByteArray&) -> std::unique_ptr<QObject> {
+        widziane = &p;
+        wOknie = q7::Formaty();
+        EXPECT_EQ(api, &api_);
+        EXPECT_EQ(p.NumerFirmy, 42);
+        EXPECT_EQ(p.IdUzytkownika, 7);
+        EXPECT_EQ(p.SciezkaHosta, inst_.host());
+        EXPECT_EQ(p.SciezkaModulu, inst_.modul());
+        throw std::runtime_error("awaria okna");
+    });
+    UruchomModul(&api_);
+    ASSERT_NE(widziane, nullptr);
+    EXPECT_EQ(wOknie.SeparatorDziesietny, ',');
+    EXPECT_EQ(wOknie.SeparatorDaty, '-');
+    EXPECT_EQ(wOknie.KrotkiFormatDaty, "yyyy-mm-dd");
+    EXPECT_EQ(wOknie.DlugiFormatDaty, "yyyy-mm-dd");
+    EXPECT_TRUE(takieSame(q7::Formaty(), formatyHosta()));
+    EXPECT_TRUE(pytania_.skrypt.komunikaty().isEmpty());
+}
+
+TEST_F(Uruchomienie, OknoGlowneLaczySieZObiemaBazami) {
+    const QString glowna = inst_.utworzBazeGlowna();
+    inst_.utworzBazeFirmy(1);
+    {
+        fb::Database b;
+        b.setName(glowna);
+        b.connect();
+        b.execute("insert into AD_USERS (ID, NAME, IDENTIFIER, ISADMIN) values (1, 'Anna Kowalska', 'AK', 'T')");
+        b.commitRetaining();
+    }
+    inst_.zapiszConfig(Instalacja::config(Instalacja::wpis("Biuro", "SYSDBA", "")));
+    for (int firma : {1, 2}) {  // company 2 has no database
+        SCOPED_TRACE(firma);
+        TPolaczenie p;
+        inst_.przygotuj(p);
+        ASSERT_TRUE(p.Konfiguruj(inst_.konfiguracja("Biuro", glowna), firma, 1));
+        pytania_.skrypt.wpisy.clear();
+        TMainWindowFrm okno(p, &api_);
+        okno.show();
+        QElapsedTimer t;
+        t.start();
+        while (okno.isVisible() && !okno.Polaczono() && t.elapsed() < 10000) QApplication::processEvents();
+        if (firma == 1) {
+            EXPECT_TRUE(okno.Polaczono());
+            EXPECT_TRUE(p.BazaFirmy.connected());
+            EXPECT_EQ(okno.windowTitle(), "Brevik SQL");
+            EXPECT_TRUE(pytania_.skrypt.komunikaty().isEmpty());
+        } else {
+            EXPECT_FALSE(okno.Polaczono());
+            EXPECT_FALSE(okno.isVisible());
+            ASSERT_EQ(pytania_.skrypt.komunikaty().size(), 1);
+            EXPECT_TRUE(pytania_.skrypt.komunikaty()[0].startsWith("Błąd: Nie udało się połączyć z bazą danych: "));
+        }
+        okno.close();
+    }
+}
+
+TEST(Wersja, GlownaIPomocniczaZWersjiPliku) {
+    EXPECT_EQ(WersjaTekst(), "3.33");
+    EXPECT_EQ(WersjaZWersjiPliku("3.33.0.0"), "3.33");
+    EXPECT_EQ(WersjaZWersjiPliku("10.2.7.1"), "10.2");
+    EXPECT_EQ(WersjaZWersjiPliku(""), "");
+    EXPECT_EQ(WersjaZWersjiPliku("x.y"), "");
+}
+
+// The registration library fills exactly three fields of the host's record.
+TEST(Rejestracja, WypelniaTrzyPolaIZostawiaReszte) {
+    void* lib = dlopen(TAVIK_REJESTRACJA_SO, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << dlerror();
+    auto fn = reinterpret_cast<q7::RegistrateFn>(dlsym(lib, q7::RegistrateSymbol));
+    ASSERT_NE(fn, nullptr);
+    unsigned char rekord[1024];
+    std::memset(rekord, 0xA5, sizeof rekord);
+    fn(rekord);
+    EXPECT_EQ(rekord[0], 25);
+    EXPECT_EQ(rekord[1], 5);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(rekord + 2), 5), "Tavik");
+    for (int i = 7; i < 257; ++i) ASSERT_EQ(rekord[i], 0xA5) << i;
+    const std::string sciezka = "P7341/libP7341.so";
+    EXPECT_EQ(rekord[257], sciezka.size());
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(rekord + 258), sciezka.size()), sciezka);
+    for (size_t i = 258 + sciezka.size(); i < sizeof rekord; ++i) ASSERT_EQ(rekord[i], 0xA5) << i;
+    dlclose(lib);
+}
+
+TEST(Rejestracja, KazdyRunDajeNowyObiekt) {
+    void* lib = dlopen(TAVIK_MODUL_SO, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << dlerror();
+    auto run = reinterpret_cast<q7::RunFn>(dlsym(lib, q7::RunSymbol));
+    ASSERT_NE(run, nullptr);
+    q7::IQ7Wtyczka* pierwszy = nullptr;
+    q7::IQ7Wtyczka* drugi = nullptr;
+    run(&pierwszy);
+    run(&drugi);
+    ASSERT_NE(pierwszy, nullptr);
+    ASSERT_NE(drugi, nullptr);
+    EXPECT_NE(pierwszy, drugi);
+    void* w = nullptr;
+    ASSERT_EQ(pierwszy->QueryInterface(q7::IID_IQ7Wtyczka, &w), q7::S_OK);
+    EXPECT_EQ(w, pierwszy);
+    EXPECT_EQ(pierwszy->Release(), 1);
+    EXPECT_EQ(pierwszy->QueryInterface(q7::TGUID::parse("{11111111-2222-3333-4444-555555555555}"), &w),
+              q7::E_NOINTERFACE);
+    EXPECT_EQ(w, nullptr);
+    EXPECT_EQ(pierwszy->Release(), 0);
+    EXPECT_EQ(drugi->Release(), 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Widget tests never need a display (test discovery runs this without the test environment).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
