@@ -35,6 +35,7 @@ AuthServer = Srp
 AuthClient = Srp, Legacy_Auth
 UserManager = Srp
 WireCrypt = Enabled
+SecurityDatabase = $root/security3.fdb
 CONF
     cp /var/lib/firebird/3.0/system/security3.fdb "$root/security3.fdb"
     cat > "$root/databases.conf" <<CONF
@@ -46,7 +47,8 @@ CONF
     password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 16)
     export FIREBIRD="$root" FIREBIRD_LOCK="$root/lock" FIREBIRD_TMP="$root/tmp"
     echo "create or alter user SYSDBA password '$password'; commit;" |
-        isql-fb -q -user SYSDBA security.db > "$root/isql.log" 2>&1
+        isql-fb -q -user SYSDBA "$root/security3.fdb" > "$root/isql.log" 2>&1 ||
+        { cat "$root/isql.log" >&2; exit 1; }
     setsid /usr/sbin/firebird < /dev/null > "$root/server.log" 2>&1 &
     echo $! > "$root/server.pid"
     for _ in $(seq 1 100); do

@@ -13,7 +13,8 @@ port=3057
 while (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; do port=$((port + 1)); done
 serverdir="$build/fbtest-server"
 trap 'bash scripts/fbserver.sh stop "$serverdir" || true' EXIT
-while IFS= read -r line; do export "$line"; done < <(bash scripts/fbserver.sh start "$serverdir" "$port")
+bash scripts/fbserver.sh start "$serverdir" "$port" > "$build/fbtest-server.env"
+while IFS= read -r line; do export "$line"; done < "$build/fbtest-server.env"
 echo "Firebird test server on $TAVIK_TEST_FB_SERVER"
 
 export QT_QPA_PLATFORM=offscreen

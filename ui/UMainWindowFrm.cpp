@@ -1,6 +1,8 @@
 #include "UMainWindowFrm.h"
 
 #include "Pytania.h"
+#include "UAktualizacjaTabel.h"
+#include "Uparametry.h"
 #include "uPolaczenie.h"
 #include "uStale.h"
 
@@ -73,6 +75,19 @@ void TMainWindowFrm::FormShow() {
     }
     if (!polaczenie_.PolaczZFirma(polaczenie_.NumerFirmy)) {
         Pytania().Komunikat(polaczenie_.OstatniBlad, TPytania::Ikona::Blad);
+        reject();
+        return;
+    }
+    // The module's own tables; on false the message has been shown and the run ends quietly.
+    TParametry parametry(polaczenie_.BazaGlowna);
+    TRaport raport;
+    bool schemat = false;
+    try {
+        schemat = UzupelnijSchemat(polaczenie_, parametry, raport);
+    } catch (const fb::Error& e) {
+        Pytania().Komunikat(e.message(), TPytania::Ikona::Blad);
+    }
+    if (!schemat) {
         reject();
         return;
     }
