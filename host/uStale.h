@@ -12,6 +12,7 @@ QString WersjaTekst();
 QString WersjaZWersjiPliku(const QString& wersjaPliku);
 
 extern const QString OpisModulu;           // "Narzędzie dla księgowej. "
+extern const QString HistoriaWersji;       // release notes, "[3.33] ..." first, CR LF lines
 extern const QStringList NazwyMiesiecy;    // index 0 = January
 extern const QStringList RodzajeKsiegowosci;  // values 0..2 of RODZAJ_FK
 extern const QStringList StatusyDokumentow;   // values 0..5 of DOK_DOSTARCZONE

@@ -10,12 +10,17 @@ packages=(
     xvfb xauth fonts-dejavu-core
     python3 python3-aiosmtpd python3-openpyxl
 )
+# Installed without their recommendations: the office suite's would pull in a desktop.
+light=(
+    libreoffice-writer-nogui
+)
 missing=()
-for p in "${packages[@]}"; do
+for p in "${packages[@]}" "${light[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if ((${#missing[@]})); then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update
     apt-get install -y "${packages[@]}"
+    apt-get install -y --no-install-recommends "${light[@]}"
 fi
