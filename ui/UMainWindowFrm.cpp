@@ -1,105 +1,669 @@
 #include "UMainWindowFrm.h"
 
+#include "UPoleceniaEdycji.h"
+
+#include "EksportSiatki.h"
 #include "Pytania.h"
+#include "Q7FormatyDat.h"
+#include "TSiatka.h"
 #include "UAktualizacjaTabel.h"
+#include "UInfoFirmy.h"
 #include "Uparametry.h"
+#include "uBlokada.h"
+#include "uKoloryTablicy.h"
+#include "uKolumnyTablicy.h"
+#include "uOprogramie.h"
 #include "uPolaczenie.h"
 #include "uStale.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavik {
 
+namespace {
+
+// Names of the actions, as the commands are called.
+const char* const acnAktualizuj = "acnAktualizuj";
+const char* const AcnAktualizujWybrane = "AcnAktualizujWybrane";
+const char* const acnEdycja = "acnEdycja";
+const char* const acnustawienia = "acnustawienia";
+const char* const acnEmailWiadomosc = "acnEmailWiadomosc";
+const char* const acnEmailZUS = "acnEmailZUS";
+const char* const acnEmailPit = "acnEmailPit";
+const char* const acnEmailVAT = "acnEmailVAT";
+const char* const AcnListaZadan = "AcnListaZadan";
+const char* const AcnRaportRoczny = "AcnRaportRoczny";
+const char* const acnaEksportxlsx = "acnaEksportxlsx";
+const char* const acnWykres = "acnWykres";
+const char* const acnWyslaneMaile = "acnWyslaneMaile";
+const char* const acnmiesiacwstecz = "acnmiesiacwstecz";
+const char* const acnMiesiacprzod = "acnMiesiacprzod";
+const char* const AcnOprogramie = "AcnOprogramie";
+const char* const acnPomoc = "acnPomoc";
+const char* const acnZamknij = "acnZamknij";
+
+// Commands whose windows are not part of the module yet: present, never enabled.
+const char* const Niedostepne[] = {acnustawienia, acnEmailWiadomosc, acnEmailZUS, acnEmailPit,
+                                   acnEmailVAT,   AcnRaportRoczny,   acnWykres,   acnWyslaneMaile};
+
+bool niedostepna(const QString& nazwa) {
+    for (const char* n : Niedostepne)
+        if (nazwa == QLatin1String(n)) return true;
+    return false;
+}
+
+// A board value back as a database value (the board keeps what the query returned).
+fb::Value wartoscBazy(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return fb::Value();
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+        return fb::Value(int64_t(v.toLongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return fb::Value(v.toDouble());
+    case QMetaType::QDate:
+        return fb::Value(v.toDate());
+    case QMetaType::QDateTime:
+        return fb::Value(v.toDateTime());
+    case QMetaType::Bool:
+        return fb::Value(v.toBool());
+    default:
+        return fb::Value(v.toString());
+    }
+}
+
+QPushButton* przyciskAkcji(QAction* akcja, const QString& tekst, QWidget* rodzic) {
+    auto* p = new QPushButton(tekst, rodzic);
+    p->setEnabled(akcja->isEnabled());
+    QObject::connect(p, &QPushButton::clicked, akcja, &QAction::trigger);
+    QObject::connect(akcja, &QAction::changed, p, [p, akcja] { p->setEnabled(akcja->isEnabled()); });
+    return p;
+}
+
+}  // namespace
+
+// The progress bar as the progress reporter drives it; the peak marker has no look of its own.
+class TMainWindowFrm::TPasekPostepu : public TRaport::Pasek {
+public:
+    explicit TPasekPostepu(QProgressBar* pasek) : pasek_(pasek) {}
+    void UstawMaksimum(int maksimum) override { pasek_->setMaximum(qMax(0, maksimum)); }
+    void UstawPozycje(int pozycja) override { pasek_->setValue(qMin(pozycja, pasek_->maximum())); }
+    void UstawSzczyt(int) override {}
+    void UstawOpis(const QString& opis) override {
+        pasek_->setFormat(opis.isEmpty() ? QString() : opis + QStringLiteral("  %p%"));
+    }
+    void Zeruj(int maksimum) {
+        pasek_->setMaximum(maksimum);
+        pasek_->setValue(0);
+        pasek_->setFormat(QString());
+    }
+
+private:
+    QProgressBar* pasek_;
+};
+
 TMainWindowFrm::TMainWindowFrm(TPolaczenie& polaczenie, q7::IQ7PubliczneApi* api, QWidget* parent)
     : QDialog(parent), polaczenie_(polaczenie), api_(api) {
     setWindowTitle(QStringLiteral("Brevik SQL"));
-    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setMinimumSize(1009, 600);
     resize(1490, 731);
     QFont czcionka(QStringLiteral("Tahoma"));
     czcionka.setPointSize(8);
     setFont(czcionka);
+    zbudujAkcje();
+    zbudujOkno();
+}
 
+TMainWindowFrm::~TMainWindowFrm() = default;
+
+QAction* TMainWindowFrm::Akcja(const QString& nazwa) const {
+    return findChild<QAction*>(nazwa, Qt::FindDirectChildrenOnly);
+}
+
+void TMainWindowFrm::zbudujAkcje() {
+    struct Opis {
+        const char* nazwa;
+        const char* tekst;
+        Qt::Key klawisz;
+        std::function<void()> wykonaj;
+    };
+    const Opis opisy[] = {
+        {acnAktualizuj, "[F5] Aktualizuj wszystkie", Qt::Key_F5, [this] { AktualizujWszystkie(); }},
+        {AcnAktualizujWybrane, "[F3] Aktualizuj zaznaczone", Qt::Key_F3, [this] { AktualizujZaznaczone(); }},
+        {acnEdycja, "[F4] Edycja", Qt::Key_F4, [this] { Edycja(); }},
+        {acnustawienia, "[F2] Ustawienia", Qt::Key_F2, nullptr},
+        {acnEmailWiadomosc, "[F6] Wyślij wiadomość", Qt::Key_F6, nullptr},
+        {acnEmailZUS, "[F7] Wyślij info o ZUS", Qt::Key_F7, nullptr},
+        {acnEmailPit, "[F8] Wyślij info o PIT/CIT", Qt::Key_F8, nullptr},
+        {acnEmailVAT, "[F9] Wyślij info o VAT", Qt::Key_F9, nullptr},
+        {AcnListaZadan, "Lista zadań", Qt::Key_F10, [this] { ListaZadan(); }},
+        {AcnRaportRoczny, "Raport roczny", Qt::Key_unknown, nullptr},
+        {acnaEksportxlsx, "Eksport do excela (xlsx)", Qt::Key_unknown, [this] { EksportujDoExcela(); }},
+        {acnWykres, "Wykres kołowy statusów dokumentów w miesiącu", Qt::Key_unknown, nullptr},
+        {acnWyslaneMaile, "Wysłane maile", Qt::Key_unknown, nullptr},
+        {acnmiesiacwstecz, "", Qt::Key_unknown, [this] { MiesiacWstecz(); }},
+        {acnMiesiacprzod, "", Qt::Key_unknown, [this] { MiesiacNaprzod(); }},
+        {AcnOprogramie, "O programie", Qt::Key_unknown,
+         [this] {
+             TOprogramie okno(WersjaTekst(), polaczenie_.Wdrozenie().StronaWsparcia, this);
+             okno.exec();
+         }},
+        {acnPomoc, "Pomoc", Qt::Key_unknown, [this] {
+             if (pomoc_) pomoc_->Otworz();
+         }},
+        {acnZamknij, "Zamknij", Qt::Key_unknown, [this] { close(); }},
+    };
+    for (const Opis& o : opisy) {
+        auto* a = new QAction(QString::fromUtf8(o.tekst), this);
+        a->setObjectName(QString::fromLatin1(o.nazwa));
+        if (o.klawisz != Qt::Key_unknown) {
+            a->setShortcut(QKeySequence(o.klawisz));
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        if (o.wykonaj) connect(a, &QAction::triggered, this, o.wykonaj);
+        addAction(a);
+    }
+}
+
+void TMainWindowFrm::zbudujOkno() {
+    // 1. The header picture with the title and the two labels.
     auto* naglowek = new QFrame(this);
+    naglowek->setObjectName(QStringLiteral("naglowek"));
     naglowek->setFixedHeight(44);
-    naglowek->setAutoFillBackground(true);
     naglowek->setStyleSheet(QStringLiteral(
-        "QFrame { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f4e79, stop:1 #2e75b6); }"
+        "QFrame#naglowek { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1c4a72, "
+        "stop:0.6 #2a6aa3, stop:1 #3a86c8); }"
         "QLabel { color: white; background: transparent; }"));
     tytul_ = new QLabel(QStringLiteral("Tavik ") + WersjaTekst(), naglowek);
     QFont duza(QStringLiteral("Tahoma"));
     duza.setPixelSize(15);
+    duza.setBold(true);
     tytul_->setFont(duza);
     konfiguracja_ = new QLabel(naglowek);
     uzytkownik_ = new QLabel(naglowek);
-    auto* uklad = new QHBoxLayout(naglowek);
-    uklad->setContentsMargins(12, 0, 12, 0);
-    uklad->addWidget(tytul_);
-    uklad->addStretch();
+    auto* ukladNaglowka = new QHBoxLayout(naglowek);
+    ukladNaglowka->setContentsMargins(12, 2, 12, 2);
+    ukladNaglowka->addWidget(tytul_);
+    ukladNaglowka->addStretch();
     auto* prawe = new QVBoxLayout;
     prawe->setSpacing(0);
     prawe->addWidget(konfiguracja_, 0, Qt::AlignRight);
     prawe->addWidget(uzytkownik_, 0, Qt::AlignRight);
-    uklad->addLayout(prawe);
+    ukladNaglowka->addLayout(prawe);
 
-    stan_ = new QLabel(this);
-    stan_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    stan_->setWordWrap(true);
-    stan_->setMargin(12);
+    // 2. "Parametry".
+    auto* parametry = new QGroupBox(QStringLiteral("Parametry"), this);
+    rok_ = new QComboBox(parametry);
+    rok_->setMinimumWidth(80);
+    miesiac_ = new QComboBox(parametry);
+    miesiac_->setMinimumWidth(120);
+    miesiac_->addItems(NazwyMiesiecy);
+    auto* wstecz = new QToolButton(parametry);
+    wstecz->setDefaultAction(Akcja(QString::fromLatin1(acnmiesiacwstecz)));
+    wstecz->setArrowType(Qt::LeftArrow);
+    wstecz->setToolTip(QStringLiteral("Poprzedni miesiąc"));
+    auto* naprzod = new QToolButton(parametry);
+    naprzod->setDefaultAction(Akcja(QString::fromLatin1(acnMiesiacprzod)));
+    naprzod->setArrowType(Qt::RightArrow);
+    naprzod->setToolTip(QStringLiteral("Następny miesiąc"));
+    przyciskListy_ = przyciskAkcji(Akcja(QString::fromLatin1(AcnListaZadan)),
+                                   QStringLiteral("[F10] Lista zadań"), parametry);
+    bezStatystyk_ = new QCheckBox(QStringLiteral("Nie zliczaj statystyk dokumentów"), parametry);
+    auto* ukladParametrow = new QHBoxLayout(parametry);
+    ukladParametrow->addWidget(new QLabel(QStringLiteral("Rok:"), parametry));
+    ukladParametrow->addWidget(rok_);
+    ukladParametrow->addSpacing(12);
+    ukladParametrow->addWidget(new QLabel(QStringLiteral("Miesiąc:"), parametry));
+    ukladParametrow->addWidget(miesiac_);
+    ukladParametrow->addWidget(wstecz);
+    ukladParametrow->addWidget(naprzod);
+    ukladParametrow->addSpacing(12);
+    ukladParametrow->addWidget(przyciskListy_);
+    ukladParametrow->addStretch();
+    ukladParametrow->addWidget(bezStatystyk_);
+    ukladParametrow->addWidget(przyciskAkcji(Akcja(QString::fromLatin1(AcnAktualizujWybrane)),
+                                             QStringLiteral("[F3] Aktualizuj zaznaczone"), parametry));
+    ukladParametrow->addWidget(przyciskAkcji(Akcja(QString::fromLatin1(acnAktualizuj)),
+                                             QStringLiteral("[F5] Aktualizuj wszystkie"), parametry));
+    connect(rok_, &QComboBox::currentIndexChanged, this, [this] { okresZmieniony(); });
+    connect(miesiac_, &QComboBox::currentIndexChanged, this, [this] { okresZmieniony(); });
+    connect(bezStatystyk_, &QCheckBox::toggled, this, [this](bool zaznaczone) {
+        if (info_) info_->PomijajStatystyki = zaznaczone;
+    });
+
+    // 3. "Informacje o firmach" with the board.
+    auto* informacje = new QGroupBox(QStringLiteral("Informacje o firmach"), this);
+    siatka_ = new TSiatka(informacje);
+    siatka_->UstawDefinicje(DefinicjaTablicy());
+    siatka_->UstawPoleKlucza(PoleKluczaTablicy);
+    siatka_->UstawWysokoscNaglowka(60);
+    siatka_->UstawKolorZaznaczenia(QColor(192, 220, 192), Qt::black);
+    siatka_->UstawFormaty(FormatyTablicy());
+    kolory_ = std::make_unique<TKoloryTablicy>();
+    siatka_->UstawStyl(kolory_->FunkcjaStylu());
+    auto* ukladInformacji = new QVBoxLayout(informacje);
+    ukladInformacji->setContentsMargins(4, 4, 4, 4);
+    ukladInformacji->addWidget(siatka_);
+    connect(siatka_, &TSiatka::wierszAktywowany, this, [this] {
+        if (!zajety_) Akcja(QString::fromLatin1(acnEdycja))->trigger();
+    });
+    connect(siatka_, &TSiatka::biezacyWierszZmieniony, this, [this] {
+        if (sledzWiersz_) ustawOpisListyZadan();
+    });
+
+    // The grid's context menu.
+    menuKontekstowe_ = new QMenu(this);
+    menuKontekstowe_->addAction(Akcja(QString::fromLatin1(acnAktualizuj)));
+    menuKontekstowe_->addAction(Akcja(QString::fromLatin1(AcnAktualizujWybrane)));
+    menuKontekstowe_->addSeparator();
+    QAction* edycja = menuKontekstowe_->addAction(QStringLiteral("[F4] Edycja bieżącego miesiąca"));
+    connect(edycja, &QAction::triggered, Akcja(QString::fromLatin1(acnEdycja)), &QAction::trigger);
+    connect(Akcja(QString::fromLatin1(acnEdycja)), &QAction::changed, edycja,
+            [this, edycja] { edycja->setEnabled(Akcja(QString::fromLatin1(acnEdycja))->isEnabled()); });
+    QAction* ustawienia = menuKontekstowe_->addAction(QStringLiteral("[F2] Ustawienia i parametry domyślne"));
+    connect(ustawienia, &QAction::triggered, Akcja(QString::fromLatin1(acnustawienia)), &QAction::trigger);
+    ustawienia->setEnabled(false);
+    menuKontekstowe_->addSeparator();
+    menuKontekstowe_->addAction(Akcja(QString::fromLatin1(AcnListaZadan)));
+    menuKontekstowe_->addSeparator();
+    menuKontekstowe_->addAction(Akcja(QString::fromLatin1(AcnRaportRoczny)));
+    menuKontekstowe_->addAction(Akcja(QString::fromLatin1(acnaEksportxlsx)));
+    connect(siatka_, &TSiatka::menuKontekstowe, this, [this](const QPoint& p) { menuKontekstowe_->popup(p); });
+
+    // 4. The progress bar.
+    postep_ = new QProgressBar(this);
+    postep_->setTextVisible(true);
+    postep_->setAlignment(Qt::AlignCenter);
+    postep_->setMaximum(1);
+    postep_->setValue(0);
+    postep_->setFormat(QString());
+    pasek_ = std::make_unique<TPasekPostepu>(postep_);
+
+    // 5. The buttons.
+    auto* przyciski = new QHBoxLayout;
+    przyciski->addWidget(przyciskAkcji(Akcja(QString::fromLatin1(AcnOprogramie)), QStringLiteral("O programie"), this));
+    przyciskPomoc_ = przyciskAkcji(Akcja(QString::fromLatin1(acnPomoc)), QStringLiteral("Pomoc"), this);
+    przyciskPomoc_->setVisible(false);
+    przyciski->addWidget(przyciskPomoc_);
+    przyciski->addWidget(przyciskAkcji(Akcja(QString::fromLatin1(acnustawienia)),
+                                       QStringLiteral("[F2] Ustawienia i parametry domyślne"), this));
+    przyciskOperacje_ = new QPushButton(QStringLiteral("Operacje"), this);
+    menuOperacje_ = new QMenu(this);
+    menuOperacje_->addAction(Akcja(QString::fromLatin1(AcnRaportRoczny)));
+    menuOperacje_->addAction(Akcja(QString::fromLatin1(acnWykres)));
+    menuOperacje_->addSeparator();
+    menuOperacje_->addAction(Akcja(QString::fromLatin1(acnaEksportxlsx)));
+    menuOperacje_->addSeparator();
+    menuOperacje_->addAction(Akcja(QString::fromLatin1(acnWyslaneMaile)));
+    // The menu opens above its button.
+    connect(przyciskOperacje_, &QPushButton::clicked, this, [this] {
+        const QSize rozmiar = menuOperacje_->sizeHint();
+        menuOperacje_->popup(przyciskOperacje_->mapToGlobal(QPoint(0, -rozmiar.height())));
+    });
+    przyciski->addWidget(przyciskOperacje_);
+    przyciski->addStretch();
+    przyciski->addWidget(przyciskAkcji(Akcja(QString::fromLatin1(acnEmailWiadomosc)), QStringLiteral("[F6] Wyślij wiadomość"), this));
+    przyciski->addWidget(przyciskAkcji(Akcja(QString::fromLatin1(acnEmailZUS)), QStringLiteral("[F7] Wyślij info o ZUS"), this));
+    przyciski->addWidget(przyciskAkcji(Akcja(QString::fromLatin1(acnEmailPit)), QStringLiteral("[F8] Wyślij info o PIT/CIT"), this));
+    przyciski->addWidget(przyciskAkcji(Akcja(QString::fromLatin1(acnEmailVAT)), QStringLiteral("[F9] Wyślij info o VAT"), this));
+    przyciski->addWidget(przyciskAkcji(Akcja(QString::fromLatin1(acnEdycja)), QStringLiteral("[F4] Edycja bieżącego miesiąca"), this));
+    przyciski->addWidget(przyciskAkcji(Akcja(QString::fromLatin1(acnZamknij)), QStringLiteral("Zamknij"), this));
+
+    auto* srodek = new QVBoxLayout;
+    srodek->setContentsMargins(6, 4, 6, 6);
+    srodek->addWidget(parametry);
+    srodek->addWidget(informacje, 1);
+    srodek->addWidget(postep_);
+    srodek->addLayout(przyciski);
 
     auto* glowny = new QVBoxLayout(this);
     glowny->setContentsMargins(0, 0, 0, 0);
+    glowny->setSpacing(0);
     glowny->addWidget(naglowek);
-    glowny->addWidget(stan_, 1);
-}
+    glowny->addLayout(srodek, 1);
 
-TMainWindowFrm::~TMainWindowFrm() = default;
+    aktualizujDostepnosc();
+}
 
 void TMainWindowFrm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (pokazano_) return;
     pokazano_ = true;
-    // After the window has appeared, so that messages have a parent on screen.
+    // After the window has appeared, so that messages and progress have a window on screen.
     QTimer::singleShot(0, this, &TMainWindowFrm::FormShow);
 }
 
 void TMainWindowFrm::FormShow() {
+    pominZapisUkladu_ = false;
+    raport_ = std::make_unique<TRaport>(pasek_.get());
+    // A failed start ends the module's run (the host's own process goes on).
     if (!polaczenie_.Polacz()) {
         Pytania().Komunikat(polaczenie_.OstatniBlad, TPytania::Ikona::Blad);
+        zapisano_ = true;
         reject();
         return;
     }
+    parametry_ = std::make_unique<TParametry>(polaczenie_.BazaGlowna);
+    lata_ = std::make_unique<TDbutils>(polaczenie_, parametry_.get());
+    pomoc_ = std::make_unique<TPomoc>(polaczenie_.SciezkaModulu, this);
+    przyciskPomoc_->setVisible(pomoc_->Istnieje());
+    konfiguracja_->setText(polaczenie_.Baza.NazwaKonfiguracji);
+    uzytkownik_->setText(polaczenie_.NazwaUzytkownika);
     if (!polaczenie_.PolaczZFirma(polaczenie_.NumerFirmy)) {
         Pytania().Komunikat(polaczenie_.OstatniBlad, TPytania::Ikona::Blad);
+        zapisano_ = true;
         reject();
         return;
     }
-    // The module's own tables; on false the message has been shown and the run ends quietly.
-    TParametry parametry(polaczenie_.BazaGlowna);
-    TRaport raport;
     bool schemat = false;
     try {
-        schemat = UzupelnijSchemat(polaczenie_, parametry, raport);
+        schemat = UzupelnijSchemat(polaczenie_, *parametry_, *raport_);
     } catch (const fb::Error& e) {
         Pytania().Komunikat(e.message(), TPytania::Ikona::Blad);
     }
     if (!schemat) {
+        zapisano_ = true;
         reject();
         return;
     }
-    polaczono_ = true;
-    konfiguracja_->setText(polaczenie_.Baza.NazwaKonfiguracji);
-    uzytkownik_->setText(polaczenie_.NazwaUzytkownika);
-    stan_->setText(QStringLiteral("Połączono z bazą główną: %1\nBaza firmy nr %2: %3\nUżytkownik: %4%5")
-                       .arg(polaczenie_.BazaGlowna.name())
-                       .arg(polaczenie_.NumerFirmy)
-                       .arg(polaczenie_.BazaFirmy.name())
-                       .arg(polaczenie_.NazwaUzytkownika)
-                       .arg(polaczenie_.CzyAdmin ? QStringLiteral(" (administrator)") : QString()));
+    try {
+        wypelnijOkres();
+        przywrocUklad();
+        info_ = std::make_unique<TInfoFirmy>(polaczenie_, *raport_, *parametry_);
+        info_->PomijajStatystyki = bezStatystyk_->isChecked();
+        polaczono_ = true;
+        OtworzTablice();
+    } catch (const std::exception& e) {
+        Pytania().Komunikat(QString::fromUtf8(e.what()), TPytania::Ikona::Blad);
+    }
+    pasek_->Zeruj(1);
+    aktualizujDostepnosc();
+}
+
+void TMainWindowFrm::wypelnijOkres() {
+    const QDate dzis = dzis_.isValid() ? dzis_ : QDate::currentDate();
+    const QSignalBlocker b1(rok_), b2(miesiac_);
+    rok_->clear();
+    for (const QString& rok : lata_->ListaLat(dzis).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        rok_->addItem(rok);
+    // The month before today's.
+    const QDate poprzedni = dzis.addMonths(-1);
+    UstawOkres(poprzedni.year(), poprzedni.month());
+}
+
+int TMainWindowFrm::Rok() const { return rok_->currentText().toInt(); }
+int TMainWindowFrm::Miesiac() const { return miesiac_->currentIndex() + 1; }
+
+void TMainWindowFrm::UstawOkres(int rok, int miesiac) {
+    int indeks = rok_->findText(QString::number(rok));
+    if (indeks < 0) {
+        // A year outside the host's calendar years still has to be selectable.
+        rok_->addItem(QString::number(rok));
+        indeks = rok_->count() - 1;
+    }
+    rok_->setCurrentIndex(indeks);
+    miesiac_->setCurrentIndex(qBound(1, miesiac, 12) - 1);
+}
+
+void TMainWindowFrm::okresZmieniony() {
+    // Changes made while the window is being built do nothing.
+    if (!info_) return;
+    OtworzTablice();
+}
+
+void TMainWindowFrm::MiesiacWstecz() {
+    if (miesiac_->currentIndex() == 0) {
+        miesiac_->setCurrentIndex(11);
+        UstawOkres(Rok() - 1, 12);
+    } else {
+        miesiac_->setCurrentIndex(miesiac_->currentIndex() - 1);
+    }
+}
+
+void TMainWindowFrm::MiesiacNaprzod() {
+    if (miesiac_->currentIndex() == 11) {
+        miesiac_->setCurrentIndex(0);
+        UstawOkres(Rok() + 1, 1);
+    } else {
+        miesiac_->setCurrentIndex(miesiac_->currentIndex() + 1);
+    }
+}
+
+void TMainWindowFrm::OtworzTablice() {
+    if (!info_) return;
+    sledzWiersz_ = false;
+    try {
+        info_->Rok = Rok();
+        info_->Miesiac = Miesiac();
+        kolory_->UstawOkres(Rok(), Miesiac());
+        info_->OtworzTablice();
+        const TZbiorWierszy& tablica = info_->Tablica();
+        TDaneSiatki dane;
+        dane.Pola = tablica.Kolumny;
+        dane.Wiersze.reserve(size_t(tablica.Wiersze.size()));
+        for (const QList<fb::Value>& wiersz : tablica.Wiersze) {
+            QVariantList wartosci;
+            wartosci.reserve(wiersz.size());
+            for (const fb::Value& v : wiersz) wartosci.append(v.toVariant());
+            dane.Wiersze.push_back(std::move(wartosci));
+        }
+        siatka_->UstawDane(std::move(dane));
+    } catch (const std::exception& e) {
+        sledzWiersz_ = true;
+        ustawOpisListyZadan();
+        aktualizujDostepnosc();
+        throw;
+    }
+    sledzWiersz_ = true;
+    ustawOpisListyZadan();
+    aktualizujDostepnosc();
+}
+
+bool TMainWindowFrm::maWiersze() const { return siatka_->IleWierszy() > 0; }
+
+void TMainWindowFrm::ustawOpisListyZadan() {
+    if (!info_) return;
+    const int id = siatka_->WartoscKlucza().toInt();
+    QString opis;
+    try {
+        opis = info_->OpisZadan(id);
+    } catch (const fb::Error&) {
+    }
+    przyciskListy_->setText(QStringLiteral("[F10] lista zadań") + opis);
+}
+
+void TMainWindowFrm::aktualizujDostepnosc() {
+    const bool dane = maWiersze();
+    for (QAction* a : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QString n = a->objectName();
+        if (n.isEmpty()) continue;
+        bool wlaczona = true;
+        if (niedostepna(n))
+            wlaczona = false;
+        else if (n == QLatin1String(acnAktualizuj) || n == QLatin1String(AcnAktualizujWybrane))
+            wlaczona = !zajety_ && polaczono_;
+        else if (n == QLatin1String(acnEdycja) || n == QLatin1String(acnaEksportxlsx))
+            wlaczona = dane && !zajety_;
+        else if (n == QLatin1String(AcnListaZadan))
+            wlaczona = dane;
+        a->setEnabled(wlaczona);
+    }
+    rok_->setEnabled(!zajety_);
+    miesiac_->setEnabled(!zajety_);
+    bezStatystyk_->setEnabled(!zajety_);
+    przyciskOperacje_->setEnabled(!zajety_);
+}
+
+void TMainWindowFrm::ustawZajety(bool zajety) {
+    zajety_ = zajety;
+    siatka_->setUpdatesEnabled(!zajety);
+    aktualizujDostepnosc();
+}
+
+void TMainWindowFrm::AktualizujWszystkie() { odswiez(true); }
+void TMainWindowFrm::AktualizujZaznaczone() { odswiez(false); }
+
+void TMainWindowFrm::odswiez(bool wszystkie) {
+    if (!info_ || zajety_) return;
+    ustawZajety(true);
+    const QVariant klucz = siatka_->WartoscKlucza();
+    sledzWiersz_ = false;
+    try {
+        info_->Rok = Rok();
+        info_->Miesiac = Miesiac();
+        info_->PomijajStatystyki = bezStatystyk_->isChecked();
+        if (wszystkie) {
+            info_->AktualizujWszystkie();
+        } else {
+            QList<TKluczWiersza> zaznaczone;
+            for (int w : siatka_->ZaznaczoneWiersze())
+                zaznaczone.append({siatka_->Wartosc(w, QStringLiteral("IDFIRMY")).toInt(),
+                                   siatka_->Wartosc(w, QStringLiteral("IDUDZIALOWCA")).toInt()});
+            info_->AktualizujZaznaczone(zaznaczone);
+        }
+        OtworzTablice();
+    } catch (const std::exception& e) {
+        Pytania().Komunikat(QString::fromUtf8(e.what()), TPytania::Ikona::Blad);
+    }
+    // Always: back to the remembered row (or the first), not busy any more.
+    if (maWiersze()) {
+        siatka_->PrzejdzDoWiersza(0);
+        if (!klucz.isNull()) siatka_->PrzejdzDoKlucza(klucz);
+    }
+    sledzWiersz_ = true;
+    ustawOpisListyZadan();
+    ustawZajety(false);
+    pasek_->Zeruj(1);
+}
+
+void TMainWindowFrm::EksportujDoExcela() {
+    if (!maWiersze()) return;
+    QString plik = Pytania().PlikDoZapisu(QStringLiteral("Eksport do excela"),
+                                          QStringLiteral("Pliki excel(*.xlsx)|*.xlsx"),
+                                          QStringLiteral("Tavik.xlsx"));
+    if (plik.isEmpty()) return;
+    if (!plik.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) plik += QStringLiteral(".xlsx");
+    try {
+        EksportujSiatke(*siatka_, plik);
+    } catch (const std::exception& e) {
+        Pytania().Komunikat(QString::fromUtf8(e.what()), TPytania::Ikona::Blad);
+    }
+}
+
+TWierszTablicy TMainWindowFrm::biezacyWiersz() const {
+    const int w = siatka_->BiezacyWiersz();
+    return TWierszTablicy::ZPol(
+        [this, w](const QString& pole) { return wartoscBazy(siatka_->Wartosc(w, pole)); }, Rok(),
+        Miesiac());
+}
+
+void TMainWindowFrm::Edycja() {
+    if (!maWiersze() || zajety_ || siatka_->BiezacyWiersz() < 0) return;
+    const TWierszTablicy wiersz = biezacyWiersz();
+    // What the editor shows follows what the board shows.
+    const TWidocznoscTablicy widocznosc =
+        TWidocznoscTablicy::Zbuduj(siatka_->PolaWidocznychKolumn(), siatka_->WidocznePasma());
+    if (UruchomEdycjeMiesiaca(polaczenie_, *parametry_, wiersz, widocznosc, this)) {
+        try {
+            OtworzTablice();
+        } catch (const std::exception& e) {
+            Pytania().Komunikat(QString::fromUtf8(e.what()), TPytania::Ikona::Blad);
+        }
+        if (maWiersze()) {
+            siatka_->PrzejdzDoWiersza(0);
+            siatka_->PrzejdzDoKlucza(wiersz.Id);
+        }
+    }
+}
+
+void TMainWindowFrm::ListaZadan() {
+    if (!maWiersze() || siatka_->BiezacyWiersz() < 0) return;
+    UruchomListeZadan(polaczenie_, biezacyWiersz(), this);
+    ustawOpisListyZadan();
+}
+
+QString TMainWindowFrm::klucz(const QString& nazwa) const {
+    return TParametry::KluczUzytkownika(nazwa, polaczenie_.IdUzytkownika);
+}
+
+void TMainWindowFrm::przywrocUklad() {
+    const int f = TParametry::FirmaModulu;
+    const QByteArray uklad = parametry_->CzytajStrumien(f, klucz(klucze::GridMain));
+    if (!uklad.isEmpty()) siatka_->WczytajUklad(uklad);
+    bezStatystyk_->setChecked(parametry_->CzytajTekst(f, klucz(klucze::LICZ_STAT_DOK), QStringLiteral("0")) !=
+                              QLatin1String("0"));
+    auto liczba = [&](QLatin1StringView k) {
+        return parametry_->CzytajTekst(f, klucz(k), QStringLiteral("0")).trimmed().toInt();
+    };
+    const int wysokosc = liczba(klucze::OKNO_WYSOKOSC), szerokosc = liczba(klucze::OKNO_SZEROKOSC);
+    const int gora = liczba(klucze::OKNO_TOP), lewo = liczba(klucze::OKNO_LEFT);
+    QRect g = geometry();
+    if (wysokosc != 0) g.setHeight(wysokosc);
+    if (szerokosc != 0) g.setWidth(szerokosc);
+    if (gora != 0) g.moveTop(gora);
+    if (lewo != 0) g.moveLeft(lewo);
+    setGeometry(g);
+    const QString stan = parametry_->CzytajTekst(f, klucz(klucze::OKNO_STATE), QString()).trimmed();
+    if (stan == QLatin1String("1"))
+        setWindowState(Qt::WindowMinimized);
+    else if (stan == QLatin1String("2"))
+        setWindowState(Qt::WindowMaximized);
+    else if (stan == QLatin1String("0"))
+        setWindowState(Qt::WindowNoState);
+}
+
+void TMainWindowFrm::zapiszUklad() {
+    if (zapisano_) return;
+    zapisano_ = true;
+    if (pominZapisUkladu_ || !parametry_) return;
+    const int f = TParametry::FirmaModulu;
+    parametry_->ZapiszStrumien(f, klucz(klucze::GridMain), siatka_->ZapiszUklad());
+    const QRect g = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    parametry_->ZapiszTekst(f, klucz(klucze::OKNO_WYSOKOSC), QString::number(g.height()));
+    parametry_->ZapiszTekst(f, klucz(klucze::OKNO_SZEROKOSC), QString::number(g.width()));
+    parametry_->ZapiszTekst(f, klucz(klucze::OKNO_TOP), QString::number(g.top()));
+    parametry_->ZapiszTekst(f, klucz(klucze::OKNO_LEFT), QString::number(g.left()));
+    parametry_->ZapiszTekst(f, klucz(klucze::OKNO_STATE),
+                            isMinimized() ? QStringLiteral("1") : isMaximized() ? QStringLiteral("2")
+                                                                                : QStringLiteral("0"));
+    parametry_->ZapiszTekst(f, klucz(klucze::LICZ_STAT_DOK),
+                            bezStatystyk_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TMainWindowFrm::closeEvent(QCloseEvent* e) {
+    zapiszUklad();
+    QDialog::closeEvent(e);
+}
+
+void TMainWindowFrm::done(int wynik) {
+    // Escape and reject end here too; the layout is stored once whichever way the window closes.
+    zapiszUklad();
+    // What the window created at start goes with it, before the connection does.
+    info_.reset();
+    lata_.reset();
+    pomoc_.reset();
+    parametry_.reset();
+    QDialog::done(wynik);
 }
 
 }  // namespace tavik

@@ -1,16 +1,35 @@
-// The module's one window. For now it connects to the host's databases when first shown and
-// tells what it is connected to; the board grows here.
+// The module's one window: the banded board of the selected month, the period, the refresh,
+// and the commands that open every other window.
 #pragma once
 
 #include "Q7Interfejsy.h"
 
+#include <QDate>
 #include <QDialog>
 
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
 class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
 
 namespace tavik {
 
 class TPolaczenie;
+class TParametry;
+class TRaport;
+class TDbutils;
+class TPomoc;
+class TInfoFirmy;
+class TSiatka;
+class TKoloryTablicy;
+struct TWierszTablicy;
 
 class TMainWindowFrm : public QDialog {
     Q_OBJECT
@@ -18,23 +37,99 @@ public:
     TMainWindowFrm(TPolaczenie& polaczenie, q7::IQ7PubliczneApi* api, QWidget* parent = nullptr);
     ~TMainWindowFrm() override;
 
-    // True once both databases are open.
+    // "Today" for the start period (tests); the real date when not set.
+    void UstawDzis(const QDate& dzis) { dzis_ = dzis; }
+
+    // True once the start sequence has run through (both databases open, schema current).
     bool Polaczono() const { return polaczono_; }
+    bool Zajety() const { return zajety_; }
+
+    // The selected period.
+    int Rok() const;
+    int Miesiac() const;  // 1 to 12
+    void UstawOkres(int rok, int miesiac);
+
+    TSiatka* Siatka() const { return siatka_; }
+    TInfoFirmy* InfoFirmy() const { return info_.get(); }
+    TParametry* Parametry() const { return parametry_.get(); }
+    QProgressBar* Postep() const { return postep_; }
+    QComboBox* PoleRoku() const { return rok_; }
+    QComboBox* PoleMiesiaca() const { return miesiac_; }
+    QCheckBox* PoleStatystyk() const { return bezStatystyk_; }
+    QPushButton* PrzyciskListyZadan() const { return przyciskListy_; }
+    QPushButton* PrzyciskPomocy() const { return przyciskPomoc_; }
+    QPushButton* PrzyciskOperacji() const { return przyciskOperacje_; }
+    QMenu* MenuOperacji() const { return menuOperacje_; }
+    QMenu* MenuKontekstowe() const { return menuKontekstowe_; }
+    QAction* Akcja(const QString& nazwa) const;
+
+    // Set when the stored layouts were reset: the close stores nothing.
+    void UstawPominZapisUkladu(bool pomin) { pominZapisUkladu_ = pomin; }
+
+    // The commands (also reached through the actions).
+    void AktualizujWszystkie();
+    void AktualizujZaznaczone();
+    void OtworzTablice();
+    void MiesiacWstecz();
+    void MiesiacNaprzod();
+    void EksportujDoExcela();
+    void Edycja();
+    void ListaZadan();
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void done(int wynik) override;
 
 private:
     void FormShow();
+    void zbudujOkno();
+    void zbudujAkcje();
+    void wypelnijOkres();
+    void przywrocUklad();
+    void zapiszUklad();
+    void ustawZajety(bool zajety);
+    void odswiez(bool wszystkie);
+    void ustawOpisListyZadan();
+    void okresZmieniony();
+    void aktualizujDostepnosc();
+    bool maWiersze() const;
+    QString klucz(const QString& nazwa) const;
+    TWierszTablicy biezacyWiersz() const;
 
     TPolaczenie& polaczenie_;
     q7::IQ7PubliczneApi* api_;
+    QDate dzis_;
+
+    std::unique_ptr<TParametry> parametry_;
+    std::unique_ptr<TRaport> raport_;
+    std::unique_ptr<TDbutils> lata_;
+    std::unique_ptr<TPomoc> pomoc_;
+    std::unique_ptr<TInfoFirmy> info_;
+    std::unique_ptr<TKoloryTablicy> kolory_;
+    class TPasekPostepu;
+    std::unique_ptr<TPasekPostepu> pasek_;
+
     QLabel* tytul_ = nullptr;
     QLabel* konfiguracja_ = nullptr;
     QLabel* uzytkownik_ = nullptr;
-    QLabel* stan_ = nullptr;
+    QComboBox* rok_ = nullptr;
+    QComboBox* miesiac_ = nullptr;
+    QCheckBox* bezStatystyk_ = nullptr;
+    QPushButton* przyciskListy_ = nullptr;
+    QPushButton* przyciskPomoc_ = nullptr;
+    QPushButton* przyciskOperacje_ = nullptr;
+    QMenu* menuOperacje_ = nullptr;
+    QMenu* menuKontekstowe_ = nullptr;
+    TSiatka* siatka_ = nullptr;
+    QProgressBar* postep_ = nullptr;
+
     bool pokazano_ = false;
     bool polaczono_ = false;
+    bool zajety_ = false;
+    bool pominZapisUkladu_ = false;
+    bool zapisano_ = false;
+    bool sledzWiersz_ = true;
 };
 
 }  // namespace tavik

@@ -1,5 +1,6 @@
 // brevik-demo create DIR [--companies N] [--server HOST] [--user U] [--password P]
 // Writes a complete demo installation of the host into DIR (see Instalacja.h).
+#include "DemoRoster.h"
 #include "Instalacja.h"
 
 #include <QCommandLineParser>
@@ -62,6 +63,12 @@ int main(int argc, char* argv[]) {
 
     try {
         demo::utworzInstalacje(o, out);
+        // The module's own tables with a roster for both years and the previous month
+        // refreshed, so that the board opens full.
+        out << "\nTabele modułu i firmy biura:\n";
+        out.flush();
+        tavik::WypelnijDemoRoster(o.folder, o.dzis, out);
+        out.flush();
     } catch (const demo::FolderNiePusty& e) {
         err << "Błąd: " << QString::fromStdString(e.what()) << "\n";
         return 2;

@@ -613,8 +613,14 @@ TEST_F(DaneDemo, UdzialowcyLataIAdresy) {
 
     // Sole-proprietorship test: a shareholder owning 100 percent of a company of type 1.
     fb::Database& g = glowna();
-    g.execute("create table P7341_ZLD_FIRMY (ID integer not null primary key, IDFIRMY integer, IDUDZIALOWCA integer, ROK integer)");
-    g.commitRetaining();
+    // The module's roster table: made by the demo's own roster; the test's rows replace its rows
+    // until the rollback at the end.
+    if (fb::scalar(g, "select count(*) from rdb$relations where rdb$relation_name = 'P7341_ZLD_FIRMY'").toInt() == 0) {
+        g.execute("create table P7341_ZLD_FIRMY (ID integer not null primary key, ID_UZYTKOWNIKA integer not null, "
+                  "IDFIRMY integer not null, IDUDZIALOWCA integer not null, ROK integer not null)");
+        g.commitRetaining();
+    }
+    g.execute("delete from P7341_ZLD_FIRMY");
     const QString jdg =
         "select f.id  from AD_FIRMS f  join P7341_ZLD_FIRMY ef on ef.idfirmy = f.ID  join Q7_LATA_KALENDARZOWE lk on "
         "lk.NR_ROKU = ef.ROK  join Q7_UDZIALOWCY u on u.ID = ef.IDUDZIALOWCA and u.LATA_KALEND_ID = lk.ID  join "
@@ -623,7 +629,7 @@ TEST_F(DaneDemo, UdzialowcyLataIAdresy) {
     int idWiersza = 0;
     for (const auto& [numer, czyJdg] : {std::pair{2, true}, std::pair{3, false}, std::pair{4, true}, std::pair{7, false}}) {
         const int u = udzialowcy(numer, 2025)[0];
-        fb::exec(g, "insert into P7341_ZLD_FIRMY values (:ID, :F, :U, 2025)", {{"ID", ++idWiersza}, {"F", f(numer).id}, {"U", u}});
+        fb::exec(g, "insert into P7341_ZLD_FIRMY (ID, ID_UZYTKOWNIKA, IDFIRMY, IDUDZIALOWCA, ROK) values (:ID, -1, :F, :U, 2025)", {{"ID", ++idWiersza}, {"F", f(numer).id}, {"U", u}});
         EXPECT_EQ(!wiersze(g, jdg, {{"F", f(numer).id}, {"R", 2025}, {"U", u}}).isEmpty(), czyJdg) << numer;
     }
     g.rollbackRetaining();

@@ -1,0 +1,205 @@
+// bench_board [N [R [PNG]]]: a board of N rows (default 2000) with every column of the board shown, opened
+// in the banded grid with the status colouring and fully repainted offscreen at 1490 x 731; the
+// same rows in the designed layout for comparison. Prints the details and, as its last line,
+// "open X ms, repaint Y ms" of the board with every column (repaint: the median of R full
+// repaints after the first, default 30; PNG: where to save its first repaint).
+#include "TSiatka.h"
+#include "Q7Runtime.h"
+#include "uKoloryTablicy.h"
+#include "uKolumnyTablicy.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace tavik;
+
+namespace {
+
+const char* const Nazwiska[] = {"Nowak", "Kowalski", "Wiśniewski", "Wójcik", "Kowalczyk", "Kamiński", "Lewandowski",
+                                "Zieliński", "Szymański", "Woźniak", "Dąbrowski", "Kozłowski", "Jankowski", "Mazur"};
+const char* const Firmy[] = {"Usługi Budowlane", "Piekarnia", "Transport", "Biuro Projektowe", "Sklep Spożywczy",
+                             "Auto Serwis", "Kwiaciarnia", "Hurtownia", "Drukarnia", "Apteka"};
+
+// One board row with values of the kind each field holds: flags mostly set, amounts with two
+// decimals, dates within the month, texts of realistic length.
+QVariantList wiersz(const QStringList& pola, const std::vector<const TKolumnaSiatki*>& kolumnyPol, int i,
+                    QRandomGenerator& los) {
+    QVariantList w;
+    w.reserve(pola.size());
+    const QDate maj(2025, 5, 1);
+    for (qsizetype p = 0; p < pola.size(); ++p) {
+        const QString& pole = pola[p];
+        const TKolumnaSiatki* k = kolumnyPol[p];
+        if (pole == QLatin1String("ID")) {
+            w.append(1000 + i);
+        } else if (pole.endsWith(QLatin1String("W")) || pole == QLatin1String("CZY_ADMIN") ||
+                   pole == QLatin1String("ZUS_CZY_PLACI") || pole == QLatin1String("WYNAGRODZENIA")) {
+            w.append(los.bounded(10) < 7 ? 1 : 0);
+        } else if (pole == QLatin1String("NazwaSkrocona") || pole == QLatin1String("NazwaPelna")) {
+            w.append(QStringLiteral("%1 %2 nr %3")
+                         .arg(QString::fromUtf8(Firmy[los.bounded(10)]), QString::fromUtf8(Nazwiska[los.bounded(14)]))
+                         .arg(i));
+        } else if (pole == QLatin1String("Udzialowiec") || pole == QLatin1String("WLASCICIEL") ||
+                   pole == QLatin1String("ZMIENIL")) {
+            w.append(los.bounded(3) == 0 ? QString() : QString::fromUtf8(Nazwiska[los.bounded(14)]) + " Jan");
+        } else if (!k) {
+            w.append(QVariant());
+        } else {
+            switch (k->Edytor) {
+            case TRodzajEdytora::PoleWyboru: w.append(los.bounded(2)); break;
+            case TRodzajEdytora::ListaObrazkow: w.append(int(los.bounded(std::max<qsizetype>(1, k->Pozycje.size())))); break;
+            case TRodzajEdytora::Liczba:
+                w.append(k->Format == QLatin1String("0") ? QVariant(int(los.bounded(900)))
+                                                         : QVariant(los.bounded(2000000) / 100.0));
+                break;
+            case TRodzajEdytora::Data: w.append(los.bounded(4) == 0 ? QVariant() : QVariant(maj.addDays(los.bounded(60) - 30))); break;
+            case TRodzajEdytora::DataCzas: w.append(QDateTime(maj.addDays(los.bounded(30)), QTime(los.bounded(24), los.bounded(60)))); break;
+            case TRodzajEdytora::Memo: w.append(QStringLiteral("Uwagi do miesiąca\r\nwiersz %1").arg(i)); break;
+            default:
+                w.append(pole.startsWith(QLatin1String("ID")) || pole == QLatin1String("ROK") || pole == QLatin1String("MIESIAC") ||
+                                 pole == QLatin1String("NRFIRMY") || pole == QLatin1String("LOG_IDUSER_ZM")
+                             ? QVariant(int(los.bounded(500)))
+                             : QVariant(QStringLiteral("opis %1").arg(los.bounded(100000))));
+            }
+        }
+    }
+    return w;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+struct Pomiar {
+    int kolumny = 0;
+    int wysokoscWiersza = 0;
+    double otwarcie = 0, ponowne = 0, pierwsze = 0, przewiniete = 0, sortowanie = 0;
+    double malowanie = 0, najkrocej = 0, najdluzej = 0;
+    size_t ile = 0;
+    void wypisz(const char* opis, int n) const {
+        std::printf("%s (%d columns): open %.1f ms, reopen keeping the current row %.1f ms, sort %d rows %.1f ms\n",
+                    opis, kolumny, otwarcie, ponowne, n, sortowanie);
+        std::printf("  repaint: first %.1f ms, after scrolling to new cells %.1f ms, min %.1f / median %.1f / "
+                    "max %.1f ms of %zu\n",
+                    pierwsze, przewiniete, najkrocej, malowanie, najdluzej, ile);
+    }
+};
+
+// Opens the rows in a grid of the board at 1490 x 731 and repaints it.
+Pomiar zmierz(const TDefinicjaSiatki& definicja, const TDaneSiatki& dane, int powtorzenia, const char* png) {
+    Pomiar wynik;
+    const int n = static_cast<int>(dane.Wiersze.size());
+    QFont czcionka(QStringLiteral("Tahoma"));
+    czcionka.setPointSize(8);
+    TSiatka siatka;
+    siatka.setFont(czcionka);
+    siatka.resize(1490, 731);
+    siatka.UstawDefinicje(definicja);
+    siatka.UstawFormaty(FormatyTablicy());
+    siatka.UstawPoleKlucza(PoleKluczaTablicy);
+    TKoloryTablicy kolory;
+    kolory.UstawOkres(2025, 5);
+    siatka.UstawStyl(kolory.FunkcjaStylu());
+    siatka.show();
+    QApplication::processEvents();
+    for (const TKolumnaSiatki& k : siatka.Definicja().Kolumny) wynik.kolumny += siatka.KolumnaWidoczna(k.Nazwa) ? 1 : 0;
+    wynik.wysokoscWiersza = siatka.WysokoscWiersza();
+
+    // Open: the rows handed to the grid until it is ready to paint.
+    TDaneSiatki kopia = dane;
+    QElapsedTimer t;
+    t.start();
+    siatka.UstawDane(std::move(kopia));
+    QApplication::processEvents();
+    wynik.otwarcie = ms(t);
+
+    // Reopen with the current row kept (what every refresh does).
+    siatka.PrzejdzDoWiersza(n / 2);
+    kopia = dane;
+    t.restart();
+    siatka.UstawDane(std::move(kopia));
+    QApplication::processEvents();
+    wynik.ponowne = ms(t);
+    siatka.PrzejdzDoWiersza(0);
+    QApplication::processEvents();
+
+    // Full repaints of the whole widget into one image, as into a window's backing store.
+    QImage obraz(siatka.size() * siatka.devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    obraz.setDevicePixelRatio(siatka.devicePixelRatio());
+    auto maluj = [&] {
+        QElapsedTimer czas;
+        czas.start();
+        siatka.render(&obraz);
+        return ms(czas);
+    };
+    wynik.pierwsze = maluj();
+    if (png) obraz.save(QString::fromLocal8Bit(png));
+    std::vector<double> czasy;
+    for (int i = 0; i < powtorzenia; ++i) czasy.push_back(maluj());
+    wynik.malowanie = median(czasy);
+    wynik.najkrocej = *std::min_element(czasy.begin(), czasy.end());
+    wynik.najdluzej = *std::max_element(czasy.begin(), czasy.end());
+    wynik.ile = czasy.size();
+
+    // Elsewhere on the board: cells not painted before get their texts on the way.
+    siatka.WidokPrzewijany()->verticalScrollBar()->setValue(n / 2);
+    QScrollBar* poziomy = siatka.WidokPrzewijany()->horizontalScrollBar();
+    poziomy->setValue(poziomy->maximum() / 2);
+    QApplication::processEvents();
+    wynik.przewiniete = maluj();
+
+    t.restart();
+    siatka.Sortuj(QStringLiteral("GVNazwaSkrocona"), false);
+    wynik.sortowanie = ms(t);
+    return wynik;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 2000;
+    const int powtorzenia = argc > 2 ? std::max(1, atoi(argv[2])) : 30;
+
+    // The module's formats, as its run installs them.
+    q7::Formaty().SeparatorDziesietny = QLatin1Char(',');
+    q7::Formaty().SeparatorDaty = QLatin1Char('-');
+    q7::Formaty().KrotkiFormatDaty = QStringLiteral("yyyy-mm-dd");
+
+    TDefinicjaSiatki definicja = DefinicjaTablicy();
+    for (TKolumnaSiatki& k : definicja.Kolumny) k.Widoczna = true;  // every column shown
+    TDaneSiatki dane;
+    for (const TKolumnaSiatki& k : definicja.Kolumny)
+        if (!dane.Pola.contains(k.Pole)) dane.Pola.append(k.Pole);
+    for (const char* extra : {"ADRESYDW", "ADRESYUDW"}) dane.Pola.append(QString::fromLatin1(extra));
+    std::vector<const TKolumnaSiatki*> kolumnyPol;
+    for (const QString& pole : dane.Pola) {
+        const TKolumnaSiatki* k = nullptr;
+        for (const TKolumnaSiatki& c : definicja.Kolumny)
+            if (c.Pole == pole && !k) k = &c;
+        kolumnyPol.push_back(k);
+    }
+    QRandomGenerator los(7341);
+    for (int i = 0; i < n; ++i) dane.Wiersze.push_back(wiersz(dane.Pola, kolumnyPol, i, los));
+
+    const Pomiar wszystkie = zmierz(definicja, dane, powtorzenia, argc > 3 ? argv[3] : nullptr);
+    const Pomiar projektowy = zmierz(DefinicjaTablicy(), dane, powtorzenia, nullptr);
+    std::printf("rows %d, fields %lld, size 1490x731, row height %d\n", n, static_cast<long long>(dane.Pola.size()),
+                wszystkie.wysokoscWiersza);
+    wszystkie.wypisz("every column shown", n);
+    projektowy.wypisz("designed layout", n);
+    std::printf("open %.0f ms, repaint %.1f ms\n", wszystkie.otwarcie, wszystkie.malowanie);
+    return 0;
+}

@@ -1,0 +1,254 @@
+// bench_refresh [N]: one month's ledger refresh of a realistic roster, once as the original
+// behaves (every company reader switches the company database there and back, every statement
+// is prepared anew) and once with reuse (the row's company opened once per row, statements
+// prepared once per run). Both must leave identical month rows.
+//
+// The host data is the demo generator's: N companies (default 200) in the demo's seven profiles
+// on embedded databases; every company database of a profile is a copy of one generated for
+// that profile (the readers look at dates, never at company ids, so copies read the same way
+// and take the same time as separately generated data). Every roster row has every flag set
+// and takes payroll and ZUS figures from the host.
+//
+// Prints both times, the cost of one database opening measured in this run, the cost per roster
+// row, and last the line "ratio R" (reuse off over reuse on).
+#include "GeneratorDemo.h"
+#include "PlanDemo.h"
+#include "Pytania.h"
+#include "SchematHosta.h"
+#include "UAktualizacjaTabel.h"
+#include "UInfoFirmy.h"
+#include "Uparametry.h"
+#include "fb.h"
+#include "uPolaczenie.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace tavik;
+
+namespace {
+
+const QDate Dzis(2025, 3, 15);
+constexpr int Rok = 2025, Miesiac = 2;
+
+void wypisz(const QString& tekst) {
+    std::printf("%s\n", tekst.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// Host databases of the plan in `folder`: the main one generated whole, the company ones copied
+// from one generated database per profile.
+void utworzBazy(const demo::PlanDemo& plan, const QString& folder) {
+    demo::GeneratorDemo generator(plan, Dzis);
+    {
+        fb::Database b;
+        b.create(folder + QLatin1Char('/') + QLatin1String(schemat::kPlikBazyGlownej));
+        schemat::utworzBazeGlowna(b);
+        generator.wypelnijBazeGlowna(b);
+        b.disconnect();
+    }
+    QMap<int, QString> wzory;  // profile -> file
+    for (const demo::PlanFirmy& f : plan.firmy) {
+        const QString plik = folder + QLatin1Char('/') + schemat::nazwaPlikuBazyFirmy(f.numer);
+        if (wzory.contains(f.profil)) {
+            if (!QFile::copy(wzory[f.profil], plik)) throw std::runtime_error("copy failed");
+            continue;
+        }
+        fb::Database b;
+        b.create(plik);
+        schemat::utworzBazeFirmy(b);
+        generator.wypelnijBazeFirmy(f, b);
+        b.disconnect();
+        wzory[f.profil] = plik;
+    }
+}
+
+// The roster of the year: every company (each shareholder of those that have them), every flag
+// set, payroll figures from the host, looked after by the administrator.
+int utworzRoster(fb::Database& b, const demo::PlanDemo& plan) {
+    fb::Query udz(b);
+    udz.prepare(QStringLiteral(
+        "select u.ID_UDZIALOWCA from Q7_UDZIALY u join Q7_ZRODLA_PRZYCHODOW z on z.ID = u.ID_ZRODLA "
+        "where z.ID_W_SYSTEMIE = :F and u.LATA_KALEND_ID = :L order by 1"));
+    fb::Query wstaw(b);
+    wstaw.prepare(QStringLiteral(
+        "insert into P7341_ZLD_FIRMY (ID, ID_UZYTKOWNIKA, IDFIRMY, IDUDZIALOWCA, ROK, RODZAJ_FK, ZUS_CZY_PRAC, "
+        "ZUS_ZRODLO, PIT4_8_ZRODLO, PODATEK_OKRES, VAT_OKRES, PRAC_OKRES, CIT_OKRES, PODATEK_PIT5, PODATEK_PIT5L, "
+        "PODATEK_PIT4R, PODATEK_PIT8R, PODATEK_PIT28, PODATEK_CIT, VAT_7, VAT_8, VAT_UE, VAT_27, VAT_9M, TERMIN_WYN, "
+        "PODATEK_STALY, PODATEK_STALY_CIT, ARCHIWALNA, ZUS_CZY_PLACI, WYNAGRODZENIA) values "
+        "(gen_id(P7341_ZLD_FIRMY_GEN, 1), :U, :F, :S, :R, 1, 1, :ZRODLO, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, "
+        "1, 1, 31, 0, 0, 0, 1, 1) returning ID"));
+    fb::Query link(b);
+    link.prepare(QStringLiteral("insert into P7341_ZLD_UZYTKOWNICY (ID, ID_UZYTKOWNIKA, ID_ZLD_FIRMY) values "
+                                "(gen_id(P7341_ZLD_UZYTKOWNICY_GEN, 1), :U, :F)"));
+    int wiersze = 0;
+    for (const demo::PlanFirmy& f : plan.firmy) {
+        QList<int> udzialowcy;
+        udz.bind(QStringLiteral("F"), f.id);
+        udz.bind(QStringLiteral("L"), demo::idRokuKalendarzowego(plan, Rok));
+        udz.execute();
+        while (udz.next()) udzialowcy << int(udz.field(0).toInt());
+        if (udzialowcy.isEmpty()) udzialowcy << 0;
+        for (int u : udzialowcy) {
+            wstaw.bind(QStringLiteral("U"), plan.idAdministratora());
+            wstaw.bind(QStringLiteral("F"), f.id);
+            wstaw.bind(QStringLiteral("S"), u);
+            wstaw.bind(QStringLiteral("R"), Rok);
+            wstaw.bind(QStringLiteral("ZRODLO"), 1 + f.numer % 2);
+            wstaw.execute();
+            wstaw.next();
+            link.bind(QStringLiteral("U"), plan.idAdministratora());
+            link.bind(QStringLiteral("F"), wstaw.field(0));
+            link.execute();
+            ++wiersze;
+        }
+    }
+    b.commitRetaining();
+    return wiersze;
+}
+
+// The month rows without the columns that hold the time of the refresh.
+QStringList migawka(fb::Database& b) {
+    fb::Query q(b);
+    q.prepare(QStringLiteral("select * from P7341_ZLD_DANE where ROK = :R and MIESIAC = :M "
+                             "order by IDFIRMY, IDUDZIALOWCA"));
+    q.bind(QStringLiteral("R"), Rok);
+    q.bind(QStringLiteral("M"), Miesiac);
+    q.execute();
+    QStringList wynik;
+    while (q.next()) {
+        QStringList w;
+        for (int i = 0; i < q.fieldCount(); ++i) {
+            const QString n = q.fieldName(i);
+            if (n == QLatin1String("ID") || n == QLatin1String("DATA_AKTUALIZACJI") || n == QLatin1String("LOG_DATA_ZM"))
+                continue;
+            w << n + QLatin1Char('=') + (q.field(i).isNull() ? QStringLiteral("null") : q.field(i).toString());
+        }
+        wynik << w.join(QLatin1Char(' '));
+    }
+    return wynik;
+}
+
+struct Pomiar {
+    double ms = 0;
+    int otwarcia = 0;
+    QStringList wiersze;
+};
+
+Pomiar odswiez(TPolaczenie& p, TParametry& parametry, bool ponowne) {
+    Pytania().Komunikat(QStringLiteral("---"));  // marks where this run's messages begin
+    fb::exec(p.BazaGlowna, QStringLiteral("delete from P7341_ZLD_DANE"));
+    p.BazaGlowna.commitRetaining();
+    TRaport raport;
+    TInfoFirmy info(p, raport, parametry);
+    info.Rok = Rok;
+    info.Miesiac = Miesiac;
+    info.PonowneUzycie = ponowne;
+    QElapsedTimer t;
+    t.start();
+    info.AktualizujWszystkie();
+    Pomiar m;
+    m.ms = double(t.nsecsElapsed()) / 1e6;
+    m.otwarcia = info.Podsumowanie().OtwarciaBaz;
+    m.wiersze = migawka(p.BazaGlowna);
+    return m;
+}
+
+// Attach and detach of one company database, as every opening of the refresh does.
+double kosztOtwarcia(TPolaczenie& p, int numer, int ile) {
+    fb::Database b;
+    b.setName(p.SciezkaBazyFirmy(numer));
+    b.setUser(p.Baza.Uzytkownik);
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < ile; ++i) {
+        b.connect();
+        b.disconnect();
+    }
+    return double(t.nsecsElapsed()) / 1e6 / ile;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int n = argc > 1 ? std::atoi(argv[1]) : 200;
+    if (n < 2 || n > 99999) {
+        std::fprintf(stderr, "usage: bench_refresh [N]   (2 <= N <= 99999, default 200)\n");
+        return 2;
+    }
+    TPytaniaZastepcze pytania;  // messages are counted, never shown
+    QTemporaryDir katalog;
+    if (!katalog.isValid()) return 1;
+
+    const demo::PlanDemo plan = demo::planDemo(n, Rok);
+    QElapsedTimer t;
+    t.start();
+    utworzBazy(plan, katalog.path());
+    wypisz(QStringLiteral("host data: %1 companies (demo profiles), generated in %2 s")
+               .arg(n)
+               .arg(double(t.elapsed()) / 1000, 0, 'f', 1));
+
+    TPolaczenie p;
+    p.SciezkaHosta = katalog.path() + QLatin1Char('/');
+    p.SciezkaModulu = katalog.path() + QStringLiteral("/Moduly/P7341/libP7341.so");
+    p.Baza.StringPolaczenia = katalog.path() + QLatin1Char('/') + QLatin1String(schemat::kPlikBazyGlownej);
+    p.Baza.Uzytkownik = QStringLiteral("SYSDBA");
+    p.IdUzytkownika = plan.idAdministratora();
+    p.NumerFirmy = 1;
+    if (!p.Polacz() || !p.PolaczZFirma(1)) {
+        std::fprintf(stderr, "%s\n", p.OstatniBlad.toUtf8().constData());
+        return 1;
+    }
+    TParametry parametry(p.BazaGlowna);
+    TRaport raport;
+    if (!UzupelnijSchemat(p, parametry, raport)) return 1;
+    const int wiersze = utworzRoster(p.BazaGlowna, plan);
+    wypisz(QStringLiteral("roster: %1 rows of %2, every flag set; refreshing %3-%4")
+               .arg(wiersze)
+               .arg(Rok)
+               .arg(Rok)
+               .arg(Miesiac, 2, 10, QLatin1Char('0')));
+
+    // Warm the file cache, so that neither measured run pays for first reads.
+    odswiez(p, parametry, true);
+    const Pomiar bez = odswiez(p, parametry, false);
+    const Pomiar z = odswiez(p, parametry, true);
+    const double otwarcie = kosztOtwarcia(p, 2, 50);
+
+    const bool zgodne = bez.wiersze == z.wiersze && bez.wiersze.size() == wiersze;
+    const double naWiersz = z.ms / wiersze;
+    wypisz(QStringLiteral("one database opening (attach + detach): %1 ms").arg(otwarcie, 0, 'f', 2));
+    wypisz(QStringLiteral("reuse off: %1 ms, %2 openings, %3 ms per roster row")
+               .arg(bez.ms, 0, 'f', 0)
+               .arg(bez.otwarcia)
+               .arg(bez.ms / wiersze, 0, 'f', 2));
+    wypisz(QStringLiteral("reuse on:  %1 ms, %2 openings, %3 ms per roster row")
+               .arg(z.ms, 0, 'f', 0)
+               .arg(z.otwarcia)
+               .arg(naWiersz, 0, 'f', 2));
+    wypisz(QStringLiteral("cost per roster row with reuse: %1 ms = %2 x one opening (target <= 1.5)")
+               .arg(naWiersz, 0, 'f', 2)
+               .arg(naWiersz / otwarcie, 0, 'f', 2));
+    wypisz(QStringLiteral("month rows identical: %1 (%2 and %3 rows; %4 notices per run)")
+               .arg(zgodne ? QStringLiteral("yes") : QStringLiteral("NO"))
+               .arg(bez.wiersze.size())
+               .arg(z.wiersze.size())
+               .arg(pytania.skrypt.komunikaty().size() - 1 - pytania.skrypt.komunikaty().lastIndexOf(QStringLiteral("---"))));
+    if (!zgodne) {
+        for (int i = 0; i < std::min(bez.wiersze.size(), z.wiersze.size()); ++i)
+            if (bez.wiersze[i] != z.wiersze[i]) {
+                wypisz(QStringLiteral("first difference:\n  off: %1\n  on:  %2").arg(bez.wiersze[i], z.wiersze[i]));
+                break;
+            }
+    }
+    wypisz(QStringLiteral("ratio %1").arg(bez.ms / z.ms, 0, 'f', 2));
+    return zgodne ? 0 : 1;
+}

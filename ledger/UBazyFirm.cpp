@@ -1,0 +1,279 @@
+#include "UBazyFirm.h"
+
+#include "uPolaczenie.h"
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tavik {
+
+// --- TZapytania -----------------------------------------------------------------------------
+
+fb::Query& TZapytania::Zapytanie(fb::Database& baza, const QString& sql) {
+    if (!ponowne_) {
+        jednorazowe_.reset();
+        jednorazowe_ = std::make_unique<fb::Query>(baza);
+        jednorazowe_->prepare(sql);
+        ++przygotowania_;
+        return *jednorazowe_;
+    }
+    auto& miejsce = zapytania_[{&baza, sql}];
+    if (!miejsce) {
+        auto q = std::make_unique<fb::Query>(baza);
+        q->prepare(sql);
+        ++przygotowania_;
+        miejsce = std::move(q);
+    } else {
+        miejsce->close();
+    }
+    return *miejsce;
+}
+
+void TZapytania::Zapomnij(fb::Database& baza) {
+    if (jednorazowe_) jednorazowe_.reset();
+    for (auto it = zapytania_.begin(); it != zapytania_.end();) {
+        if (it->first.first == &baza) it = zapytania_.erase(it);
+        else ++it;
+    }
+}
+
+void TZapytania::Przyjmij(fb::Database& baza, const QString& sql, std::unique_ptr<fb::Query> zapytanie) {
+    if (!ponowne_ || !zapytanie) return;
+    auto& miejsce = zapytania_[{&baza, sql}];
+    if (!miejsce) miejsce = std::move(zapytanie);
+}
+
+// --- TWatekBaz ------------------------------------------------------------------------------
+
+// A few worker threads taking tasks in the order given. Started with the first task; the
+// destructor lets them finish every task given and joins them.
+class TWatekBaz {
+public:
+    static constexpr int LiczbaWatkow = 3;
+
+    ~TWatekBaz() {
+        {
+            std::lock_guard<std::mutex> straz(mutex_);
+            koniec_ = true;
+        }
+        sygnal_.notify_all();
+        for (std::thread& w : watki_) w.join();
+    }
+
+    void Zlec(std::function<void()> zadanie) {
+        {
+            std::lock_guard<std::mutex> straz(mutex_);
+            zadania_.push_back(std::move(zadanie));
+            if (watki_.empty())
+                for (int i = 0; i < LiczbaWatkow; ++i) watki_.emplace_back([this] { wykonuj(); });
+        }
+        sygnal_.notify_one();
+    }
+
+private:
+    void wykonuj() {
+        for (;;) {
+            std::function<void()> zadanie;
+            {
+                std::unique_lock<std::mutex> straz(mutex_);
+                sygnal_.wait(straz, [this] { return koniec_ || !zadania_.empty(); });
+                if (zadania_.empty()) return;
+                zadanie = std::move(zadania_.front());
+                zadania_.pop_front();
+            }
+            zadanie();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable sygnal_;
+    std::deque<std::function<void()>> zadania_;
+    bool koniec_ = false;
+    std::vector<std::thread> watki_;
+};
+
+namespace {
+
+// Runs on a worker: attach and prepare the statements (what fails to prepare is left for the
+// reader to meet).
+TBazyFirm::TOtwarcie otworzWTle(const QString& nazwa, const QString& uzytkownik, const QString& haslo,
+                               const QStringList& zapytania) {
+    TBazyFirm::TOtwarcie o;
+    auto baza = std::make_unique<fb::Database>();
+    baza->setName(nazwa);
+    baza->setUser(uzytkownik);
+    baza->setPassword(haslo);
+    try {
+        baza->connect();
+    } catch (const fb::Error& e) {
+        o.blad = e.message();
+        return o;
+    } catch (const std::exception& e) {
+        o.blad = QString::fromUtf8(e.what());
+        return o;
+    }
+    for (const QString& sql : zapytania) {
+        try {
+            auto q = std::make_unique<fb::Query>(*baza);
+            q->prepare(sql);
+            o.zapytania.emplace_back(sql, std::move(q));
+        } catch (const std::exception&) {
+        }
+    }
+    o.baza = std::move(baza);
+    return o;
+}
+
+}  // namespace
+
+// --- TBazyFirm ------------------------------------------------------------------------------
+
+TBazyFirm::TBazyFirm(TPolaczenie& polaczenie, TZapytania& zapytania, bool ponowneUzycie)
+    : polaczenie_(polaczenie), zapytania_(zapytania), ponowne_(ponowneUzycie) {}
+
+TBazyFirm::~TBazyFirm() {
+    zamknijWlasna();
+    while (!zapowiedzi_.empty()) KoniecWiersza();
+    watek_.reset();  // finishes the closings and joins
+}
+
+TWatekBaz& TBazyFirm::watek() {
+    if (!watek_) watek_ = std::make_unique<TWatekBaz>();
+    return *watek_;
+}
+
+void TBazyFirm::Zapowiedz(int numer, const QStringList& zapytania) {
+    if (!ponowne_) return;
+    TZapowiedz z;
+    z.numer = numer;
+    if (numer != 0) {
+        ++otwarcia_;
+        auto zadanie = std::make_shared<std::packaged_task<TOtwarcie()>>(
+            [nazwa = polaczenie_.SciezkaBazyFirmy(numer), uzytkownik = polaczenie_.Baza.Uzytkownik,
+             haslo = polaczenie_.Baza.Haslo, zapytania] { return otworzWTle(nazwa, uzytkownik, haslo, zapytania); });
+        z.wynik = zadanie->get_future();
+        watek().Zlec([zadanie] { (*zadanie)(); });
+    }
+    zapowiedzi_.push_back(std::move(z));
+}
+
+fb::Database* TBazyFirm::Otworz(int numer, int biezaca) {
+    if (!ponowne_) {
+        // The original way: switch the one company connection there and, on failure, back.
+        ++otwarcia_;
+        if (polaczenie_.PolaczZFirma(numer)) return &polaczenie_.BazaFirmy;
+        ++otwarcia_;
+        polaczenie_.PolaczZFirma(biezaca);
+        return nullptr;
+    }
+
+    if (numer == biezaca) {
+        if (!biezacaSprawdzona_) {
+            biezacaSprawdzona_ = true;
+            fb::Database& bf = polaczenie_.BazaFirmy;
+            biezacaOtwarta_ = bf.connected() && bf.name() == polaczenie_.SciezkaBazyFirmy(biezaca);
+            if (!biezacaOtwarta_) {
+                zapytania_.Zapomnij(bf);
+                ++otwarcia_;
+                biezacaOtwarta_ = polaczenie_.PolaczZFirma(biezaca);
+            }
+        }
+        return biezacaOtwarta_ ? &polaczenie_.BazaFirmy : nullptr;
+    }
+
+    if (numerWiersza_ == numer) {
+        if (!udaneWiersza_) polaczenie_.OstatniBlad = bladWiersza_;
+        return udaneWiersza_ ? wiersza_.get() : nullptr;
+    }
+    zamknijWlasna();
+    numerWiersza_ = numer;
+    if (!zapowiedzi_.empty() && !zapowiedzi_.front().wziety && zapowiedzi_.front().numer == numer) {
+        // Opened ahead for this row.
+        TZapowiedz& z = zapowiedzi_.front();
+        z.wziety = true;
+        TOtwarcie o = z.wynik.get();
+        wiersza_ = std::move(o.baza);
+        udaneWiersza_ = wiersza_ != nullptr;
+        if (udaneWiersza_)
+            for (auto& [sql, q] : o.zapytania) zapytania_.Przyjmij(*wiersza_, sql, std::move(q));
+        else
+            bladOtwarcia(polaczenie_.SciezkaBazyFirmy(numer), o.blad);
+    } else {
+        udaneWiersza_ = otworzWlasna(numer);
+    }
+    return udaneWiersza_ ? wiersza_.get() : nullptr;
+}
+
+void TBazyFirm::Zamknij(int biezaca) {
+    if (!ponowne_) {
+        ++otwarcia_;
+        polaczenie_.PolaczZFirma(biezaca);
+    }
+    // With reuse BazaFirmy never left the current company; the row's attachment stays until
+    // the row is done.
+}
+
+void TBazyFirm::KoniecWiersza() {
+    zamknijWlasna();
+    // A company announced for this row and never asked for is closed once it is open.
+    if (!zapowiedzi_.empty()) {
+        TZapowiedz z = std::move(zapowiedzi_.front());
+        zapowiedzi_.pop_front();
+        if (z.numer != 0 && !z.wziety) {
+            auto wynik = std::make_shared<std::future<TOtwarcie>>(std::move(z.wynik));
+            watek().Zlec([wynik] {
+                try {
+                    wynik->get();  // what it opened goes with it
+                } catch (...) {
+                }
+            });
+        }
+    }
+    // A current company that could not be opened is tried again in the next row.
+    if (biezacaSprawdzona_ && !biezacaOtwarta_) biezacaSprawdzona_ = false;
+}
+
+void TBazyFirm::zamknijWlasna() {
+    if (wiersza_) {
+        zapytania_.Zapomnij(*wiersza_);
+        // Detached by the worker when there is one (the refresh announces its rows).
+        if (watek_) {
+            auto baza = std::make_shared<std::unique_ptr<fb::Database>>(std::move(wiersza_));
+            watek_->Zlec([baza] { baza->reset(); });
+        }
+        wiersza_.reset();
+    }
+    numerWiersza_ = 0;
+    udaneWiersza_ = false;
+    bladWiersza_.clear();
+}
+
+void TBazyFirm::bladOtwarcia(const QString& nazwa, const QString& tekst) {
+    polaczenie_.OstatniBlad = QStringLiteral("Błąd: Nie udało się połączyć z bazą danych: ") + nazwa +
+                              QStringLiteral("\n\r") + tekst;
+    polaczenie_.ZapiszBladUruchomienia(polaczenie_.OstatniBlad, polaczenie_.Baza, nazwa);
+    bladWiersza_ = polaczenie_.OstatniBlad;
+}
+
+bool TBazyFirm::otworzWlasna(int numer) {
+    // As PolaczZFirma, on an attachment of our own.
+    const QString nazwa = polaczenie_.SciezkaBazyFirmy(numer);
+    auto baza = std::make_unique<fb::Database>();
+    baza->setName(nazwa);
+    baza->setUser(polaczenie_.Baza.Uzytkownik);
+    baza->setPassword(polaczenie_.Baza.Haslo);
+    ++otwarcia_;
+    try {
+        baza->connect();
+    } catch (const fb::Error& e) {
+        bladOtwarcia(nazwa, e.message());
+        return false;
+    }
+    wiersza_ = std::move(baza);
+    return true;
+}
+
+}  // namespace tavik

@@ -1,0 +1,153 @@
+#include "UDaneDeklaracji.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+namespace tavik {
+
+namespace {
+
+constexpr char Magia[4] = {'T', 'V', 'D', 'D'};
+constexpr uint16_t Wersja = 1;
+constexpr double JednostkiKwoty = 10000.0;
+
+// Reads the stream front to back; every read checks that the bytes are there.
+class Czytnik {
+public:
+    explicit Czytnik(const QByteArray& dane) : dane_(dane) {}
+
+    template <typename T>
+    T liczba(const char* co) {
+        wymagaj(sizeof(T), co);
+        const T v = qFromLittleEndian<T>(dane_.constData() + pozycja_);
+        pozycja_ += qsizetype(sizeof(T));
+        return v;
+    }
+
+    QString tekst(qsizetype dlugosc, const char* co) {
+        wymagaj(size_t(dlugosc), co);
+        const QString t = QString::fromUtf8(dane_.constData() + pozycja_, dlugosc);
+        pozycja_ += dlugosc;
+        return t;
+    }
+
+    const char* bajty(qsizetype ile, const char* co) {
+        wymagaj(size_t(ile), co);
+        const char* p = dane_.constData() + pozycja_;
+        pozycja_ += ile;
+        return p;
+    }
+
+    bool koniec() const { return pozycja_ == dane_.size(); }
+    qsizetype pozycja() const { return pozycja_; }
+
+private:
+    void wymagaj(size_t ile, const char* co) const {
+        if (size_t(dane_.size() - pozycja_) < ile)
+            throw TBladDanychDeklaracji(
+                QStringLiteral("Dane deklaracji są niekompletne (%1, bajt %2 z %3).")
+                    .arg(QString::fromLatin1(co))
+                    .arg(pozycja_)
+                    .arg(dane_.size())
+                    .toStdString());
+    }
+
+    const QByteArray& dane_;
+    qsizetype pozycja_ = 0;
+};
+
+[[noreturn]] void blad(const QString& tekst) { throw TBladDanychDeklaracji(tekst.toStdString()); }
+
+}  // namespace
+
+TDaneFormularza TDaneFormularza::Wczytaj(const QByteArray& strumien) {
+    Czytnik c(strumien);
+    if (std::memcmp(c.bajty(4, "nagłówek"), Magia, 4) != 0)
+        blad(QStringLiteral("Dane deklaracji mają nieznany format."));
+    const uint16_t wersja = c.liczba<uint16_t>("wersja");
+    if (wersja != Wersja)
+        blad(QStringLiteral("Dane deklaracji mają nieobsługiwaną wersję formatu: %1.").arg(wersja));
+
+    TDaneFormularza f;
+    const uint16_t liczbaPol = c.liczba<uint16_t>("liczba pól");
+    f.pola_.reserve(liczbaPol);
+    for (int i = 0; i < liczbaPol; ++i) {
+        Pole p;
+        const uint8_t dlugosc = c.liczba<uint8_t>("nazwa pola");
+        if (dlugosc == 0) blad(QStringLiteral("Dane deklaracji: pole %1 nie ma nazwy.").arg(i + 1));
+        p.nazwa = c.tekst(dlugosc, "nazwa pola");
+        const uint8_t typ = c.liczba<uint8_t>("typ pola");
+        if (typ < uint8_t(Typ::Kwota) || typ > uint8_t(Typ::Logiczne))
+            blad(QStringLiteral("Dane deklaracji: pole %1 ma nieznany typ %2.").arg(p.nazwa).arg(typ));
+        p.typ = Typ(typ);
+        c.liczba<uint16_t>("rozmiar pola");  // informative only
+        f.pola_.append(p);
+    }
+
+    const uint32_t liczbaRekordow = c.liczba<uint32_t>("liczba rekordów");
+    const qsizetype bajtyMapy = (liczbaPol + 7) / 8;
+    // Every record takes at least its null map: a count the stream cannot hold is a broken
+    // stream, not a reason to reserve memory for it.
+    if (bajtyMapy > 0 && liczbaRekordow > uint32_t((strumien.size() - c.pozycja()) / bajtyMapy))
+        blad(QStringLiteral("Dane deklaracji są niekompletne (zapowiedziano %1 rekordów).").arg(liczbaRekordow));
+    for (uint32_t r = 0; r < liczbaRekordow; ++r) {
+        const char* mapa = c.bajty(bajtyMapy, "mapa pustych pól");
+        QList<Wartosc> rekord(liczbaPol);
+        for (int i = 0; i < liczbaPol; ++i) {
+            if ((uint8_t(mapa[i / 8]) >> (i % 8)) & 1u) continue;
+            Wartosc& w = rekord[i];
+            w.pusta = false;
+            switch (f.pola_[i].typ) {
+            case Typ::Kwota: w.liczba = c.liczba<int64_t>("kwota"); break;
+            case Typ::Liczba: w.liczba = c.liczba<int32_t>("liczba"); break;
+            case Typ::Data: w.liczba = c.liczba<int32_t>("data"); break;
+            case Typ::Logiczne: {
+                const uint8_t b = c.liczba<uint8_t>("wartość logiczna");
+                if (b > 1) blad(QStringLiteral("Dane deklaracji: pole %1 ma błędną wartość logiczną.").arg(f.pola_[i].nazwa));
+                w.liczba = b;
+                break;
+            }
+            case Typ::Tekst: {
+                const uint16_t n = c.liczba<uint16_t>("długość tekstu");
+                w.tekst = c.tekst(n, "tekst");
+                break;
+            }
+            }
+        }
+        f.rekordy_.append(rekord);
+    }
+    if (!c.koniec())
+        blad(QStringLiteral("Dane deklaracji: po ostatnim rekordzie zostało %1 bajtów.")
+                 .arg(strumien.size() - c.pozycja()));
+    return f;
+}
+
+int TDaneFormularza::IndeksPola(const QString& nazwa) const {
+    for (int i = 0; i < pola_.size(); ++i)
+        if (pola_[i].nazwa.compare(nazwa, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+double TDaneFormularza::Kwota(const QString& pole) const {
+    const int i = IndeksPola(pole);
+    if (i < 0 || rekordy_.isEmpty()) return 0;
+    const Wartosc& w = rekordy_.first()[i];
+    if (w.pusta) return 0;
+    switch (pola_[i].typ) {
+    case Typ::Kwota: return double(w.liczba) / JednostkiKwoty;
+    case Typ::Liczba: return double(w.liczba);
+    case Typ::Tekst: {
+        QString t = w.tekst.trimmed();
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        return ok ? v : 0;
+    }
+    case Typ::Data:
+    case Typ::Logiczne: return 0;
+    }
+    return 0;
+}
+
+}  // namespace tavik

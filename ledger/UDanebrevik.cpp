@@ -1,0 +1,596 @@
+#include "UDanebrevik.h"
+
+#include "Pytania.h"
+#include "UDaneDeklaracji.h"
+#include "UWierszRostera.h"
+#include "Uparametry.h"
+#include "uPolaczenie.h"
+
+#include <QStringList>
+
+namespace tavik {
+
+namespace {
+
+// --- statement parts -----------------------------------------------------------------------
+
+const QString ZDeklaracji = QStringLiteral(
+    " from q7_deklaracje d join Q7_DEFINICJE_DEKLARACJI df on df.id = d.id_definicji_deklaracji ");
+const QString WlascicielFirma = QStringLiteral("where d.id_wlasciciela = :IDF ");
+const QString WlascicielUdzialowiec = QStringLiteral("where d.id_wlasciciela = :IDW ");
+const QString MiesiacDeklaracji = QStringLiteral(
+    "and extract(year from d.data_deklaracji) = :Rok and extract(Month from d.data_deklaracji) = :Miesiac ");
+const QString RodzajVat7 = QStringLiteral(
+    "and (df.nazwa = 'JPK-V7K' OR df.nazwa = 'JPK-V7M' OR df.nazwa = 'VAT-7' OR df.nazwa = 'VAT-7K') ");
+const QString RodzajVat8 = QStringLiteral("and (df.nazwa = 'VAT-8') ");
+const QString RodzajVatUe = QStringLiteral("and df.nazwa = 'VAT-UE' ");
+const QString RodzajVat27 = QStringLiteral("and df.nazwa = 'VAT-27' ");
+const QString RodzajVat9M = QStringLiteral("and df.id_kategorii_deklaracji = 35 ");
+const QString RodzajPit = QStringLiteral("and df.id_kategorii_deklaracji in (28, 29) ");
+const QString RodzajCit = QStringLiteral(
+    "and (df.nazwa = 'CIT-2' OR df.nazwa = 'Rozliczenie dochodu' OR "
+    "df.nazwa = 'Rozliczenie podatku z dwiema stawkami') ");
+// Sent and accepted with a receipt.
+const QString ZUpo = QStringLiteral(
+    "and (not d.edekl_data_wyslania is null) and (not d.edekl_nr_referencyjny is null) "
+    "and (d.edekl_status_id = 200) and (not edekl_dokument_upo is null) ");
+
+QString zJpk(const QString& alias) {
+    return QStringLiteral(" from q7_jpk %1 where %1.id_firmy = :IDF "
+                          "and ((%1.kategoria = 8) or (%1.kategoria = 9) or (%1.kategoria = 2)) "
+                          "and extract(year from %1.data_do) = :Rok and extract(Month from %1.data_do) = :Miesiac ")
+        .arg(alias);
+}
+
+// The boxes of each form: VAT to pay, to refund, carried forward, VAT-8 amount.
+struct Ramki {
+    const char* formularz;
+    const char* doZaplaty;
+    const char* zwrot;
+    const char* przeniesienie;
+};
+constexpr Ramki RamkiVat[] = {
+    {"VAT-7", "P54", "P56", "P57"},
+    {"VAT-7K", "P54", "P56", "P57"},
+    {"JPK-V7M", "P51", "P54", "P62"},
+    {"JPK-V7K", "P51", "P54", "P62"},
+};
+constexpr char RamkaVat8[] = "P23";
+
+// The first and the last moment of the ledger month, for payroll payment dates.
+QDateTime poczatekMiesiaca(int rok, int miesiac) { return QDateTime(QDate(rok, miesiac, 1), QTime(0, 0)); }
+QDateTime koniecMiesiaca(int rok, int miesiac) {
+    const QDate d(rok, miesiac, 1);
+    return QDateTime(d.addDays(d.daysInMonth() - 1), QTime(23, 59, 59, 999));
+}
+
+double kwota(const fb::Value& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+// The form data of a declaration; a stream that cannot be loaded ends the refresh, named.
+TDaneFormularza wczytajFormularz(const QByteArray& dane, const QString& formularz, int64_t id) {
+    try {
+        return TDaneFormularza::Wczytaj(dane);
+    } catch (const TBladDanychDeklaracji& e) {
+        throw TBladDanychDeklaracji(QStringLiteral("Nie można odczytać danych deklaracji %1 (id %2): %3")
+                                        .arg(formularz)
+                                        .arg(id)
+                                        .arg(QString::fromUtf8(e.what()))
+                                        .toStdString());
+    }
+}
+int liczba(const fb::Value& v) { return v.isNull() ? 0 : int(v.toInt()); }
+
+// --- statements of the company readers (built in one place: the readers run them, and with
+// reuse the opener of a coming row's database prepares them once to load what they need) ---
+
+const char* const TabelePozycji[] = {"KR_DOKUMENTY_RYCZALT", "KR_DOKUMENTY_KSIEGA", "FI_DEKRETY"};
+
+// The ledger month as the document date window; the bounds come from the period, formatted here.
+QString oknoDokumentow(const QString& kolumna, int rok, int miesiac) {
+    const QDate od(rok, miesiac, 1);
+    const QDate doDnia = od.addDays(od.daysInMonth() - 1);
+    return QStringLiteral("ad.") + kolumna + QStringLiteral(">= '") + od.toString(Qt::ISODate) +
+           QStringLiteral("' and ") + QStringLiteral("ad.") + kolumna + QStringLiteral("<= '") +
+           doDnia.toString(Qt::ISODate) + QStringLiteral("' ");
+}
+QString sqlDokumentow(const QString& okno) {
+    return QStringLiteral("Select   count(ad.id) as ILOSC from Q7_ACCOUNT_DOCUMENTS ad where ") + okno;
+}
+QString sqlRodzajuKsiag(int rok) {
+    return QStringLiteral(" Select First 1 lo.typ from FI_LATA_OBRACHUNKOWE lo where lo.numer = ") +
+           QString::number(rok) + QStringLiteral(" Order by lo.numer desc ");
+}
+QString sqlPozycji(const char* tabela, const QString& okno) {
+    return QStringLiteral("Select count(dk.id) as ILOSC from ") + QLatin1String(tabela) +
+           QStringLiteral(" dk Join Q7_ACCOUNT_DOCUMENTS ad ON ad.id = dk.account_doc_id where ") + okno;
+}
+
+const QString SqlSkladnikowZus = QStringLiteral(
+    "Select LIST(s.id) AS ID_SKLADNIKOW from KP_SKLADNIK s where s.nazwa in ( 'ZUS_SUMA_SKLADEK', 'NFZ_SKLADKA_POBRANA')");
+const QString ZListyPlac = QStringLiteral(
+    "from kp_lista_wyplat lw join kp_lista_realizacja lr on lr.id_listy_wyplaty = lw.id "
+    "join KP_REJESTR_SKLADNIK rs on rs.id_realizacji = lr.id  and rs.id_skladnika IN (");
+const QString WOkresieWyplat = QStringLiteral(") where   lw.data_wyplaty >= :Data_od and lw.data_wyplaty <= :Data_do ");
+QString sqlSkladekZus(const QString& ids) {
+    return QStringLiteral("select SUM(rs.wartosc_N) AS ZUS_PRACOWNIKOW ") + ZListyPlac + ids + WOkresieWyplat;
+}
+const QString SqlSkladekZusPodzapytanie = sqlSkladekZus(QStringLiteral(
+    "Select s.id from KP_SKLADNIK s where s.nazwa in ( 'ZUS_SUMA_SKLADEK', 'NFZ_SKLADKA_POBRANA')"));
+const QString SqlZasilkow = QStringLiteral(
+    "select SUM(rs2.wartosc_N) AS ZUS_ZASILKI from kp_lista_wyplat lw "
+    "join kp_lista_realizacja lr on lr.id_listy_wyplaty = lw.id "
+    "join KP_REJESTR_SKLADNIK rs2 on rs2.id_realizacji = lr.id   and rs2.id_skladnika IN "
+    "(Select s.id from KP_SKLADNIK s where s.nazwa = 'ZASILEK_SUMA') "
+    "where lw.data_wyplaty >= :Data_od and lw.data_wyplaty <= :Data_do ");
+const QString SqlZaliczki = QStringLiteral(
+    "select LIST(s.id) AS Skladnik from KP_SKLADNIK s where s.nazwa = 'PDOF_ZALICZKA_DO_ZAPLATY' ");
+const QString SqlRyczaltu = QStringLiteral(
+    "select LIST(s.id) AS Skladnik from KP_SKLADNIK s where s.nazwa = 'CZY_UMOWA_ZRYCZ' and s.prefix = 'SS' ");
+
+// The PIT-4R / PIT-8R statement: tax advances of the month's calculations, split by whether the
+// calculation is a contract taxed with the flat lump-sum tax.
+QString sqlPodatkuListy(const QString& podatek, const QString& ryczalt, bool zlecenia) {
+    return QStringLiteral(
+               "select SUM(rs.wartosc_N) AS PODATEK, lr.wersja_schematu from kp_lista_wyplat lw "
+               "join kp_lista_realizacja lr on lr.id_listy_wyplaty = lw.id "
+               "join KP_REJESTR_SKLADNIK rs on rs.id_realizacji = lr.id and rs.id_skladnika IN (") +
+           podatek + QStringLiteral(") ") + QStringLiteral("where ") +
+           (zlecenia ? QStringLiteral("  lw.zlecenie = 1 and ") : QString()) +
+           QStringLiteral("   coalesce((Select rs1.wartosc_b from KP_REJESTR_SKLADNIK rs1 where "
+                          "rs1.id_realizacji = lr.id and rs1.id_skladnika IN (") +
+           ryczalt + (zlecenia ? QStringLiteral(")),0) = 1 ") : QStringLiteral(")),0) = 0 ")) +
+           QStringLiteral("  and lw.data_wyplaty >= :Data_od and lw.data_wyplaty <= :Data_do ") +
+           QStringLiteral("group by lr.wersja_schematu ");
+}
+
+// Brings the host's current company back when a company reader ends, on every path.
+class TPowrotDoBiezacej {
+public:
+    TPowrotDoBiezacej(TBazyFirm& bazy, int biezaca) : bazy_(bazy), biezaca_(biezaca) {}
+    ~TPowrotDoBiezacej() { zakoncz(); }
+    void zakoncz() {
+        if (czynny_) bazy_.Zamknij(biezaca_);
+        czynny_ = false;
+    }
+
+private:
+    TBazyFirm& bazy_;
+    int biezaca_;
+    bool czynny_ = true;
+};
+
+}  // namespace
+
+TDanebrevik::TDanebrevik(TPolaczenie& polaczenie, TParametry& parametry, bool ponowneUzycie)
+    : polaczenie_(polaczenie),
+      parametry_(parametry),
+      ponowne_(ponowneUzycie),
+      zapytania_(ponowneUzycie),
+      bazy_(polaczenie, zapytania_, ponowneUzycie) {}
+
+TDanebrevik::~TDanebrevik() = default;
+
+void TDanebrevik::ZakonczWiersz() { bazy_.KoniecWiersza(); }
+
+void TDanebrevik::ZapowiedzWiersz(int numerFirmy) {
+    QStringList zapytania;
+    if (numerFirmy != 0) {
+        // The company readers' statements that do not depend on what the database holds.
+        for (const char* kolumna : {"document_date", "account_date"}) {
+            const QString okno = oknoDokumentow(QLatin1String(kolumna), Rok, Miesiac);
+            zapytania << sqlDokumentow(okno);
+            for (const char* tabela : TabelePozycji) zapytania << sqlPozycji(tabela, okno);
+        }
+        zapytania << sqlRodzajuKsiag(Rok) << SqlSkladnikowZus << SqlSkladekZusPodzapytanie << SqlZasilkow
+                  << SqlZaliczki << SqlRyczaltu;
+    }
+    bazy_.Zapowiedz(numerFirmy, zapytania);
+}
+
+fb::Query& TDanebrevik::glowne(const QString& sql) { return zapytania_.Zapytanie(polaczenie_.BazaGlowna, sql); }
+
+void TDanebrevik::kluczDeklaracji(fb::Query& q, bool udzialowiec) {
+    if (udzialowiec) q.bind(QStringLiteral("IDW"), IdUdzialowca);
+    else q.bind(QStringLiteral("IDF"), IdFirmy);
+    q.bind(QStringLiteral("ROK"), Rok);
+    q.bind(QStringLiteral("MIESIAC"), Miesiac);
+}
+
+// --- form boxes ---------------------------------------------------------------------------
+
+double TDanebrevik::kwotaVat(int brama, Pole pole) {
+    if (brama != 1) return 0;
+    fb::Query& q = glowne(QStringLiteral("Select First 1 d.dane_deklaracji, df.nazwa, d.id") + ZDeklaracji +
+                          WlascicielFirma + MiesiacDeklaracji + RodzajVat7 +
+                          QStringLiteral("Order By d.data_deklaracji desc, d.id desc"));
+    kluczDeklaracji(q, false);
+    q.execute();
+    if (!q.next()) return 0;
+    const QByteArray dane = q.field(0).toBytes();
+    const QString formularz = q.field(1).toString();
+    const int64_t id = q.field(2).toInt();
+    q.close();
+
+    const TDaneFormularza f = wczytajFormularz(dane, formularz, id);
+    double wynik = 0;
+    for (const Ramki& r : RamkiVat) {
+        if (formularz != QLatin1String(r.formularz)) continue;
+        const char* ramka = pole == Pole::DoZaplaty ? r.doZaplaty : pole == Pole::Zwrot ? r.zwrot : r.przeniesienie;
+        wynik = f.Kwota(QLatin1String(ramka));
+    }
+    return wynik;
+}
+
+double TDanebrevik::VatDoZaplaty(int brama) { return kwotaVat(brama, Pole::DoZaplaty); }
+double TDanebrevik::VatZwrot(int brama) { return kwotaVat(brama, Pole::Zwrot); }
+double TDanebrevik::VatPrzeniesienie(int brama) { return kwotaVat(brama, Pole::Przeniesienie); }
+
+double TDanebrevik::Vat8Kwota(int brama) {
+    if (brama != 1) return 0;
+    fb::Query& q = glowne(QStringLiteral("Select First 1 d.dane_deklaracji, df.nazwa, d.id") + ZDeklaracji +
+                          WlascicielFirma + MiesiacDeklaracji + RodzajVat8 +
+                          QStringLiteral("Order By d.data_deklaracji desc, d.id desc"));
+    kluczDeklaracji(q, false);
+    q.execute();
+    if (!q.next()) return 0;
+    const QByteArray dane = q.field(0).toBytes();
+    const QString formularz = q.field(1).toString();
+    const int64_t id = q.field(2).toInt();
+    q.close();
+    const TDaneFormularza f = wczytajFormularz(dane, formularz, id);
+    return formularz == QLatin1String("VAT-8") ? f.Kwota(QLatin1String(RamkaVat8)) : 0.0;
+}
+
+// --- dates, taxes, existence ----------------------------------------------------------------
+
+QDate TDanebrevik::data(const QString& sql, bool jpk) {
+    fb::Query& q = glowne(sql);
+    if (jpk) {
+        q.bind(QStringLiteral("IDF"), IdFirmy);
+        q.bind(QStringLiteral("ROK"), Rok);
+        q.bind(QStringLiteral("MIESIAC"), Miesiac);
+    } else {
+        kluczDeklaracji(q, false);
+    }
+    q.execute();
+    QDate wynik;
+    if (q.next()) {
+        wynik = q.field(0).toDate();
+        q.close();
+    }
+    return wynik;
+}
+
+double TDanebrevik::podatek(const QString& sql, bool udzialowiec) {
+    fb::Query& q = glowne(sql);
+    kluczDeklaracji(q, udzialowiec);
+    q.execute();
+    double wynik = 0;
+    if (q.next()) {
+        wynik = kwota(q.field(0));
+        q.close();
+    }
+    return wynik;
+}
+
+int TDanebrevik::istnieje(const QString& sql, bool jpk) {
+    fb::Query& q = glowne(sql);
+    if (jpk) {
+        q.bind(QStringLiteral("IDF"), IdFirmy);
+        q.bind(QStringLiteral("ROK"), Rok);
+        q.bind(QStringLiteral("MIESIAC"), Miesiac);
+    } else {
+        kluczDeklaracji(q, false);
+    }
+    q.execute();
+    const bool jest = q.next();
+    if (jest) q.close();
+    return jest ? 1 : 0;
+}
+
+QDate TDanebrevik::VatDataDeklaracji(int brama) {
+    if (brama != 1) return {};
+    return data(QStringLiteral("Select First 1 d.DATA_DEKLARACJI") + ZDeklaracji + WlascicielFirma +
+                    MiesiacDeklaracji + RodzajVat7 + QStringLiteral("Order By d.data_deklaracji desc"),
+                false);
+}
+
+QDate TDanebrevik::VatDataUpo(int brama) {
+    if (brama != 1) return {};
+    return data(QStringLiteral("Select First 1 d.edekl_data_wyslania") + ZDeklaracji + WlascicielFirma +
+                    MiesiacDeklaracji + RodzajVat7 + ZUpo + QStringLiteral("Order By d.data_deklaracji desc"),
+                false);
+}
+
+int TDanebrevik::VatUeWygenerowana(int brama) {
+    if (brama != 1) return 0;
+    return istnieje(QStringLiteral("Select First 1 1 as WYGENEROWANY_VAT_UE") + ZDeklaracji + WlascicielFirma +
+                        MiesiacDeklaracji + RodzajVatUe,
+                    false);
+}
+
+QDate TDanebrevik::VatUeDataUpo(int brama) {
+    if (brama != 1) return {};
+    return data(QStringLiteral("Select First 1 d.edekl_data_wyslania") + ZDeklaracji + WlascicielFirma +
+                    MiesiacDeklaracji + RodzajVatUe + ZUpo + QStringLiteral("Order by d.edekl_status_data desc"),
+                false);
+}
+
+int TDanebrevik::Vat27Wygenerowana(int brama) {
+    if (brama != 1) return 0;
+    return istnieje(QStringLiteral("Select First 1 1 as WYGENEROWANY_VAT_27") + ZDeklaracji + WlascicielFirma +
+                        MiesiacDeklaracji + RodzajVat27,
+                    false);
+}
+
+QDate TDanebrevik::Vat27DataUpo(int brama) {
+    if (brama != 1) return {};
+    return data(QStringLiteral("Select First 1 d.edekl_data_wyslania") + ZDeklaracji + WlascicielFirma +
+                    MiesiacDeklaracji + RodzajVat27 + ZUpo + QStringLiteral("Order by d.edekl_status_data desc"),
+                false);
+}
+
+int TDanebrevik::JpkWygenerowany(int brama) {
+    if (brama != 1) return -1;
+    return istnieje(QStringLiteral("Select First 1 1 as Wygenerowany_JPK") + zJpk(QStringLiteral("jpk")), true);
+}
+
+QDate TDanebrevik::JpkDataUpo(int brama) {
+    if (brama != 1) return {};
+    return data(QStringLiteral("Select First 1 d.data_ostat_zmiany_statusu") + zJpk(QStringLiteral("d")) +
+                    QStringLiteral("and (not d.data_wyslania is null) and (not d.numer_referencyjny is null) "
+                                   "and (d.KOD_OSTATNIEGO_STATUSU = 200) and (not d.UPO is null) "
+                                   "Order by d.data_wyslania desc"),
+                true);
+}
+
+QDate TDanebrevik::JpkDataWyslania(int brama) {
+    if (brama != 1) return {};
+    return data(QStringLiteral("Select First 1 jpk.data_wyslania") + zJpk(QStringLiteral("jpk")) +
+                    QStringLiteral("Order by jpk.data_wyslania desc"),
+                true);
+}
+
+double TDanebrevik::Vat9MPodatek(int brama) {
+    if (brama != 1) return 0;
+    return podatek(QStringLiteral("Select First 1 d.podatek") + ZDeklaracji + WlascicielFirma + MiesiacDeklaracji +
+                       RodzajVat9M + QStringLiteral("Order By d.data_deklaracji desc"),
+                   false);
+}
+
+QDate TDanebrevik::Vat9MDataUpo(int brama) {
+    if (brama != 1) return {};
+    return data(QStringLiteral("Select First 1 d.edekl_data_wyslania") + ZDeklaracji + WlascicielFirma +
+                    MiesiacDeklaracji + RodzajVat9M + ZUpo + QStringLiteral("Order By d.data_deklaracji desc"),
+                false);
+}
+
+double TDanebrevik::PitPodatek(int brama) {
+    if (brama != 1) return 0;
+    return podatek(QStringLiteral("Select First 1 d.podatek") + ZDeklaracji + WlascicielUdzialowiec +
+                       MiesiacDeklaracji + RodzajPit + QStringLiteral("Order By d.data_deklaracji desc"),
+                   true);
+}
+
+double TDanebrevik::CitPodatek(int brama) {
+    if (brama != 1) return 0;
+    return podatek(QStringLiteral("Select First 1 d.podatek") + ZDeklaracji + WlascicielFirma + MiesiacDeklaracji +
+                       RodzajCit + QStringLiteral("Order By d.data_deklaracji desc, d.id"),
+                   false);
+}
+
+QString TDanebrevik::NazwaFirmyUdzialowca(int idFirmy, int idUdzialowca) {
+    fb::Query& q = glowne(QStringLiteral(
+        "Select f.FullName, (Select coalesce(u.nazwisko, '') || ' ' || coalesce(u.imie_pierwsze, '') "
+        "from q7_udzialowcy u where u.id = :idu) as Udzialowiec from AD_FIRMS f Where f.id = :idf "));
+    q.bind(QStringLiteral("idu"), idUdzialowca);
+    q.bind(QStringLiteral("idf"), idFirmy);
+    q.execute();
+    QString firma, udzialowiec;
+    if (q.next()) {
+        firma = q.field(0).toString();
+        udzialowiec = q.field(1).toString();
+        q.close();
+    }
+    return firma + QLatin1Char(' ') + udzialowiec;
+}
+
+// --- contributions ------------------------------------------------------------------------
+
+TSkladkiZus TDanebrevik::ZusDra() {
+    TSkladkiZus s;
+    {
+        fb::Query& q = glowne(QStringLiteral(
+            "select dra.SPOLECZNA_PODLEGANIE, dra.spoleczna_skladka_suma  as spoleczna,"
+            "dra.suma_zus_przelew as SUMA_ZUS_DO_ZAPLATY, dra.wakacje_skladkowe as CZY_WAKACJE_SKLADKOWE, "
+            "dra.zdrowotna_skladka,dra.spoleczna_skladka_fp, "
+            "Coalesce(dra.DRA_ROCZNA_ZDR_LACZNA_DO_ZAPL, 0) - Coalesce(dra.DRA_ROCZNA_ZDR_LACZNA_DO_ZWR, 0) "
+            "As ZUS_WYROWNANIE from Q7_SKLADKI_ZUS_DRA dra join q7_lata_kalendarzowe lk on lk.id = dra.ID_ROKU "
+            "where dra.ID_FIRMY = :IDFIRMY and dra.ID_UDZIALOWCA = :IDUDZIALOWCA and lk.NR_ROKU = :ROK "
+            "and dra.MIESIAC = :MIESIAC "));
+        q.bind(QStringLiteral("IDFIRMY"), IdFirmy);
+        q.bind(QStringLiteral("IDUDZIALOWCA"), IdUdzialowca);
+        q.bind(QStringLiteral("ROK"), Rok);
+        q.bind(QStringLiteral("MIESIAC"), Miesiac);
+        q.execute();
+        if (q.next()) {
+            s.RodzajPreferencji = liczba(q.field(QStringLiteral("SPOLECZNA_PODLEGANIE")));
+            s.Spoleczne = kwota(q.field(QStringLiteral("SPOLECZNA")));
+            s.Zdrowotne = kwota(q.field(QStringLiteral("ZDROWOTNA_SKLADKA")));
+            s.FunduszPracy = kwota(q.field(QStringLiteral("SPOLECZNA_SKLADKA_FP")));
+            s.Wyrownanie = kwota(q.field(QStringLiteral("ZUS_WYROWNANIE")));
+            s.DoPrzelewu = kwota(q.field(QStringLiteral("SUMA_ZUS_DO_ZAPLATY")));
+            s.WakacjeSkladkowe = liczba(q.field(QStringLiteral("CZY_WAKACJE_SKLADKOWE")));
+            q.close();
+            return s;
+        }
+    }
+    // No DRA: what the ledger's own row holds (entered by hand) stays.
+    fb::Query& q = glowne(QStringLiteral(
+        "Select zld.zus_czy_pr, zld.zus_spoleczne, zld.zus_zdrowotne, zld.zus_fp, zld.ZUS_WYROWNANIE "
+        "From P7341_zld_dane zld Where zld.IDFIRMY = :IDFIRMY and zld.IDUDZIALOWCA = :IDUDZIALOWCA and "
+        "zld.ROK = :ROK and zld.MIESIAC = :MIESIAC "));
+    q.bind(QStringLiteral("IDFIRMY"), IdFirmy);
+    q.bind(QStringLiteral("IDUDZIALOWCA"), IdUdzialowca);
+    q.bind(QStringLiteral("ROK"), Rok);
+    q.bind(QStringLiteral("MIESIAC"), Miesiac);
+    q.execute();
+    if (q.next()) {
+        s.RodzajPreferencji = liczba(q.field(0));
+        s.Spoleczne = kwota(q.field(1));
+        s.Zdrowotne = kwota(q.field(2));
+        s.FunduszPracy = kwota(q.field(3));
+        s.Wyrownanie = kwota(q.field(4));
+        q.close();
+    }
+    return s;
+}
+
+// --- company readers ----------------------------------------------------------------------
+
+fb::Database* TDanebrevik::otworzFirme(int numer, int biezaca, const QString& komunikat) {
+    fb::Database* baza = bazy_.Otworz(numer, biezaca);
+    if (!baza) Pytania().Komunikat(komunikat + QString::number(numer), TPytania::Ikona::Blad);
+    return baza;
+}
+
+QString TDanebrevik::listaSkladnikow(fb::Database& baza, const QString& sql) {
+    fb::Query& q = zapytania_.Zapytanie(baza, sql);
+    q.execute();
+    QString tekst;
+    if (q.next()) {
+        tekst = q.field(0).toString();
+        q.close();
+    }
+    // The ids go into the next statement as text: only integers formatted here get there.
+    QStringList ids;
+    for (const QString& czesc : tekst.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 id = czesc.trimmed().toLongLong(&ok);
+        if (ok) ids << QString::number(id);
+    }
+    return ids.isEmpty() ? QStringLiteral("-1") : ids.join(QLatin1Char(','));
+}
+
+double TDanebrevik::sumaOkresu(fb::Database& baza, const QString& sql) {
+    fb::Query& q = zapytania_.Zapytanie(baza, sql);
+    q.bind(QStringLiteral("DATA_OD"), poczatekMiesiaca(Rok, Miesiac));
+    q.bind(QStringLiteral("DATA_DO"), koniecMiesiaca(Rok, Miesiac));
+    q.execute();
+    // Sums of every group (payroll schema versions) add up; an empty sum is 0.
+    double suma = 0;
+    while (q.next()) suma += kwota(q.field(0));
+    return suma;
+}
+
+bool TDanebrevik::dataWedlugKsiegowania() {
+    if (ponowne_ && wedlugKsiegowania_ >= 0) return wedlugKsiegowania_ == 1;
+    const QString ustawienie = parametry_.CzytajTekst(
+        TParametry::FirmaModulu,
+        TParametry::KluczUzytkownika(klucze::STATYSTYKI_DATA_ZLICZANIA, polaczenie_.IdUzytkownika),
+        QStringLiteral("0"));
+    wedlugKsiegowania_ = ustawienie == QLatin1String("0") ? 0 : 1;
+    return wedlugKsiegowania_ == 1;
+}
+
+TStatystykiDokumentow TDanebrevik::StatystykiDokumentow(bool pomin, int numerFirmy, int numerBiezacej) {
+    TStatystykiDokumentow s;
+    if (pomin) return s;
+    const QString kolumna = dataWedlugKsiegowania() ? QStringLiteral("account_date") : QStringLiteral("document_date");
+    const QString komunikat = QStringLiteral("Błąd! zliczania ilości dokumentów firmy nr: ");
+    fb::Database* baza = otworzFirme(numerFirmy, numerBiezacej, komunikat);
+    if (!baza) return s;
+
+    const QString okres = oknoDokumentow(kolumna, Rok, Miesiac);
+    bool blad = false;
+    {
+        TPowrotDoBiezacej powrot(bazy_, numerBiezacej);
+        try {
+            fb::Query& dok = zapytania_.Zapytanie(*baza, sqlDokumentow(okres));
+            dok.execute();
+            if (dok.next()) {
+                s.Dokumenty = liczba(dok.field(0));
+                dok.close();
+            }
+
+            fb::Query& lata = zapytania_.Zapytanie(*baza, sqlRodzajuKsiag(Rok));
+            lata.execute();
+            int typ = -1;
+            if (lata.next()) {
+                const fb::Value v = lata.field(0);
+                if (!v.isNull()) typ = int(v.toInt());
+                lata.close();
+            }
+
+            // 0 lump-sum register, 1 tax book, 2 postings of full accounting; anything else no lines.
+            if (typ >= 0 && typ <= 2) {
+                fb::Query& poz = zapytania_.Zapytanie(*baza, sqlPozycji(TabelePozycji[typ], okres));
+                poz.execute();
+                if (poz.next()) {
+                    s.Pozycje = liczba(poz.field(0));
+                    poz.close();
+                }
+            }
+        } catch (const std::exception&) {
+            blad = true;
+        }
+    }
+    // Shown once the current company is open again; the counts reached so far stay.
+    if (blad) Pytania().Komunikat(komunikat + QString::number(numerFirmy), TPytania::Ikona::Blad);
+    return s;
+}
+
+double TDanebrevik::ZusPracownikow(const TWierszRostera& wiersz, int numerBiezacej) {
+    if (wiersz.ZusZrodlo == 0) {
+        // Entered by hand: the ledger row keeps its own value.
+        fb::Query& q = glowne(QStringLiteral(
+            " select zld.ZUS_PRACOWNICY from P7341_ZLD_DANE zld  Where zld.IDFIRMY = :IDFIRMY  and "
+            "zld.IDUDZIALOWCA = :IDUDZIALOWCA  and zld.ROK = :ROK  and zld.MIESIAC = :MIESIAC "));
+        q.bind(QStringLiteral("IDFIRMY"), IdFirmy);
+        q.bind(QStringLiteral("IDUDZIALOWCA"), IdUdzialowca);
+        q.bind(QStringLiteral("ROK"), Rok);
+        q.bind(QStringLiteral("MIESIAC"), Miesiac);
+        q.execute();
+        double wynik = 0;
+        if (q.next()) {
+            wynik = kwota(q.field(0));
+            q.close();
+        }
+        return wynik;
+    }
+    if (wiersz.ZusZrodlo != 1 && wiersz.ZusZrodlo != 2) return 0;
+
+    fb::Database* baza = otworzFirme(wiersz.Numer, numerBiezacej,
+                                     QStringLiteral("Błąd pobierania składek pracowników firmy nr: "));
+    if (!baza) return 0;
+    TPowrotDoBiezacej powrot(bazy_, numerBiezacej);
+    if (wiersz.ZusZrodlo == 1) return sumaOkresu(*baza, sqlSkladekZus(listaSkladnikow(*baza, SqlSkladnikowZus)));
+    const double skladki = sumaOkresu(*baza, SqlSkladekZusPodzapytanie);
+    const double zasilki = sumaOkresu(*baza, SqlZasilkow);
+    return skladki - zasilki;
+}
+
+
+double TDanebrevik::Pit4RPodatek(const TWierszRostera& wiersz, int numerBiezacej) {
+    if (wiersz.Pit48Zrodlo == 0 || wiersz.Pit4R == 0) return 0;
+    fb::Database* baza = otworzFirme(wiersz.Numer, numerBiezacej,
+                                     QStringLiteral("Bład pobierania kwoty podatku z deklaracji PIT-4R firmy nr: "));
+    if (!baza) return 0;
+    TPowrotDoBiezacej powrot(bazy_, numerBiezacej);
+    const QString podatek = listaSkladnikow(*baza, SqlZaliczki);
+    const QString ryczalt = listaSkladnikow(*baza, SqlRyczaltu);
+    return sumaOkresu(*baza, sqlPodatkuListy(podatek, ryczalt, false));
+}
+
+double TDanebrevik::Pit8RPodatek(const TWierszRostera& wiersz, int numerBiezacej) {
+    if (wiersz.Pit48Zrodlo == 0 || wiersz.Pit8R == 0) return 0;
+    fb::Database* baza = otworzFirme(wiersz.Numer, numerBiezacej,
+                                     QStringLiteral("Bład pobierania kwoty podatku z deklaracji PIT-8R firmy nr: "));
+    if (!baza) return 0;
+    TPowrotDoBiezacej powrot(bazy_, numerBiezacej);
+    const QString podatek = listaSkladnikow(*baza, SqlZaliczki);
+    const QString ryczalt = listaSkladnikow(*baza, SqlRyczaltu);
+    return sumaOkresu(*baza, sqlPodatkuListy(podatek, ryczalt, true));
+}
+
+}  // namespace tavik

@@ -1,0 +1,758 @@
+#include "UInfoFirmy.h"
+
+#include "Pytania.h"
+#include "UBazyFirm.h"
+#include "UDanebrevik.h"
+#include "UWierszRostera.h"
+#include "uBlokada.h"
+#include "uPolaczenie.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace tavik {
+
+namespace {
+
+using Kolumny = std::vector<std::pair<QString, fb::Value>>;
+
+// How many rows ahead of the current one the company databases are opened.
+constexpr size_t WyprzedzenieZapowiedzi = 2;
+
+// Everything the readers give for one month row, and the values derived from it.
+struct TWartosci {
+    TStatystykiDokumentow statystyki;
+    QDate terminWyn;
+    TSkladkiZus zus;
+    double zusPracownicy = 0;
+    int podatekStaly = 0;
+    fb::Decimal podatekStalyKwota;
+    fb::Value pit5, pit5l;
+    double pit28 = 0, pit4r = 0, pit8r = 0;
+    int podatekStalyCit = 0;
+    fb::Decimal podatekStalyCitKwota;
+    fb::Value cit;
+    double vat7 = 0, vatZwrot = 0, vatPrzeniesienie = 0, vat8 = 0, vat9m = 0;
+    QDate vat7DataDekl, vat7DataUpo, vatUeDataUpo, vat27DataUpo, jpkDataUpo, jpkDataWyslania, vat9mDataUpo;
+    int vatUeWyg = 0, vat27Wyg = 0, jpkWyg = 0;
+
+    // A refund of the yearly health settlement larger than the amount due is not paid out here.
+    double wyrownanie() const { return std::max(0.0, zus.Wyrownanie); }
+    double sumaBezPracownikow() const { return zus.DoPrzelewu + wyrownanie(); }
+    double suma() const { return zusPracownicy + sumaBezPracownikow(); }
+};
+
+int flaga(const QDate& d) { return d.isValid() ? 1 : 0; }
+
+// The day of the month on which salaries are due, in the selected month; a day beyond the end
+// of the month is its last day.
+QDate terminWynagrodzen(int dzien, int rok, int miesiac) {
+    if (dzien <= 0) return {};
+    const int dni = QDate(rok, miesiac, 1).daysInMonth();
+    return QDate(rok, miesiac, std::min(dzien, dni));
+}
+
+// Fixed PIT advances replace the declarations; the amount keeps its decimals.
+void podatkiPit(TDanebrevik& dane, const TWierszRostera& w, TWartosci& v) {
+    if (w.PodatekStaly == 1) {
+        v.podatekStaly = 1;
+        v.podatekStalyKwota = w.PodatekStalyKwota;
+        v.pit5 = w.Pit5 == 1 ? fb::Value(w.PodatekStalyKwota) : fb::Value(0);
+        v.pit5l = w.Pit5L == 1 ? fb::Value(w.PodatekStalyKwota) : fb::Value(0);
+    } else {
+        v.podatekStaly = 0;
+        v.podatekStalyKwota = fb::Decimal();
+        v.pit5 = dane.PitPodatek(w.Pit5);
+        v.pit5l = dane.PitPodatek(w.Pit5L);
+    }
+}
+
+// Fixed CIT advances are whole złoty (nearest, halves away from zero).
+void podatekCit(TDanebrevik& dane, const TWierszRostera& w, TWartosci& v) {
+    if (w.PodatekStalyCit == 1) {
+        v.podatekStalyCit = 1;
+        v.podatekStalyCitKwota = w.PodatekStalyCitKwota.rescaled(0);
+        v.cit = w.Cit == 1 ? fb::Value(v.podatekStalyCitKwota) : fb::Value(0);
+    } else {
+        v.podatekStalyCit = 0;
+        v.podatekStalyCitKwota = fb::Decimal();
+        v.cit = dane.CitPodatek(w.Cit);
+    }
+}
+
+void vatIJpk(TDanebrevik& dane, const TWierszRostera& w, TWartosci& v) {
+    v.vat7 = dane.VatDoZaplaty(w.Vat7);
+    v.vat8 = dane.Vat8Kwota(w.Vat8);
+    v.vat7DataDekl = dane.VatDataDeklaracji(w.Vat7);
+    v.vat7DataUpo = dane.VatDataUpo(w.Vat7);
+    v.vatUeWyg = dane.VatUeWygenerowana(w.VatUe);
+    v.vatUeDataUpo = dane.VatUeDataUpo(w.VatUe);
+    v.vat27Wyg = dane.Vat27Wygenerowana(w.Vat27);
+    v.vat27DataUpo = dane.Vat27DataUpo(w.Vat27);
+    v.jpkWyg = dane.JpkWygenerowany(w.Vat7);
+    v.jpkDataWyslania = dane.JpkDataWyslania(w.Vat7);
+    v.jpkDataUpo = dane.JpkDataUpo(w.Vat7);
+}
+
+void vat9M(TDanebrevik& dane, const TWierszRostera& w, TWartosci& v) {
+    v.vat9m = dane.Vat9MPodatek(w.Vat9M);
+    v.vat9mDataUpo = dane.Vat9MDataUpo(w.Vat9M);
+}
+
+void zwrotIPrzeniesienie(TDanebrevik& dane, const TWierszRostera& w, TWartosci& v) {
+    v.vatZwrot = dane.VatZwrot(w.Vat7);
+    v.vatPrzeniesienie = dane.VatPrzeniesienie(w.Vat7);
+}
+
+// The texts of the preference notice by the kind of reduced contributions.
+QString tekstPreferencji(int rodzaj) {
+    switch (rodzaj) {
+    case 1: return QStringLiteral(" skończył się okres składek preferencyjnych");
+    case 2: return QStringLiteral(" skończył się okres ulgi na start");
+    case 3: return QStringLiteral(" skończył się okres Małego ZUS-u plus!");
+    case 4: return QStringLiteral(" skończył się okres niepodlegania ZUS!");
+    default: return QString();
+    }
+}
+
+// Columns both the insert and the update write, with the same values.
+void wspolneKolumny(const TWierszRostera& w, const TWartosci& v, Kolumny& k) {
+    k.insert(k.end(), {
+        {"RODZAJ_FK", w.RodzajFk},
+        {"DOK_ILOSC_DOK", v.statystyki.Dokumenty},
+        {"DOK_ILOSC_POZ", v.statystyki.Pozycje},
+        {"ZUS_CZY_PRAC", w.ZusCzyPrac},
+        {"PODATEK_OKRES", w.PodatekOkres},
+        {"PODATEK_PIT5", v.pit5},
+        {"PODATEK_PIT5W", w.Pit5Wartosc},
+        {"PODATEK_PIT5L", v.pit5l},
+        {"PODATEK_PIT5LW", w.Pit5LWartosc},
+        {"PODATEK_PIT4RW", w.Pit4RWartosc},
+        {"PODATEK_PIT8RW", w.Pit8RWartosc},
+        {"PODATEK_PIT28W", w.Pit28Wartosc},
+        {"PODATEK_PIT28", v.pit28},
+        {"PODATEK_CIT", v.cit},
+        {"PODATEK_CITW", w.CitWartosc},
+        {"PODATEK_STALY", v.podatekStaly},
+        {"PODATEK_STALY_KWOTA", v.podatekStalyKwota},
+        {"VAT_OKRES", w.VatOkres},
+        {"VAT_7", v.vat7},
+        {"VAT_8_KWOTA", v.vat8},
+        {"VAT_7W", w.Vat7Wartosc},
+        {"VAT_7_DATA_UPO", v.vat7DataUpo},
+        {"VAT_7_UPO", flaga(v.vat7DataUpo)},
+        {"VAT_UE_WYG", v.vatUeWyg},
+        {"VAT_UE_W", w.VatUeWartosc},
+        {"VAT_UE_DATA_UPO", v.vatUeDataUpo},
+        {"VAT_UE_UPO", flaga(v.vatUeDataUpo)},
+        {"VAT_27_WYG", v.vat27Wyg},
+        {"VAT_27_W", w.Vat27Wartosc},
+        {"VAT_7_DATA_DEKL", v.vat7DataDekl},
+        {"VAT_27_DATA_UPO", v.vat27DataUpo},
+        {"VAT_27_UPO", flaga(v.vat27DataUpo)},
+        {"JPK_WYGENEROWANO", v.jpkWyg},
+        {"JPK_DATA_WYSLANIA", v.jpkDataWyslania},
+        {"JPK_DATA_UPO", v.jpkDataUpo},
+        {"JPK_UPO", flaga(v.jpkDataUpo)},
+        {"PRAC_OKRES", w.PracOkres},
+        {"CIT_OKRES", w.CitOkres},
+        {"PODATEK_STALY_CIT", v.podatekStalyCit},
+        {"PODATEK_STALY_CIT_KWOTA", v.podatekStalyCitKwota},
+        {"ZUS_CZY_PR", v.zus.RodzajPreferencji},
+        {"ZUS_SPOLECZNE", v.zus.Spoleczne},
+        {"ZUS_ZDROWOTNE", v.zus.Zdrowotne},
+        {"ZUS_FP", v.zus.FunduszPracy},
+        {"ZUS_SUMA", v.suma()},
+        {"ZUS_PRACOWNICY", v.zusPracownicy},
+        {"ZUS_SUMA_BP", v.sumaBezPracownikow()},
+        {"ZUS_WYROWNANIE", v.wyrownanie()},
+        {"ZUS_CZY_WAKACJE_SKLADKOWE", v.zus.WakacjeSkladkowe},
+        {"VAT_9M", v.vat9m},
+        {"VAT_9M_W", w.Vat9MWartosc},
+        {"VAT_9M_UPO", flaga(v.vat9mDataUpo)},
+        {"VAT_9M_UPO_DATA", v.vat9mDataUpo},
+        {"VAT_7_ZWROT", v.vatZwrot},
+        {"VAT_7_PRZEN", v.vatPrzeniesienie},
+        {"TERMIN_WYN", v.terminWyn},
+        {"PIT4_8_ZRODLO", w.Pit48ZrodloWartosc},
+    });
+}
+
+// The columns of a new month row: the shared ones and everything that starts empty.
+Kolumny kolumnyNowego(const TPolaczenie& p, int rok, int miesiac, const TWierszRostera& w, const TWartosci& v) {
+    const QDateTime teraz = QDateTime::currentDateTime();
+    Kolumny k = {
+        {"IDFIRMY", w.IdFirmy},
+        {"IDUDZIALOWCA", w.IdUdzialowca},
+        {"ROK", rok},
+        {"MIESIAC", miesiac},
+        {"DATA_AKTUALIZACJI", teraz},
+        {"LOG_DATA_ZM", teraz},
+        {"LOG_IDUSER_ZM", p.IdUzytkownika},
+        {"ZUS_ZRODLO", w.ZusZrodloWartosc},
+        {"ZUS_DATA_PR", w.ZusDataPr},
+        {"PODATEK_PIT4R", v.pit4r},
+        {"PODATEK_PIT8R", v.pit8r},
+    };
+    wspolneKolumny(w, v, k);
+    for (const char* c : {"UWAGI", "WYN_UWAGI", "ZUS_UWAGI", "PODATEK_UWAGI", "VAT_UWAGI", "JPK_UWAGI"})
+        k.emplace_back(QLatin1String(c), QString());
+    for (const char* c : {"DOK_DATA_DOST", "DOK_DATA_ZAKS", "WYN_DATA_WYS", "ZUS_DATA_MAILA",
+                          "PODATEK_DATA_MAILA", "VAT_DATA_MAILA"})
+        k.emplace_back(QLatin1String(c), fb::Value());
+    for (const char* c : {"DOK_DOSTARCZONE", "WYN_STATUS", "WYN_WYSLANE", "ZUS_STAN", "ZUS_EP", "ZUS_SP",
+                          "PODATEK_AKCEPT", "VAT_AKCEPT", "PODATEKPR_AKCEPT", "CIT_AKCEPT", "VAT_KOR_DEKL",
+                          "VAT_KOR_KUP", "BO_PRZENIESIONY", "DOK_OPISANE", "ZUS_PFRON", "ZUS_PFRON_KWOTA",
+                          "VAT_INTRASTAT", "PODATEK_PIT5_KWOTA", "PODATEK_PIT5L_KWOTA", "PODATEK_PIT4R_KWOTA",
+                          "PODATEK_PIT8R_KWOTA", "PODATEK_PIT28_KWOTA", "PODATEK_CIT_KWOTA", "ZUS_SUMA_KWOTA",
+                          "VAT_7_KWOTA", "PODATEK_PIT5_ZAP", "PODATEK_PIT5L_ZAP", "PODATEK_PIT4R_ZAP",
+                          "PODATEK_PIT8R_ZAP", "PODATEK_PIT28_ZAP", "PODATEK_CIT_ZAP", "ZUS_SUMA_ZAP", "VAT_7_ZAP"})
+        k.emplace_back(QLatin1String(c), 0);
+    return k;
+}
+
+QString sqlWstawienia(const Kolumny& k) {
+    QStringList nazwy, parametry;
+    for (const auto& [nazwa, wartosc] : k) {
+        nazwy << nazwa;
+        parametry << QLatin1Char(':') + nazwa;
+    }
+    return QStringLiteral("Insert into P7341_ZLD_DANE (ID, ") + nazwy.join(QStringLiteral(", ")) +
+           QStringLiteral(") values (GEN_ID(P7341_ZLD_DANE_GEN, 1), ") + parametry.join(QStringLiteral(", ")) +
+           QStringLiteral(")");
+}
+
+QString sqlAktualizacji(const Kolumny& k) {
+    QString sql = QStringLiteral("UPDATE P7341_ZLD_DANE SET ");
+    for (const auto& [nazwa, wartosc] : k) {
+        sql += nazwa + QStringLiteral(" = :") + nazwa + QStringLiteral(", ");
+        // The server's clock stamps a refresh of an existing row.
+        if (nazwa == QLatin1String("RODZAJ_FK")) sql += QStringLiteral("DATA_AKTUALIZACJI = current_timestamp, ");
+        if (nazwa == QLatin1String("LOG_IDUSER_ZM")) sql += QStringLiteral("LOG_DATA_ZM = current_timestamp, ");
+    }
+    sql.chop(2);
+    return sql + QStringLiteral(" WHERE IDFIRMY = :IDFIRMY and IDUDZIALOWCA = :IDUDZIALOWCA and ROK = :ROK and "
+                                "MIESIAC = :MIESIAC ");
+}
+
+// Gives up the rest of the current wait step, letting window events run as the progress does.
+void krotkaPrzerwa() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    QThread::msleep(20);
+}
+
+}  // namespace
+
+// The statements of a run on the main database: lookup, insert, the two updates.
+class TInfoFirmy::TZapis {
+public:
+    TZapis(TPolaczenie& p, bool ponowne) : polaczenie_(p), zapytania_(ponowne) {}
+
+    bool istnieje(const TWierszRostera& w, int rok, int miesiac) {
+        fb::Query& q = zapytania_.Zapytanie(
+            polaczenie_.BazaGlowna,
+            QStringLiteral("Select f.ID from P7341_ZLD_DANE f Where   f.IDFIRMY = :ID_Firmy and   "
+                           "f.IDUDZIALOWCA = :ID_Udzialowca and   f.Rok = :Rok and   f.Miesiac = :Miesiac "));
+        q.bind(QStringLiteral("ID_FIRMY"), w.IdFirmy);
+        q.bind(QStringLiteral("ID_UDZIALOWCA"), w.IdUdzialowca);
+        q.bind(QStringLiteral("ROK"), rok);
+        q.bind(QStringLiteral("MIESIAC"), miesiac);
+        q.execute();
+        const bool jest = q.next();
+        if (jest) q.close();
+        return jest;
+    }
+
+    // One statement, committed at once; a failure is rolled back and reported as false.
+    bool zapisz(const QString& sql, const Kolumny& kolumny) {
+        try {
+            fb::Query& q = zapytania_.Zapytanie(polaczenie_.BazaGlowna, sql);
+            for (const auto& [nazwa, wartosc] : kolumny) q.bind(nazwa, wartosc);
+            q.execute();
+            polaczenie_.BazaGlowna.commitRetaining();
+            return true;
+        } catch (const fb::Error&) {
+            try {
+                polaczenie_.BazaGlowna.rollbackRetaining();
+            } catch (const fb::Error&) {
+            }
+            return false;
+        }
+    }
+
+private:
+    TPolaczenie& polaczenie_;
+    TZapytania zapytania_;
+};
+
+// --- TZbiorWierszy --------------------------------------------------------------------------
+
+int TZbiorWierszy::Kolumna(const QString& nazwa) const {
+    for (int i = 0; i < Kolumny.size(); ++i)
+        if (Kolumny[i].compare(nazwa, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+fb::Value TZbiorWierszy::Wartosc(int wiersz, const QString& kolumna) const {
+    const int k = Kolumna(kolumna);
+    if (k < 0 || wiersz < 0 || wiersz >= Wiersze.size()) return {};
+    return Wiersze[wiersz][k];
+}
+
+TZbiorWierszy TZbiorWierszy::Pobierz(fb::Query& q) {
+    TZbiorWierszy z;
+    for (int i = 0; i < q.fieldCount(); ++i) z.Kolumny << q.fieldName(i);
+    while (q.next()) {
+        QList<fb::Value> w;
+        w.reserve(z.Kolumny.size());
+        for (int i = 0; i < z.Kolumny.size(); ++i) w << q.field(i);
+        z.Wiersze << w;
+    }
+    return z;
+}
+
+// --- TInfoFirmy -----------------------------------------------------------------------------
+
+TInfoFirmy::TInfoFirmy(TPolaczenie& polaczenie, TRaport& raport, TParametry& parametry)
+    : polaczenie_(polaczenie), raport_(raport), parametry_(parametry) {}
+
+TInfoFirmy::~TInfoFirmy() = default;
+
+QString TInfoFirmy::KluczTworzenia(int idFirmy, int idUdzialowca, int rok, int miesiac) {
+    return QStringLiteral("P7341_ZLD_DANE_NOWY_%1_%2_%3_%4").arg(idFirmy).arg(idUdzialowca).arg(rok).arg(miesiac);
+}
+
+namespace {
+const QString SqlRosteraPoczatek = QStringLiteral(
+    "f.*,  (select rf.FULLNAME from AD_FIRMS rf where rf.id = f.IDFIRMY) AS Nazwa_Firmy,  "
+    "(select rf.NUMBER from AD_FIRMS rf where rf.id = f.IDFIRMY) AS NUMBER from P7341_ZLD_FIRMY f ");
+}
+
+void TInfoFirmy::AktualizujWszystkie() {
+    // Every roster row of the year with a caretaker; other users only the rows assigned to them.
+    QString sql = QStringLiteral("Select distinct ") + SqlRosteraPoczatek +
+                  QStringLiteral("join P7341_ZLD_UZYTKOWNICY u ON u.id_zld_firmy = f.id where f.Rok = :Rok ");
+    if (!polaczenie_.CzyAdmin) sql += QStringLiteral("and u.ID_UZYTKOWNIKA = :IDU ");
+    odswiez(sql, !polaczenie_.CzyAdmin);
+}
+
+void TInfoFirmy::AktualizujZaznaczone(const QList<TKluczWiersza>& zaznaczone) {
+    if (zaznaczone.isEmpty()) return;
+    // Integer literals formatted here from the board's ids.
+    std::set<int> firmy, udzialowcy;
+    for (const TKluczWiersza& k : zaznaczone) {
+        firmy.insert(k.IdFirmy);
+        udzialowcy.insert(k.IdUdzialowca);
+    }
+    auto lista = [](const std::set<int>& ids) {
+        QStringList t;
+        for (int id : ids) t << QString::number(id);
+        return QLatin1Char('(') + t.join(QLatin1Char(',')) + QLatin1Char(')');
+    };
+    QString sql = QStringLiteral("Select ") + SqlRosteraPoczatek +
+                  QStringLiteral("where f.Rok = :Rok  and          f.idFirmy IN ") + lista(firmy) +
+                  QStringLiteral(" and          f.IDUDZIALOWCA IN ") + lista(udzialowcy) + QLatin1Char(' ');
+    if (!polaczenie_.CzyAdmin) sql += QStringLiteral("and f.ID_UZYTKOWNIKA = :IDU ");
+    odswiez(sql, !polaczenie_.CzyAdmin);
+}
+
+void TInfoFirmy::odswiez(const QString& sql, bool zUzytkownikiem) {
+    podsumowanie_ = {};
+    TDanebrevik dane(polaczenie_, parametry_, PonowneUzycie);
+    TZapis zapis(polaczenie_, PonowneUzycie);
+
+    std::vector<TWierszRostera> wiersze;
+    {
+        fb::Query q(polaczenie_.BazaGlowna);
+        q.prepare(sql);
+        q.bind(QStringLiteral("ROK"), Rok);
+        if (zUzytkownikiem) q.bind(QStringLiteral("IDU"), polaczenie_.IdUzytkownika);
+        q.execute();
+        while (q.next()) wiersze.push_back(TWierszRostera::Czytaj(q));
+    }
+    raport_.Rozpocznij(int(wiersze.size()), QStringLiteral("Aktualizowanie danych..."));
+    // Each row's company database is asked for a few rows ahead (see UBazyFirm.h).
+    dane.Rok = Rok;
+    dane.Miesiac = Miesiac;
+    auto zapowiedz = [&](size_t i) {
+        if (i < wiersze.size()) dane.ZapowiedzWiersz(potrzebnaBazaFirmy(wiersze[i]));
+    };
+    for (size_t i = 0; i < WyprzedzenieZapowiedzi; ++i) zapowiedz(i);
+    for (size_t i = 0; i < wiersze.size(); ++i) {
+        const TWierszRostera& w = wiersze[i];
+        zapowiedz(i + WyprzedzenieZapowiedzi);
+        dane.IdFirmy = w.IdFirmy;
+        dane.IdUdzialowca = w.IdUdzialowca;
+        dane.Rok = Rok;
+        dane.Miesiac = Miesiac;
+        odswiezWiersz(dane, zapis, w);
+        // The row's company attachment is let go before window events get their turn.
+        dane.ZakonczWiersz();
+        ++podsumowanie_.Wiersze;
+        podsumowanie_.OtwarciaBaz = dane.LiczbaOtwarcBaz();
+        raport_.Krok();
+    }
+    raport_.Zakoncz(QStringLiteral("Ok"));
+}
+
+// Two users refreshing the same month at once would both find no month row and both insert
+// one, since the table has no unique key and the month-row lock is not taken for a row that does
+// not exist yet. So a refresh that is about to create a row takes a lock of its own for exactly
+// that company, shareholder, year and month (KluczTworzenia), looks again under it, and keeps it
+// until the new row is committed. A second refresh that meets the lock waits for it (a creation
+// takes a moment), then finds the row and refreshes it as an existing one. The month-row lock
+// itself is not used for this: its keys can stand for two rows at once (company 1 with
+// shareholder 23, company 12 with shareholder 3), so an open editor of one row would otherwise
+// keep the other from being created at all.
+void TInfoFirmy::odswiezWiersz(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w) {
+    if (!zapis.istnieje(w, Rok, Miesiac)) {
+        if (w.Archiwalna == 1) {
+            ++podsumowanie_.Archiwalne;
+            return;
+        }
+        TBlokada tworzenie(polaczenie_);
+        const QString klucz = KluczTworzenia(w.IdFirmy, w.IdUdzialowca, Rok, Miesiac);
+        const QDeadlineTimer termin(std::max(0, CzasOczekiwaniaNaUtworzenie));
+        bool mam = tworzenie.Zablokuj(klucz);
+        while (!mam && !termin.hasExpired()) {
+            tworzenie.Odblokuj();
+            krotkaPrzerwa();
+            mam = tworzenie.Zablokuj(klucz);
+        }
+        if (!mam) {
+            tworzenie.Odblokuj();
+            komunikatZablokowany(w);
+            return;
+        }
+        if (!zapis.istnieje(w, Rok, Miesiac)) {
+            if (utworz(dane, zapis, w)) ++podsumowanie_.Utworzone;
+            else ++podsumowanie_.NieudaneZapisy;
+            return;  // the creation lock goes only now, after the commit
+        }
+        tworzenie.Odblokuj();
+    }
+    aktualizuj(dane, zapis, w);
+}
+
+int TInfoFirmy::potrzebnaBazaFirmy(const TWierszRostera& w) const {
+    if (w.Numer == polaczenie_.NumerFirmy) return 0;
+    const bool potrzebna = !PomijajStatystyki || w.ZusZrodlo == 1 || w.ZusZrodlo == 2 ||
+                           (w.Pit48Zrodlo != 0 && (w.Pit4R != 0 || w.Pit8R != 0));
+    return potrzebna ? w.Numer : 0;
+}
+
+void TInfoFirmy::komunikatZablokowany(const TWierszRostera& w) {
+    ++podsumowanie_.Zablokowane;
+    Pytania().Komunikat(QStringLiteral("Firma: ") + w.NazwaFirmy + QStringLiteral("\r\n") +
+                            QStringLiteral("nie została zaktualizowana ponieważ jest aktualnie edytowana ") +
+                            QStringLiteral("\r\n") + QStringLiteral("przez innego użytkownika."),
+                        TPytania::Ikona::Ostrzezenie);
+}
+
+bool TInfoFirmy::utworz(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w) {
+    const int biezaca = polaczenie_.NumerFirmy;
+    TWartosci v;
+    // The readers run in this order, which is also the order of their messages.
+    v.statystyki = dane.StatystykiDokumentow(PomijajStatystyki, w.Numer, biezaca);
+    v.terminWyn = terminWynagrodzen(w.TerminWyn, Rok, Miesiac);
+    v.zus = dane.ZusDra();
+    v.zusPracownicy = dane.ZusPracownikow(w, biezaca);
+
+    // Notice of an ended preference; an empty end date counts as the earliest date there is.
+    const QString tekst = tekstPreferencji(v.zus.RodzajPreferencji);
+    const QDate koniec = w.ZusDataPr.toDate();
+    if (!tekst.isEmpty() && (!koniec.isValid() || QDate(Rok, Miesiac, 1) > koniec))
+        Pytania().Komunikat(QStringLiteral("Uwaga dla firmy: ") + dane.NazwaFirmyUdzialowca(w.IdFirmy, w.IdUdzialowca) +
+                                tekst,
+                            TPytania::Ikona::Ostrzezenie);
+
+    podatkiPit(dane, w, v);
+    v.pit28 = dane.PitPodatek(w.Pit28);
+    v.pit4r = dane.Pit4RPodatek(w, biezaca);
+    v.pit8r = dane.Pit8RPodatek(w, biezaca);
+    podatekCit(dane, w, v);
+    vatIJpk(dane, w, v);
+    vat9M(dane, w, v);
+    zwrotIPrzeniesienie(dane, w, v);
+
+    const Kolumny k = kolumnyNowego(polaczenie_, Rok, Miesiac, w, v);
+    return zapis.zapisz(sqlWstawienia(k), k);
+}
+
+void TInfoFirmy::aktualizuj(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w) {
+    TBlokada blokada(polaczenie_);
+    if (!blokada.Zablokuj(TBlokada::KluczDanych(w.IdFirmy, w.IdUdzialowca, Rok, Miesiac))) {
+        blokada.Odblokuj();
+        komunikatZablokowany(w);
+        return;
+    }
+    const int biezaca = polaczenie_.NumerFirmy;
+    const bool zKadr = w.Pit48Zrodlo == 1;
+    TWartosci v;
+    v.zus = dane.ZusDra();
+    v.statystyki = dane.StatystykiDokumentow(PomijajStatystyki, w.Numer, biezaca);
+    podatkiPit(dane, w, v);
+    v.pit28 = dane.PitPodatek(w.Pit28);
+    podatekCit(dane, w, v);
+    vatIJpk(dane, w, v);
+    vat9M(dane, w, v);
+    zwrotIPrzeniesienie(dane, w, v);
+    v.zusPracownicy = dane.ZusPracownikow(w, biezaca);
+    if (zKadr) {
+        v.pit4r = dane.Pit4RPodatek(w, biezaca);
+        v.pit8r = dane.Pit8RPodatek(w, biezaca);
+    }
+    v.terminWyn = terminWynagrodzen(w.TerminWyn, Rok, Miesiac);
+
+    Kolumny k;
+    wspolneKolumny(w, v, k);
+    // Hand-entered PIT-4R and PIT-8R stay while they are not taken from the payroll.
+    if (zKadr) {
+        const auto przed = std::find_if(k.begin(), k.end(), [](const auto& c) { return c.first == QLatin1String("VAT_9M"); });
+        k.insert(przed, {{"PODATEK_PIT4R", v.pit4r}, {"PODATEK_PIT8R", v.pit8r}});
+    }
+    k.insert(std::find_if(k.begin(), k.end(), [](const auto& c) { return c.first == QLatin1String("PRAC_OKRES"); }),
+             {"LOG_IDUSER_ZM", polaczenie_.IdUzytkownika});
+    const QString sql = sqlAktualizacji(k);
+    k.insert(k.end(), {{"IDFIRMY", w.IdFirmy}, {"IDUDZIALOWCA", w.IdUdzialowca}, {"ROK", Rok}, {"MIESIAC", Miesiac}});
+    if (zapis.zapisz(sql, k)) ++podsumowanie_.Zaktualizowane;
+    else ++podsumowanie_.NieudaneZapisy;
+    blokada.Odblokuj();
+}
+
+// --- board and year queries -----------------------------------------------------------------
+
+namespace {
+
+// The select list of the board; entries marked false are left out of the year query.
+struct KolumnaTablicy {
+    const char* wyrazenie;
+    bool wRoku;
+};
+
+constexpr KolumnaTablicy KolumnyTablicy[] = {
+    {"d.ID", true},
+    {"d.IDFIRMY", true},
+    {"d.IDUDZIALOWCA", true},
+    {"f.SHORTNAME as NazwaSkrocona", true},
+    {"f.FULLNAME as NazwaPelna", true},
+    {"f.NUMBER as NRFIRMY", true},
+    {"coalesce((select coalesce(ud.nazwisko, '') || ' ' || coalesce(ud.imie_pierwsze, '') from q7_udzialowcy ud "
+     "where ud.id = d.IDUDZIALOWCA), '') as Udzialowiec",
+     true},
+    {"wf.ADRESYDW", true},
+    {"wf.ADRESYUDW", true},
+    {"wf.EMAIL", true},
+    {"d.ZUS_CZY_PR", true},
+    {"case when d.ZUS_CZY_PR > 0 then d.ZUS_DATA_PR else null end as ZUS_DATA_PR", true},
+    {"d.ROK", true},
+    {"d.MIESIAC", true},
+    {"d.DATA_AKTUALIZACJI", true},
+    {"d.RODZAJ_FK", true},
+    {"d.UWAGI", true},
+    {"wf.UWAGI as UWAGI_F", true},
+    // Carried over for the whole year once any month of the company (any shareholder) says so.
+    {"case when coalesce((select sum(bo.BO_PRZENIESIONY) from P7341_ZLD_DANE bo where bo.IDFIRMY = d.IDFIRMY "
+     "and bo.ROK = d.ROK), 0) = 0 then 0 else 1 end as BO_PRZENIESIONY",
+     true},
+    {"d.DOK_DOSTARCZONE", true},
+    {"d.DOK_DATA_DOST", true},
+    {"d.DOK_DATA_ZAKS", true},
+    {"d.DOK_OPISANE", true},
+    {"d.DOK_ILOSC_DOK", true},
+    {"d.DOK_ILOSC_POZ", true},
+    {"d.KP_CZAS", true},
+    {"d.FK_CZAS", true},
+    {"d.WYN_STATUS", true},
+    {"d.WYN_WYSLANE", true},
+    {"d.WYN_DATA_WYS", true},
+    {"d.WYN_UWAGI", true},
+    {"d.TERMIN_WYN", false},
+    {"d.ZUS_STAN", true},
+    {"d.ZUS_CZY_PRAC", true},
+    {"d.ZUS_SUMA", true},
+    {"d.ZUS_SUMA_BP", true},
+    {"d.ZUS_SPOLECZNE", true},
+    {"d.ZUS_ZDROWOTNE", true},
+    {"d.ZUS_FP", true},
+    {"d.ZUS_EP", true},
+    {"d.ZUS_SP", true},
+    {"d.ZUS_CZY_WAKACJE_SKLADKOWE", true},
+    {"d.ZUS_PRACOWNICY", true},
+    {"d.ZUS_DATA_MAILA", true},
+    {"d.ZUS_UWAGI", true},
+    {"d.PODATEK_AKCEPT", true},
+    {"d.PODATEK_OKRES", true},
+    {"d.PODATEK_PIT5", true},
+    {"d.PODATEK_PIT5_KWOTA", true},
+    {"d.PODATEK_PIT5_ZAP", true},
+    {"d.PODATEK_PIT5W", true},
+    {"d.PODATEK_PIT5L", true},
+    {"d.PODATEK_PIT5L_KWOTA", true},
+    {"d.PODATEK_PIT5L_ZAP", true},
+    {"d.PODATEK_PIT5LW", true},
+    {"d.PODATEK_PIT4R", true},
+    {"d.PODATEK_PIT4R_KWOTA", true},
+    {"d.PODATEK_PIT4R_ZAP", true},
+    {"d.PODATEK_PIT4RW", true},
+    {"d.PODATEK_PIT8R", true},
+    {"d.PODATEK_PIT8R_KWOTA", true},
+    {"d.PODATEK_PIT8R_ZAP", true},
+    {"d.PODATEK_PIT8RW", true},
+    {"d.PODATEK_PIT28", true},
+    {"d.PODATEK_PIT28_KWOTA", true},
+    {"d.PODATEK_PIT28_ZAP", true},
+    {"d.PODATEK_PIT28W", true},
+    {"d.PODATEK_CIT", true},
+    {"d.PODATEK_CIT_KWOTA", true},
+    {"d.PODATEK_CIT_ZAP", true},
+    {"d.PODATEK_CITW", true},
+    {"d.PODATEK_STALY", true},
+    {"case when d.PODATEK_STALY = 1 and (d.PODATEK_PIT5W = 1 or d.PODATEK_PIT5LW = 1) then d.PODATEK_STALY_KWOTA "
+     "else null end as PODATEK_STALY_KWOTA",
+     true},
+    {"d.PODATEK_DATA_MAILA", true},
+    {"d.PODATEK_UWAGI", true},
+    {"d.VAT_OKRES", true},
+    {"d.VAT_AKCEPT", true},
+    {"d.VAT_7", true},
+    {"d.VAT_7W", true},
+    {"d.VAT_7_DATA_DEKL", true},
+    {"d.VAT_7_DATA_UPO", true},
+    {"d.VAT_7_UPO", true},
+    {"d.VAT_UE_WYG", true},
+    {"d.VAT_UE_W", true},
+    {"d.VAT_UE_DATA_UPO", true},
+    {"d.VAT_UE_UPO", true},
+    {"d.VAT_27_WYG", true},
+    {"d.VAT_27_W", true},
+    {"d.VAT_27_DATA_UPO", true},
+    {"d.VAT_27_UPO", true},
+    {"d.VAT_DATA_MAILA", true},
+    {"d.VAT_KOR_DEKL", true},
+    {"d.VAT_KOR_KUP", true},
+    {"d.VAT_UWAGI", true},
+    {"d.JPK_WYGENEROWANO", true},
+    {"d.JPK_DATA_WYSLANIA", true},
+    {"d.JPK_UPO", true},
+    {"d.JPK_DATA_UPO", true},
+    {"d.JPK_UWAGI", true},
+    {"d.LOG_IDUSER_ZM", true},
+    {"(select zm.NAME from AD_USERS zm where zm.ID = d.LOG_IDUSER_ZM) as ZMIENIL", true},
+    {"d.LOG_DATA_ZM", true},
+    // The board's "Czy Własna": the current user looks after the row.
+    {"case when exists (select 1 from P7341_ZLD_UZYTKOWNICY cu where cu.ID_ZLD_FIRMY = wf.ID and "
+     "cu.ID_UZYTKOWNIKA = :IDU) then 1 else 0 end as CZY_ADMIN",
+     false},
+    {"d.PRAC_OKRES", true},
+    {"d.PODATEKPR_AKCEPT", true},
+    {"d.CIT_OKRES", true},
+    {"d.CIT_AKCEPT", true},
+    {"d.PODATEK_STALY_CIT", true},
+    {"case when d.PODATEK_STALY_CIT = 1 and d.PODATEK_CITW = 1 then d.PODATEK_STALY_CIT_KWOTA else null end "
+     "as PODATEK_STALY_CIT_KWOTA",
+     true},
+    {"d.VAT_9M", true},
+    {"d.VAT_9M_W", false},
+    {"d.VAT_9M_UPO", true},
+    {"d.VAT_9M_UPO_DATA", true},
+    {"d.VAT_7_ZWROT", true},
+    {"d.VAT_7_PRZEN", true},
+    {"d.ZUS_PFRON", true},
+    {"d.ZUS_PFRON_KWOTA", true},
+    {"d.VAT_INTRASTAT", true},
+    {"d.ZUS_SUMA_KWOTA", true},
+    {"d.ZUS_SUMA_ZAP", true},
+    {"d.VAT_7_KWOTA", true},
+    {"d.VAT_8_KWOTA", true},
+    {"wf.VAT_8 as VAT_8_W", true},
+    {"wf.ZUS_CZY_PLACI", true},
+    {"d.VAT_7_ZAP", true},
+    {"d.ZUS_WYROWNANIE", true},
+    {"wf.WYNAGRODZENIA", false},
+};
+
+QString listaKolumn(bool rok) {
+    QStringList k;
+    for (const KolumnaTablicy& c : KolumnyTablicy)
+        if (!rok || c.wRoku) k << QLatin1String(c.wyrazenie);
+    return k.join(QStringLiteral(", "));
+}
+
+const QString ZMiesiecyIRostera = QStringLiteral(
+    " from P7341_ZLD_DANE d join P7341_ZLD_FIRMY wf on (d.IdFirmy = wf.IdFirmy and d.IDUDZIALOWCA = wf.idudzialowca "
+    "and d.ROK = wf.ROK ) left join AD_FIRMS f on f.ID = d.IDFIRMY ");
+
+// The user assigned to the roster row, by name.
+const QString NazwaUzytkownika = QStringLiteral("(select un.NAME from AD_USERS un where un.ID = %1.ID_UZYTKOWNIKA)");
+
+}  // namespace
+
+void TInfoFirmy::OtworzTablice() {
+    QString sql = QStringLiteral("select distinct ") + listaKolumn(false) + QStringLiteral(", ");
+    if (polaczenie_.CzyAdmin) {
+        sql += QStringLiteral(
+                   "(select first 1 au.ID_UZYTKOWNIKA from P7341_ZLD_UZYTKOWNICY au where au.ID_ZLD_FIRMY = wf.ID) "
+                   "as ID_UZYTKOWNIKA, "
+                   "(select cast(list(un.NAME) as varchar(8000)) from P7341_ZLD_UZYTKOWNICY lu join AD_USERS un on "
+                   "un.ID = lu.ID_UZYTKOWNIKA where lu.ID_ZLD_FIRMY = wf.ID) as WLASCICIEL") +
+               ZMiesiecyIRostera +
+               QStringLiteral("where d.ROK = :ROK and d.MIESIAC = :MIESIAC and exists (select 1 from "
+                              "P7341_ZLD_UZYTKOWNICY x where x.ID_zld_firmy = wf.id) order by 5, 6, 7 ");
+    } else {
+        sql += QStringLiteral("u.ID_UZYTKOWNIKA as ID_UZYTKOWNIKA, ") + NazwaUzytkownika.arg(QStringLiteral("u")) +
+               QStringLiteral(" as WLASCICIEL") + ZMiesiecyIRostera +
+               QStringLiteral("join P7341_ZLD_UZYTKOWNICY u on u.ID_zld_firmy = wf.id and u.id_uzytkownika = :IDU "
+                              "where d.ROK = :ROK and d.MIESIAC = :MIESIAC ");
+    }
+    fb::Query q(polaczenie_.BazaGlowna);
+    q.prepare(sql);
+    q.bind(QStringLiteral("ROK"), Rok);
+    q.bind(QStringLiteral("MIESIAC"), Miesiac);
+    q.bind(QStringLiteral("IDU"), polaczenie_.IdUzytkownika);
+    q.execute();
+    tablica_ = TZbiorWierszy::Pobierz(q);
+}
+
+void TInfoFirmy::OtworzRok(fb::Query& zapytanie, int rok, int idUdzialowca, int idFirmy) {
+    static const char* const Miesiace[] = {"Styczeń", "Luty",     "Marzec",   "Kwiecień", "Maj",         "Czerwiec",
+                                           "Lipiec",  "Sierpień", "Wrzesień", "Październik", "Listopad", "Grudzień"};
+    QString okres = QStringLiteral("case d.MIESIAC");
+    for (int m = 1; m <= 12; ++m) okres += QStringLiteral(" when %1 then '%2'").arg(m).arg(QString::fromUtf8(Miesiace[m - 1]));
+    okres += QStringLiteral(" end as OKRES");
+    const QString sql = QStringLiteral("select ") + okres + QStringLiteral(", ") + listaKolumn(true) +
+                        QStringLiteral(", wu.ID_UZYTKOWNIKA as ID_UZYTKOWNIKA, ") +
+                        NazwaUzytkownika.arg(QStringLiteral("wu")) + QStringLiteral(" as WLASCICIEL") +
+                        ZMiesiecyIRostera +
+                        QStringLiteral("join P7341_ZLD_UZYTKOWNICY wu on wu.ID_ZLD_FIRMY = wf.id "
+                                       "where d.ROK = :ROK and d.IDFIRMY = :IDFIRMY and d.IDUDZIALOWCA = :IDUDZIALOWCA "
+                                       "order by d.MIESIAC");
+    zapytanie.prepare(sql);
+    zapytanie.bind(QStringLiteral("ROK"), rok);
+    zapytanie.bind(QStringLiteral("IDFIRMY"), idFirmy);
+    zapytanie.bind(QStringLiteral("IDUDZIALOWCA"), idUdzialowca);
+    zapytanie.execute();
+}
+
+QString TInfoFirmy::OpisZadan(int idDane) {
+    fb::Query q(polaczenie_.BazaGlowna);
+    q.prepare(QStringLiteral("Select count(l.ID) as PLANOWANE, sum(case when l.\"CHECK\" = 1 then 1 else 0 end) as "
+                             "WYKONANE from P7341_ZLD_LISTA l where l.id_dane = :ID"));
+    q.bind(QStringLiteral("ID"), idDane);
+    q.execute();
+    int planowane = 0, wykonane = 0;
+    if (q.next()) {
+        planowane = q.field(0).isNull() ? 0 : int(q.field(0).toInt());
+        wykonane = q.field(1).isNull() ? 0 : int(q.field(1).toInt());
+        q.close();
+    }
+    return QStringLiteral(" (%1/%2)").arg(wykonane).arg(planowane);
+}
+
+}  // namespace tavik

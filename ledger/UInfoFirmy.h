@@ -1,0 +1,107 @@
+// The monthly ledger: the refresh that creates and re-fills the month rows of P7341_ZLD_DANE
+// from the host's figures, the board query of one month, the year query of one company and the
+// checklist counter of a month row.
+#pragma once
+
+#include "fb.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tavik {
+
+class TPolaczenie;
+class TRaport;
+class TParametry;
+class TDanebrevik;
+struct TWierszRostera;
+
+// A row selected on the board: its company and shareholder.
+struct TKluczWiersza {
+    int IdFirmy = 0;
+    int IdUdzialowca = 0;
+};
+
+// What the last refresh did, row by row.
+struct TPodsumowanieOdswiezenia {
+    int Wiersze = 0;          // roster rows handled
+    int Utworzone = 0;        // month rows created
+    int Zaktualizowane = 0;   // month rows refreshed
+    int Zablokowane = 0;      // skipped: edited by another user
+    int Archiwalne = 0;       // skipped: archived, no month row yet
+    int NieudaneZapisy = 0;   // insert or update failed (rolled back)
+    int OtwarciaBaz = 0;      // company database openings
+};
+
+// The rows of a query, fetched whole, with its column names.
+struct TZbiorWierszy {
+    QStringList Kolumny;
+    QList<QList<fb::Value>> Wiersze;
+    // Index of a column, letter case ignored; -1 when absent.
+    int Kolumna(const QString& nazwa) const;
+    // A value by row and column name; null for an unknown column.
+    fb::Value Wartosc(int wiersz, const QString& kolumna) const;
+    static TZbiorWierszy Pobierz(fb::Query& q);
+};
+
+class TInfoFirmy {
+public:
+    TInfoFirmy(TPolaczenie& polaczenie, TRaport& raport, TParametry& parametry);
+    ~TInfoFirmy();
+    TInfoFirmy(const TInfoFirmy&) = delete;
+    TInfoFirmy& operator=(const TInfoFirmy&) = delete;
+
+    // The selected period (the main window sets them before every refresh and board query).
+    int Rok = 0;
+    int Miesiac = 1;  // 1 to 12
+    // The main window's "Nie zliczaj statystyk dokumentów".
+    bool PomijajStatystyki = false;
+    // Reuse of connections and statements during a refresh (see UBazyFirm.h); off gives the
+    // original behaviour, for measurements.
+    bool PonowneUzycie = true;
+    // How long a refresh waits for another user's refresh that is creating the same month row
+    // at this moment, in milliseconds (see UInfoFirmy.cpp).
+    int CzasOczekiwaniaNaUtworzenie = 10000;
+
+    // Refreshes every roster row of the selected year that the user may see.
+    void AktualizujWszystkie();
+    // Refreshes the roster rows of the selected board rows: every roster row of the year whose
+    // company is one of the selected companies and whose shareholder is one of the selected
+    // shareholders. Nothing happens for an empty selection.
+    void AktualizujZaznaczone(const QList<TKluczWiersza>& zaznaczone);
+    const TPodsumowanieOdswiezenia& Podsumowanie() const { return podsumowanie_; }
+
+    // (Re)opens the board of the selected month for the current user.
+    void OtworzTablice();
+    const TZbiorWierszy& Tablica() const { return tablica_; }
+
+    // Opens the given query on the month rows of one company and shareholder in one year
+    // (annual report). The query's database is set by the caller.
+    void OtworzRok(fb::Query& zapytanie, int rok, int idUdzialowca, int idFirmy);
+
+    // Checklist counter of a month row: " (done/planned)".
+    QString OpisZadan(int idDane);
+
+    // Key of the short lock a refresh holds while it creates a month row. It has separators,
+    // so unlike the month-row key it never stands for two rows, and only refreshes take it.
+    static QString KluczTworzenia(int idFirmy, int idUdzialowca, int rok, int miesiac);
+
+private:
+    class TZapis;
+    void odswiez(const QString& sql, bool zUzytkownikiem);
+    void odswiezWiersz(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w);
+    bool utworz(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w);
+    void aktualizuj(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w);
+    void komunikatZablokowany(const TWierszRostera& w);
+    // The company database a row's company readers will want (0: none, or the current one).
+    int potrzebnaBazaFirmy(const TWierszRostera& w) const;
+
+    TPolaczenie& polaczenie_;
+    TRaport& raport_;
+    TParametry& parametry_;
+    TZbiorWierszy tablica_;
+    TPodsumowanieOdswiezenia podsumowanie_;
+};
+
+}  // namespace tavik

@@ -1,0 +1,281 @@
+#include "TModelSiatki.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+#include <numeric>
+
+namespace tavik {
+
+const QString TModelSiatki::ZnakZaznaczenia = QStringLiteral("✓");
+
+namespace {
+
+const QVariant kPusta;
+const QString kPustyTekst;
+
+QString jednaLinia(QString tekst) {
+    for (QChar& c : tekst)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t')) c = QLatin1Char(' ');
+    return tekst;
+}
+
+bool rowneWartosci(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    if (TModelSiatki::JestLiczba(a) && TModelSiatki::JestLiczba(b)) return a.toDouble() == b.toDouble();
+    return a.toString() == b.toString();
+}
+
+}  // namespace
+
+TModelSiatki::TModelSiatki(QObject* parent) : QAbstractTableModel(parent) {}
+
+bool TModelSiatki::JestLiczba(const QVariant& wartosc) {
+    switch (wartosc.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TModelSiatki::JestJeden(const QVariant& wartosc) {
+    if (wartosc.isNull()) return false;
+    if (JestLiczba(wartosc)) return wartosc.toDouble() == 1.0;
+    if (wartosc.typeId() == QMetaType::Bool) return wartosc.toBool();
+    return wartosc.toString().trimmed() == QLatin1String("1");
+}
+
+void TModelSiatki::UstawKolumny(const QList<TKolumnaSiatki>& kolumny) {
+    beginResetModel();
+    kolumny_ = kolumny;
+    formatyKolumn_.clear();
+    for (const TKolumnaSiatki& k : kolumny_) formatyKolumn_.emplace_back(k.Format);
+    sortKolumna_ = -1;
+    sortMalejace_ = false;
+    przypiszPola();
+    ustalKolejnosc();
+    endResetModel();
+}
+
+void TModelSiatki::UstawFormaty(const TFormatySiatki& formaty) {
+    formaty_ = formaty;
+    std::fill(gotowe_.begin(), gotowe_.end(), quint8(0));
+    if (!kolejnosc_.empty()) emit dataChanged(index(0, 0), index(IleWierszy() - 1, columnCount() - 1));
+}
+
+void TModelSiatki::przypiszPola() {
+    indeksyPol_.clear();
+    for (int i = pola_.size() - 1; i >= 0; --i) {
+        indeksyPol_.insert(pola_[i], i);
+        indeksyPol_.insert(pola_[i].toUpper(), i);
+    }
+    poleKolumny_.assign(kolumny_.size(), -1);
+    for (int k = 0; k < kolumny_.size(); ++k) poleKolumny_[k] = IndeksPola(kolumny_[k].Pole);
+    const size_t komorek = wiersze_.size() * kolumny_.size();
+    teksty_.assign(komorek, QString());
+    gotowe_.assign(komorek, 0);
+}
+
+void TModelSiatki::UstawDane(TDaneSiatki dane) {
+    if (!kolejnosc_.empty()) {
+        beginRemoveRows(QModelIndex(), 0, IleWierszy() - 1);
+        kolejnosc_.clear();
+        wiersze_.clear();
+        endRemoveRows();
+    }
+    const int ile = static_cast<int>(dane.Wiersze.size());
+    if (ile > 0) beginInsertRows(QModelIndex(), 0, ile - 1);
+    pola_ = std::move(dane.Pola);
+    wiersze_ = std::move(dane.Wiersze);
+    for (QVariantList& w : wiersze_)
+        while (w.size() < pola_.size()) w.append(QVariant());
+    przypiszPola();
+    ustalKolejnosc();
+    if (ile > 0) endInsertRows();
+}
+
+int TModelSiatki::rowCount(const QModelIndex& rodzic) const { return rodzic.isValid() ? 0 : IleWierszy(); }
+
+int TModelSiatki::columnCount(const QModelIndex& rodzic) const {
+    return rodzic.isValid() ? 0 : static_cast<int>(kolumny_.size());
+}
+
+QVariant TModelSiatki::data(const QModelIndex& indeks, int rola) const {
+    if (!indeks.isValid()) return {};
+    const int w = indeks.row();
+    const int k = indeks.column();
+    switch (rola) {
+    case Qt::DisplayRole:
+        return Tekst(w, k);
+    case Qt::ToolTipRole:
+        // The whole text of texts that may not fit: memos with their line breaks.
+        if (kolumny_[k].Edytor == TRodzajEdytora::Memo) return Wartosc(w, k).toString();
+        if (kolumny_[k].Edytor == TRodzajEdytora::Tekst) return Tekst(w, k);
+        return {};
+    case Qt::CheckStateRole:
+        if (kolumny_[k].Edytor == TRodzajEdytora::PoleWyboru)
+            return Zaznaczone(w, k) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole:
+        return kolumny_[k].Edytor == TRodzajEdytora::Liczba ? int(Qt::AlignRight | Qt::AlignVCenter)
+                                                            : int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::UserRole:
+        return Wartosc(w, k);
+    default:
+        return {};
+    }
+}
+
+QVariant TModelSiatki::headerData(int sekcja, Qt::Orientation orientacja, int rola) const {
+    if (orientacja == Qt::Horizontal && rola == Qt::DisplayRole && sekcja >= 0 && sekcja < kolumny_.size())
+        return kolumny_[sekcja].Naglowek;
+    return {};
+}
+
+Qt::ItemFlags TModelSiatki::flags(const QModelIndex& indeks) const {
+    return indeks.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                            : Qt::NoItemFlags;
+}
+
+int TModelSiatki::IndeksPola(const QString& pole) const {
+    auto it = indeksyPol_.constFind(pole);
+    if (it != indeksyPol_.constEnd()) return it.value();
+    it = indeksyPol_.constFind(pole.toUpper());
+    return it != indeksyPol_.constEnd() ? it.value() : -1;
+}
+
+const QVariant& TModelSiatki::Wartosc(int wiersz, int kolumna) const {
+    const int pole = poleKolumny_[kolumna];
+    if (pole < 0 || wiersz < 0 || wiersz >= IleWierszy()) return kPusta;
+    return wiersze_[kolejnosc_[wiersz]][pole];
+}
+
+const QVariant& TModelSiatki::Pole(int wiersz, const QString& pole) const {
+    const int i = IndeksPola(pole);
+    if (i < 0 || wiersz < 0 || wiersz >= IleWierszy()) return kPusta;
+    return wiersze_[kolejnosc_[wiersz]][i];
+}
+
+bool TModelSiatki::Zaznaczone(int wiersz, int kolumna) const { return JestJeden(Wartosc(wiersz, kolumna)); }
+
+const TPozycjaListy* TModelSiatki::Pozycja(int wiersz, int kolumna) const {
+    const QVariant& w = Wartosc(wiersz, kolumna);
+    if (w.isNull()) return nullptr;
+    for (const TPozycjaListy& p : kolumny_[kolumna].Pozycje)
+        if (rowneWartosci(p.Wartosc, w)) return &p;
+    return nullptr;
+}
+
+const QString& TModelSiatki::Tekst(int wiersz, int kolumna) const {
+    if (wiersz < 0 || wiersz >= IleWierszy()) return kPustyTekst;
+    const size_t i = static_cast<size_t>(kolejnosc_[wiersz]) * kolumny_.size() + kolumna;
+    if (!gotowe_[i]) {
+        teksty_[i] = sformatuj(Wartosc(wiersz, kolumna), kolumna);
+        gotowe_[i] = 1;
+    }
+    return teksty_[i];
+}
+
+QString TModelSiatki::sformatuj(const QVariant& wartosc, int kolumna) const {
+    const TKolumnaSiatki& k = kolumny_[kolumna];
+    if (k.Edytor == TRodzajEdytora::PoleWyboru) return JestJeden(wartosc) ? ZnakZaznaczenia : QString();
+    if (wartosc.isNull()) return QString();
+    switch (k.Edytor) {
+    case TRodzajEdytora::Memo:
+        return jednaLinia(wartosc.toString());
+    case TRodzajEdytora::ListaObrazkow: {
+        for (const TPozycjaListy& p : k.Pozycje)
+            if (rowneWartosci(p.Wartosc, wartosc)) return p.Tekst;
+        return wartosc.toString();
+    }
+    case TRodzajEdytora::Liczba: {
+        bool ok = false;
+        const double liczba = wartosc.toDouble(&ok);
+        if (!ok) return wartosc.toString();
+        return formatyKolumn_[kolumna].Formatuj(liczba, formaty_.SeparatorDziesietny, formaty_.SeparatorTysiecy);
+    }
+    case TRodzajEdytora::Data: {
+        const QDate data = wartosc.typeId() == QMetaType::QDateTime ? wartosc.toDateTime().date() : wartosc.toDate();
+        if (!data.isValid()) return wartosc.toString();
+        return formaty_.Data ? formaty_.Data(data) : data.toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    case TRodzajEdytora::DataCzas: {
+        const QDateTime czas = wartosc.typeId() == QMetaType::QDate ? wartosc.toDate().startOfDay()
+                                                                     : wartosc.toDateTime();
+        if (!czas.isValid()) return wartosc.toString();
+        return formaty_.DataCzas ? formaty_.DataCzas(czas)
+                                 : czas.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
+    default:
+        if (wartosc.typeId() == QMetaType::Double || wartosc.typeId() == QMetaType::Float)
+            return TFormatLiczby().Formatuj(wartosc.toDouble(), formaty_.SeparatorDziesietny,
+                                            formaty_.SeparatorTysiecy);
+        if (wartosc.typeId() == QMetaType::QDate)
+            return formaty_.Data ? formaty_.Data(wartosc.toDate()) : wartosc.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        return wartosc.toString();
+    }
+}
+
+void TModelSiatki::ustalKolejnosc() {
+    kolejnosc_.resize(wiersze_.size());
+    std::iota(kolejnosc_.begin(), kolejnosc_.end(), 0);
+    if (sortKolumna_ < 0 || sortKolumna_ >= kolumny_.size() || kolejnosc_.size() < 2) return;
+    QCollator porownanie{QLocale(QLocale::Polish, QLocale::Poland)};
+    porownanie.setCaseSensitivity(Qt::CaseInsensitive);
+    porownanie.setNumericMode(false);
+    // Texts are read through the identity order, so row i of the data is displayed row i here.
+    std::vector<QCollatorSortKey> klucze;
+    klucze.reserve(kolejnosc_.size());
+    for (int i = 0; i < IleWierszy(); ++i) klucze.push_back(porownanie.sortKey(Tekst(i, sortKolumna_)));
+    const bool malejaco = sortMalejace_;
+    std::stable_sort(kolejnosc_.begin(), kolejnosc_.end(), [&](int a, int b) {
+        const int wynik = klucze[a].compare(klucze[b]);
+        return malejaco ? wynik > 0 : wynik < 0;
+    });
+}
+
+void TModelSiatki::sort(int kolumna, Qt::SortOrder kierunek) { Sortuj(kolumna, kierunek == Qt::DescendingOrder); }
+
+void TModelSiatki::Sortuj(int kolumna, bool malejaco) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList stare = persistentIndexList();
+    std::vector<int> zrodla;
+    zrodla.reserve(stare.size());
+    for (const QModelIndex& i : stare) zrodla.push_back(kolejnosc_[i.row()]);
+
+    sortKolumna_ = kolumna >= 0 && kolumna < kolumny_.size() ? kolumna : -1;
+    sortMalejace_ = sortKolumna_ >= 0 && malejaco;
+    ustalKolejnosc();
+
+    std::vector<int> gdzie(kolejnosc_.size());
+    for (size_t w = 0; w < kolejnosc_.size(); ++w) gdzie[kolejnosc_[w]] = static_cast<int>(w);
+    QModelIndexList nowe;
+    nowe.reserve(stare.size());
+    for (qsizetype i = 0; i < stare.size(); ++i) nowe.append(index(gdzie[zrodla[i]], stare[i].column()));
+    changePersistentIndexList(stare, nowe);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int TModelSiatki::ZnajdzWiersz(const QString& pole, const QVariant& wartosc) const {
+    const int p = IndeksPola(pole);
+    if (p < 0) return -1;
+    for (int w = 0; w < IleWierszy(); ++w)
+        if (rowneWartosci(wiersze_[kolejnosc_[w]][p], wartosc)) return w;
+    return -1;
+}
+
+}  // namespace tavik

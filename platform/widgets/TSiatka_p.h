@@ -1,0 +1,101 @@
+// Pieces of TSiatka: one of its two table views, the banded header, the row indicator and the
+// cell painter. Only TSiatka.cpp and the grid's tests use them.
+#pragma once
+
+#include <QAbstractItemDelegate>
+#include <QHash>
+#include <QHeaderView>
+#include <QStaticText>
+#include <QTableView>
+
+namespace tavik {
+
+class TSiatka;
+
+// Column captions in the lower part, band captions over the columns of each band on top.
+class TNaglowekSiatki : public QHeaderView {
+public:
+    TNaglowekSiatki(TSiatka& siatka, bool przypiety, QWidget* parent);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void paintSection(QPainter* painter, const QRect& rect, int kolumna) const override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    bool wPasmie(const QPoint& p) const;
+    TSiatka& siatka_;
+    bool przypiety_;
+    bool naciskWPasmie_ = false;
+};
+
+// The 10-pixel indicator column: marks the current row.
+class TWskaznikWierszy : public QHeaderView {
+public:
+    TWskaznikWierszy(TSiatka& siatka, QWidget* parent);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int wiersz) const override;
+
+private:
+    TSiatka& siatka_;
+};
+
+class TWidokSiatki : public QTableView {
+public:
+    TWidokSiatki(TSiatka& siatka, bool przypiety, QWidget* parent);
+    bool Przypiety() const { return przypiety_; }
+    TNaglowekSiatki* Naglowek() const { return naglowek_; }
+    // First or last shown column in visual order, -1 when none is shown here.
+    int SkrajnaKolumna(bool ostatnia) const;
+    void keyboardSearch(const QString& tekst) override;
+    // The fixed view asks for the width of its columns (its maximum width).
+    QSize sizeHint() const override;
+    void PrzeliczGeometrie() { updateGeometries(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void updateGeometries() override;
+
+private:
+    TSiatka& siatka_;
+    bool przypiety_;
+    TNaglowekSiatki* naglowek_;
+};
+
+// Texts already laid out for drawing, by text: shaping a text costs far more than drawing its
+// glyphs, and a board repeats many texts (dates, marks, statuses). Bounded: when full it starts
+// again, so at worst one repaint lays its texts out anew.
+class TPamiecTekstow {
+public:
+    const QStaticText& Tekst(const QString& tekst, const QFont& czcionka);
+    void Wyczysc() { mapa_.clear(); }
+
+private:
+    static constexpr qsizetype kNajwiecej = 20000;
+    QHash<QString, QStaticText> mapa_;
+};
+
+// Paints every cell straight from the model's cached texts, with the owner's style.
+class TDelegatSiatki : public QAbstractItemDelegate {
+public:
+    TDelegatSiatki(TSiatka& siatka, QObject* parent);
+    void paint(QPainter* painter, const QStyleOptionViewItem& opcje, const QModelIndex& indeks) const override;
+    QSize sizeHint(const QStyleOptionViewItem& opcje, const QModelIndex& indeks) const override;
+    // After a change of font.
+    void ZapomnijTeksty() { teksty_.Wyczysc(); }
+
+private:
+    TSiatka& siatka_;
+    mutable TPamiecTekstow teksty_;
+};
+
+}  // namespace tavik

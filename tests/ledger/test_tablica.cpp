@@ -1,0 +1,166 @@
+// The board of one month for administrators and other users, and the year query of one company.
+#include "SrodowiskoLedgera.h"
+#include "UInfoFirmy.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace ledgertest;
+using tavik::TInfoFirmy;
+
+namespace {
+
+constexpr int Rok = 2024, Mies = 5;
+
+class Tablica : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s.dodajFirme(1, 1, QStringLiteral("Zeta Sp. z o.o."), false);
+        s.dodajFirme(2, 2, QStringLiteral("Alfa s.c."), false);
+        s.dodajFirme(3, 3, QStringLiteral("Beta"), false);
+        s.dodajFirme(4, 4, QStringLiteral("Gamma"), false);
+        s.dodajUdzialowca(7, QStringLiteral("Nowak"), QStringLiteral("Ewa"));
+        const int alfa = s.roster(2, 0, Rok, {{"EMAIL", "alfa@example.pl"}, {"UWAGI", "opis Alfy"}, {"VAT_8", 1}});
+        s.opiekun(alfa, 1);
+        s.opiekun(alfa, 2);
+        s.opiekun(s.roster(2, 7, Rok), 2);
+        s.opiekun(s.roster(1, 0, Rok), 1);
+        s.opiekun(s.roster(3, 0, Rok), 3);
+        s.roster(4, 0, Rok);  // nobody's
+        s.wstawWierszDanych(2, 0, Rok, 4, {{"BO_PRZENIESIONY", 1}});
+        s.wstawWierszDanych(2, 0, Rok, Mies,
+                            {{"BO_PRZENIESIONY", 0}, {"ZUS_CZY_PR", 0}, {"ZUS_DATA_PR", QDate(2024, 1, 31)},
+                             {"PODATEK_STALY_CIT", 1}, {"PODATEK_CITW", 0}, {"PODATEK_STALY_CIT_KWOTA", 200.0}});
+        s.wstawWierszDanych(2, 7, Rok, Mies);
+        s.wstawWierszDanych(1, 0, Rok, Mies,
+                            {{"ZUS_CZY_PR", 2}, {"ZUS_DATA_PR", QDate(2024, 1, 31)}, {"PODATEK_STALY", 1},
+                             {"PODATEK_PIT5W", 1}, {"PODATEK_STALY_KWOTA", 100.0}, {"PODATEK_STALY_CIT", 1},
+                             {"PODATEK_CITW", 1}, {"PODATEK_STALY_CIT_KWOTA", 200.0}});
+        s.wstawWierszDanych(3, 0, Rok, Mies, {{"PODATEK_STALY", 1}, {"PODATEK_STALY_KWOTA", 100.0}});
+        s.wstawWierszDanych(4, 0, Rok, Mies);
+        s.wstawWierszDanych(1, 0, Rok, 6);
+        fb::exec(s.glowna(), QStringLiteral("update P7341_ZLD_DANE set LOG_IDUSER_ZM = 3"));
+        s.glowna().commitRetaining();
+        info.Rok = Rok;
+        info.Miesiac = Mies;
+    }
+    QString klucz(int wiersz) {
+        const auto& t = info.Tablica();
+        return t.Wartosc(wiersz, "IDFIRMY").toString() + QLatin1Char('/') + t.Wartosc(wiersz, "IDUDZIALOWCA").toString();
+    }
+    int wiersz(const QString& k) {
+        for (int i = 0; i < info.Tablica().Wiersze.size(); ++i)
+            if (klucz(i) == k) return i;
+        return -1;
+    }
+    fb::Value w(const QString& k, const char* kolumna) { return info.Tablica().Wartosc(wiersz(k), QLatin1String(kolumna)); }
+
+    Srodowisko s;
+    TInfoFirmy info{s.polaczenie, s.raport, *s.parametry};
+};
+
+std::set<QString> nazwy(const QString& lista) {
+    const QStringList l = lista.split(QLatin1Char(','));
+    return std::set<QString>(l.begin(), l.end());
+}
+
+}  // namespace
+
+TEST_F(Tablica, AdministratorSeesEveryRowWithACaretakerInOrder) {
+    info.OtworzTablice();
+    const auto& t = info.Tablica();
+    QStringList klucze;
+    for (int i = 0; i < t.Wiersze.size(); ++i) klucze << klucz(i);
+    // By full name, then shareholder; the row looked after by two users once; nobody's row not.
+    EXPECT_EQ(klucze, (QStringList{"2/0", "2/7", "3/0", "1/0"}));
+
+    EXPECT_EQ(t.Kolumny.mid(0, 7), (QStringList{"ID", "IDFIRMY", "IDUDZIALOWCA", "NAZWASKROCONA", "NAZWAPELNA",
+                                                "NRFIRMY", "UDZIALOWIEC"}));
+    EXPECT_EQ(t.Kolumny.mid(t.Kolumny.size() - 2), (QStringList{"ID_UZYTKOWNIKA", "WLASCICIEL"}));
+    for (const char* c : {"TERMIN_WYN", "CZY_ADMIN", "ZMIENIL", "VAT_8_W", "ZUS_CZY_PLACI", "WYNAGRODZENIA", "UWAGI_F",
+                          "VAT_9M_W", "KP_CZAS"})
+        EXPECT_GE(t.Kolumna(QLatin1String(c)), 0) << c;
+
+    EXPECT_EQ(w("2/7", "UDZIALOWIEC").toString(), QStringLiteral("Nowak Ewa"));
+    EXPECT_EQ(w("2/0", "UDZIALOWIEC").toString(), QString());
+    EXPECT_EQ(w("2/0", "NAZWAPELNA").toString(), QStringLiteral("Alfa s.c."));
+    EXPECT_EQ(w("2/0", "NRFIRMY").toInt(), 2);
+    EXPECT_EQ(w("2/0", "EMAIL").toString(), QStringLiteral("alfa@example.pl"));
+    EXPECT_EQ(w("2/0", "UWAGI_F").toString(), QStringLiteral("opis Alfy"));
+    EXPECT_EQ(w("2/0", "VAT_8_W").toInt(), 1);
+    EXPECT_EQ(w("1/0", "ZMIENIL").toString(), QStringLiteral("Celina Trzecia"));
+    // "Czy Własna": assigned to the administrator himself.
+    EXPECT_EQ(w("2/0", "CZY_ADMIN").toInt(), 1);
+    EXPECT_EQ(w("1/0", "CZY_ADMIN").toInt(), 1);
+    EXPECT_EQ(w("2/7", "CZY_ADMIN").toInt(), 0);
+    EXPECT_EQ(w("3/0", "CZY_ADMIN").toInt(), 0);
+    // Every caretaker by name, one of them by id.
+    EXPECT_EQ(nazwy(w("2/0", "WLASCICIEL").toString()), (std::set<QString>{"Anna Admin", "Bartosz Drugi"}));
+    EXPECT_TRUE(w("2/0", "ID_UZYTKOWNIKA").toInt() == 1 || w("2/0", "ID_UZYTKOWNIKA").toInt() == 2);
+    EXPECT_EQ(w("3/0", "WLASCICIEL").toString(), QStringLiteral("Celina Trzecia"));
+    EXPECT_EQ(w("3/0", "ID_UZYTKOWNIKA").toInt(), 3);
+}
+
+TEST_F(Tablica, ConditionalColumns) {
+    info.OtworzTablice();
+    struct Przypadek {
+        const char* wiersz;
+        const char* kolumna;
+        QString wartosc;  // "null" for null
+    };
+    const Przypadek przypadki[] = {
+        // The end of the preference only with a preference.
+        {"1/0", "ZUS_DATA_PR", "2024-01-31"},
+        {"2/0", "ZUS_DATA_PR", "null"},
+        // Fixed amounts only where the fixed advance applies and the tax is filed.
+        {"1/0", "PODATEK_STALY_KWOTA", "100.0000"},
+        {"3/0", "PODATEK_STALY_KWOTA", "null"},
+        {"1/0", "PODATEK_STALY_CIT_KWOTA", "200.0000"},
+        {"2/0", "PODATEK_STALY_CIT_KWOTA", "null"},
+        // Opening balance carried over in any month of the company's year, any shareholder.
+        {"2/0", "BO_PRZENIESIONY", "1"},
+        {"2/7", "BO_PRZENIESIONY", "1"},
+        {"1/0", "BO_PRZENIESIONY", "0"},
+    };
+    for (const Przypadek& p : przypadki) {
+        const fb::Value v = w(QLatin1String(p.wiersz), p.kolumna);
+        EXPECT_EQ(v.isNull() ? QStringLiteral("null") : v.toString(), p.wartosc) << p.wiersz << " " << p.kolumna;
+    }
+}
+
+TEST_F(Tablica, OtherUsersSeeTheirOwnRows) {
+    s.polaczenie.CzyAdmin = false;
+    s.polaczenie.IdUzytkownika = 2;
+    info.OtworzTablice();
+    std::set<QString> klucze;
+    for (int i = 0; i < info.Tablica().Wiersze.size(); ++i) klucze.insert(klucz(i));
+    EXPECT_EQ(klucze, (std::set<QString>{"2/0", "2/7"}));
+    for (const char* k : {"2/0", "2/7"}) {
+        EXPECT_EQ(w(QLatin1String(k), "WLASCICIEL").toString(), QStringLiteral("Bartosz Drugi"));
+        EXPECT_EQ(w(QLatin1String(k), "ID_UZYTKOWNIKA").toInt(), 2);
+        EXPECT_EQ(w(QLatin1String(k), "CZY_ADMIN").toInt(), 1);
+    }
+    info.Miesiac = 6;
+    info.OtworzTablice();
+    EXPECT_TRUE(info.Tablica().Wiersze.isEmpty());
+}
+
+TEST_F(Tablica, YearOfOneCompanyOncePerCaretaker) {
+    fb::Query q(s.glowna());
+    info.OtworzRok(q, Rok, 0, 2);
+    const tavik::TZbiorWierszy z = tavik::TZbiorWierszy::Pobierz(q);
+    ASSERT_EQ(z.Wiersze.size(), 4);
+    QStringList okresy;
+    for (int i = 0; i < z.Wiersze.size(); ++i) okresy << z.Wartosc(i, "OKRES").toString();
+    EXPECT_EQ(okresy, (QStringList{"Kwiecień", "Kwiecień", "Maj", "Maj"}));
+    EXPECT_EQ(nazwy(z.Wartosc(0, "WLASCICIEL").toString() + "," + z.Wartosc(1, "WLASCICIEL").toString()),
+              (std::set<QString>{"Anna Admin", "Bartosz Drugi"}));
+    EXPECT_EQ(z.Kolumny.first(), QStringLiteral("OKRES"));
+    for (const char* c : {"TERMIN_WYN", "CZY_ADMIN", "VAT_9M_W", "WYNAGRODZENIA"}) EXPECT_LT(z.Kolumna(QLatin1String(c)), 0) << c;
+    EXPECT_GE(z.Kolumna("PODATEK_STALY_CIT_KWOTA"), 0);
+    EXPECT_EQ(z.Kolumny.mid(z.Kolumny.size() - 2), (QStringList{"ID_UZYTKOWNIKA", "WLASCICIEL"}));
+
+    info.OtworzRok(q, Rok, 7, 2);
+    EXPECT_EQ(tavik::TZbiorWierszy::Pobierz(q).Wiersze.size(), 1);
+}

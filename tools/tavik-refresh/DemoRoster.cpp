@@ -1,0 +1,323 @@
+#include "DemoRoster.h"
+
+#include "PolaczenieInstalacji.h"
+#include "TPytaniaKonsoli.h"
+#include "UAktualizacjaTabel.h"
+#include "UInfoFirmy.h"
+#include "Uparametry.h"
+#include "fb.h"
+#include "uPolaczenie.h"
+
+#include <QSet>
+#include <QTextStream>
+
+#include <stdexcept>
+#include <vector>
+
+namespace tavik {
+
+namespace {
+
+struct FirmaHosta {
+    int id = 0, numer = 0, typ = 0;
+    bool testowa = false;
+    QString pelna, email;
+};
+
+// What the host's data says about one company in one year.
+struct ObrazRoku {
+    QSet<QString> formularze;  // declarations the company itself filed
+    QList<int> udzialowcy;
+    bool pracownicy = false, zlecenia = false;
+    int ksiegi = -1;  // FI_LATA_OBRACHUNKOWE.TYP
+};
+
+int liczba(const fb::Value& v) { return v.isNull() ? 0 : int(v.toInt()); }
+
+std::vector<FirmaHosta> firmyHosta(fb::Database& b) {
+    std::vector<FirmaHosta> firmy;
+    fb::Query q(b);
+    q.prepare(QStringLiteral("select ID, NUMBER, FULLNAME, FIRM_EMAIL, FIRM_TYPE, TESTOWA from AD_FIRMS order by NUMBER"));
+    q.execute();
+    while (q.next())
+        firmy.push_back({liczba(q.field(0)), liczba(q.field(1)), liczba(q.field(4)), liczba(q.field(5)) == 1,
+                         q.field(2).toString(), q.field(3).toString()});
+    return firmy;
+}
+
+QSet<QString> formularze(fb::Database& b, int wlasciciel, int rok) {
+    fb::Query q(b);
+    q.prepare(QStringLiteral(
+        "select distinct df.NAZWA from Q7_DEKLARACJE d join Q7_DEFINICJE_DEKLARACJI df on df.ID = "
+        "d.ID_DEFINICJI_DEKLARACJI where d.ID_WLASCICIELA = :W and extract(year from d.DATA_DEKLARACJI) = :R"));
+    q.bind(QStringLiteral("W"), wlasciciel);
+    q.bind(QStringLiteral("R"), rok);
+    q.execute();
+    QSet<QString> wynik;
+    while (q.next()) wynik.insert(q.field(0).toString());
+    return wynik;
+}
+
+// The categories of the monthly PIT declarations a shareholder filed in the year.
+QSet<int> kategoriePit(fb::Database& b, int udzialowiec, int rok, bool& pit28) {
+    fb::Query q(b);
+    q.prepare(QStringLiteral(
+        "select distinct df.NAZWA, df.ID_KATEGORII_DEKLARACJI from Q7_DEKLARACJE d join Q7_DEFINICJE_DEKLARACJI df "
+        "on df.ID = d.ID_DEFINICJI_DEKLARACJI where d.ID_WLASCICIELA = :W and extract(year from d.DATA_DEKLARACJI) = :R"));
+    q.bind(QStringLiteral("W"), udzialowiec);
+    q.bind(QStringLiteral("R"), rok);
+    q.execute();
+    QSet<int> wynik;
+    pit28 = false;
+    while (q.next()) {
+        if (q.field(0).toString() == QLatin1String("PIT-28")) pit28 = true;
+        else wynik.insert(liczba(q.field(1)));
+    }
+    return wynik;
+}
+
+void obrazBazyFirmy(TPolaczenie& p, int numer, int rok, ObrazRoku& o) {
+    fb::Database b;
+    b.setName(p.SciezkaBazyFirmy(numer));
+    b.setUser(p.Baza.Uzytkownik);
+    b.setPassword(p.Baza.Haslo);
+    try {
+        b.connect();
+    } catch (const fb::Error&) {
+        return;  // no payroll known; the refresh will say the database is missing
+    }
+    auto jest = [&](const QString& sql) {
+        return !fb::scalar(b, sql, {{QStringLiteral("R"), rok}}).isNull();
+    };
+    o.pracownicy = jest(QStringLiteral("select first 1 1 from KP_LISTA_WYPLAT where ZLECENIE = 0 and ROK = :R"));
+    o.zlecenia = jest(QStringLiteral("select first 1 1 from KP_LISTA_WYPLAT where ZLECENIE = 1 and ROK = :R"));
+    const fb::Value typ = fb::scalar(b, QStringLiteral("select first 1 TYP from FI_LATA_OBRACHUNKOWE where NUMER = :R"),
+                                     {{QStringLiteral("R"), rok}});
+    o.ksiegi = typ.isNull() ? -1 : int(typ.toInt());
+}
+
+// 97 divides the number with these check digits as an IBAN of Poland ("PL" = 25 21).
+QString cyfryKontrolne(const QString& bban) {
+    const QString liczbaTekst = bban + QStringLiteral("252100");
+    int reszta = 0;
+    for (QChar c : liczbaTekst) reszta = (reszta * 10 + c.digitValue()) % 97;
+    return QStringLiteral("%1").arg(98 - reszta, 2, 10, QLatin1Char('0'));
+}
+
+// A short description of the roster row for the board's remarks column.
+QString opis(const ObrazRoku& o, bool kwartalnyVat) {
+    QStringList s;
+    static const char* const Rodzaje[] = {"ryczałt ewidencjonowany", "księga przychodów i rozchodów", "pełna księgowość"};
+    if (o.ksiegi >= 0 && o.ksiegi <= 2) s << QString::fromUtf8(Rodzaje[o.ksiegi]);
+    QStringList f(o.formularze.begin(), o.formularze.end());
+    f.sort();
+    if (!f.isEmpty()) s << f.join(QStringLiteral(", "));
+    if (kwartalnyVat) s << QStringLiteral("VAT kwartalnie");
+    if (o.pracownicy) s << QStringLiteral("listy płac");
+    if (o.zlecenia) s << QStringLiteral("umowy zlecenia");
+    return s.join(QStringLiteral("; "));
+}
+
+}  // namespace
+
+QString NumerRachunku(const QString& rozliczeniowy8, const QString& konto16) {
+    const QString bban = rozliczeniowy8 + konto16;
+    return cyfryKontrolne(bban) + bban;
+}
+
+TPodsumowanieDemo WypelnijDemoRoster(TPolaczenie& polaczenie, const QDate& dzis, QTextStream& wyjscie) {
+    TPytaniaKonsoliWZasiegu pytania(wyjscie);
+    TPodsumowanieDemo wynik;
+    fb::Database& b = polaczenie.BazaGlowna;
+    TParametry parametry(b);
+    TRaport raport;
+    if (!UzupelnijSchemat(polaczenie, parametry, raport))
+        throw std::runtime_error("Nie udało się założyć tabel modułu Tavik.");
+
+    const int biezacy = dzis.year(), poprzedni = biezacy - 1;
+    const bool saWiersze = fb::scalar(b, QStringLiteral("select first 1 1 from P7341_ZLD_FIRMY where ROK in (:A, :B)"),
+                                      {{QStringLiteral("A"), poprzedni}, {QStringLiteral("B"), biezacy}})
+                               .toInt() == 1;
+    if (saWiersze) {
+        wyjscie << "Lista firm modułu Tavik na lata " << poprzedni << "-" << biezacy << " już istnieje." << Qt::endl;
+    } else {
+        // Caretakers: the ordinary users in turn; every third company also the administrator.
+        QList<int> opiekunowie;
+        int administrator = 0;
+        {
+            fb::Query q(b);
+            q.prepare(QStringLiteral("select ID, ISADMIN from AD_USERS order by ID"));
+            q.execute();
+            while (q.next()) {
+                if (q.field(1).toString() == QLatin1String("T")) {
+                    if (!administrator) administrator = liczba(q.field(0));
+                } else {
+                    opiekunowie << liczba(q.field(0));
+                }
+            }
+        }
+        if (opiekunowie.isEmpty() && administrator) opiekunowie << administrator;
+
+        const std::vector<FirmaHosta> firmy = firmyHosta(b);
+        int ostatniaZwykla = 0;
+        for (const FirmaHosta& f : firmy)
+            if (!f.testowa) ostatniaZwykla = f.numer;
+        const int archiwalna = firmy.size() >= 4 ? ostatniaZwykla : 0;
+
+        fb::Query wstaw(b);
+        wstaw.prepare(QStringLiteral(
+            "insert into P7341_ZLD_FIRMY (ID, ID_UZYTKOWNIKA, IDFIRMY, IDUDZIALOWCA, ROK, RODZAJ_FK, UWAGI, "
+            "ZUS_CZY_PRAC, ZUS_CZY_PR, ZUS_DATA_PR, PODATEK_OKRES, PODATEK_PIT5, PODATEK_PIT5L, PODATEK_PIT4R, "
+            "PODATEK_PIT8R, PODATEK_PIT28, PODATEK_CIT, VAT_OKRES, VAT_7, VAT_UE, VAT_27, EMAIL, ZUS_KONTO_BANKOWE, "
+            "PODATEK_STALY, PODATEK_STALY_KWOTA, PODATEK_KONTO_BANKOWE, VAT_KOR_KUP, ADRESYDW, ARCHIWALNA, TERMIN_ZUS, "
+            "TERMIN_PODATEK, TERMIN_CIT, TERMIN_PRAC, TERMIN_VAT, PODATEK_STALY_CIT, PODATEK_STALY_CIT_KWOTA, VAT_9M, "
+            "CIT_OKRES, PRAC_OKRES, ZUS_OKRES, ZUS_ZRODLO, PIT4_8_ZRODLO, VAT_8, ZUS_CZY_PLACI, WYNAGRODZENIA, "
+            "ADRESYUDW, TERMIN_WYN) values (gen_id(P7341_ZLD_FIRMY_GEN, 1), :ID_UZYTKOWNIKA, :IDFIRMY, :IDUDZIALOWCA, "
+            ":ROK, :RODZAJ_FK, :UWAGI, :ZUS_CZY_PRAC, :ZUS_CZY_PR, :ZUS_DATA_PR, :PODATEK_OKRES, :PODATEK_PIT5, "
+            ":PODATEK_PIT5L, :PODATEK_PIT4R, :PODATEK_PIT8R, :PODATEK_PIT28, :PODATEK_CIT, :VAT_OKRES, :VAT_7, :VAT_UE, "
+            ":VAT_27, :EMAIL, :ZUS_KONTO_BANKOWE, :PODATEK_STALY, :PODATEK_STALY_KWOTA, :PODATEK_KONTO_BANKOWE, 0, "
+            ":ADRESYDW, :ARCHIWALNA, :TERMIN_ZUS, 20, 20, 20, 25, :PODATEK_STALY_CIT, :PODATEK_STALY_CIT_KWOTA, "
+            ":VAT_9M, :CIT_OKRES, 0, 0, :ZUS_ZRODLO, :PIT4_8_ZRODLO, :VAT_8, 1, :WYNAGRODZENIA, '', :TERMIN_WYN) "
+            "returning ID"));
+        fb::Query link(b);
+        link.prepare(QStringLiteral("insert into P7341_ZLD_UZYTKOWNICY (ID, ID_UZYTKOWNIKA, ID_ZLD_FIRMY) values "
+                                    "(gen_id(P7341_ZLD_UZYTKOWNICY_GEN, 1), :U, :F)"));
+
+        for (const int rok : {poprzedni, biezacy}) {
+            const fb::Value idRoku = fb::scalar(b, QStringLiteral("select ID from Q7_LATA_KALENDARZOWE where NR_ROKU = :R"),
+                                                {{QStringLiteral("R"), rok}});
+            bool stalyPit = false;
+            int firmyCit = 0, indeks = 0;
+            for (const FirmaHosta& f : firmy) {
+                ObrazRoku o;
+                // What a company files is a yearly parameter: a year that has only begun has not
+                // seen its quarterly declarations yet, so the year before counts as well.
+                o.formularze = formularze(b, f.id, rok) + formularze(b, f.id, rok - 1);
+                if (!idRoku.isNull()) {
+                    fb::Query q(b);
+                    q.prepare(QStringLiteral(
+                        "select distinct u.ID_UDZIALOWCA from Q7_UDZIALY u join Q7_ZRODLA_PRZYCHODOW z on z.ID = "
+                        "u.ID_ZRODLA where z.ID_W_SYSTEMIE = :F and u.LATA_KALEND_ID = :L order by 1"));
+                    q.bind(QStringLiteral("F"), f.id);
+                    q.bind(QStringLiteral("L"), idRoku);
+                    q.execute();
+                    while (q.next()) o.udzialowcy << liczba(q.field(0));
+                }
+                obrazBazyFirmy(polaczenie, f.numer, rok, o);
+
+                const auto ma = [&](const char* n) { return o.formularze.contains(QLatin1String(n)); };
+                const bool vat7 = ma("VAT-7") || ma("VAT-7K") || ma("JPK-V7M") || ma("JPK-V7K");
+                const bool kwartalnyVat = ma("VAT-7K") || ma("JPK-V7K");
+                const bool cit = ma("CIT-2") || ma("Rozliczenie dochodu") || ma("Rozliczenie podatku z dwiema stawkami");
+                if (cit) ++firmyCit;
+                const bool stalyCit = cit && firmyCit == 2;
+                const bool placowa = o.pracownicy || o.zlecenia;
+                // Book-keeping kinds of the roster: 0 KPiR, 1 KH, 2 lump sum.
+                const int rodzaj = o.ksiegi == 0 ? 2 : o.ksiegi == 1 ? 0 : o.ksiegi == 2 ? 1 : -1;
+                const QString numer16 = QStringLiteral("%1").arg(qint64(f.numer) * 7919 + rok, 16, 10, QLatin1Char('0'));
+
+                QList<int> udzialowcy = o.udzialowcy;
+                if (udzialowcy.isEmpty()) udzialowcy << 0;
+                for (const int u : udzialowcy) {
+                    bool pit28 = false;
+                    const QSet<int> kat = u ? kategoriePit(b, u, rok, pit28) : QSet<int>();
+                    const int podleganie =
+                        u && !idRoku.isNull()
+                            ? liczba(fb::scalar(b, QStringLiteral("select max(SPOLECZNA_PODLEGANIE) from Q7_SKLADKI_ZUS_DRA "
+                                                                  "where ID_FIRMY = :F and ID_UDZIALOWCA = :U and ID_ROKU = :L"),
+                                                {{QStringLiteral("F"), f.id}, {QStringLiteral("U"), u}, {QStringLiteral("L"), idRoku}}))
+                            : 0;
+                    const bool pit5 = kat.contains(28), pit5l = kat.contains(29);
+                    const bool staly = !stalyPit && pit5 && rok == biezacy;
+                    stalyPit = stalyPit || staly;
+
+                    wstaw.clearBindings();
+                    wstaw.bind(QStringLiteral("ID_UZYTKOWNIKA"), f.testowa ? -1 : opiekunowie.value(indeks % opiekunowie.size()));
+                    wstaw.bind(QStringLiteral("IDFIRMY"), f.id);
+                    wstaw.bind(QStringLiteral("IDUDZIALOWCA"), u);
+                    wstaw.bind(QStringLiteral("ROK"), rok);
+                    wstaw.bind(QStringLiteral("RODZAJ_FK"), rodzaj);
+                    wstaw.bind(QStringLiteral("UWAGI"), opis(o, kwartalnyVat));
+                    wstaw.bind(QStringLiteral("ZUS_CZY_PRAC"), o.pracownicy ? 1 : 0);
+                    wstaw.bind(QStringLiteral("ZUS_CZY_PR"), podleganie);
+                    // A reduced-contribution period ends with January, or with the previous year.
+                    wstaw.bind(QStringLiteral("ZUS_DATA_PR"),
+                               podleganie > 0 ? fb::Value(rok == biezacy ? QDate(rok, 1, 31) : QDate(rok, 12, 31)) : fb::Value());
+                    wstaw.bind(QStringLiteral("PODATEK_OKRES"), f.numer % 3 == 0 ? 1 : 0);
+                    wstaw.bind(QStringLiteral("PODATEK_PIT5"), pit5 ? 1 : 0);
+                    wstaw.bind(QStringLiteral("PODATEK_PIT5L"), pit5l ? 1 : 0);
+                    wstaw.bind(QStringLiteral("PODATEK_PIT4R"), o.pracownicy ? 1 : 0);
+                    wstaw.bind(QStringLiteral("PODATEK_PIT8R"), o.zlecenia ? 1 : 0);
+                    wstaw.bind(QStringLiteral("PODATEK_PIT28"), pit28 ? 1 : 0);
+                    wstaw.bind(QStringLiteral("PODATEK_CIT"), cit ? 1 : 0);
+                    wstaw.bind(QStringLiteral("VAT_OKRES"), kwartalnyVat ? 1 : 0);
+                    wstaw.bind(QStringLiteral("VAT_7"), vat7 ? 1 : 0);
+                    wstaw.bind(QStringLiteral("VAT_UE"), ma("VAT-UE") ? 1 : 0);
+                    wstaw.bind(QStringLiteral("VAT_27"), ma("VAT-27") ? 1 : 0);
+                    wstaw.bind(QStringLiteral("VAT_8"), ma("VAT-8") ? 1 : 0);
+                    wstaw.bind(QStringLiteral("VAT_9M"), ma("VAT-9M") ? 1 : 0);
+                    wstaw.bind(QStringLiteral("EMAIL"), f.email);
+                    wstaw.bind(QStringLiteral("ADRESYDW"),
+                               f.numer % 2 == 0 ? QStringLiteral("ksiegowosc@biuro-rachunkowe.example.pl") : QString());
+                    wstaw.bind(QStringLiteral("ZUS_KONTO_BANKOWE"), NumerRachunku(QStringLiteral("60000002"), numer16));
+                    wstaw.bind(QStringLiteral("PODATEK_KONTO_BANKOWE"), NumerRachunku(QStringLiteral("10101010"), numer16));
+                    wstaw.bind(QStringLiteral("PODATEK_STALY"), staly ? 1 : 0);
+                    wstaw.bind(QStringLiteral("PODATEK_STALY_KWOTA"), staly ? fb::Value(fb::Decimal(123456, 2)) : fb::Value(0));
+                    wstaw.bind(QStringLiteral("PODATEK_STALY_CIT"), stalyCit ? 1 : 0);
+                    wstaw.bind(QStringLiteral("PODATEK_STALY_CIT_KWOTA"),
+                               stalyCit ? fb::Value(fb::Decimal(250040, 2)) : fb::Value(0));
+                    wstaw.bind(QStringLiteral("ARCHIWALNA"), f.numer == archiwalna && rok == biezacy ? 1 : 0);
+                    wstaw.bind(QStringLiteral("TERMIN_ZUS"), f.typ == 0 ? 15 : 20);
+                    wstaw.bind(QStringLiteral("CIT_OKRES"), cit && f.numer % 2 == 0 ? 1 : 0);
+                    wstaw.bind(QStringLiteral("ZUS_ZRODLO"), o.pracownicy ? (f.numer % 4 == 3 ? 2 : 1) : 0);
+                    wstaw.bind(QStringLiteral("PIT4_8_ZRODLO"), placowa ? 1 : 0);
+                    wstaw.bind(QStringLiteral("WYNAGRODZENIA"), o.pracownicy ? 1 : 0);
+                    wstaw.bind(QStringLiteral("TERMIN_WYN"),
+                               o.pracownicy ? fb::Value(f.numer % 5 == 0 ? 31 : 10) : fb::Value());
+                    wstaw.execute();
+                    const int idRostera = wstaw.next() ? liczba(wstaw.field(0)) : 0;
+                    ++wynik.WierszeRostera;
+
+                    // The test company has nobody; some companies have two caretakers.
+                    if (f.testowa) continue;
+                    QList<int> ci = {opiekunowie.value(indeks % opiekunowie.size())};
+                    if (indeks % 3 == 0 && administrator && !ci.contains(administrator)) ci << administrator;
+                    else if (indeks % 3 == 1 && opiekunowie.size() > 1) ci << opiekunowie.value((indeks + 1) % opiekunowie.size());
+                    for (const int c : ci) {
+                        link.bind(QStringLiteral("U"), c);
+                        link.bind(QStringLiteral("F"), idRostera);
+                        link.execute();
+                        ++wynik.Opiekunowie;
+                    }
+                }
+                if (!f.testowa) ++indeks;
+            }
+        }
+        b.commitRetaining();
+        wyjscie << "Lista firm modułu Tavik: " << wynik.WierszeRostera << " wierszy na lata " << poprzedni << "-"
+                << biezacy << ", " << wynik.Opiekunowie << " przypisań opiekunów" << Qt::endl;
+    }
+
+    const QDate miesiac = dzis.addMonths(-1);
+    wynik.Rok = miesiac.year();
+    wynik.Miesiac = miesiac.month();
+    TInfoFirmy info(polaczenie, raport, parametry);
+    info.Rok = wynik.Rok;
+    info.Miesiac = wynik.Miesiac;
+    info.AktualizujWszystkie();
+    wynik.WierszeMiesiaca = int(fb::scalar(b, QStringLiteral("select count(*) from P7341_ZLD_DANE where ROK = :R and MIESIAC = :M"),
+                                           {{QStringLiteral("R"), wynik.Rok}, {QStringLiteral("M"), wynik.Miesiac}})
+                                    .toInt());
+    wyjscie << "Zestawienie modułu Tavik za " << QStringLiteral("%1-%2").arg(wynik.Rok).arg(wynik.Miesiac, 2, 10, QLatin1Char('0'))
+            << ": " << wynik.WierszeMiesiaca << " wierszy" << Qt::endl;
+    return wynik;
+}
+
+TPodsumowanieDemo WypelnijDemoRoster(const QString& folderHosta, const QDate& dzis, QTextStream& wyjscie) {
+    TPolaczenie polaczenie;
+    const TWynikPolaczenia p = PolaczZInstalacja(polaczenie, folderHosta);
+    if (!p.Udane) throw std::runtime_error(p.Blad.toStdString());
+    return WypelnijDemoRoster(polaczenie, dzis, wyjscie);
+}
+
+}  // namespace tavik

@@ -1,0 +1,58 @@
+#include "PolaczenieInstalacji.h"
+
+#include "TUstawieniaHosta.h"
+#include "uApiHosta.h"
+#include "uKonfiguracja.h"
+#include "uPolaczenie.h"
+
+#include <QDir>
+
+namespace tavik {
+
+TWynikPolaczenia PolaczZInstalacja(TPolaczenie& polaczenie, const QString& folderHosta, int uzytkownik) {
+    TWynikPolaczenia w;
+    const QDir folder(folderHosta);
+    if (!folder.exists()) {
+        w.Blad = QStringLiteral("Folder instalacji %1 nie istnieje.").arg(folderHosta);
+        return w;
+    }
+    q7host::Sesja sesja = q7host::CzytajSesje(folder.filePath(QStringLiteral("sesja.ini")));
+    if (uzytkownik >= 0) sesja.uzytkownik = uzytkownik;
+    if (sesja.konfiguracja.isEmpty()) {
+        w.Blad = QStringLiteral("Plik %1 nie podaje nazwy konfiguracji.").arg(folder.filePath(QStringLiteral("sesja.ini")));
+        return w;
+    }
+    QString blad;
+    const auto serwer = q7host::ZnajdzSerwer(folder.filePath(QStringLiteral("config.xml")), sesja.konfiguracja, &blad);
+    if (!serwer) {
+        w.Blad = blad;
+        return w;
+    }
+
+    TKonfiguracja k;
+    k.Nazwa = serwer->nazwa;
+    k.Serwer = serwer->serwer;
+    k.IP = serwer->ip;
+    k.Port = serwer->port;
+    k.Protokol = serwer->protokol;
+    k.Sciezka = serwer->sciezka;
+    k.StringPolaczenia = q7host::StringPolaczenia(*serwer);
+
+    const QString sciezka = folder.absolutePath();
+    polaczenie.SciezkaHosta = sciezka + QLatin1Char('/');
+    polaczenie.SciezkaModulu = sciezka + QStringLiteral("/Moduly/P7341/libP7341.so");
+    const int numerFirmy = NumerFirmyZeSciezki(sesja.bazaFirmy);
+    if (!polaczenie.Konfiguruj(k, numerFirmy, sesja.uzytkownik)) {
+        w.Blad = QStringLiteral("Nie udało się odczytać konfiguracji \"%1\" (szczegóły w dzienniku błędów w %2).")
+                     .arg(k.Nazwa, sciezka + QStringLiteral("/Moduly/P7341"));
+        return w;
+    }
+    if (!polaczenie.Polacz() || !polaczenie.PolaczZFirma(polaczenie.NumerFirmy)) {
+        w.Blad = polaczenie.OstatniBlad;
+        return w;
+    }
+    w.Udane = true;
+    return w;
+}
+
+}  // namespace tavik

@@ -1,0 +1,21 @@
+// Connecting the module's connection object to a host installation without the host program:
+// the session (sesja.ini) and the server entry (config.xml) are read as the host reads them,
+// the module's deployment settings (Moduly/P7341/P7341.ini) as the module reads them.
+#pragma once
+
+#include <QString>
+
+namespace tavik {
+
+class TPolaczenie;
+
+struct TWynikPolaczenia {
+    bool Udane = false;
+    QString Blad;  // why not, for the terminal
+};
+
+// Configures and connects `polaczenie` to the installation in `folderHosta`: main database and
+// the session's company. `uzytkownik` replaces the session's user when it is not negative.
+TWynikPolaczenia PolaczZInstalacja(TPolaczenie& polaczenie, const QString& folderHosta, int uzytkownik = -1);
+
+}  // namespace tavik

@@ -1,0 +1,55 @@
+// Questions and messages of the module on a terminal, for runs without a window: messages are
+// printed, Yes/No questions are printed and answered No, file choices are cancelled. Progress
+// of the module's reporter is printed as lines.
+#pragma once
+
+#include "Pytania.h"
+#include "uPolaczenie.h"
+
+#include <QTextStream>
+
+namespace tavik {
+
+class TPytaniaKonsoli : public TPytania {
+public:
+    explicit TPytaniaKonsoli(QTextStream& wyjscie) : wyjscie_(wyjscie) {}
+    void Komunikat(const QString& tekst, Ikona ikona) override;
+    bool TakNie(const QString& tytul, const QString& tekst) override;
+    QString PlikDoZapisu(const QString& tytul, const QString& filtr, const QString& domyslnaNazwa) override;
+    QStringList PlikiDoOtwarcia(const QString& tytul, const QString& filtr, bool wiele) override;
+
+    int LiczbaKomunikatow() const { return komunikaty_; }
+
+    // One line of a message box's text (its line breaks joined with blanks).
+    static QString JednaLinia(const QString& tekst);
+
+private:
+    QTextStream& wyjscie_;
+    int komunikaty_ = 0;
+};
+
+// Installs a terminal service for the lifetime of the object and restores the default after.
+class TPytaniaKonsoliWZasiegu {
+public:
+    explicit TPytaniaKonsoliWZasiegu(QTextStream& wyjscie) : pytania(wyjscie) { UstawPytania(&pytania); }
+    ~TPytaniaKonsoliWZasiegu() { UstawPytania(nullptr); }
+    TPytaniaKonsoli pytania;
+};
+
+// Progress as "[  12/200] caption" lines: at the start, at every tenth of the way and at the end.
+class TPasekKonsoli : public TRaport::Pasek {
+public:
+    explicit TPasekKonsoli(QTextStream& wyjscie) : wyjscie_(wyjscie) {}
+    void UstawMaksimum(int maksimum) override;
+    void UstawPozycje(int pozycja) override;
+    void UstawSzczyt(int) override {}
+    void UstawOpis(const QString& opis) override;
+
+private:
+    void wypisz();
+    QTextStream& wyjscie_;
+    int maksimum_ = 0, pozycja_ = 0, ostatniaDziesiata_ = -1;
+    QString opis_;
+};
+
+}  // namespace tavik

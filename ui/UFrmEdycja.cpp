@@ -1,0 +1,388 @@
+#include "UFrmEdycja.h"
+
+#include "UFrmEdytormemo.h"
+#include "UPolaEdycji.h"
+#include "uPolaczenie.h"
+#include "uStale.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavik {
+
+namespace {
+
+// Rows of each group's grid; every name takes one label-and-editor pair of columns, a remark
+// takes the whole row.
+using TUklad = QList<QStringList>;
+
+const std::map<TGrupaEdycji, TUklad>& ukladGrup() {
+    static const std::map<TGrupaEdycji, TUklad> u = {
+        {TGrupaEdycji::Firma, {{"UWAGI"}, {"ZUS_DATA_PR", "BO_PRZENIESIONY"}}},
+        {TGrupaEdycji::Dokumenty,
+         {{"DOK_DOSTARCZONE", "DOK_OPISANE"}, {"DOK_DATA_DOST", "KP_CZAS"}, {"DOK_DATA_ZAKS", "FK_CZAS"}}},
+        {TGrupaEdycji::Podatek, {{"PODATEK_UWAGI"}}},
+        {TGrupaEdycji::JpkVat,
+         {{"VAT_AKCEPT", "VAT_KOR_DEKL", "VAT_KOR_KUP"}, {"VAT_7_KWOTA", "VAT_7_ZAP", "VAT_INTRASTAT"},
+          {"JPK_UWAGI"}, {"VAT_UWAGI"}}},
+        {TGrupaEdycji::Wynagrodzenia, {{"WYN_STATUS", "WYN_WYSLANE", "WYN_DATA_WYS"}, {"WYN_UWAGI"}}},
+        {TGrupaEdycji::Zus,
+         {{"ZUS_SP", "ZUS_EP", "ZUS_PRACOWNICY"}, {"ZUS_STAN", "ZUS_SUMA_ZAP", "ZUS_SUMA_KWOTA"},
+          {"ZUS_PFRON", "ZUS_PFRON_KWOTA"}, {"ZUS_UWAGI"}}},
+    };
+    return u;
+}
+
+const std::map<TPodgrupaPodatku, TUklad>& ukladPodgrup() {
+    static const std::map<TPodgrupaPodatku, TUklad> u = {
+        {TPodgrupaPodatku::PitFirmowy,
+         {{"PODATEK_AKCEPT"}, {"PODATEK_PIT5_KWOTA"}, {"PODATEK_PIT5_ZAP"}, {"PODATEK_PIT5L_KWOTA"},
+          {"PODATEK_PIT5L_ZAP"}, {"PODATEK_PIT28_KWOTA"}, {"PODATEK_PIT28_ZAP"}}},
+        {TPodgrupaPodatku::Cit, {{"CIT_AKCEPT"}, {"PODATEK_CIT_KWOTA"}, {"PODATEK_CIT_ZAP"}}},
+        {TPodgrupaPodatku::PitPracowniczy,
+         {{"PODATEKPR_AKCEPT"}, {"PODATEK_PIT4R"}, {"PODATEK_PIT4R_KWOTA"}, {"PODATEK_PIT4R_ZAP"},
+          {"PODATEK_PIT8R"}, {"PODATEK_PIT8R_KWOTA"}, {"PODATEK_PIT8R_ZAP"}}},
+    };
+    return u;
+}
+
+const QList<QColor>& koloryDokumentow() {
+    static const QList<QColor> k = {QColor(170, 170, 170), QColor(66, 133, 244), QColor(255, 152, 0),
+                                    QColor(230, 200, 0),   QColor(52, 168, 83),  QColor(219, 50, 54)};
+    return k;
+}
+
+const QList<QColor>& koloryWynagrodzen() {
+    static const QList<QColor> k = {QColor(170, 170, 170), QColor(66, 133, 244), QColor(52, 168, 83),
+                                    QColor(219, 50, 54)};
+    return k;
+}
+
+// Lays out the nested groups again from the innermost outwards, at once: a group's size hint
+// is cached by the layout around it until the group itself has been laid out again, which
+// would otherwise wait for the event loop and leave the room of fields hidden just now.
+void przeliczUklad(QWidget* w) {
+    for (QGroupBox* g : w->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) przeliczUklad(g);
+    if (QLayout* l = w->layout()) {
+        l->invalidate();
+        l->activate();
+    }
+}
+
+constexpr int SzerokoscKwoty = 120;
+constexpr int SzerokoscDaty = 110;
+constexpr int SzerokoscStatusu = 150;
+
+}  // namespace
+
+TFrmEdycja::TFrmEdycja(TPolaczenie& polaczenie, TParametry& parametry, const TWidocznoscTablicy& widocznosc,
+                       int idDanych, QWidget* rodzic)
+    : QDialog(rodzic, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      polaczenie_(polaczenie),
+      parametry_(parametry),
+      widocznosc_(widocznosc),
+      idDanych_(idDanych) {
+    setWindowTitle(PodpisOkna(QStringLiteral("Edycja danych: ")));
+    zbuduj();
+}
+
+QWidget* TFrmEdycja::utworzEdytor(const TOpisPola& opis, QWidget* rodzic) {
+    switch (opis.Rodzaj) {
+    case TRodzajPola::Uwagi: {
+        auto* memo = new TPoleUwag(opis.LimitPisania, rodzic);
+        memo->setFixedHeight(opis.LimitPisania > 300 ? 52 : 38);
+        return memo;
+    }
+    case TRodzajPola::Data: {
+        auto* data = new TPoleDaty(rodzic);
+        data->setFixedWidth(SzerokoscDaty);
+        return data;
+    }
+    case TRodzajPola::PoleWyboru: return new QCheckBox(opis.Etykieta, rodzic);
+    case TRodzajPola::StatusDokumentow:
+    case TRodzajPola::StatusWynagrodzen: {
+        auto* status = new TWybierakStatusu(rodzic);
+        status->setFixedWidth(SzerokoscStatusu);
+        return status;
+    }
+    case TRodzajPola::Godziny: {
+        auto* godziny = new TPoleKwoty(opis.Minimum, opis.Maksimum, true, rodzic);
+        godziny->setSuffix(QStringLiteral(" godz."));
+        godziny->setFixedWidth(SzerokoscKwoty);
+        return godziny;
+    }
+    case TRodzajPola::Kwota: {
+        auto* kwota = new TPoleKwoty(opis.Minimum, opis.Maksimum, false, rodzic);
+        kwota->setFixedWidth(SzerokoscKwoty);
+        return kwota;
+    }
+    }
+    return nullptr;
+}
+
+void TFrmEdycja::zbuduj() {
+    // Puts the rows of a layout into a grid: label and editor per pair of columns.
+    const auto wypelnij = [this](QGridLayout* siatka, QWidget* rodzic, const TUklad& uklad, int pierwszyWiersz,
+                                 int kolumnSiatki) {
+        int w = pierwszyWiersz;
+        for (const QStringList& wiersz : uklad) {
+            int para = 0;
+            for (const QString& kolumna : wiersz) {
+                const TOpisPola* opis = OpisPola(kolumna);
+                TKontrolka k;
+                k.Opis = opis;
+                k.Edytor = utworzEdytor(*opis, rodzic);
+                k.Edytor->setObjectName(kolumna);
+                if (opis->Rodzaj == TRodzajPola::PoleWyboru) {
+                    siatka->addWidget(k.Edytor, w, 2 * para, 1, 2);
+                } else {
+                    k.Etykieta = new QLabel(opis->Etykieta, rodzic);
+                    k.Etykieta->setBuddy(k.Edytor);
+                    siatka->addWidget(k.Etykieta, w, 2 * para);
+                }
+                if (opis->Rodzaj == TRodzajPola::Uwagi) {
+                    k.Przycisk = new QToolButton(rodzic);
+                    k.Przycisk->setText(QStringLiteral("..."));
+                    k.Przycisk->setToolTip(opis->TytulUwag);
+                    k.Przycisk->setFixedWidth(26);
+                    connect(k.Przycisk, &QToolButton::clicked, this, [this, kolumna] { BtnUwagiClick(kolumna); });
+                    auto* obok = new QHBoxLayout;
+                    obok->setSpacing(2);
+                    obok->addWidget(k.Edytor, 1);
+                    obok->addWidget(k.Przycisk, 0, Qt::AlignTop);
+                    siatka->addLayout(obok, w, 1, 1, kolumnSiatki - 1);
+                } else if (opis->Rodzaj != TRodzajPola::PoleWyboru) {
+                    siatka->addWidget(k.Edytor, w, 2 * para + 1, Qt::AlignLeft);
+                }
+                kontrolki_[kolumna] = k;
+                ++para;
+            }
+            ++w;
+        }
+    };
+    const auto nowaSiatka = [](QWidget* rodzic, int par) {
+        auto* siatka = new QGridLayout(rodzic);
+        siatka->setContentsMargins(8, 4, 8, 6);
+        siatka->setHorizontalSpacing(8);
+        siatka->setVerticalSpacing(4);
+        // The last column takes what is left, so the pairs keep their widths.
+        siatka->setColumnStretch(2 * par, 1);
+        return siatka;
+    };
+
+    auto* uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(6, 6, 6, 6);
+    uklad->setSpacing(OdstepGrupy);
+
+    for (TGrupaEdycji g : WszystkieGrupy) {
+        auto* grupa = new QGroupBox(NazwaGrupy(g), this);
+        grupy_[g] = grupa;
+        constexpr int Par = 3;
+        QGridLayout* siatka = nowaSiatka(grupa, Par);
+        int pierwszy = 0;
+        if (g == TGrupaEdycji::Firma) {
+            naglowek_ = new QLabel(grupa);
+            QFont pogrubiona = naglowek_->font();
+            pogrubiona.setBold(true);
+            naglowek_->setFont(pogrubiona);
+            siatka->addWidget(naglowek_, 0, 0, 1, 2 * Par + 1);
+            pierwszy = 1;
+        } else if (g == TGrupaEdycji::Podatek) {
+            auto* obok = new QHBoxLayout;
+            obok->setSpacing(6);
+            for (TPodgrupaPodatku pg : WszystkiePodgrupy) {
+                auto* podgrupa = new QGroupBox(NazwaPodgrupy(pg), grupa);
+                podgrupy_[pg] = podgrupa;
+                QGridLayout* s = nowaSiatka(podgrupa, 1);
+                wypelnij(s, podgrupa, ukladPodgrup().at(pg), 0, 2);
+                obok->addWidget(podgrupa, 0, Qt::AlignTop);
+            }
+            obok->addStretch(1);
+            siatka->addLayout(obok, 0, 0, 1, 2 * Par + 1);
+            pierwszy = 1;
+        }
+        wypelnij(siatka, grupa, ukladGrup().at(g), pierwszy, 2 * Par + 1);
+        uklad->addWidget(grupa);
+    }
+    uklad->addStretch(1);
+
+    przelacz_ = new QPushButton(QStringLiteral("Pokaż wszystkie pola edycyjne"), this);
+    zapisz_ = new QPushButton(QStringLiteral("Zapisz"), this);
+    anuluj_ = new QPushButton(QStringLiteral("Anuluj"), this);
+    for (QPushButton* p : {przelacz_, zapisz_, anuluj_}) p->setAutoDefault(false);
+    przelacz_->setMinimumWidth(200);
+    connect(przelacz_, &QPushButton::clicked, this, &TFrmEdycja::BtnPrzelaczClick);
+    connect(zapisz_, &QPushButton::clicked, this, &TFrmEdycja::BtnZapiszClick);
+    connect(anuluj_, &QPushButton::clicked, this, &QDialog::reject);
+    auto* przyciski = new QHBoxLayout;
+    przyciski->addWidget(przelacz_);
+    przyciski->addStretch(1);
+    przyciski->addWidget(zapisz_);
+    przyciski->addWidget(anuluj_);
+    uklad->addLayout(przyciski);
+
+    for (auto& [kolumna, k] : kontrolki_) {
+        if (k.Opis->Rodzaj == TRodzajPola::StatusDokumentow)
+            static_cast<TWybierakStatusu*>(k.Edytor)->Wypelnij(StatusyDokumentow, koloryDokumentow());
+        if (k.Opis->Rodzaj == TRodzajPola::StatusWynagrodzen)
+            static_cast<TWybierakStatusu*>(k.Edytor)->Wypelnij(StatusyWynagrodzen, koloryWynagrodzen());
+    }
+    // Everything is shown now: the widest the window needs to be.
+    resize(std::max(sizeHint().width(), 760), sizeHint().height());
+}
+
+QWidget* TFrmEdycja::Pole(const QString& kolumna) const {
+    const auto it = kontrolki_.find(kolumna);
+    return it == kontrolki_.end() ? nullptr : it->second.Edytor;
+}
+
+QLabel* TFrmEdycja::Etykieta(const QString& kolumna) const {
+    const auto it = kontrolki_.find(kolumna);
+    return it == kontrolki_.end() ? nullptr : it->second.Etykieta;
+}
+
+QToolButton* TFrmEdycja::PrzyciskUwag(const QString& kolumna) const {
+    const auto it = kontrolki_.find(kolumna);
+    return it == kontrolki_.end() ? nullptr : it->second.Przycisk;
+}
+
+TPoleKwoty* TFrmEdycja::Kwota(const QString& kolumna) const { return qobject_cast<TPoleKwoty*>(Pole(kolumna)); }
+TPoleDaty* TFrmEdycja::Data(const QString& kolumna) const { return qobject_cast<TPoleDaty*>(Pole(kolumna)); }
+QCheckBox* TFrmEdycja::PoleWyboru(const QString& kolumna) const { return qobject_cast<QCheckBox*>(Pole(kolumna)); }
+TPoleUwag* TFrmEdycja::Uwagi(const QString& kolumna) const { return qobject_cast<TPoleUwag*>(Pole(kolumna)); }
+TWybierakStatusu* TFrmEdycja::Status(const QString& kolumna) const {
+    return qobject_cast<TWybierakStatusu*>(Pole(kolumna));
+}
+
+QGroupBox* TFrmEdycja::Grupa(TGrupaEdycji grupa) const { return grupy_.at(grupa); }
+QGroupBox* TFrmEdycja::Podgrupa(TPodgrupaPodatku podgrupa) const {
+    const auto it = podgrupy_.find(podgrupa);
+    return it == podgrupy_.end() ? nullptr : it->second;
+}
+
+int TFrmEdycja::WysokoscGrupy(TGrupaEdycji grupa) const { return grupy_.at(grupa)->sizeHint().height(); }
+
+void TFrmEdycja::showEvent(QShowEvent* e) {
+    if (!e->spontaneous()) FormShow();
+    QDialog::showEvent(e);
+}
+
+void TFrmEdycja::FormShow() {
+    ZastosujWidocznosc(false);
+    WczytajWiersz();
+}
+
+void TFrmEdycja::ZastosujWidocznosc(bool wszystkie) {
+    wszystkie_ = wszystkie;
+    const QString& pasma = widocznosc_.WidocznePasma;
+    const QString& kolumny = widocznosc_.WidoczneKolumny;
+    for (const auto& [g, grupa] : grupy_) grupa->setVisible(wszystkie || GrupaWidoczna(g, pasma));
+    for (const auto& [pg, podgrupa] : podgrupy_) podgrupa->setVisible(wszystkie || PodgrupaWidoczna(pg, pasma));
+    for (const auto& [kolumna, k] : kontrolki_) {
+        const bool widoczne = wszystkie || PoleWidoczne(*k.Opis, kolumny);
+        for (QWidget* w : {static_cast<QWidget*>(k.Etykieta), k.Edytor, static_cast<QWidget*>(k.Przycisk)})
+            if (w) w->setVisible(widoczne);
+        if (k.Opis->Rodzaj == TRodzajPola::StatusDokumentow)
+            static_cast<TWybierakStatusu*>(k.Edytor)->Wypelnij(StatusyDokumentow, koloryDokumentow());
+        if (k.Opis->Rodzaj == TRodzajPola::StatusWynagrodzen)
+            static_cast<TWybierakStatusu*>(k.Edytor)->Wypelnij(StatusyWynagrodzen, koloryWynagrodzen());
+    }
+    przeliczUklad(this);
+    int wysokosc = WysokoscStala;
+    for (const auto& [g, grupa] : grupy_)
+        if (!grupa->isHidden()) wysokosc += WysokoscGrupy(g) + OdstepGrupy;
+    resize(width(), wysokosc);
+}
+
+void TFrmEdycja::WczytajWiersz() {
+    wiersz_ = WczytajWierszMiesiaca(polaczenie_.BazaGlowna, idDanych_);
+    idFirmy_ = wiersz_.Znaleziony ? wiersz_.IdFirmy : -1;
+    rok_ = wiersz_.Znaleziony ? wiersz_.Rok : -1;
+    setWindowTitle(PodpisOkna(QStringLiteral("Edycja danych: ") + wiersz_.NazwaSkrocona));
+    naglowek_->setText(wiersz_.NazwaPelna + QStringLiteral(" - ") + wiersz_.Udzialowiec);
+
+    for (const auto& [kolumna, k] : kontrolki_) {
+        const TStanPola stan = StanPola(kolumna, wiersz_);
+        const fb::Value v = stan.Wczytane ? wiersz_.Wartosc(kolumna) : fb::Value();
+        switch (k.Opis->Rodzaj) {
+        case TRodzajPola::PoleWyboru:
+            static_cast<QCheckBox*>(k.Edytor)->setChecked(!v.isNull() && v.toInt() == 1);
+            break;
+        case TRodzajPola::Kwota:
+        case TRodzajPola::Godziny:
+            static_cast<TPoleKwoty*>(k.Edytor)->UstawKwote(v.isNull() ? fb::Decimal() : v.toDecimal());
+            break;
+        case TRodzajPola::Data: static_cast<TPoleDaty*>(k.Edytor)->UstawDate(v.isNull() ? QDate() : v.toDate()); break;
+        case TRodzajPola::Uwagi: static_cast<TPoleUwag*>(k.Edytor)->UstawTekst(v.toString()); break;
+        case TRodzajPola::StatusDokumentow:
+        case TRodzajPola::StatusWynagrodzen:
+            static_cast<TWybierakStatusu*>(k.Edytor)->UstawWartosc(v.isNull() ? -1 : int(v.toInt()));
+            break;
+        }
+        k.Edytor->setEnabled(stan.Edytowalne);
+        if (k.Etykieta) k.Etykieta->setEnabled(stan.Edytowalne);
+    }
+
+    // The end of the preferential contribution means nothing without a preference. Checked
+    // here only: the show-all toggle reveals the field all the same.
+    const TKontrolka& dataPr = kontrolki_.at(QStringLiteral("ZUS_DATA_PR"));
+    const fb::Value preferencja = wiersz_.Wartosc(QStringLiteral("ZUS_CZY_PR"));
+    if (!dataPr.Edytor->isHidden() && !(!preferencja.isNull() && preferencja.toInt() > 0)) {
+        dataPr.Edytor->hide();
+        dataPr.Etykieta->hide();
+    }
+}
+
+void TFrmEdycja::BtnPrzelaczClick() {
+    if (przelacz_->text() == QStringLiteral("Pokaż wszystkie pola edycyjne")) {
+        ZastosujWidocznosc(true);
+        przelacz_->setText(QStringLiteral("Ukryj wyłączone pola edycyjne"));
+    } else {
+        ZastosujWidocznosc(false);
+        przelacz_->setText(QStringLiteral("Pokaż wszystkie pola edycyjne"));
+    }
+}
+
+std::map<QString, fb::Value> TFrmEdycja::wartosciDoZapisu() const {
+    std::map<QString, fb::Value> w;
+    for (const auto& [kolumna, k] : kontrolki_) {
+        switch (k.Opis->Rodzaj) {
+        case TRodzajPola::PoleWyboru: w[kolumna] = static_cast<QCheckBox*>(k.Edytor)->isChecked() ? 1 : 0; break;
+        case TRodzajPola::Kwota:
+        case TRodzajPola::Godziny: w[kolumna] = static_cast<TPoleKwoty*>(k.Edytor)->Kwota(); break;
+        case TRodzajPola::Data: w[kolumna] = fb::Value(static_cast<TPoleDaty*>(k.Edytor)->Data()); break;
+        case TRodzajPola::Uwagi: w[kolumna] = static_cast<TPoleUwag*>(k.Edytor)->Tekst(); break;
+        case TRodzajPola::StatusDokumentow:
+        case TRodzajPola::StatusWynagrodzen: {
+            // Nothing chosen: the column keeps what it held (null or a value without a name).
+            const int wartosc = static_cast<TWybierakStatusu*>(k.Edytor)->Wartosc();
+            w[kolumna] = wartosc >= 0 ? fb::Value(wartosc) : wiersz_.Wartosc(kolumna);
+            break;
+        }
+        }
+    }
+    return w;
+}
+
+void TFrmEdycja::BtnZapiszClick() {
+    // A failed save is rolled back without a word; the board then shows the row unchanged.
+    zapisano_ = ZapiszWierszMiesiaca(polaczenie_.BazaGlowna, idDanych_, polaczenie_.IdUzytkownika, idFirmy_, rok_,
+                                     wartosciDoZapisu());
+    accept();
+}
+
+void TFrmEdycja::BtnUwagiClick(const QString& kolumna) {
+    const TKontrolka& k = kontrolki_.at(kolumna);
+    auto* memo = static_cast<TPoleUwag*>(k.Edytor);
+    QString tekst = memo->Tekst();
+    if (TFrmEdytormemo::Edytuj(this, k.Opis->TytulUwag, tekst)) memo->UstawTekst(tekst);
+}
+
+}  // namespace tavik

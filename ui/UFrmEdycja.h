@@ -1,0 +1,102 @@
+// The monthly record editor: one ledger row (a company or shareholder in one month) with its
+// documents, taxes, VAT, payroll, ZUS and the six remarks. It shows the fields of the columns
+// the board shows, or all of them after "Pokaż wszystkie pola edycyjne". Its opener holds the
+// row's lock while it is open (UPoleceniaEdycji.h); the editor takes none of its own.
+#pragma once
+
+#include "UDaneEdycji.h"
+
+#include <QDialog>
+
+#include <map>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace tavik {
+
+class TPolaczenie;
+class TParametry;
+class TPoleDaty;
+class TPoleKwoty;
+class TPoleUwag;
+class TWybierakStatusu;
+
+class TFrmEdycja : public QDialog {
+    Q_OBJECT
+public:
+    TFrmEdycja(TPolaczenie& polaczenie, TParametry& parametry, const TWidocznoscTablicy& widocznosc,
+               int idDanych, QWidget* rodzic = nullptr);
+
+    // The window's height for the shown groups: 65 plus, per shown group, its height plus 3.
+    static constexpr int WysokoscStala = 65;
+    static constexpr int OdstepGrupy = 3;
+
+    // Controls, for the opener and for tests. Kinds follow the field table (UDaneEdycji.h).
+    QWidget* Pole(const QString& kolumna) const;
+    QLabel* Etykieta(const QString& kolumna) const;  // nullptr for check boxes
+    QToolButton* PrzyciskUwag(const QString& kolumna) const;  // the "..." of a remark
+    TPoleKwoty* Kwota(const QString& kolumna) const;
+    TPoleDaty* Data(const QString& kolumna) const;
+    QCheckBox* PoleWyboru(const QString& kolumna) const;
+    TPoleUwag* Uwagi(const QString& kolumna) const;
+    TWybierakStatusu* Status(const QString& kolumna) const;
+    QGroupBox* Grupa(TGrupaEdycji grupa) const;
+    QGroupBox* Podgrupa(TPodgrupaPodatku podgrupa) const;
+    QLabel* Naglowek() const { return naglowek_; }
+    QPushButton* PrzyciskPrzelacz() const { return przelacz_; }
+    QPushButton* PrzyciskZapisz() const { return zapisz_; }
+    QPushButton* PrzyciskAnuluj() const { return anuluj_; }
+
+    // True in the show-all mode.
+    bool WszystkiePola() const { return wszystkie_; }
+    // A group's laid-out height as it counts for the window's height.
+    int WysokoscGrupy(TGrupaEdycji grupa) const;
+    // Whether the last "Zapisz" was committed (false also when it was rolled back).
+    bool Zapisano() const { return zapisano_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    struct TKontrolka {
+        const TOpisPola* Opis = nullptr;
+        QLabel* Etykieta = nullptr;
+        QWidget* Edytor = nullptr;
+        QToolButton* Przycisk = nullptr;
+    };
+
+    void zbuduj();
+    QWidget* utworzEdytor(const TOpisPola& opis, QWidget* rodzic);
+    void FormShow();
+    void ZastosujWidocznosc(bool wszystkie);
+    void WczytajWiersz();
+    void BtnPrzelaczClick();
+    void BtnZapiszClick();
+    void BtnUwagiClick(const QString& kolumna);
+    std::map<QString, fb::Value> wartosciDoZapisu() const;
+
+    TPolaczenie& polaczenie_;
+    TParametry& parametry_;
+    TWidocznoscTablicy widocznosc_;
+    int idDanych_;
+    // Kept from the loaded row for the opening-balance propagation.
+    int idFirmy_ = -1;
+    int rok_ = -1;
+    TWierszMiesiaca wiersz_;
+    bool wszystkie_ = false;
+    bool zapisano_ = false;
+
+    std::map<QString, TKontrolka> kontrolki_;
+    std::map<TGrupaEdycji, QGroupBox*> grupy_;
+    std::map<TPodgrupaPodatku, QGroupBox*> podgrupy_;
+    QLabel* naglowek_ = nullptr;
+    QPushButton* przelacz_ = nullptr;
+    QPushButton* zapisz_ = nullptr;
+    QPushButton* anuluj_ = nullptr;
+};
+
+}  // namespace tavik

@@ -1,0 +1,63 @@
+#include "UFrmEdytormemo.h"
+
+#include "UPolaEdycji.h"
+#include "uStale.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavik {
+
+TFrmEdytormemo::TFrmEdytormemo(const QString& tytul, const QString& tekst, QWidget* rodzic)
+    : QDialog(rodzic, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
+    const QString wersja = WersjaTekst();
+    setWindowTitle(wersja.isEmpty() ? QStringLiteral("Tavik") : QStringLiteral("Tavik ") + wersja);
+    setMinimumSize(600, 400);
+    resize(600, 400);
+
+    grupa_ = new QGroupBox(tytul, this);
+    memo_ = new TPoleUwag(LimitZnakow, grupa_);
+    memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo_->setTabChangesFocus(false);
+    memo_->UstawTekst(tekst);
+    auto* ukladGrupy = new QVBoxLayout(grupa_);
+    ukladGrupy->addWidget(memo_);
+
+    zapisz_ = new QPushButton(QStringLiteral("Zapisz"), this);
+    anuluj_ = new QPushButton(QStringLiteral("Anuluj"), this);
+    zapisz_->setAutoDefault(false);
+    anuluj_->setAutoDefault(false);
+    connect(zapisz_, &QPushButton::clicked, this, &TFrmEdytormemo::BtnZapiszClick);
+    connect(anuluj_, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* przyciski = new QHBoxLayout;
+    przyciski->addStretch();
+    przyciski->addWidget(zapisz_);
+    przyciski->addWidget(anuluj_);
+    auto* uklad = new QVBoxLayout(this);
+    uklad->addWidget(grupa_, 1);
+    uklad->addLayout(przyciski);
+}
+
+void TFrmEdytormemo::BtnZapiszClick() {
+    wynik_ = memo_->Tekst();
+    zaakceptowano_ = true;
+    accept();
+}
+
+bool TFrmEdytormemo::Edytuj(QWidget* rodzic, const QString& tytul, QString& tekst) {
+    TFrmEdytormemo okno(tytul, tekst, rodzic);
+    if (rodzic) {
+        const QRect obszar = rodzic->window()->frameGeometry();
+        okno.move(obszar.center() - QPoint(okno.width() / 2, okno.height() / 2));
+    }
+    okno.exec();
+    if (!okno.Zaakceptowano()) return false;
+    tekst = okno.Wynik();
+    return true;
+}
+
+}  // namespace tavik

@@ -1,0 +1,265 @@
+#include "uKolumnyTablicy.h"
+
+#include "Q7FormatyDat.h"
+#include "uStale.h"
+
+#include <QPainter>
+
+namespace tavik {
+
+const QString PoleKluczaTablicy = QStringLiteral("ID");
+
+namespace {
+
+using E = TRodzajEdytora;
+
+const QColor kSzary(221, 221, 221);
+const QColor kWynagrodzenia(218, 218, 218);
+
+// A small status disc in the colour of the state.
+QPixmap obrazStatusu(const QColor& kolor) {
+    const int bok = 12;
+    QPixmap obraz(bok, bok);
+    obraz.fill(Qt::transparent);
+    QPainter p(&obraz);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kolor.darker(150), 1));
+    p.setBrush(kolor);
+    p.drawEllipse(QRectF(1.5, 1.5, bok - 3, bok - 3));
+    return obraz;
+}
+
+QList<TPozycjaListy> lista(const QStringList& teksty, const QList<QColor>& kolory = {}) {
+    QList<TPozycjaListy> wynik;
+    for (int i = 0; i < teksty.size(); ++i)
+        wynik.append({i, teksty[i], i < kolory.size() ? obrazStatusu(kolory[i]) : QPixmap()});
+    return wynik;
+}
+
+QList<TPozycjaListy> miesiacKwartal() { return lista({QStringLiteral("M"), QStringLiteral("K")}); }
+
+// Width of a column the design does not show (the user may show it).
+int szerokoscUkrytej(E edytor) {
+    switch (edytor) {
+    case E::PoleWyboru: return 60;
+    case E::Data: return 78;
+    case E::DataCzas: return 120;
+    case E::Memo: return 150;
+    case E::ListaObrazkow: return 90;
+    case E::Liczba: return 80;
+    default: return 100;
+    }
+}
+
+class TBudowa {
+public:
+    explicit TBudowa(TDefinicjaSiatki& d) : d_(d) {}
+    void pasmo(const QString& nazwa, int szerokosc, std::optional<QColor> tlo, std::optional<QColor> tloNaglowka,
+               bool przypiete = false, bool tylkoWlasne = true) {
+        d_.Pasma.append({nazwa, nazwa, szerokosc, tlo, tloNaglowka, przypiete, tylkoWlasne, true});
+        pasmo_ = nazwa;
+    }
+    // A shown column (szerokosc > 0) or a hidden one (szerokosc 0: the default for its editor).
+    TKolumnaSiatki& kol(const char* nazwa, const QString& naglowek, const char* pole, E edytor, int szerokosc,
+                        const char* format = "") {
+        TKolumnaSiatki k;
+        k.Nazwa = QString::fromLatin1(nazwa);
+        k.Naglowek = naglowek;
+        k.Pole = QString::fromLatin1(pole);
+        k.Pasmo = pasmo_;
+        k.Edytor = edytor;
+        k.Format = QString::fromLatin1(format);
+        k.Widoczna = szerokosc > 0;
+        k.Szerokosc = szerokosc > 0 ? szerokosc : szerokoscUkrytej(edytor);
+        d_.Kolumny.append(k);
+        return d_.Kolumny.last();
+    }
+    // Hidden and never offered to the user: data for the colouring and the owner.
+    void ukryta(const char* nazwa, const QString& naglowek, const char* pole, E edytor) {
+        kol(nazwa, naglowek, pole, edytor, 0).DoDostosowania = false;
+    }
+
+private:
+    TDefinicjaSiatki& d_;
+    QString pasmo_;
+};
+
+}  // namespace
+
+TDefinicjaSiatki DefinicjaTablicy() {
+    TDefinicjaSiatki d;
+    d.TloNaglowkowKolumn = kSzary;
+    TBudowa b(d);
+    const char* kwota = "0.00";
+
+    b.pasmo(QStringLiteral("FIRMA"), 728, std::nullopt, std::nullopt, true);
+    b.ukryta("GVID", QStringLiteral("Id"), "ID", E::Tekst);
+    b.kol("GVIDFIRMY", QStringLiteral("Id Firmy"), "IDFIRMY", E::Tekst, 0);
+    b.kol("GVIDIDZIALOWCA", QStringLiteral("Id Udziałowca"), "IDUDZIALOWCA", E::Tekst, 0);
+    b.kol("GVID_UZYTKOWNIKA", QStringLiteral("id_uzytkownika"), "ID_UZYTKOWNIKA", E::Tekst, 0);
+    b.kol("GVNRFIRMY", QStringLiteral("Nr Firmy"), "NRFIRMY", E::Tekst, 45);
+    b.kol("GVNazwaSkrocona", QStringLiteral("Firma nazwa skrócona"), "NazwaSkrocona", E::Tekst, 125);
+    b.kol("GVNazwaPelna", QStringLiteral("Firma nazwa pełna"), "NazwaPelna", E::Tekst, 0).Szerokosc = 200;
+    b.kol("GVUdzialowiec", QStringLiteral("Udziałowiec"), "Udzialowiec", E::Tekst, 100);
+    b.kol("GVRODZAJ_FK", QStringLiteral("FK rodzaj"), "RODZAJ_FK", E::ListaObrazkow, 50).Pozycje =
+        lista(RodzajeKsiegowosci);
+    b.kol("GVZUS_CZY_PRAC", QStringLiteral("Czy są pracownicy"), "ZUS_CZY_PRAC", E::PoleWyboru, 55);
+    b.kol("GVZUS_CZY_PR", QStringLiteral("Rodzaj Oskładkowania"), "ZUS_CZY_PR", E::ListaObrazkow, 90).Pozycje =
+        lista({QStringLiteral("Skladka podstawowa"), QStringLiteral("Składka preferencyjna"),
+               QStringLiteral("Ulga na start"), QStringLiteral("Mały ZUS plus")});
+    b.kol("GVZUS_DATA_PR", QStringLiteral("Data zakończenia preferencyjnej składki ZUS"), "ZUS_DATA_PR", E::Data, 78);
+    b.kol("GVEMAIL", QStringLiteral("Firma e-mail"), "EMAIL", E::Tekst, 75);
+    b.kol("GVUWAGI", QStringLiteral("Firma uwagi bieżące"), "UWAGI", E::Memo, 60);
+    b.kol("GVUWAGI_F", QStringLiteral("Firma opis"), "UWAGI_F", E::Tekst, 50);
+    b.kol("GVWLASCICIEL", QStringLiteral("Opiekun firmy"), "WLASCICIEL", E::Memo, 0).Szerokosc = 120;
+    b.kol("GVBO_PRZENIESIONY", QStringLiteral("Bilans otwarcia"), "BO_PRZENIESIONY", E::PoleWyboru, 0);
+
+    b.pasmo(QStringLiteral("DOKUMENTY"), 456, kSzary, kSzary);
+    b.kol("GVDOK_DOSTARCZONE", QStringLiteral("Status dokumentów"), "DOK_DOSTARCZONE", E::ListaObrazkow, 110).Pozycje =
+        lista(StatusyDokumentow, {QColor(170, 170, 170), QColor(66, 133, 244), QColor(255, 165, 0),
+                                  QColor(156, 39, 176), QColor(52, 168, 83), QColor(219, 68, 55)});
+    b.kol("GVDOK_DATA_DOST", QStringLiteral("Data dostarczenia dokumentów"), "DOK_DATA_DOST", E::Data, 88);
+    b.kol("GVDOK_DATA_ZAKS", QStringLiteral("Data zaksięgowania"), "DOK_DATA_ZAKS", E::Data, 88);
+    b.kol("GVDOK_OPISANE", QStringLiteral("Dokumenty opisane"), "DOK_OPISANE", E::PoleWyboru, 0);
+    b.kol("GVDOK_ILOSC_DOK", QStringLiteral("Ilość dokumentów"), "DOK_ILOSC_DOK", E::Liczba, 85, "0");
+    b.kol("GVDOK_ILOSC_POZ", QStringLiteral("Ilość dekretów"), "DOK_ILOSC_POZ", E::Liczba, 85, "0");
+    b.kol("GFK_CZAS", QStringLiteral("Czas pracy FK (godz.)"), "FK_CZAS", E::Liczba, 0, ",0.00 godz.");
+    b.kol("GKP_CZAS", QStringLiteral("Czas pracy KP (godz.)"), "KP_CZAS", E::Liczba, 0, ",0.00 godz.");
+
+    b.pasmo(QStringLiteral("PIT FIRMOWY"), 860, std::nullopt, kSzary);
+    b.kol("GVPODATEK_OKRES", QStringLiteral("Okres Podatek"), "PODATEK_OKRES", E::ListaObrazkow, 50).Pozycje =
+        miesiacKwartal();
+    b.kol("GVPODATEK_STALY", QStringLiteral("PIT zaliczka uproszczona"), "PODATEK_STALY", E::PoleWyboru, 75);
+    b.kol("GVPODATEK_AKCEPT", QStringLiteral("PODATEK FIRMOWY zaakceptowany"), "PODATEK_AKCEPT", E::PoleWyboru, 0);
+    b.kol("GVPODATEK_PIT5", QStringLiteral("PIT-5(PIT) do zapłaty"), "PODATEK_PIT5", E::Liczba, 85, kwota);
+    b.kol("GVPODATEK_PIT5_W", QStringLiteral("PIT-5(PIT) wpłata"), "PODATEK_PIT5_KWOTA", E::Liczba, 0, kwota);
+    b.kol("GVPIT5_Z", QStringLiteral("PIT-5(PIT) zapłacony"), "PODATEK_PIT5_ZAP", E::PoleWyboru, 70);
+    b.kol("GVPODATEK_PIT5L", QStringLiteral("PIT-5L(PPL) do zapłaty"), "PODATEK_PIT5L", E::Liczba, 85, kwota);
+    b.kol("GVPODATEK_PIT5L_KWOTA", QStringLiteral("PIT-5L(PPL) wpłata"), "PODATEK_PIT5L_KWOTA", E::Liczba, 0, kwota);
+    b.kol("GVPODATEK_PIT5L_ZAP", QStringLiteral("PIT-5L(PPL) zapłacony"), "PODATEK_PIT5L_ZAP", E::PoleWyboru, 70);
+    b.kol("GVPODATEK_PIT28", QStringLiteral("PIT-28(PPE) do zapłaty"), "PODATEK_PIT28", E::Liczba, 85, kwota);
+    b.kol("GVPODATEK_PIT28_KWOTA", QStringLiteral("PIT-28(PPE) wpłata"), "PODATEK_PIT28_KWOTA", E::Liczba, 0, kwota);
+    b.kol("GVPODATEK_PIT28_ZAP", QStringLiteral("PIT-28(PPE) zapłacony"), "PODATEK_PIT28_ZAP", E::PoleWyboru, 70);
+    b.kol("GVPODATEK_STALY_KWOTA", QStringLiteral("PIT zaliczka uproszczona do zapłaty"), "PODATEK_STALY_KWOTA",
+          E::Liczba, 0, kwota);
+    b.kol("GVPODATEK_DATA_MAILA", QStringLiteral("PIT FIRMOWY e-mail"), "PODATEK_DATA_MAILA", E::Data, 80);
+    b.kol("GVPODATEK_UWAGI", QStringLiteral("PIT FIRMOWY uwagi"), "PODATEK_UWAGI", E::Tekst, 190);
+    b.ukryta("GVPIT5W", QStringLiteral("PIT5W"), "PODATEK_PIT5W", E::Tekst);
+    b.ukryta("GVPODATEK_PIT5LW", QStringLiteral("PIT5LW"), "PODATEK_PIT5LW", E::Tekst);
+    b.ukryta("GVPODATEK_PIT28W", QStringLiteral("PIT28W"), "PODATEK_PIT28W", E::Tekst);
+
+    b.pasmo(QStringLiteral("CIT"), 309, std::nullopt, kSzary);
+    b.kol("GVCIT_OKRES", QStringLiteral("Okres CIT"), "CIT_OKRES", E::ListaObrazkow, 50).Pozycje = miesiacKwartal();
+    b.kol("GVPODATEK_STALY_CIT", QStringLiteral("CIT zaliczka uproszczona"), "PODATEK_STALY_CIT", E::PoleWyboru, 0);
+    b.kol("GVCIT_AKCEPT", QStringLiteral(" CIT Zaakceptowany"), "CIT_AKCEPT", E::PoleWyboru, 0);
+    b.kol("GVPODATEK_CIT", QStringLiteral("CIT do zapłaty"), "PODATEK_CIT", E::Liczba, 90, kwota);
+    b.ukryta("GVPODATEK_CITW", QStringLiteral("CITW"), "PODATEK_CITW", E::Tekst);
+    b.kol("GVPODATEK_CIT_KWOTA", QStringLiteral("CIT wpłata"), "PODATEK_CIT_KWOTA", E::Liczba, 0, kwota);
+    b.kol("GVPODATEK_CIT_ZAP", QStringLiteral("CIT zapłacony"), "PODATEK_CIT_ZAP", E::PoleWyboru, 79);
+    b.kol("GVPODATEK_STALY_CIT_KWOTA", QStringLiteral("CIT zaliczka uproszczona do zapłaty"),
+          "PODATEK_STALY_CIT_KWOTA", E::Liczba, 0, kwota);
+    b.kol("GVCIT_DATA_MAILA", QStringLiteral("CIT e-mail"), "PODATEK_DATA_MAILA", E::Data, 90);
+
+    b.pasmo(QStringLiteral("JPK VAT"), 1353, std::nullopt, kSzary);
+    b.kol("GVVAT_OKRES", QStringLiteral("Okres VAT"), "VAT_OKRES", E::ListaObrazkow, 45).Pozycje = miesiacKwartal();
+    b.kol("GVVAT_AKCEPT", QStringLiteral("VAT Zaakceptowany"), "VAT_AKCEPT", E::PoleWyboru, 0);
+    b.kol("GVVAT_KOR_DEKL", QStringLiteral("Korekta JPK VAT"), "VAT_KOR_DEKL", E::PoleWyboru, 60);
+    b.kol("GVVAT_KOR_KUP", QStringLiteral("Korekta KUP"), "VAT_KOR_KUP", E::PoleWyboru, 0);
+    b.kol("GVVAT_7", QStringLiteral(" VAT do zapłaty"), "VAT_7", E::Liczba, 80, kwota);
+    b.kol("GVVAT_7_DATA_DEKL", QStringLiteral("VAT-7 Deklaracja"), "VAT_7_DATA_DEKL", E::Data, 78);
+    b.kol("GVVAT_7_UPO", QStringLiteral("VAT-7 UPO"), "VAT_7_UPO", E::PoleWyboru, 50);
+    b.kol("GVVAT_7_DATA_UPO", QStringLiteral("VAT-7 UPO data"), "VAT_7_DATA_UPO", E::Data, 78);
+    b.kol("GVVAT_7_ZWROT", QStringLiteral("VAT do zwrotu"), "VAT_7_ZWROT", E::Liczba, 80, kwota);
+    b.kol("GVVAT_7_PRZEN", QStringLiteral("VAT do przeniesienia"), "VAT_7_PRZEN", E::Liczba, 80, kwota);
+    b.kol("GVVAT_9M", QStringLiteral("VAT-9M"), "VAT_9M", E::Liczba, 75, kwota);
+    b.kol("GVVAT_9M_UPO", QStringLiteral("VAT-9M UPO"), "VAT_9M_UPO", E::PoleWyboru, 55);
+    b.kol("GVVAT_9M_UPO_DATA", QStringLiteral("VAT-9M UPO data"), "VAT_9M_UPO_DATA", E::Data, 78);
+    b.kol("GVVAT_UE_WYG", QStringLiteral("VAT-UE"), "VAT_UE_WYG", E::PoleWyboru, 50);
+    b.kol("GVVAT_UE_UPO", QStringLiteral("VAT-UE UPO"), "VAT_UE_UPO", E::PoleWyboru, 55);
+    b.kol("GVVAT_UE_DATA_UPO", QStringLiteral("VAT-UE UPO data"), "VAT_UE_DATA_UPO", E::Data, 78);
+    b.kol("GVVAT_27_WYG", QStringLiteral("VAT-27"), "VAT_27_WYG", E::PoleWyboru, 0);
+    b.kol("GVVAT_27_UPO", QStringLiteral("VAT-27 UPO"), "VAT_27_UPO", E::PoleWyboru, 0);
+    b.kol("GVVAT_27_DATA_UPO", QStringLiteral("VAT-27 UPO data"), "VAT_27_DATA_UPO", E::Data, 0);
+    b.kol("GVJPK_WYGENEROWANO", QStringLiteral("JPK"), "JPK_WYGENEROWANO", E::PoleWyboru, 45);
+    b.kol("GVJPK_DATA_WYSLANIA", QStringLiteral("JPK VAT data wysłania"), "JPK_DATA_WYSLANIA", E::Data, 78);
+    b.kol("GVJPK_DATA_UPO", QStringLiteral("JPK VAT UPO data"), "JPK_DATA_UPO", E::Data, 0);
+    b.kol("GVJPK_UPO", QStringLiteral("JPK VAT UPO"), "JPK_UPO", E::PoleWyboru, 0);
+    b.kol("GVVAT_7_KWOTA", QStringLiteral("VAT wpłata"), "VAT_7_KWOTA", E::Liczba, 0);
+    b.kol("GVVAT_7_ZAP", QStringLiteral("VAT zapłacony"), "VAT_7_ZAP", E::PoleWyboru, 60);
+    b.kol("GVVAT_8", QStringLiteral("VAT-8"), "VAT_8_KWOTA", E::Liczba, 0, kwota);
+    b.kol("GVVAT_DATA_MAILA", QStringLiteral("VAT e-mail"), "VAT_DATA_MAILA", E::Data, 78);
+    b.kol("GVVAT_UWAGI", QStringLiteral("VAT uwagi"), "VAT_UWAGI", E::Tekst, 75);
+    b.ukryta("GVVAT_7W", QStringLiteral("VAT7W"), "VAT_7W", E::Tekst);
+    b.ukryta("GVVAT_UEW", QStringLiteral("VAT_UEW"), "VAT_UE_W", E::Tekst);
+    b.ukryta("GVVAT_27W", QStringLiteral("VAT_27W"), "VAT_27_W", E::Tekst);
+    b.ukryta("GVVAT_9M_W", QString(), "VAT_9M_W", E::PoleWyboru);
+    b.ukryta("GVVAT_8_W", QString(), "VAT_8_W", E::PoleWyboru);
+    b.kol("GVVAT_INTRASTAT", QStringLiteral("Intrastat"), "VAT_INTRASTAT", E::PoleWyboru, 0);
+    b.kol("GVJPK_UWAGI", QStringLiteral("JPK VAT uwagi"), "JPK_UWAGI", E::Tekst, 75);
+
+    // Columns may be moved out of this band and of "INFO" (and between the two).
+    b.pasmo(QStringLiteral("WYNAGRODZENIA"), 358, kWynagrodzenia, kWynagrodzenia, false, false);
+    b.kol("GVWYN_STATUS", QStringLiteral("Status Wynagrodzenia"), "WYN_STATUS", E::ListaObrazkow, 100).Pozycje =
+        lista(StatusyWynagrodzen,
+              {QColor(170, 170, 170), QColor(66, 133, 244), QColor(52, 168, 83), QColor(219, 68, 55)});
+    b.kol("GVWYN_WYSLANE", QStringLiteral("Wynagrodzenia wysłane"), "WYN_WYSLANE", E::PoleWyboru, 78);
+    b.kol("GVWYN_DATA_WYS", QStringLiteral("Wynagrodzenia e-mail"), "WYN_DATA_WYS", E::Data, 80);
+    b.kol("GVWYN_UWAGI", QStringLiteral("Wynagrodzenia uwagi"), "WYN_UWAGI", E::Tekst, 100);
+    b.ukryta("GVWYN_CZY_PRAC", QStringLiteral("Czy są wynagrodzenia"), "WYNAGRODZENIA", E::PoleWyboru);
+    b.kol("GVWYN_TERMIN", QStringLiteral("Termin wynagrodzenia"), "TERMIN_WYN", E::Data, 0);
+
+    b.pasmo(QStringLiteral("ZUS"), 588, std::nullopt, kSzary);
+    b.kol("GVZUS_STAN", QStringLiteral("Wysłana DRA"), "ZUS_STAN", E::PoleWyboru, 50);
+    b.kol("GVZUS_CZY_WAKACJE_SKLADKOWE", QStringLiteral("Wakacje składkowe"), "ZUS_CZY_WAKACJE_SKLADKOWE",
+          E::PoleWyboru, 65);
+    b.kol("GVZUS_SUMA", QStringLiteral("SUMA ZUS do zapłaty"), "ZUS_SUMA", E::Liczba, 70, kwota);
+    b.kol("GVZUS_WYROWNANIE", QStringLiteral("ZUS Wyrównanie roczne"), "ZUS_WYROWNANIE", E::Liczba, 70, kwota);
+    b.kol("GVZUS_SUMA_BP", QStringLiteral("ZUS przedsiębiorca do zapłaty"), "ZUS_SUMA_BP", E::Liczba, 75, kwota);
+    b.kol("GVZUS_SPOLECZNE", QStringLiteral("Społeczne składki przedsiębiorcy"), "ZUS_SPOLECZNE", E::Liczba, 0, kwota);
+    b.kol("GVZUS_ZDROWOTNE", QStringLiteral("Zdrowotna składka Przedsiębiorcy"), "ZUS_ZDROWOTNE", E::Liczba, 0, kwota);
+    b.kol("GVZUS_FP", QStringLiteral("FP składka przedsiębiorcy"), "ZUS_FP", E::Liczba, 0, kwota);
+    b.kol("GVZUS_EP", QStringLiteral("FEP"), "ZUS_EP", E::Liczba, 0, kwota);
+    b.kol("GVZUS_PRACOWNICY", QStringLiteral("ZUS pracownicy do zapłaty"), "ZUS_PRACOWNICY", E::Liczba, 75, kwota);
+    b.kol("GVZUS_SP", QStringLiteral("FGŚP"), "ZUS_SP", E::Liczba, 0, kwota);
+    b.kol("GVZUS_DATA_MAILA", QStringLiteral("ZUS e-mail"), "ZUS_DATA_MAILA", E::Data, 70);
+    b.kol("GVZUS_UWAGI", QStringLiteral("ZUS uwagi"), "ZUS_UWAGI", E::Tekst, 58);
+    b.kol("GVZUS_PFRON", QStringLiteral("PFRON wysłany"), "ZUS_PFRON", E::PoleWyboru, 0);
+    b.kol("GVZUS_PEFRON_KWOTA", QStringLiteral("PFRON do zapłaty"), "ZUS_PFRON_KWOTA", E::Liczba, 0, kwota);
+    b.kol("GVZUS_SUMA_KWOTA", QStringLiteral("SUMA ZUS wpłata"), "ZUS_SUMA_KWOTA", E::Liczba, 0, kwota);
+    b.kol("GVZUS_SUMA_ZAP", QStringLiteral("ZUS zapłacony"), "ZUS_SUMA_ZAP", E::PoleWyboru, 55);
+    b.ukryta("GVZUS_CZY_PLACI", QString(), "ZUS_CZY_PLACI", E::PoleWyboru);
+
+    b.pasmo(QStringLiteral("PIT PRACOWNICY"), 465, std::nullopt, kSzary);
+    b.kol("GVPRAC_OKRES", QStringLiteral("Okres Pracownicy"), "PRAC_OKRES", E::ListaObrazkow, 0).Pozycje =
+        miesiacKwartal();
+    b.kol("GVPODATEKPR_AKCEPT", QStringLiteral("PIT pracownicy zaakceptowany"), "PODATEKPR_AKCEPT", E::PoleWyboru, 0);
+    b.kol("GVPODATEK_PIT4R", QStringLiteral("PIT-4R do zapłaty"), "PODATEK_PIT4R", E::Liczba, 180, kwota);
+    b.kol("GVPODATEK_PIT4R_KWOTA", QStringLiteral("PIT-4R wpłata"), "PODATEK_PIT4R_KWOTA", E::Liczba, 0, kwota);
+    b.kol("GVPODATEK_PIT4R_ZAP", QStringLiteral("PIT-4R zapłacony"), "PODATEK_PIT4R_ZAP", E::PoleWyboru, 135);
+    b.kol("GVPODATEK_PIT8R", QStringLiteral("PIT-8R do zapłaty"), "PODATEK_PIT8R", E::Liczba, 0, kwota);
+    b.kol("GVPODATEK_PIT8R_KWOTA", QStringLiteral("PIT-8R wpłata"), "PODATEK_PIT8R_KWOTA", E::Liczba, 0, kwota);
+    b.kol("GVPODATEK_PIT8R_ZAP", QStringLiteral("PIT-8R zapłacony"), "PODATEK_PIT8R_ZAP", E::PoleWyboru, 0);
+    b.ukryta("GVPODATEK_PIT4RW", QStringLiteral("PIT4RW"), "PODATEK_PIT4RW", E::Tekst);
+    b.ukryta("GVPODATEK_PIT8RW", QStringLiteral("PIT8RW"), "PODATEK_PIT8RW", E::Tekst);
+    b.kol("GVPODATEK_DATA_MAIL", QStringLiteral("PIT Pracownicy  e-mail"), "PODATEK_DATA_MAILA", E::Data, 150);
+
+    b.pasmo(QStringLiteral("INFO"), 270, std::nullopt, kSzary, false, false);
+    b.kol("GVROK", QStringLiteral("Rok"), "ROK", E::Tekst, 135);
+    b.kol("GVMIESIAC", QStringLiteral("Miesiąc"), "MIESIAC", E::Tekst, 135);
+    b.kol("GVDATA_AKTUALIZACJI", QStringLiteral("Data aktualizacji"), "DATA_AKTUALIZACJI", E::DataCzas, 0);
+    b.kol("GVLOG_IDUSER_ZM", QStringLiteral("ID UżytkownikaZM"), "LOG_IDUSER_ZM", E::Tekst, 0);
+    b.kol("GVLOG_DATA_ZM", QStringLiteral("Data zmiany"), "LOG_DATA_ZM", E::DataCzas, 0);
+    b.kol("GVZMIENIL", QStringLiteral("Zmienił"), "ZMIENIL", E::Tekst, 0);
+    b.kol("GVCZY_ADMIN", QStringLiteral("Czy Własna"), "CZY_ADMIN", E::Tekst, 0);
+    return d;
+}
+
+TFormatySiatki FormatyTablicy() {
+    TFormatySiatki f;
+    f.SeparatorDziesietny = q7::Formaty().SeparatorDziesietny;
+    f.Data = [](const QDate& data) { return q7::DataNaTekst(data); };
+    f.DataCzas = [](const QDateTime& czas) { return q7::DataCzasNaTekst(czas); };
+    return f;
+}
+
+}  // namespace tavik

@@ -1,0 +1,20 @@
+// The board's bands and columns: captions, fields, editors, widths, colours and value lists, as
+// the main window's grid shows them, and the number and date conventions of its texts.
+#pragma once
+
+#include "TDefinicjeSiatki.h"
+
+namespace tavik {
+
+// Bands in their order with their columns; value lists filled, status images drawn. Needs a
+// running QGuiApplication (for the images).
+TDefinicjaSiatki DefinicjaTablicy();
+
+// The module's formats (q7::Formaty()): its decimal separator as it is now (the module run
+// installs its formats before any window opens), its date texts as they are when a text is made.
+TFormatySiatki FormatyTablicy();
+
+// Key field of a board row.
+extern const QString PoleKluczaTablicy;  // "ID"
+
+}  // namespace tavik
