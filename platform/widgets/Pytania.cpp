@@ -67,7 +67,11 @@ TPytania& Pytania() {
     return biezace ? *biezace : domyslne;
 }
 
-void UstawPytania(TPytania* pytania) { biezace = pytania; }
+TPytania* UstawPytania(TPytania* pytania) {
+    TPytania* poprzednie = biezace;
+    biezace = pytania;
+    return poprzednie;
+}
 
 void TPytaniaSkrypt::Komunikat(const QString& tekst, Ikona) {
     wpisy.append({QStringLiteral("komunikat"), QString(), tekst});

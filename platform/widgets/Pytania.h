@@ -26,8 +26,9 @@ public:
 
 // The service in force. Never null: a message-box implementation is installed by default.
 TPytania& Pytania();
-// Installs another implementation (tests); nullptr restores the default. Not owned.
-void UstawPytania(TPytania* pytania);
+// Installs another implementation (tests, the batch tool); nullptr restores the default.
+// Not owned. Returns the one installed before (nullptr: the default), to be put back.
+TPytania* UstawPytania(TPytania* pytania);
 
 // A scripted implementation for tests: records every message and answers from queues.
 class TPytaniaSkrypt : public TPytania {
@@ -53,9 +54,14 @@ public:
 // Installs a scripted service for the lifetime of the object.
 class TPytaniaZastepcze {
 public:
-    TPytaniaZastepcze() { UstawPytania(&skrypt); }
-    ~TPytaniaZastepcze() { UstawPytania(nullptr); }
+    TPytaniaZastepcze() : poprzednie_(UstawPytania(&skrypt)) {}
+    ~TPytaniaZastepcze() { UstawPytania(poprzednie_); }
+    TPytaniaZastepcze(const TPytaniaZastepcze&) = delete;
+    TPytaniaZastepcze& operator=(const TPytaniaZastepcze&) = delete;
     TPytaniaSkrypt skrypt;
+
+private:
+    TPytania* poprzednie_;
 };
 
 }  // namespace tavik

@@ -63,8 +63,6 @@ protected:
         zapamietane_ = TQ7FormatySystemowe::Zapamietaj();
         TQ7FormatySystemowe::UstawFormatyModulu();
         const QString wzor = Demo::instancja().wzor();
-        // Making the demo installs a terminal message service of its own; ours again.
-        UstawPytania(&pytania_.skrypt);
         host_ = katalog_.path() + QStringLiteral("/");
         QDir().mkpath(host_ + QStringLiteral("dane"));
         QDir().mkpath(host_ + QStringLiteral("Moduly/P7341"));

@@ -31,9 +31,15 @@ private:
 // Installs a terminal service for the lifetime of the object and restores the default after.
 class TPytaniaKonsoliWZasiegu {
 public:
-    explicit TPytaniaKonsoliWZasiegu(QTextStream& wyjscie) : pytania(wyjscie) { UstawPytania(&pytania); }
-    ~TPytaniaKonsoliWZasiegu() { UstawPytania(nullptr); }
+    explicit TPytaniaKonsoliWZasiegu(QTextStream& wyjscie)
+        : pytania(wyjscie), poprzednie_(UstawPytania(&pytania)) {}
+    ~TPytaniaKonsoliWZasiegu() { UstawPytania(poprzednie_); }
+    TPytaniaKonsoliWZasiegu(const TPytaniaKonsoliWZasiegu&) = delete;
+    TPytaniaKonsoliWZasiegu& operator=(const TPytaniaKonsoliWZasiegu&) = delete;
     TPytaniaKonsoli pytania;
+
+private:
+    TPytania* poprzednie_;
 };
 
 // Progress as "[  12/200] caption" lines: at the start, at every tenth of the way and at the end.
