@@ -198,23 +198,29 @@ void TDanebrevik::kluczDeklaracji(fb::Query& q, bool udzialowiec) {
 
 // --- form boxes ---------------------------------------------------------------------------
 
-double TDanebrevik::kwotaVat(int brama, Pole pole) {
-    if (brama != 1) return 0;
+bool TDanebrevik::formularz(const QString& rodzaj, TDaneFormularza& dane, QString& nazwa) {
     fb::Query& q = glowne(QStringLiteral("Select First 1 d.dane_deklaracji, df.nazwa, d.id") + ZDeklaracji +
-                          WlascicielFirma + MiesiacDeklaracji + RodzajVat7 +
+                          WlascicielFirma + MiesiacDeklaracji + rodzaj +
                           QStringLiteral("Order By d.data_deklaracji desc, d.id desc"));
     kluczDeklaracji(q, false);
     q.execute();
-    if (!q.next()) return 0;
-    const QByteArray dane = q.field(0).toBytes();
-    const QString formularz = q.field(1).toString();
+    if (!q.next()) return false;
+    const QByteArray strumien = q.field(0).toBytes();
+    nazwa = q.field(1).toString();
     const int64_t id = q.field(2).toInt();
     q.close();
+    dane = wczytajFormularz(strumien, nazwa, id);
+    return true;
+}
 
-    const TDaneFormularza f = wczytajFormularz(dane, formularz, id);
+double TDanebrevik::kwotaVat(int brama, Pole pole) {
+    if (brama != 1) return 0;
+    TDaneFormularza f;
+    QString nazwa;
+    if (!formularz(RodzajVat7, f, nazwa)) return 0;
     double wynik = 0;
     for (const Ramki& r : RamkiVat) {
-        if (formularz != QLatin1String(r.formularz)) continue;
+        if (nazwa != QLatin1String(r.formularz)) continue;
         const char* ramka = pole == Pole::DoZaplaty ? r.doZaplaty : pole == Pole::Zwrot ? r.zwrot : r.przeniesienie;
         wynik = f.Kwota(QLatin1String(ramka));
     }
@@ -227,31 +233,26 @@ double TDanebrevik::VatPrzeniesienie(int brama) { return kwotaVat(brama, Pole::P
 
 double TDanebrevik::Vat8Kwota(int brama) {
     if (brama != 1) return 0;
-    fb::Query& q = glowne(QStringLiteral("Select First 1 d.dane_deklaracji, df.nazwa, d.id") + ZDeklaracji +
-                          WlascicielFirma + MiesiacDeklaracji + RodzajVat8 +
-                          QStringLiteral("Order By d.data_deklaracji desc, d.id desc"));
-    kluczDeklaracji(q, false);
-    q.execute();
-    if (!q.next()) return 0;
-    const QByteArray dane = q.field(0).toBytes();
-    const QString formularz = q.field(1).toString();
-    const int64_t id = q.field(2).toInt();
-    q.close();
-    const TDaneFormularza f = wczytajFormularz(dane, formularz, id);
-    return formularz == QLatin1String("VAT-8") ? f.Kwota(QLatin1String(RamkaVat8)) : 0.0;
+    TDaneFormularza f;
+    QString nazwa;
+    if (!formularz(RodzajVat8, f, nazwa)) return 0;
+    return nazwa == QLatin1String("VAT-8") ? f.Kwota(QLatin1String(RamkaVat8)) : 0.0;
 }
 
 // --- dates, taxes, existence ----------------------------------------------------------------
 
+void TDanebrevik::kluczJpk(fb::Query& q) {
+    q.bind(QStringLiteral("IDF"), IdFirmy);
+    q.bind(QStringLiteral("ROK"), Rok);
+    q.bind(QStringLiteral("MIESIAC"), Miesiac);
+}
+
 QDate TDanebrevik::data(const QString& sql, bool jpk) {
     fb::Query& q = glowne(sql);
-    if (jpk) {
-        q.bind(QStringLiteral("IDF"), IdFirmy);
-        q.bind(QStringLiteral("ROK"), Rok);
-        q.bind(QStringLiteral("MIESIAC"), Miesiac);
-    } else {
+    if (jpk)
+        kluczJpk(q);
+    else
         kluczDeklaracji(q, false);
-    }
     q.execute();
     QDate wynik;
     if (q.next()) {
@@ -275,13 +276,10 @@ double TDanebrevik::podatek(const QString& sql, bool udzialowiec) {
 
 int TDanebrevik::istnieje(const QString& sql, bool jpk) {
     fb::Query& q = glowne(sql);
-    if (jpk) {
-        q.bind(QStringLiteral("IDF"), IdFirmy);
-        q.bind(QStringLiteral("ROK"), Rok);
-        q.bind(QStringLiteral("MIESIAC"), Miesiac);
-    } else {
+    if (jpk)
+        kluczJpk(q);
+    else
         kluczDeklaracji(q, false);
-    }
     q.execute();
     const bool jest = q.next();
     if (jest) q.close();

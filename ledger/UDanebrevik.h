@@ -7,6 +7,8 @@
 // database. The key fields are set by the refresh before each roster row.
 #pragma once
 
+#include "UDaneDeklaracji.h"
+
 #include "UBazyFirm.h"
 
 #include <QDate>
@@ -93,8 +95,13 @@ public:
 private:
     enum class Pole { DoZaplaty, Zwrot, Przeniesienie };
     double kwotaVat(int brama, Pole pole);
+    // The winning declaration of a kind (its conditions after the month) with its form data
+    // loaded and its form name; false when there is none.
+    bool formularz(const QString& rodzaj, TDaneFormularza& dane, QString& nazwa);
     fb::Query& glowne(const QString& sql);
     void kluczDeklaracji(fb::Query& q, bool udzialowiec);
+    // Company and ledger month of the JPK readers.
+    void kluczJpk(fb::Query& q);
     QDate data(const QString& sql, bool jpk);
     double podatek(const QString& sql, bool udzialowiec);
     int istnieje(const QString& sql, bool jpk);
