@@ -169,11 +169,15 @@ bool TPolaczenie::otworz(fb::Database& baza, const QString& nazwa) {
     try {
         baza.connect();
     } catch (const fb::Error& e) {
-        OstatniBlad = QStringLiteral("Błąd: Nie udało się połączyć z bazą danych: ") + nazwa +
-                      QStringLiteral("\n\r") + e.message();
-        ZapiszBladUruchomienia(OstatniBlad, Baza, nazwa);
+        ZapiszBladPolaczenia(nazwa, e.message());
     }
     return baza.connected();
+}
+
+void TPolaczenie::ZapiszBladPolaczenia(const QString& nazwaBazy, const QString& tekstBledu) {
+    OstatniBlad = QStringLiteral("Błąd: Nie udało się połączyć z bazą danych: ") + nazwaBazy +
+                  QStringLiteral("\n\r") + tekstBledu;
+    ZapiszBladUruchomienia(OstatniBlad, Baza, nazwaBazy);
 }
 
 bool TPolaczenie::Polacz() {

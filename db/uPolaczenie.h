@@ -56,6 +56,9 @@ public:
     bool MaPrawoDoFirmy(int numerFirmy);
     void ZapiszBladUruchomienia(const QString& komunikat, const Rbaza& baza,
                                 const QString& stringPolaczenia) const;
+    // A database that could not be opened: OstatniBlad names it with the server's text, and the
+    // start-up error log is written. For every attachment the module opens, its own or not.
+    void ZapiszBladPolaczenia(const QString& nazwaBazy, const QString& tekstBledu);
 
     // Deployment settings; read from the file beside SciezkaModulu unless set here.
     void UstawWdrozenie(const TUstawieniaWdrozenia& ustawienia);

@@ -252,9 +252,7 @@ void TBazyFirm::zamknijWlasna() {
 }
 
 void TBazyFirm::bladOtwarcia(const QString& nazwa, const QString& tekst) {
-    polaczenie_.OstatniBlad = QStringLiteral("Błąd: Nie udało się połączyć z bazą danych: ") + nazwa +
-                              QStringLiteral("\n\r") + tekst;
-    polaczenie_.ZapiszBladUruchomienia(polaczenie_.OstatniBlad, polaczenie_.Baza, nazwa);
+    polaczenie_.ZapiszBladPolaczenia(nazwa, tekst);
     bladWiersza_ = polaczenie_.OstatniBlad;
 }
 

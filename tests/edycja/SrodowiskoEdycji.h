@@ -7,6 +7,7 @@
 #include "Q7Runtime.h"
 #include "SchematHosta.h"
 #include "UAktualizacjaTabel.h"
+#include "WstawWiersz.h"
 #include "Uparametry.h"
 #include "fb.h"
 #include "uPolaczenie.h"
@@ -25,21 +26,8 @@
 
 namespace edycjatest {
 
-using Wartosci = std::initializer_list<std::pair<const char*, fb::Value>>;
-
-inline void wstaw(fb::Database& baza, const QString& tabela, Wartosci wartosci) {
-    QStringList kolumny, parametry;
-    for (const auto& [k, v] : wartosci) {
-        kolumny << QLatin1String(k);
-        parametry << QLatin1Char(':') + QLatin1String(k);
-    }
-    fb::Query q(baza);
-    q.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
-                  .arg(tabela, kolumny.join(QStringLiteral(", ")), parametry.join(QStringLiteral(", "))));
-    for (const auto& [k, v] : wartosci) q.bind(QLatin1String(k), v);
-    q.execute();
-    baza.commitRetaining();
-}
+using testy::Wartosci;
+using testy::wstaw;
 
 class Srodowisko {
     QTemporaryDir katalog_;

@@ -7,6 +7,7 @@
 #include "Pytania.h"
 #include "SchematHosta.h"
 #include "UAktualizacjaTabel.h"
+#include "WstawWiersz.h"
 #include "Uparametry.h"
 #include "fb.h"
 #include "uPolaczenie.h"
@@ -23,22 +24,8 @@
 
 namespace ledgertest {
 
-using Wartosci = std::initializer_list<std::pair<const char*, fb::Value>>;
-
-// Inserts one row; every column is a bound parameter.
-inline void wstaw(fb::Database& baza, const QString& tabela, Wartosci wartosci) {
-    QStringList kolumny, parametry;
-    for (const auto& [k, v] : wartosci) {
-        kolumny << QLatin1String(k);
-        parametry << QLatin1Char(':') + QLatin1String(k);
-    }
-    fb::Query q(baza);
-    q.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
-                  .arg(tabela, kolumny.join(QStringLiteral(", ")), parametry.join(QStringLiteral(", "))));
-    for (const auto& [k, v] : wartosci) q.bind(QLatin1String(k), v);
-    q.execute();
-    baza.commitRetaining();
-}
+using testy::Wartosci;
+using testy::wstaw;
 
 inline fb::Value skalar(fb::Database& baza, const QString& sql,
                         const std::vector<std::pair<QString, fb::Value>>& p = {}) {
