@@ -201,7 +201,8 @@ void utworzInstalacje(const OpcjeInstalacji& o, QTextStream& out) {
     zapiszIni(ustawienia, {{"baza", "uzytkownik", p.uzytkownik},
                            // Kept enciphered with the configuration key, as config.xml keeps it.
                            {"baza", "haslo", krypto::zaszyfrujHaslo(p.haslo, klucz)},
-                           {"host", "klucz_konfiguracji", klucz}});
+                           {"host", "klucz_konfiguracji", klucz},
+                           {"wsparcie", "strona", QStringLiteral("https://wsparcie.brevik.example/zgloszenie")}});
     QFile::setPermissions(ustawienia, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     out << "Ustawienia modułu:   " << ustawienia << "\n";
     out << "\nUruchomienie: " << dir << "/brevik-host\n";
