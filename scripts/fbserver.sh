@@ -3,6 +3,7 @@
 #   scripts/fbserver.sh start DIR [PORT]   prints the environment lines to use it
 #   scripts/fbserver.sh stop DIR
 # DIR holds the server's root, lock and temporary folders, its security database and its log.
+# DIR must be new, empty, or a folder this script made before (it is then made anew).
 set -euo pipefail
 cmd=${1:?start or stop}
 root=$(realpath -m "${2:?folder}")
@@ -15,8 +16,17 @@ start)
         cat "$root/env"
         exit 0
     fi
-    rm -rf "$root"
+    # A folder left by an earlier server of ours is made anew; anything else is not ours to
+    # delete, so a mistyped folder that holds files stops the start instead.
+    marker="$root/.tavik-fbserver"
+    if [[ -f "$marker" ]]; then
+        rm -rf "$root"
+    elif [[ -e "$root" && ( ! -d "$root" || -n "$(ls -A "$root")" ) ]]; then
+        echo "$root exists and was not made by this script; choose an empty or new folder" >&2
+        exit 1
+    fi
     mkdir -p "$root/lock" "$root/tmp" "$root/data"
+    : > "$marker"
     for f in UDF firebird.msg lib plugins plugins.conf fbtrace.conf; do
         ln -s "$fbdir/$f" "$root/$f"
     done

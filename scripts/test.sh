@@ -8,8 +8,8 @@ bash scripts/install-deps.sh
 bash scripts/build.sh
 build=$(realpath "${TAVIK_BUILD_DIR:-build}")
 
-# A free port for the private server.
-port=3057
+# A free port for the private server (from TAVIK_TEST_FB_PORT, default 3057, upwards).
+port=${TAVIK_TEST_FB_PORT:-3057}
 while (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; do port=$((port + 1)); done
 serverdir="$build/fbtest-server"
 trap 'bash scripts/fbserver.sh stop "$serverdir" || true' EXIT
