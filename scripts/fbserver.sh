@@ -18,8 +18,9 @@ start)
     fi
     # A folder left by an earlier server of ours is made anew; anything else is not ours to
     # delete, so a mistyped folder that holds files stops the start instead.
+    # (Folders of earlier versions of this script carry no marker but our own IpcName.)
     marker="$root/.tavik-fbserver"
-    if [[ -f "$marker" ]]; then
+    if [[ -f "$marker" ]] || grep -qs '^IpcName = tavik_test_' "$root/firebird.conf"; then
         rm -rf "$root"
     elif [[ -e "$root" && ( ! -d "$root" || -n "$(ls -A "$root")" ) ]]; then
         echo "$root exists and was not made by this script; choose an empty or new folder" >&2

@@ -1,5 +1,6 @@
 // brevik-demo create DIR [--companies N] [--server HOST] [--user U] [--password P]
-// Writes a complete demo installation of the host into DIR (see Instalacja.h).
+// Writes a complete demo installation into DIR: the host (hostsim/demo, Instalacja.h) and the
+// module's tables with the demo roster.
 #include "DemoRoster.h"
 #include "Instalacja.h"
 
