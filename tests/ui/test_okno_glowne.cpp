@@ -427,7 +427,7 @@ TEST_F(OknoGlowne, ZapamietanePolozeniePozaEkranemJestPomijane) {
         SCOPED_TRACE(std::string(c.gora) + " " + c.lewo + " " + c.szerokosc + " " + c.wysokosc);
         {
             const auto baza = glowna();
-        TParametry par(*baza);
+            TParametry par(*baza);
             par.ZapiszTekst(-1, "OKNO_TOP1", c.gora);
             par.ZapiszTekst(-1, "OKNO_LEFT1", c.lewo);
             par.ZapiszTekst(-1, "OKNO_SZEROKOSC1", c.szerokosc);
