@@ -1,6 +1,7 @@
 #include "uBlokada.h"
 
 #include "Q7Runtime.h"
+#include "fb.h"
 #include "uPolaczenie.h"
 
 namespace tavik {
@@ -26,7 +27,7 @@ TBlokada::~TBlokada() {
 }
 
 bool TBlokada::Zablokuj(const QString& klucz) {
-    if (!usluga_) return false;
+    if (!usluga_) throw fb::Error(QStringLiteral("Program nie udostępnia usługi blokad."));
     if (wywolano_) Odblokuj();
     klucz_ = klucz;
     wywolano_ = true;

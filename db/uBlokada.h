@@ -19,8 +19,10 @@ public:
     TBlokada(const TBlokada&) = delete;
     TBlokada& operator=(const TBlokada&) = delete;
 
-    // True when this caller now holds the key; false when someone else holds it
-    // (or the host offers no lock service).
+    // True when this caller now holds the key; false only when another connection holds it.
+    // Any other failure (connection lost, server down, no lock service in the host) throws
+    // fb::Error: a caller that took it for a refusal would tell the user that someone else is
+    // editing the row.
     bool Zablokuj(const QString& klucz);
     // Releases the key taken by Zablokuj (also after a refusal); harmless when repeated.
     void Odblokuj();

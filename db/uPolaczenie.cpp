@@ -8,6 +8,8 @@
 
 #include <pugixml.hpp>
 
+#include <ibase.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -185,18 +187,61 @@ bool TPolaczenie::Polacz() {
     NazwaUzytkownika = QStringLiteral("Nieznany");
     IdentyfikatorUzytkownika = QStringLiteral("Brak");
     CzyAdmin = false;
-    fb::Query q(BazaGlowna);
-    q.prepare(QStringLiteral(
-        "Select  u.NAME,  u.IDENTIFIER,  u.ISADMIN  From AD_USERS u  Where u.ID = :ID"));
-    q.bind(QStringLiteral("ID"), IdUzytkownika);
-    q.execute();
-    if (q.next()) {
-        NazwaUzytkownika = q.field(0).toString();
-        IdentyfikatorUzytkownika = q.field(1).toString();
-        CzyAdmin = q.field(2).toString() == QLatin1String("T");
+    // A database that lets us in but not at its users (no rights on AD_USERS, a damaged file)
+    // is of no use either: the start fails as for a connection that cannot be made.
+    try {
+        fb::Query q(BazaGlowna);
+        q.prepare(QStringLiteral(
+            "Select  u.NAME,  u.IDENTIFIER,  u.ISADMIN  From AD_USERS u  Where u.ID = :ID"));
+        q.bind(QStringLiteral("ID"), IdUzytkownika);
+        q.execute();
+        if (q.next()) {
+            NazwaUzytkownika = q.field(0).toString();
+            IdentyfikatorUzytkownika = q.field(1).toString();
+            CzyAdmin = q.field(2).toString() == QLatin1String("T");
+        }
+        q.close();
+    } catch (const fb::Error& e) {
+        ZapiszBladPolaczenia(Baza.StringPolaczenia, e.message());
+        q7::ZwolnijBlokady(&BazaGlowna);
+        BazaGlowna.disconnect();
+        return false;
     }
-    q.close();
     return true;
+}
+
+namespace {
+
+// Whether the attachment still answers a statement.
+bool odpowiada(fb::Database& baza) {
+    if (!baza.connected()) return false;
+    try {
+        fb::scalar(baza, QStringLiteral("select 1 from rdb$database"));
+        return true;
+    } catch (const fb::Error&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool UtraconoPolaczenie(const fb::Error& blad) {
+    for (const intptr_t kod : {intptr_t(isc_att_shutdown), intptr_t(isc_shutdown), intptr_t(isc_network_error),
+                               intptr_t(isc_net_read_err), intptr_t(isc_net_write_err), intptr_t(isc_conn_lost),
+                               intptr_t(isc_lost_db_connection), intptr_t(isc_bad_db_handle)})
+        if (blad.hasCode(kod)) return true;
+    return false;
+}
+
+QString TPolaczenie::TekstBledu(const fb::Error& blad) {
+    const bool utracone = UtraconoPolaczenie(blad) || !BazaGlowna.connected();
+    if (!utracone) return blad.message();
+    // Most of the module's statements go to the main database; the company database is named
+    // only when it is the one that stopped answering.
+    const bool firma = odpowiada(BazaGlowna) && BazaFirmy.connected() && !odpowiada(BazaFirmy);
+    const fb::Database& baza = firma ? BazaFirmy : BazaGlowna;
+    ZapiszBladPolaczenia(baza.name().isEmpty() ? Baza.StringPolaczenia : baza.name(), blad.message());
+    return OstatniBlad;
 }
 
 bool TPolaczenie::PolaczZFirma(int numerFirmy) {
@@ -303,11 +348,13 @@ void TRaport::Rozpocznij(int maksimum, const QString& opis) {
 
 void TRaport::Krok() {
     ++licznik_;
-    if (!pasek_) return;
-    pasek_->UstawPozycje(licznik_);
-    pasek_->UstawSzczyt(licznik_);
-    // Lets the window repaint in the middle of a long operation.
-    QCoreApplication::processEvents();
+    if (pasek_) {
+        pasek_->UstawPozycje(licznik_);
+        pasek_->UstawSzczyt(licznik_);
+        // Lets the window repaint in the middle of a long operation.
+        QCoreApplication::processEvents();
+    }
+    if (przerwij_) throw TPrzerwanie{};
 }
 
 void TRaport::Zakoncz(const QString& opis) {

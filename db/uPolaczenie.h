@@ -59,6 +59,11 @@ public:
     // A database that could not be opened: OstatniBlad names it with the server's text, and the
     // start-up error log is written. For every attachment the module opens, its own or not.
     void ZapiszBladPolaczenia(const QString& nazwaBazy, const QString& tekstBledu);
+    // The text to show for a database error met while working. A lost connection (server
+    // stopped, attachment ended by the server or an administrator, network gone) is a failed
+    // connection: OstatniBlad and the start-up error log name the database that no longer
+    // answers, as ZapiszBladPolaczenia does. Any other error gives the server's text.
+    QString TekstBledu(const fb::Error& blad);
 
     // Deployment settings; read from the file beside SciezkaModulu unless set here.
     void UstawWdrozenie(const TUstawieniaWdrozenia& ustawienia);
@@ -81,6 +86,15 @@ private:
     mutable std::unique_ptr<TUstawieniaWdrozenia> wdrozenie_;
 };
 
+// Whether a database error means that the connection itself is gone, not that a statement
+// failed: the server went away, ended the attachment or the network broke.
+bool UtraconoPolaczenie(const fb::Error& blad);
+
+// Thrown by TRaport::Krok when the reporter's owner asked the operation to stop. Deliberately
+// not a std::exception: no handler on the way that deals with errors may take it for one, so it
+// reaches the owner, which ends quietly.
+struct TPrzerwanie {};
+
 // Progress reporter driven by long operations; shows nothing without a bar.
 class TRaport {
 public:
@@ -96,12 +110,22 @@ public:
     explicit TRaport(Pasek* pasek = nullptr) : pasek_(pasek) {}
     void UstawPasek(Pasek* pasek) { pasek_ = pasek; }
     void Rozpocznij(int maksimum, const QString& opis);
+    // One step done; lets the window's events run. Throws TPrzerwanie once Przerwij was asked
+    // for, after those events: an operation that drives the reporter step by step is thus
+    // stopped between two of its steps, never inside one.
     void Krok();
     void Zakoncz(const QString& opis);
     int Licznik() const { return licznik_; }
 
+    // Asks the running operation to stop at its next step (from an event handled in Krok).
+    // Stays asked until Wznow, which the owner calls before it starts an operation.
+    void Przerwij() { przerwij_ = true; }
+    void Wznow() { przerwij_ = false; }
+    bool Przerwano() const { return przerwij_; }
+
 private:
     Pasek* pasek_;
+    bool przerwij_ = false;
     int maksimum_ = 0;
     int licznik_ = 0;
 };

@@ -15,11 +15,13 @@
 #include "uOprogramie.h"
 #include "uPolaczenie.h"
 #include "uStale.h"
+#include "uGeometriaOkna.h"
+#include "uWykonanie.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -90,6 +92,18 @@ fb::Value wartoscBazy(const QVariant& v) {
     }
 }
 
+// The client area at design.
+const QSize RozmiarProjektu(1490, 731);
+
+// A label that shows its text as it is: names and remarks come from the database, and a
+// company called "<b>x</b>" is not to be drawn in bold.
+QLabel* etykieta(const QString& tekst, QWidget* rodzic) {
+    auto* l = new QLabel(rodzic);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(tekst);
+    return l;
+}
+
 QPushButton* przyciskAkcji(QAction* akcja, const QString& tekst, QWidget* rodzic) {
     auto* p = new QPushButton(tekst, rodzic);
     p->setEnabled(akcja->isEnabled());
@@ -126,7 +140,7 @@ TMainWindowFrm::TMainWindowFrm(TPolaczenie& polaczenie, q7::IQ7PubliczneApi* api
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setMinimumSize(1009, 600);
-    resize(1490, 731);
+    resize(RozmiarProjektu);
     QFont czcionka(QStringLiteral("Tahoma"));
     czcionka.setPointSize(8);
     setFont(czcionka);
@@ -165,12 +179,17 @@ void TMainWindowFrm::zbudujAkcje() {
         {acnMiesiacprzod, "", Qt::Key_unknown, [this] { MiesiacNaprzod(); }},
         {AcnOprogramie, "O programie", Qt::Key_unknown,
          [this] {
-             TOprogramie okno(WersjaTekst(), polaczenie_.Wdrozenie().StronaWsparcia, this);
-             okno.exec();
+             wykonaj([this] {
+                 TOprogramie okno(WersjaTekst(), polaczenie_.Wdrozenie().StronaWsparcia, this);
+                 okno.exec();
+             });
          }},
         {acnPomoc, "Pomoc", Qt::Key_unknown, [this] {
-             if (pomoc_) pomoc_->Otworz();
+             wykonaj([this] {
+                 if (pomoc_) pomoc_->Otworz();
+             });
          }},
+        // The close itself is safe at any time (done).
         {acnZamknij, "Zamknij", Qt::Key_unknown, [this] { close(); }},
     };
     for (const Opis& o : opisy) {
@@ -194,13 +213,16 @@ void TMainWindowFrm::zbudujOkno() {
         "QFrame#naglowek { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1c4a72, "
         "stop:0.6 #2a6aa3, stop:1 #3a86c8); }"
         "QLabel { color: white; background: transparent; }"));
-    tytul_ = new QLabel(QStringLiteral("Tavik ") + WersjaTekst(), naglowek);
+    tytul_ = etykieta(QStringLiteral("Tavik ") + WersjaTekst(), naglowek);
+    tytul_->setObjectName(QStringLiteral("tytul"));
     QFont duza(QStringLiteral("Tahoma"));
     duza.setPixelSize(15);
     duza.setBold(true);
     tytul_->setFont(duza);
-    konfiguracja_ = new QLabel(naglowek);
-    uzytkownik_ = new QLabel(naglowek);
+    konfiguracja_ = etykieta(QString(), naglowek);
+    konfiguracja_->setObjectName(QStringLiteral("konfiguracja"));
+    uzytkownik_ = etykieta(QString(), naglowek);
+    uzytkownik_->setObjectName(QStringLiteral("uzytkownik"));
     auto* ukladNaglowka = new QHBoxLayout(naglowek);
     ukladNaglowka->setContentsMargins(12, 2, 12, 2);
     ukladNaglowka->addWidget(tytul_);
@@ -230,10 +252,10 @@ void TMainWindowFrm::zbudujOkno() {
                                    QStringLiteral("[F10] Lista zadań"), parametry);
     bezStatystyk_ = new QCheckBox(QStringLiteral("Nie zliczaj statystyk dokumentów"), parametry);
     auto* ukladParametrow = new QHBoxLayout(parametry);
-    ukladParametrow->addWidget(new QLabel(QStringLiteral("Rok:"), parametry));
+    ukladParametrow->addWidget(etykieta(QStringLiteral("Rok:"), parametry));
     ukladParametrow->addWidget(rok_);
     ukladParametrow->addSpacing(12);
-    ukladParametrow->addWidget(new QLabel(QStringLiteral("Miesiąc:"), parametry));
+    ukladParametrow->addWidget(etykieta(QStringLiteral("Miesiąc:"), parametry));
     ukladParametrow->addWidget(miesiac_);
     ukladParametrow->addWidget(wstecz);
     ukladParametrow->addWidget(naprzod);
@@ -245,8 +267,8 @@ void TMainWindowFrm::zbudujOkno() {
                                              QStringLiteral("[F3] Aktualizuj zaznaczone"), parametry));
     ukladParametrow->addWidget(przyciskAkcji(Akcja(QString::fromLatin1(acnAktualizuj)),
                                              QStringLiteral("[F5] Aktualizuj wszystkie"), parametry));
-    connect(rok_, &QComboBox::currentIndexChanged, this, [this] { okresZmieniony(); });
-    connect(miesiac_, &QComboBox::currentIndexChanged, this, [this] { okresZmieniony(); });
+    connect(rok_, &QComboBox::currentIndexChanged, this, [this] { wykonaj([this] { okresZmieniony(); }); });
+    connect(miesiac_, &QComboBox::currentIndexChanged, this, [this] { wykonaj([this] { okresZmieniony(); }); });
     connect(bezStatystyk_, &QCheckBox::toggled, this, [this](bool zaznaczone) {
         if (info_) info_->PomijajStatystyki = zaznaczone;
     });
@@ -353,14 +375,45 @@ void TMainWindowFrm::showEvent(QShowEvent* e) {
     QTimer::singleShot(0, this, &TMainWindowFrm::FormShow);
 }
 
+void TMainWindowFrm::keyPressEvent(QKeyEvent* e) {
+    // Escape is no command of this window (a dialog would close on it): the module ends only
+    // through "Zamknij" or the close box.
+    if (e->matches(QKeySequence::Cancel)) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TMainWindowFrm::wykonaj(const std::function<void()>& polecenie) {
+    if (zamykanie_) return;
+    ++wTrakcie_;
+    Wykonaj(&polaczenie_, polecenie);
+    --wTrakcie_;
+    if (wTrakcie_ == 0 && zamknijPotem_) {
+        zamknijPotem_ = false;
+        close();
+    }
+}
+
 void TMainWindowFrm::FormShow() {
-    pominZapisUkladu_ = false;
-    raport_ = std::make_unique<TRaport>(pasek_.get());
-    // A failed start ends the module's run (the host's own process goes on).
-    if (!polaczenie_.Polacz()) {
-        Pytania().Komunikat(polaczenie_.OstatniBlad, TPytania::Ikona::Blad);
+    wykonaj([this] { start(); });
+    // A start that did not get through ends the module's run (the host's own process goes on);
+    // the message has been shown.
+    if (!polaczono_ && isVisible()) {
         zapisano_ = true;
         reject();
+        return;
+    }
+    pasek_->Zeruj(1);
+    aktualizujDostepnosc();
+}
+
+void TMainWindowFrm::start() {
+    pominZapisUkladu_ = false;
+    raport_ = std::make_unique<TRaport>(pasek_.get());
+    if (!polaczenie_.Polacz()) {
+        Pytania().Komunikat(polaczenie_.OstatniBlad, TPytania::Ikona::Blad);
         return;
     }
     parametry_ = std::make_unique<TParametry>(polaczenie_.BazaGlowna);
@@ -371,85 +424,85 @@ void TMainWindowFrm::FormShow() {
     uzytkownik_->setText(polaczenie_.NazwaUzytkownika);
     if (!polaczenie_.PolaczZFirma(polaczenie_.NumerFirmy)) {
         Pytania().Komunikat(polaczenie_.OstatniBlad, TPytania::Ikona::Blad);
-        zapisano_ = true;
-        reject();
         return;
     }
-    bool schemat = false;
-    try {
-        schemat = UzupelnijSchemat(polaczenie_, *parametry_, *raport_);
-    } catch (const fb::Error& e) {
-        Pytania().Komunikat(e.message(), TPytania::Ikona::Blad);
-    }
-    if (!schemat) {
-        zapisano_ = true;
-        reject();
-        return;
-    }
-    try {
-        wypelnijOkres();
-        przywrocUklad();
-        info_ = std::make_unique<TInfoFirmy>(polaczenie_, *raport_, *parametry_);
-        info_->PomijajStatystyki = bezStatystyk_->isChecked();
-        polaczono_ = true;
-        OtworzTablice();
-    } catch (const std::exception& e) {
-        Pytania().Komunikat(QString::fromUtf8(e.what()), TPytania::Ikona::Blad);
-    }
-    pasek_->Zeruj(1);
-    aktualizujDostepnosc();
+    // A failed update shows its own message.
+    if (!UzupelnijSchemat(polaczenie_, *parametry_, *raport_)) return;
+    wypelnijOkres();
+    przywrocUklad();
+    info_ = std::make_unique<TInfoFirmy>(polaczenie_, *raport_, *parametry_);
+    info_->PomijajStatystyki = bezStatystyk_->isChecked();
+    polaczono_ = true;
+    // The window stays open when only the board cannot be read: the period can be changed.
+    otworzTablice();
 }
 
 void TMainWindowFrm::wypelnijOkres() {
     const QDate dzis = dzis_.isValid() ? dzis_ : QDate::currentDate();
-    const QSignalBlocker b1(rok_), b2(miesiac_);
-    rok_->clear();
-    for (const QString& rok : lata_->ListaLat(dzis).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-        rok_->addItem(rok);
+    {
+        const QSignalBlocker b(rok_);
+        rok_->clear();
+        for (const QString& rok : lata_->ListaLat(dzis).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            rok_->addItem(rok);
+    }
     // The month before today's.
     const QDate poprzedni = dzis.addMonths(-1);
-    UstawOkres(poprzedni.year(), poprzedni.month());
+    ustawOkres(poprzedni.year(), poprzedni.month());
 }
 
 int TMainWindowFrm::Rok() const { return rok_->currentText().toInt(); }
 int TMainWindowFrm::Miesiac() const { return miesiac_->currentIndex() + 1; }
 
 void TMainWindowFrm::UstawOkres(int rok, int miesiac) {
-    int indeks = rok_->findText(QString::number(rok));
-    if (indeks < 0) {
-        // A year outside the host's calendar years still has to be selectable.
-        rok_->addItem(QString::number(rok));
-        indeks = rok_->count() - 1;
+    wykonaj([&] { ustawOkres(rok, miesiac); });
+}
+
+// Both boxes are set first and the board is reopened once: a year crossed by an arrow would
+// otherwise reopen it for a month nobody asked for.
+void TMainWindowFrm::ustawOkres(int rok, int miesiac) {
+    // The refresh in progress writes into the period it was started for.
+    if (zajety_) return;
+    const int przedRok = rok_->currentIndex(), przedMiesiac = miesiac_->currentIndex();
+    {
+        const QSignalBlocker b1(rok_), b2(miesiac_);
+        int indeks = rok_->findText(QString::number(rok));
+        if (indeks < 0) {
+            // A year outside the host's calendar years still has to be selectable.
+            rok_->addItem(QString::number(rok));
+            indeks = rok_->count() - 1;
+        }
+        rok_->setCurrentIndex(indeks);
+        miesiac_->setCurrentIndex(qBound(1, miesiac, 12) - 1);
     }
-    rok_->setCurrentIndex(indeks);
-    miesiac_->setCurrentIndex(qBound(1, miesiac, 12) - 1);
+    if (rok_->currentIndex() != przedRok || miesiac_->currentIndex() != przedMiesiac) okresZmieniony();
 }
 
 void TMainWindowFrm::okresZmieniony() {
-    // Changes made while the window is being built do nothing.
-    if (!info_) return;
-    OtworzTablice();
+    // Changes made while the window is being built do nothing; nor does anything change the
+    // period under a running refresh.
+    if (!info_ || zajety_) return;
+    otworzTablice();
+}
+
+void TMainWindowFrm::przesunOkres(int oIleMiesiecy) {
+    if (!info_ || zajety_) return;
+    const QDate nowy = QDate(Rok(), Miesiac(), 1).addMonths(oIleMiesiecy);
+    if (nowy.isValid()) ustawOkres(nowy.year(), nowy.month());
 }
 
 void TMainWindowFrm::MiesiacWstecz() {
-    if (miesiac_->currentIndex() == 0) {
-        miesiac_->setCurrentIndex(11);
-        UstawOkres(Rok() - 1, 12);
-    } else {
-        miesiac_->setCurrentIndex(miesiac_->currentIndex() - 1);
-    }
+    wykonaj([this] { przesunOkres(-1); });
 }
 
 void TMainWindowFrm::MiesiacNaprzod() {
-    if (miesiac_->currentIndex() == 11) {
-        miesiac_->setCurrentIndex(0);
-        UstawOkres(Rok() + 1, 1);
-    } else {
-        miesiac_->setCurrentIndex(miesiac_->currentIndex() + 1);
-    }
+    wykonaj([this] { przesunOkres(1); });
 }
 
 void TMainWindowFrm::OtworzTablice() {
+    wykonaj([this] { otworzTablice(); });
+}
+
+void TMainWindowFrm::otworzTablice() {
     if (!info_) return;
     sledzWiersz_ = false;
     try {
@@ -468,7 +521,7 @@ void TMainWindowFrm::OtworzTablice() {
             dane.Wiersze.push_back(std::move(wartosci));
         }
         siatka_->UstawDane(std::move(dane));
-    } catch (const std::exception& e) {
+    } catch (...) {
         sledzWiersz_ = true;
         ustawOpisListyZadan();
         aktualizujDostepnosc();
@@ -485,9 +538,11 @@ void TMainWindowFrm::ustawOpisListyZadan() {
     if (!info_) return;
     const int id = siatka_->WartoscKlucza().toInt();
     QString opis;
+    // Runs on every change of the focused row: a counter that cannot be read is left out
+    // rather than shown as an error at each row.
     try {
         opis = info_->OpisZadan(id);
-    } catch (const fb::Error&) {
+    } catch (...) {
     }
     przyciskListy_->setText(QStringLiteral("[F10] lista zadań") + opis);
 }
@@ -506,6 +561,9 @@ void TMainWindowFrm::aktualizujDostepnosc() {
             wlaczona = dane && !zajety_;
         else if (n == QLatin1String(AcnListaZadan))
             wlaczona = dane;
+        else if (n == QLatin1String(acnmiesiacwstecz) || n == QLatin1String(acnMiesiacprzod))
+            // A period change under a refresh would send the rest of its rows into the other month.
+            wlaczona = !zajety_ && polaczono_;
         a->setEnabled(wlaczona);
     }
     rok_->setEnabled(!zajety_);
@@ -520,12 +578,18 @@ void TMainWindowFrm::ustawZajety(bool zajety) {
     aktualizujDostepnosc();
 }
 
-void TMainWindowFrm::AktualizujWszystkie() { odswiez(true); }
-void TMainWindowFrm::AktualizujZaznaczone() { odswiez(false); }
+void TMainWindowFrm::AktualizujWszystkie() {
+    wykonaj([this] { odswiez(true); });
+}
+
+void TMainWindowFrm::AktualizujZaznaczone() {
+    wykonaj([this] { odswiez(false); });
+}
 
 void TMainWindowFrm::odswiez(bool wszystkie) {
     if (!info_ || zajety_) return;
     ustawZajety(true);
+    raport_->Wznow();
     const QVariant klucz = siatka_->WartoscKlucza();
     sledzWiersz_ = false;
     try {
@@ -541,10 +605,12 @@ void TMainWindowFrm::odswiez(bool wszystkie) {
                                    siatka_->Wartosc(w, QStringLiteral("IDUDZIALOWCA")).toInt()});
             info_->AktualizujZaznaczone(zaznaczone);
         }
-        OtworzTablice();
-    } catch (const std::exception& e) {
-        Pytania().Komunikat(QString::fromUtf8(e.what()), TPytania::Ikona::Blad);
+        otworzTablice();
+    } catch (...) {
+        // Also a refresh stopped by a close (quietly): the rows written so far stay, each whole.
+        ZglosBlad(&polaczenie_, std::current_exception());
     }
+    raport_->Wznow();
     // Always: back to the remembered row (or the first), not busy any more.
     if (maWiersze()) {
         siatka_->PrzejdzDoWiersza(0);
@@ -557,17 +623,15 @@ void TMainWindowFrm::odswiez(bool wszystkie) {
 }
 
 void TMainWindowFrm::EksportujDoExcela() {
-    if (!maWiersze()) return;
-    QString plik = Pytania().PlikDoZapisu(QStringLiteral("Eksport do excela"),
-                                          QStringLiteral("Pliki excel(*.xlsx)|*.xlsx"),
-                                          QStringLiteral("Tavik.xlsx"));
-    if (plik.isEmpty()) return;
-    if (!plik.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) plik += QStringLiteral(".xlsx");
-    try {
+    wykonaj([this] {
+        if (!maWiersze() || zajety_) return;
+        QString plik = Pytania().PlikDoZapisu(QStringLiteral("Eksport do excela"),
+                                              QStringLiteral("Pliki excel(*.xlsx)|*.xlsx"),
+                                              QStringLiteral("Tavik.xlsx"));
+        if (plik.isEmpty()) return;
+        if (!plik.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) plik += QStringLiteral(".xlsx");
         EksportujSiatke(*siatka_, plik);
-    } catch (const std::exception& e) {
-        Pytania().Komunikat(QString::fromUtf8(e.what()), TPytania::Ikona::Blad);
-    }
+    });
 }
 
 TWierszTablicy TMainWindowFrm::biezacyWiersz() const {
@@ -578,28 +642,30 @@ TWierszTablicy TMainWindowFrm::biezacyWiersz() const {
 }
 
 void TMainWindowFrm::Edycja() {
-    if (!maWiersze() || zajety_ || siatka_->BiezacyWiersz() < 0) return;
-    const TWierszTablicy wiersz = biezacyWiersz();
-    // What the editor shows follows what the board shows.
-    const TWidocznoscTablicy widocznosc =
-        TWidocznoscTablicy::Zbuduj(siatka_->PolaWidocznychKolumn(), siatka_->WidocznePasma());
-    if (UruchomEdycjeMiesiaca(polaczenie_, *parametry_, wiersz, widocznosc, this)) {
-        try {
-            OtworzTablice();
-        } catch (const std::exception& e) {
-            Pytania().Komunikat(QString::fromUtf8(e.what()), TPytania::Ikona::Blad);
+    wykonaj([this] {
+        if (!maWiersze() || zajety_ || siatka_->BiezacyWiersz() < 0) return;
+        const TWierszTablicy wiersz = biezacyWiersz();
+        // What the editor shows follows what the board shows.
+        const TWidocznoscTablicy widocznosc =
+            TWidocznoscTablicy::Zbuduj(siatka_->PolaWidocznychKolumn(), siatka_->WidocznePasma());
+        if (UruchomEdycjeMiesiaca(polaczenie_, *parametry_, wiersz, widocznosc, this)) {
+            // Back to the row also when the board cannot be read again (the error is shown).
+            Wykonaj(&polaczenie_, [this] { otworzTablice(); });
+            if (maWiersze()) {
+                siatka_->PrzejdzDoWiersza(0);
+                siatka_->PrzejdzDoKlucza(wiersz.Id);
+            }
         }
-        if (maWiersze()) {
-            siatka_->PrzejdzDoWiersza(0);
-            siatka_->PrzejdzDoKlucza(wiersz.Id);
-        }
-    }
+    });
 }
 
 void TMainWindowFrm::ListaZadan() {
-    if (!maWiersze() || siatka_->BiezacyWiersz() < 0) return;
-    UruchomListeZadan(polaczenie_, biezacyWiersz(), this);
-    ustawOpisListyZadan();
+    wykonaj([this] {
+        if (!maWiersze() || siatka_->BiezacyWiersz() < 0) return;
+        Wykonaj(&polaczenie_, [this] { UruchomListeZadan(polaczenie_, biezacyWiersz(), this); });
+        // In every case, also after an error.
+        ustawOpisListyZadan();
+    });
 }
 
 QString TMainWindowFrm::klucz(const QString& nazwa) const {
@@ -615,14 +681,30 @@ void TMainWindowFrm::przywrocUklad() {
     auto liczba = [&](QLatin1StringView k) {
         return parametry_->CzytajTekst(f, klucz(k), QStringLiteral("0")).trimmed().toInt();
     };
-    const int wysokosc = liczba(klucze::OKNO_WYSOKOSC), szerokosc = liczba(klucze::OKNO_SZEROKOSC);
+    // Each value applies only when it is not "0"; a size outside what a window can have is
+    // left out like a missing one.
+    auto rozmiar = [](int v) { return v > 0 && v <= NajwiekszyRozmiarOkna ? v : 0; };
+    const int wysokosc = rozmiar(liczba(klucze::OKNO_WYSOKOSC)), szerokosc = rozmiar(liczba(klucze::OKNO_SZEROKOSC));
     const int gora = liczba(klucze::OKNO_TOP), lewo = liczba(klucze::OKNO_LEFT);
-    QRect g = geometry();
-    if (wysokosc != 0) g.setHeight(wysokosc);
-    if (szerokosc != 0) g.setWidth(szerokosc);
-    if (gora != 0) g.moveTop(gora);
-    if (lewo != 0) g.moveLeft(lewo);
-    setGeometry(g);
+    const QRect teraz = geometry();
+    QSize r = teraz.size();
+    if (wysokosc != 0) r.setHeight(wysokosc);
+    if (szerokosc != 0) r.setWidth(szerokosc);
+    r = r.expandedTo(minimumSize());
+    // The stored values are the client area's; what has to be on a screen is the whole window
+    // with its frame (the title bar above all).
+    const QMargins m = ramka();
+    const QSize zRamka = r.grownBy(m);
+    const QList<QRect> ekrany = DostepneEkrany();
+    const auto polozenie = PolozenieNaEkranach(qint64(lewo != 0 ? lewo : teraz.left()) - m.left(),
+                                               qint64(gora != 0 ? gora : teraz.top()) - m.top(), zRamka, ekrany);
+    if (polozenie || ekrany.isEmpty()) {
+        setGeometry(QRect(polozenie ? *polozenie + QPoint(m.left(), m.top()) : teraz.topLeft(), r));
+    } else {
+        // Stored for a place no screen shows (another monitor set-up, a damaged value): the
+        // design size, centred, as if nothing had been stored.
+        setGeometry(QRect(SrodekEkranu(RozmiarProjektu.grownBy(m), ekrany) + QPoint(m.left(), m.top()), RozmiarProjektu));
+    }
     const QString stan = parametry_->CzytajTekst(f, klucz(klucze::OKNO_STATE), QString()).trimmed();
     if (stan == QLatin1String("1"))
         setWindowState(Qt::WindowMinimized);
@@ -632,6 +714,12 @@ void TMainWindowFrm::przywrocUklad() {
         setWindowState(Qt::WindowNoState);
 }
 
+QMargins TMainWindowFrm::ramka() const {
+    const QRect okno = frameGeometry(), klient = geometry();
+    return QMargins(klient.left() - okno.left(), klient.top() - okno.top(), okno.right() - klient.right(),
+                    okno.bottom() - klient.bottom());
+}
+
 void TMainWindowFrm::zapiszUklad() {
     if (zapisano_) return;
     zapisano_ = true;
@@ -639,31 +727,47 @@ void TMainWindowFrm::zapiszUklad() {
     const int f = TParametry::FirmaModulu;
     parametry_->ZapiszStrumien(f, klucz(klucze::GridMain), siatka_->ZapiszUklad());
     const QRect g = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-    parametry_->ZapiszTekst(f, klucz(klucze::OKNO_WYSOKOSC), QString::number(g.height()));
-    parametry_->ZapiszTekst(f, klucz(klucze::OKNO_SZEROKOSC), QString::number(g.width()));
-    parametry_->ZapiszTekst(f, klucz(klucze::OKNO_TOP), QString::number(g.top()));
-    parametry_->ZapiszTekst(f, klucz(klucze::OKNO_LEFT), QString::number(g.left()));
-    parametry_->ZapiszTekst(f, klucz(klucze::OKNO_STATE),
-                            isMinimized() ? QStringLiteral("1") : isMaximized() ? QStringLiteral("2")
-                                                                                : QStringLiteral("0"));
+    // Only a place where the window can be found again is stored; otherwise what is stored stays
+    // (and is ignored at the next start when it cannot be found either).
+    const QList<QRect> ekrany = DostepneEkrany();
+    const QRect zRamka = g.marginsAdded(ramka());
+    const bool naEkranie =
+        g.isValid() && g.width() <= NajwiekszyRozmiarOkna && g.height() <= NajwiekszyRozmiarOkna &&
+        (ekrany.isEmpty() || PolozenieNaEkranach(zRamka.left(), zRamka.top(), zRamka.size(), ekrany) == zRamka.topLeft());
+    if (naEkranie) {
+        parametry_->ZapiszTekst(f, klucz(klucze::OKNO_WYSOKOSC), QString::number(g.height()));
+        parametry_->ZapiszTekst(f, klucz(klucze::OKNO_SZEROKOSC), QString::number(g.width()));
+        parametry_->ZapiszTekst(f, klucz(klucze::OKNO_TOP), QString::number(g.top()));
+        parametry_->ZapiszTekst(f, klucz(klucze::OKNO_LEFT), QString::number(g.left()));
+        parametry_->ZapiszTekst(f, klucz(klucze::OKNO_STATE),
+                                isMinimized() ? QStringLiteral("1") : isMaximized() ? QStringLiteral("2")
+                                                                                    : QStringLiteral("0"));
+    }
     parametry_->ZapiszTekst(f, klucz(klucze::LICZ_STAT_DOK),
                             bezStatystyk_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void TMainWindowFrm::closeEvent(QCloseEvent* e) {
-    zapiszUklad();
-    QDialog::closeEvent(e);
-}
-
 void TMainWindowFrm::done(int wynik) {
-    // Escape and reject end here too; the layout is stored once whichever way the window closes.
-    zapiszUklad();
+    // Every way of closing ends here (the close box and "Zamknij" through the close event).
+    if (wTrakcie_ > 0) {
+        // A close while a command runs and lets events in: a refresh stops after the row it is
+        // on; anything else runs to its end. The window closes right after (wykonaj), so
+        // nothing the command still uses is freed under it.
+        zamknijPotem_ = true;
+        if (zajety_ && raport_) raport_->Przerwij();
+        return;
+    }
+    if (zamykanie_) return;
+    zamykanie_ = true;
+    // A layout that cannot be stored (the connection is gone) is reported; the window closes.
+    Wykonaj(&polaczenie_, [this] { zapiszUklad(); });
     // What the window created at start goes with it, before the connection does.
     info_.reset();
     lata_.reset();
     pomoc_.reset();
     parametry_.reset();
     QDialog::done(wynik);
+    zamykanie_ = false;
 }
 
 }  // namespace tavik

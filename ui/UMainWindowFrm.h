@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QMargins>
 
 #include <functional>
 #include <memory>
@@ -66,7 +67,8 @@ public:
     // Set when the stored layouts were reset: the close stores nothing.
     void UstawPominZapisUkladu(bool pomin) { pominZapisUkladu_ = pomin; }
 
-    // The commands (also reached through the actions).
+    // The commands (also reached through the actions). Each runs through the shared command
+    // runner (uWykonanie.h): an error is shown, never thrown.
     void AktualizujWszystkie();
     void AktualizujZaznaczone();
     void OtworzTablice();
@@ -78,16 +80,24 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void done(int wynik) override;
 
 private:
     void FormShow();
+    void start();
+    // Runs one command (or the start, or a period change) through the shared command runner.
+    // A close asked for meanwhile (the progress lets events in) is done right after it.
+    void wykonaj(const std::function<void()>& polecenie);
+    void otworzTablice();
+    void ustawOkres(int rok, int miesiac);
+    void przesunOkres(int oIleMiesiecy);
     void zbudujOkno();
     void zbudujAkcje();
     void wypelnijOkres();
     void przywrocUklad();
     void zapiszUklad();
+    QMargins ramka() const;  // the window frame around the client area
     void ustawZajety(bool zajety);
     void odswiez(bool wszystkie);
     void ustawOpisListyZadan();
@@ -130,6 +140,9 @@ private:
     bool pominZapisUkladu_ = false;
     bool zapisano_ = false;
     bool sledzWiersz_ = true;
+    int wTrakcie_ = 0;           // commands running (nested ones counted)
+    bool zamknijPotem_ = false;  // a close came while a command ran
+    bool zamykanie_ = false;     // the close is being done
 };
 
 }  // namespace tavik

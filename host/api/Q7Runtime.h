@@ -24,6 +24,7 @@ public:
     virtual void UstawTabele(const QString& tabela) = 0;
     virtual void UstawPole(const QString& pole) = 0;
     // True when the caller now holds the key; false at once when another connection holds it.
+    // Any other failure throws fb::Error (the database error, or why the service cannot work).
     virtual bool Zablokuj(const QString& opis, const QString& klucz, int32_t opcje) = 0;
     // Frees a key this caller holds; a key held by anyone else stays held.
     virtual void Odblokuj(const QString& klucz) = 0;

@@ -40,7 +40,7 @@ public:
         std::lock_guard<std::mutex> straz(mutex_);
         if (!baza.connected()) {
             zwolnijWszystkie(&baza);
-            return false;
+            throw fb::Error(QStringLiteral("IQ7Blokada: brak połączenia z bazą danych (blokada %1)").arg(klucz));
         }
         const Klucz k{&baza, klucz};
         auto it = blokady_.find(k);
@@ -70,16 +70,11 @@ public:
         } catch (const fb::Error& e) {
             wycofaj(*transakcja);
             // Another connection holds the key: its insert is pending (lock conflict) or the
-            // key is there already (unique violation). Anything else is a fault of the setup.
-            if (!e.isUniqueViolation() && !e.isLockConflict())
-                qWarning().noquote() << "IQ7Blokada: nie można założyć blokady" << klucz << ":"
-                                     << e.message();
-            return false;
-        } catch (const std::exception& e) {
-            wycofaj(*transakcja);
-            qWarning().noquote() << "IQ7Blokada: nie można założyć blokady" << klucz << ":"
-                                 << e.what();
-            return false;
+            // key is there already (unique violation). That alone is a refusal; anything else
+            // (the connection gone, the server down, a fault of the setup) is the caller's
+            // database error, never a refusal that would blame another user.
+            if (e.isUniqueViolation() || e.isLockConflict()) return false;
+            throw;
         }
         blokady_.emplace(k, TrzymanaBlokada{std::move(transakcja), 1});
         return true;
@@ -168,14 +163,9 @@ int32_t TBlokada::Release() {
 }
 
 bool TBlokada::Zablokuj(const QString&, const QString& klucz, int32_t) {
-    if (!baza_) {
-        qWarning("IQ7Blokada: Zablokuj bez bazy (UstawBaze)");
-        return false;
-    }
-    if (!JestIdentyfikatorem(tabela_) || !JestIdentyfikatorem(pole_)) {
-        qWarning().noquote() << "IQ7Blokada: niepoprawna nazwa tabeli lub pola:" << tabela_ << pole_;
-        return false;
-    }
+    if (!baza_) throw fb::Error(QStringLiteral("IQ7Blokada: Zablokuj bez bazy (UstawBaze)"));
+    if (!JestIdentyfikatorem(tabela_) || !JestIdentyfikatorem(pole_))
+        throw fb::Error(QStringLiteral("IQ7Blokada: niepoprawna nazwa tabeli lub pola: %1, %2").arg(tabela_, pole_));
     return TRejestrBlokad::instancja().zablokuj(*baza_, tabela_, pole_, klucz);
 }
 

@@ -22,7 +22,9 @@ public:
     void UstawBaze(fb::Database* baza) override { baza_ = baza; }
     void UstawTabele(const QString& tabela) override { tabela_ = tabela; }
     void UstawPole(const QString& pole) override { pole_ = pole; }
-    // `opis` and `opcje` are accepted for compatibility and not used.
+    // `opis` and `opcje` are accepted for compatibility and not used. False only when another
+    // connection holds the key; every other failure, a service set up wrongly included, throws
+    // fb::Error with the reason.
     bool Zablokuj(const QString& opis, const QString& klucz, int32_t opcje) override;
     void Odblokuj(const QString& klucz) override;
 

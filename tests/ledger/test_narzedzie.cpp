@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace ledgertest;
@@ -136,4 +138,69 @@ TEST_F(Narzedzie, AnotherUserRefreshesOnlyHisRows) {
     ASSERT_EQ(w.kod, 0) << w.bledy.toStdString();
     EXPECT_EQ(wiersze(2025, 1), jego);
     EXPECT_TRUE(w.wyjscie.contains(QStringLiteral("(id 3)"))) << w.wyjscie.toStdString();
+}
+
+// A run that cannot do its work says why once ("Błąd: " is not doubled) and ends with the status
+// the README gives; a failed connection never aborts the tool.
+TEST_F(Narzedzie, FailuresEndWithTheirExitStatusAndOneMessage) {
+    auto zmienPlik = [](const QString& plik, const QByteArray& co, const QByteArray& naCo) {
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray tresc = f.readAll();
+        f.close();
+        ASSERT_TRUE(tresc.contains(co)) << plik.toStdString();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(tresc).replace(co, naCo));
+    };
+    const QString config = inst.folder() + QStringLiteral("/config.xml");
+    QFile::copy(config, config + QStringLiteral(".wzor"));
+    auto przywroc = [&] {
+        QFile::remove(config);
+        QFile::copy(config + QStringLiteral(".wzor"), config);
+    };
+    struct Przypadek {
+        const char* opis;
+        std::function<void()> przygotuj;
+        int kod;
+        const char* bledy;    // how the error line starts
+        const char* zawiera;  // and what it names
+    } const przypadki[] = {
+        {"a database user without rights on the host's user table",
+         [&] { zmienPlik(config, "DATABASE_USER=\"SYSDBA\"", "DATABASE_USER=\"GOSC\""); }, 1,
+         "Błąd: Nie udało się połączyć z bazą danych: ", "AD_USERS"},
+        {"a main database that is not there",
+         [&] {
+             zmienPlik(config, QByteArray(schemat::kPlikBazyGlownej), "BRAK.FDB");
+         },
+         1, "Błąd: Nie udało się połączyć z bazą danych: ", "BRAK.FDB"},
+        {"rows the database refuses to take",
+         [&] {
+             auto b = inst.glowna();
+             b->execute(QStringLiteral("create exception TEST_ODMOWA 'zapis odrzucony'"));
+             b->commitRetaining();
+             b->execute(QStringLiteral(
+                 "create trigger TEST_ODMOWA_ZAPISU for P7341_ZLD_DANE before insert as begin "
+                 "if (new.IDFIRMY = (select min(IDFIRMY) from P7341_ZLD_FIRMY where ROK = 2025)) then "
+                 "exception TEST_ODMOWA; end"));
+             b->commitRetaining();
+         },
+         4, "Błąd: nie udało się zapisać wierszy: ", "wycofane"},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        przywroc();
+        p.przygotuj();
+        const auto w = InstalacjaDemo::uruchom(argumenty(2025, 1));
+        EXPECT_EQ(w.kod, p.kod) << w.bledy.toStdString() << w.wyjscie.toStdString();
+        EXPECT_TRUE(w.bledy.startsWith(QString::fromUtf8(p.bledy))) << w.bledy.toStdString();
+        EXPECT_TRUE(w.bledy.contains(QString::fromUtf8(p.zawiera))) << w.bledy.toStdString();
+        EXPECT_FALSE((w.bledy + w.wyjscie).contains(QStringLiteral("Błąd: Błąd:"))) << w.bledy.toStdString();
+        EXPECT_EQ(w.bledy.count(QLatin1Char('\n')), 1) << w.bledy.toStdString();
+    }
+    // The refused rows are counted in the summary; every other row of the month is there.
+    const auto w = InstalacjaDemo::uruchom(argumenty(2025, 1));
+    EXPECT_EQ(w.kod, 4);
+    EXPECT_FALSE(w.wyjscie.contains(QStringLiteral("nieudane zapisy 0,"))) << w.wyjscie.toStdString();
+    EXPECT_GT(wiersze(2025, 1), 0);
+    EXPECT_LT(wiersze(2025, 1), roster.WierszeMiesiaca);
 }

@@ -1,6 +1,9 @@
-// The main window on a demo installation: start period, months, layouts, refresh and busy state.
+// The main window on a demo installation: start period, months, layouts, refresh and busy state,
+// and how it stands up to a lost connection, to events during a refresh and to stored values
+// that make no sense.
 #include "DemoRoster.h"
 #include "Instalacja.h"
+#include "PolaczenieInstalacji.h"
 #include "Pytania.h"
 #include "SchematHosta.h"
 #include "TSiatka.h"
@@ -17,13 +20,21 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 using namespace tavik;
 
@@ -95,11 +106,50 @@ protected:
         ASSERT_TRUE(okno.Polaczono());
     }
 
+    // A connection of the test's own to the copy of the main database.
+    std::unique_ptr<fb::Database> glowna() const {
+        auto b = std::make_unique<fb::Database>();
+        b->setName(host_ + QStringLiteral("dane/") + QString::fromLatin1(schemat::kPlikBazyGlownej));
+        b->connect();
+        return b;
+    }
+    int wiersze(int rok, int miesiac) const {
+        return int(fb::scalar(*glowna(), "select count(*) from P7341_ZLD_DANE where ROK = :R and MIESIAC = :M",
+                              {{"R", rok}, {"M", miesiac}})
+                       .toInt());
+    }
+
     QTemporaryDir katalog_;
     QString host_;
     TPytaniaZastepcze pytania_;
     TQ7FormatySystemowe zapamietane_;
 };
+
+// Runs the window modally, as the module's run does, and plays the steps inside its event loop,
+// one per turn; a step that returns false is asked again at the next turn (it waits). Whatever
+// escaped an event handler would come out of exec() here and take the test process down.
+void uruchomModalnie(TMainWindowFrm& okno, const std::vector<std::function<bool()>>& kroki) {
+    size_t i = 0;
+    bool wKroku = false;
+    QTimer zegar;
+    zegar.setInterval(5);
+    QObject::connect(&zegar, &QTimer::timeout, [&] {
+        if (wKroku || i >= kroki.size()) return;
+        wKroku = true;
+        if (kroki[i]()) ++i;
+        wKroku = false;
+    });
+    QTimer straznik;
+    straznik.setSingleShot(true);
+    QObject::connect(&straznik, &QTimer::timeout, [&] {
+        ADD_FAILURE() << "the window did not close (step " << i << ")";
+        okno.hide();
+    });
+    zegar.start();
+    straznik.start(120000);
+    okno.exec();
+    EXPECT_EQ(i, kroki.size()) << "steps left when the window closed";
+}
 
 TEST_F(OknoGlowne, OkresStartowyToPoprzedniMiesiac) {
     struct {
@@ -240,6 +290,302 @@ TEST_F(OknoGlowne, NieudanyStartKonczyBiegBezZapisu) {
     EXPECT_FALSE(okno.Polaczono());
     ASSERT_EQ(pytania_.skrypt.komunikaty().size(), 1);
     EXPECT_TRUE(pytania_.skrypt.komunikaty()[0].startsWith("Błąd: Nie udało się połączyć z bazą danych: "));
+}
+
+// Escape is no command of the board: the module stays; "Zamknij" ends it.
+TEST_F(OknoGlowne, EscapeNieKonczyModulu) {
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    okno.UstawDzis(DzienDemo);
+    pokaz(okno);
+    for (QWidget* cel : {static_cast<QWidget*>(okno.Siatka()), static_cast<QWidget*>(&okno)}) {
+        cel->setFocus();
+        QKeyEvent wcisniecie(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QKeyEvent puszczenie(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(cel, &wcisniecie);
+        QApplication::sendEvent(cel, &puszczenie);
+        QApplication::processEvents();
+        EXPECT_TRUE(okno.isVisible()) << cel->metaObject()->className();
+    }
+    okno.Akcja("acnZamknij")->trigger();
+    EXPECT_FALSE(okno.isVisible());
+}
+
+// While a refresh runs, the arrows change nothing (the rest of the rows would go into the other
+// month), and a close stops the refresh after the row it is on and then closes: the rows written
+// are those of the month the refresh was started for, and nothing is done after the window has
+// freed what it made.
+TEST_F(OknoGlowne, StrzalkaIZamkniecieWTrakcieOdswiezania) {
+    ASSERT_EQ(wiersze(2024, 12), 0);
+    ASSERT_EQ(wiersze(2025, 1), 0);
+    int wszystkie = 0;  // roster rows a full refresh of December handles
+    {
+        auto p = polaczenie();
+        TMainWindowFrm okno(*p, nullptr);
+        okno.UstawDzis(DzienDemo);
+        pokaz(okno);
+        okno.UstawOkres(2024, 12);
+        bool zajety = false;
+        QTimer::singleShot(0, &okno, [&] {
+            zajety = okno.Zajety();
+            okno.Akcja("acnMiesiacprzod")->trigger();
+            okno.MiesiacNaprzod();
+            okno.MiesiacWstecz();
+            okno.UstawOkres(2025, 1);
+            for (QToolButton* b : okno.findChildren<QToolButton*>()) b->click();
+        });
+        okno.AktualizujWszystkie();
+        EXPECT_TRUE(zajety) << "the arrows came during the refresh";
+        EXPECT_EQ(okno.PoleRoku()->currentText(), "2024");
+        EXPECT_EQ(okno.PoleMiesiaca()->currentText(), "Grudzień");
+        wszystkie = okno.InfoFirmy()->Podsumowanie().Wiersze;
+        ASSERT_GT(wszystkie, 2);
+        EXPECT_EQ(wiersze(2025, 1), 0) << "no row went into January";
+        // December is whole: a second refresh finds every row there.
+        okno.AktualizujWszystkie();
+        EXPECT_EQ(okno.InfoFirmy()->Podsumowanie().Utworzone, 0);
+        EXPECT_EQ(okno.InfoFirmy()->Podsumowanie().Wiersze, wszystkie);
+        EXPECT_TRUE(pytania_.skrypt.komunikaty().isEmpty()) << pytania_.skrypt.komunikaty().join('\n').toStdString();
+        // Not busy any more: the arrows work again.
+        okno.MiesiacNaprzod();
+        EXPECT_EQ(okno.PoleMiesiaca()->currentText(), "Styczeń");
+        okno.close();
+    }
+    struct Przypadek {
+        const char* opis;
+        std::function<void(TMainWindowFrm&)> zamknij;
+    } const przypadki[] = {
+        {"Zamknij", [](TMainWindowFrm& o) { o.Akcja("acnZamknij")->trigger(); }},
+        {"close box", [](TMainWindowFrm& o) { o.close(); }},
+    };
+    int zapisane = 0;
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        auto p = polaczenie();
+        TMainWindowFrm okno(*p, nullptr);
+        okno.UstawDzis(DzienDemo);
+        pokaz(okno);
+        okno.UstawOkres(2024, 12);
+        okno.resize(1234, 640);
+        pytania_.skrypt.wpisy.clear();
+        {
+            auto b = glowna();
+            fb::exec(*b, "delete from P7341_ZLD_DANE where ROK = 2024 and MIESIAC = 12");
+            b->commitRetaining();
+        }
+        QTimer::singleShot(0, &okno, [&] {
+            c.zamknij(okno);
+            EXPECT_TRUE(okno.isVisible()) << "the window waits for the row in progress";
+        });
+        okno.AktualizujWszystkie();
+        EXPECT_FALSE(okno.isVisible());
+        EXPECT_EQ(okno.InfoFirmy(), nullptr) << "freed by the close, after the refresh";
+        EXPECT_FALSE(okno.Zajety());
+        EXPECT_TRUE(pytania_.skrypt.komunikaty().isEmpty()) << pytania_.skrypt.komunikaty().join('\n').toStdString();
+        const int teraz = wiersze(2024, 12);
+        EXPECT_GT(teraz, 0) << "the row in progress is finished";
+        EXPECT_LT(teraz, wszystkie) << "the refresh stopped";
+        zapisane = teraz;
+        EXPECT_EQ(wiersze(2025, 1), 0);
+        const auto baza = glowna();
+        TParametry par(*baza);
+        EXPECT_EQ(par.CzytajTekst(-1, "OKNO_SZEROKOSC1", "?"), "1234") << "the close ran through";
+    }
+    // The month is completed by a later refresh, each row once.
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    okno.UstawDzis(DzienDemo);
+    pokaz(okno);
+    okno.UstawOkres(2024, 12);
+    okno.AktualizujWszystkie();
+    EXPECT_EQ(okno.InfoFirmy()->Podsumowanie().Utworzone, wszystkie - zapisane);
+    EXPECT_EQ(wiersze(2024, 12), wszystkie);
+    okno.close();
+}
+
+// A stored place no screen shows is not used (the window comes up in its design size, centred)
+// and is not stored again; a place partly off the screen is moved until its top edge shows.
+TEST_F(OknoGlowne, ZapamietanePolozeniePozaEkranemJestPomijane) {
+    const QRect ekran = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Przypadek {
+        const char* gora;
+        const char* lewo;
+        const char* szerokosc;
+        const char* wysokosc;
+        bool widoczne;  // the stored place is on the screen
+        QRect oczekiwane;  // when it is (else: design size, centred)
+    } const przypadki[] = {
+        {"20", "10", "1100", "620", true, QRect(10, 20, 1100, 620)},
+        {"-2147483648", "0", "0", "0", false, {}},
+        {"-32767", "-32767", "0", "0", false, {}},
+        {"2147483647", "2147483647", "1100", "620", false, {}},
+        {"99999", "10", "1100", "620", false, {}},
+        {"-300", "10", "1100", "620", true, QRect(10, -1, 1100, 620)},  // top: on the screen's edge
+        {"20", "10", "-5", "2147483647", true, QRect(10, 20, 1490, 731)},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(std::string(c.gora) + " " + c.lewo + " " + c.szerokosc + " " + c.wysokosc);
+        {
+            const auto baza = glowna();
+            TParametry par(*baza);
+            par.ZapiszTekst(-1, "OKNO_TOP1", c.gora);
+            par.ZapiszTekst(-1, "OKNO_LEFT1", c.lewo);
+            par.ZapiszTekst(-1, "OKNO_SZEROKOSC1", c.szerokosc);
+            par.ZapiszTekst(-1, "OKNO_WYSOKOSC1", c.wysokosc);
+        }
+        auto p = polaczenie();
+        TMainWindowFrm okno(*p, nullptr);
+        okno.UstawDzis(DzienDemo);
+        pokaz(okno);
+        const QRect g = okno.geometry(), zRamka = okno.frameGeometry();
+        if (c.widoczne) {
+            QRect oczekiwane = c.oczekiwane;
+            if (oczekiwane.top() < 0) oczekiwane.moveTop(ekran.top() + g.top() - zRamka.top());
+            EXPECT_EQ(g, oczekiwane);
+        } else {
+            EXPECT_EQ(g.size(), QSize(1490, 731));
+            // Centred; the window system may shift it by its frame.
+            EXPECT_LE(std::abs(zRamka.center().x() - ekran.center().x()), 1 + g.left() - zRamka.left());
+        }
+        EXPECT_TRUE(zRamka.intersects(ekran));
+        EXPECT_GE(zRamka.top(), ekran.top()) << "the title bar can be grabbed";
+        okno.close();
+        const auto baza = glowna();
+        TParametry par(*baza);
+        const QRect zapisane(par.CzytajTekst(-1, "OKNO_LEFT1", "?").toInt(), par.CzytajTekst(-1, "OKNO_TOP1", "?").toInt(),
+                             par.CzytajTekst(-1, "OKNO_SZEROKOSC1", "?").toInt(),
+                             par.CzytajTekst(-1, "OKNO_WYSOKOSC1", "?").toInt());
+        EXPECT_EQ(zapisane, g) << "what is stored is where the window was";
+    }
+}
+
+// Names from the database are shown as they are, not as markup.
+TEST_F(OknoGlowne, NazwyZBazyJakoZwyklyTekst) {
+    {
+        auto b = glowna();
+        fb::exec(*b, "update AD_USERS set NAME = :N where ID = 1", {{"N", "<b>x</b>"}});
+        b->commitRetaining();
+    }
+    auto p = polaczenie();
+    p->Baza.NazwaKonfiguracji = QStringLiteral("<i>Biuro</i> &amp;");
+    TMainWindowFrm okno(*p, nullptr);
+    okno.UstawDzis(DzienDemo);
+    pokaz(okno);
+    for (auto [nazwa, tekst] : {std::pair{"uzytkownik", "<b>x</b>"}, std::pair{"konfiguracja", "<i>Biuro</i> &amp;"}}) {
+        auto* l = okno.findChild<QLabel*>(nazwa);
+        ASSERT_NE(l, nullptr) << nazwa;
+        EXPECT_EQ(l->text(), tekst);
+        // Drawn with its angle brackets: as wide as the whole text.
+        EXPECT_GE(l->sizeHint().width(), l->fontMetrics().horizontalAdvance(QString::fromUtf8(tekst))) << nazwa;
+    }
+    okno.close();
+}
+
+// A start whose user cannot be read (a database user without rights on AD_USERS) ends the
+// module's run with the connection-failure message; the process goes on.
+TEST_F(OknoGlowne, StartBezOdczytuUzytkownikaKonczyBieg) {
+    auto p = polaczenie();
+    p->Baza.Uzytkownik = QStringLiteral("GOSC");  // the embedded engine lets him in, the rights do not
+    TMainWindowFrm okno(*p, nullptr);
+    uruchomModalnie(okno, {});
+    EXPECT_FALSE(okno.Polaczono());
+    EXPECT_FALSE(okno.isVisible());
+    ASSERT_EQ(pytania_.skrypt.komunikaty().size(), 1) << pytania_.skrypt.komunikaty().join('\n').toStdString();
+    EXPECT_TRUE(pytania_.skrypt.komunikaty()[0].startsWith("Błąd: Nie udało się połączyć z bazą danych: "));
+    EXPECT_TRUE(pytania_.skrypt.komunikaty()[0].contains("AD_USERS"));
+    EXPECT_FALSE(p->BazaGlowna.connected());
+}
+
+// The module's attachments ended on the server (as an administrator does through
+// MON$ATTACHMENTS, or a server restart): every command, the period change and the close say so
+// with the connection-failure message, a lock call is not taken for another user's lock, and
+// the window closes normally. The window runs modally, as in the host.
+TEST(OknoGlowneSerwer, UtraconePolaczenieKazdePolecenieZglaszaIOknoSieZamyka) {
+    const QString serwer = qEnvironmentVariable("TAVIK_TEST_FB_SERVER");
+    if (serwer.isEmpty()) GTEST_SKIP() << "TAVIK_TEST_FB_SERVER is not set: no Firebird test server";
+    const QString uzytkownik = qEnvironmentVariable("TAVIK_TEST_FB_USER");
+    const QString haslo = qEnvironmentVariable("TAVIK_TEST_FB_PASSWORD");
+    QTemporaryDir katalog(qEnvironmentVariable("TAVIK_TEST_FB_DATA", QDir::tempPath()) + QStringLiteral("/okno-XXXXXX"));
+    ASSERT_TRUE(katalog.isValid());
+    QDir().mkpath(katalog.path() + QStringLiteral("/bin"));
+    demo::OpcjeInstalacji o;
+    o.folder = katalog.path() + QStringLiteral("/host");
+    o.liczbaFirm = 3;
+    o.folderProgramow = katalog.path() + QStringLiteral("/bin");
+    o.dzis = DzienDemo;
+    o.serwer = serwer;
+    o.uzytkownik = uzytkownik;
+    o.haslo = haslo;
+    {
+        QString dziennik;
+        QTextStream out(&dziennik);
+        demo::utworzInstalacje(o, out);
+        WypelnijDemoRoster(o.folder, o.dzis, out);
+    }
+    const TQ7FormatySystemowe zapamietane = TQ7FormatySystemowe::Zapamietaj();
+    TQ7FormatySystemowe::UstawFormatyModulu();
+    TPytaniaZastepcze pytania;
+    {
+        TPolaczenie p;
+        const TWynikPolaczenia w = PolaczZInstalacja(p, o.folder);
+        ASSERT_TRUE(w.Udane) << w.Blad.toStdString();
+        TMainWindowFrm okno(p, nullptr);
+        okno.UstawDzis(DzienDemo);
+
+        const QString poczatek = QStringLiteral("Błąd: Nie udało się połączyć z bazą danych: ") + p.Baza.StringPolaczenia;
+        QMap<QString, QStringList> komunikaty;
+        auto polecenie = [&](const char* nazwa, const char* akcja) -> std::function<bool()> {
+            return [&, nazwa, akcja] {
+                pytania.skrypt.wpisy.clear();
+                okno.Akcja(akcja)->trigger();
+                komunikaty[nazwa] = pytania.skrypt.komunikaty();
+                return true;
+            };
+        };
+        uruchomModalnie(
+            okno,
+            {[&] { return okno.Polaczono(); },
+             [&] {
+                 EXPECT_GT(okno.Siatka()->IleWierszy(), 0);
+                 okno.Siatka()->PrzejdzDoWiersza(0);
+                 const auto glowna = fb::scalar(p.BazaGlowna, "select current_connection from rdb$database");
+                 const auto firmy = fb::scalar(p.BazaFirmy, "select current_connection from rdb$database");
+                 fb::Database administrator;
+                 administrator.setName(p.Baza.StringPolaczenia);
+                 administrator.setUser(uzytkownik);
+                 administrator.setPassword(haslo);
+                 administrator.connect();
+                 fb::exec(administrator, "delete from mon$attachments where mon$attachment_id in (:G, :F)",
+                          {{"G", glowna}, {"F", firmy}});
+                 administrator.commitRetaining();
+                 return true;
+             },
+             polecenie("F4", "acnEdycja"), polecenie("F10", "AcnListaZadan"), polecenie("okres", "acnMiesiacprzod"),
+             polecenie("F5", "acnAktualizuj"), polecenie("F3", "AcnAktualizujWybrane"),
+             polecenie("Zamknij", "acnZamknij")});
+        EXPECT_FALSE(okno.isVisible());
+        EXPECT_FALSE(okno.Zajety());
+        for (const char* nazwa : {"F4", "F10", "okres", "F5", "F3", "Zamknij"}) {
+            SCOPED_TRACE(nazwa);
+            const QStringList& k = komunikaty[nazwa];
+            ASSERT_EQ(k.size(), 1) << k.join('\n').toStdString();
+            EXPECT_TRUE(k[0].startsWith(poczatek)) << k[0].toStdString();
+            EXPECT_FALSE(k[0].contains("innego użytkownika")) << k[0].toStdString();
+        }
+    }
+    zapamietane.Przywroc();
+    // The databases go with the folder; the server must let them go first.
+    for (const QString& plik : QDir(o.folder + QStringLiteral("/dane")).entryList({QStringLiteral("*.FDB")})) {
+        fb::Database b;
+        b.setName(serwer + QLatin1Char(':') + o.folder + QStringLiteral("/dane/") + plik);
+        b.setUser(uzytkownik);
+        b.setPassword(haslo);
+        try {
+            b.connect();
+            b.drop();
+        } catch (const fb::Error&) {
+        }
+    }
 }
 
 }  // namespace

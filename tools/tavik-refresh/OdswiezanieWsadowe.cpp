@@ -10,6 +10,8 @@
 
 #include <QTextStream>
 
+#include <memory>
+
 namespace tavik {
 
 KodWyjscia OdswiezMiesiac(const TOpcjeOdswiezania& opcje, QTextStream& wyjscie, QTextStream& bledy) {
@@ -23,9 +25,14 @@ KodWyjscia OdswiezMiesiac(const TOpcjeOdswiezania& opcje, QTextStream& wyjscie, 
 
     TPytaniaKonsoliWZasiegu pytania(wyjscie);
     TPolaczenie polaczenie;
-    const TWynikPolaczenia p = PolaczZInstalacja(polaczenie, opcje.FolderHosta, opcje.Uzytkownik);
+    TWynikPolaczenia p;
+    try {
+        p = PolaczZInstalacja(polaczenie, opcje.FolderHosta, opcje.Uzytkownik);
+    } catch (const std::exception& e) {
+        p.Blad = QString::fromUtf8(e.what());
+    }
     if (!p.Udane) {
-        bledy << "Błąd: " << TPytaniaKonsoli::JednaLinia(p.Blad) << Qt::endl;
+        bledy << TPytaniaKonsoli::ZRodzajem(TPytania::Ikona::Blad, p.Blad) << Qt::endl;
         return BladPolaczenia;
     }
     wyjscie << "Baza: " << polaczenie.Baza.StringPolaczenia << ", firma nr " << polaczenie.NumerFirmy
@@ -34,26 +41,29 @@ KodWyjscia OdswiezMiesiac(const TOpcjeOdswiezania& opcje, QTextStream& wyjscie, 
 
     TPasekKonsoli pasek(wyjscie);
     TRaport raport(&pasek);
-    TParametry parametry(polaczenie.BazaGlowna);
+    std::unique_ptr<TParametry> parametry;
+    bool pomijajStatystyki = false;
     try {
-        if (!UzupelnijSchemat(polaczenie, parametry, raport)) {
+        parametry = std::make_unique<TParametry>(polaczenie.BazaGlowna);
+        if (!UzupelnijSchemat(polaczenie, *parametry, raport)) {
             bledy << "Błąd: tabele modułu nie są w bieżącej wersji." << Qt::endl;
             return BladPolaczenia;
         }
+        // The user's own "Nie zliczaj statystyk dokumentów", as the main window keeps it.
+        pomijajStatystyki =
+            parametry->CzytajTekst(TParametry::FirmaModulu,
+                                   TParametry::KluczUzytkownika(klucze::LICZ_STAT_DOK, polaczenie.IdUzytkownika),
+                                   QStringLiteral("0")) != QLatin1String("0");
     } catch (const std::exception& e) {
-        bledy << "Błąd: " << TPytaniaKonsoli::JednaLinia(QString::fromUtf8(e.what())) << Qt::endl;
+        bledy << TPytaniaKonsoli::ZRodzajem(TPytania::Ikona::Blad, QString::fromUtf8(e.what())) << Qt::endl;
         return BladPolaczenia;
     }
 
-    TInfoFirmy info(polaczenie, raport, parametry);
+    TInfoFirmy info(polaczenie, raport, *parametry);
     info.Rok = opcje.Rok;
     info.Miesiac = opcje.Miesiac;
     info.PonowneUzycie = opcje.PonowneUzycie;
-    // The user's own "Nie zliczaj statystyk dokumentów", as the main window keeps it.
-    info.PomijajStatystyki =
-        parametry.CzytajTekst(TParametry::FirmaModulu,
-                              TParametry::KluczUzytkownika(klucze::LICZ_STAT_DOK, polaczenie.IdUzytkownika),
-                              QStringLiteral("0")) != QLatin1String("0");
+    info.PomijajStatystyki = pomijajStatystyki;
     wyjscie << "Odświeżanie miesiąca " << QStringLiteral("%1-%2").arg(opcje.Rok).arg(opcje.Miesiac, 2, 10, QLatin1Char('0'))
             << (info.PomijajStatystyki ? " (bez statystyk dokumentów)" : "") << Qt::endl;
     try {
@@ -69,6 +79,12 @@ KodWyjscia OdswiezMiesiac(const TOpcjeOdswiezania& opcje, QTextStream& wyjscie, 
             << s.Zaktualizowane << ", edytowane przez innych " << s.Zablokowane << ", archiwalne bez wiersza "
             << s.Archiwalne << ", nieudane zapisy " << s.NieudaneZapisy << ", komunikaty "
             << pytania.pytania.LiczbaKomunikatow() << Qt::endl;
+    // A row that could not be written was rolled back: the month is not what the job promised.
+    if (s.NieudaneZapisy > 0) {
+        bledy << "Błąd: nie udało się zapisać wierszy: " << s.NieudaneZapisy
+              << " (zapisy wycofane, pozostałe wiersze zapisano)." << Qt::endl;
+        return NieudaneZapisy;
+    }
     return Zakonczono;
 }
 

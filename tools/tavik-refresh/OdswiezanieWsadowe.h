@@ -23,6 +23,7 @@ enum KodWyjscia : int {
     BladPolaczenia = 1,   // installation, configuration, connection or schema
     BladPolecenia = 2,    // command line
     BladOdswiezania = 3,  // an error ended the refresh (rows already written stay)
+    NieudaneZapisy = 4,   // the refresh ran through, but some rows could not be written
 };
 
 // Progress, notices and reader messages go to `wyjscie`, errors to `bledy`.

@@ -10,10 +10,16 @@ QString TPytaniaKonsoli::JednaLinia(const QString& tekst) {
     return t.simplified();
 }
 
+QString TPytaniaKonsoli::ZRodzajem(Ikona ikona, const QString& tekst) {
+    const char* rodzaj = ikona == Ikona::Blad ? "Błąd" : ikona == Ikona::Ostrzezenie ? "Ostrzeżenie" : "Komunikat";
+    const QString przedrostek = QString::fromUtf8(rodzaj) + QStringLiteral(": ");
+    const QString linia = JednaLinia(tekst);
+    return linia.startsWith(przedrostek) ? linia : przedrostek + linia;
+}
+
 void TPytaniaKonsoli::Komunikat(const QString& tekst, Ikona ikona) {
     ++komunikaty_;
-    const char* rodzaj = ikona == Ikona::Blad ? "Błąd" : ikona == Ikona::Ostrzezenie ? "Ostrzeżenie" : "Komunikat";
-    wyjscie_ << QString::fromUtf8(rodzaj) << ": " << JednaLinia(tekst) << Qt::endl;
+    wyjscie_ << ZRodzajem(ikona, tekst) << Qt::endl;
 }
 
 bool TPytaniaKonsoli::TakNie(const QString& tytul, const QString& tekst) {

@@ -22,6 +22,9 @@ public:
 
     // One line of a message box's text (its line breaks joined with blanks).
     static QString JednaLinia(const QString& tekst);
+    // The line printed for a message of this kind: "Błąd: " + text; a text that already starts
+    // with its kind ("Błąd: Nie udało się połączyć…") keeps it once.
+    static QString ZRodzajem(Ikona ikona, const QString& tekst);
 
 private:
     QTextStream& wyjscie_;

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -292,7 +293,8 @@ TEST_F(Blokady, LocksEndWithTheirConnection) {
     odblokuj(*inna, b);
 }
 
-// A service set up wrongly refuses, puts nothing into SQL and leaves no lock behind.
+// A service set up wrongly fails with an error (a refusal would blame another user), puts
+// nothing into SQL and leaves no lock behind.
 struct ZleUstawienie {
     const char* opis;
     bool baza;
@@ -302,14 +304,14 @@ struct ZleUstawienie {
 
 class BlokadyUstawienia : public Blokady, public testing::WithParamInterface<ZleUstawienie> {};
 
-TEST_P(BlokadyUstawienia, RefusesWithoutHarm) {
+TEST_P(BlokadyUstawienia, FailsWithAnErrorWithoutHarm) {
     const ZleUstawienie& u = GetParam();
     auto baza = polacz();
     auto* b = static_cast<q7::IQ7Blokada*>(q7::Q7API()->PobierzSerwis(q7::INT_LOCK));
     b->UstawBaze(u.baza ? baza.get() : nullptr);
     b->UstawTabele(QString::fromUtf8(u.tabela));
     b->UstawPole(QString::fromUtf8(u.pole));
-    EXPECT_FALSE(b->Zablokuj(QString(), QStringLiteral("K"), 0)) << u.opis;
+    EXPECT_THROW(b->Zablokuj(QString(), QStringLiteral("K"), 0), fb::Error) << u.opis;
     b->Odblokuj(QStringLiteral("K"));
     b->Release();
 
@@ -329,12 +331,49 @@ INSTANTIATE_TEST_SUITE_P(
                     ZleUstawienie{"empty table name", true, "", "NAZWA"},
                     ZleUstawienie{"table that does not exist", true, "NIE_MA_TAKIEJ", "NAZWA"}));
 
-TEST_F(Blokady, KeyLongerThanTheColumnIsRefused) {
+TEST_F(Blokady, KeyLongerThanTheColumnIsAnErrorNotARefusal) {
     auto baza = polacz();
-    EXPECT_FALSE(zablokuj(*baza, QString(201, QLatin1Char('X'))));
+    EXPECT_THROW(zablokuj(*baza, QString(201, QLatin1Char('X'))), fb::Error);
     EXPECT_EQ(q7::LiczbaBlokad(baza.get()), 0);
     EXPECT_TRUE(zablokuj(*baza, QString(200, QLatin1Char('X'))));
     odblokuj(*baza, QString(200, QLatin1Char('X')));
+}
+
+// Only another holder gives false. A connection that is gone (ended by the server or an
+// administrator, or closed) gives the database error: a caller that took it for a refusal
+// would tell the user that someone else is editing the row.
+TEST_F(Blokady, ALostConnectionIsAnErrorNotARefusal) {
+    const QString klucz = QStringLiteral("P7341_ZLD_DANE3420251");
+    struct Przypadek {
+        const char* opis;
+        std::function<void(fb::Database&)> utrata;
+    } const przypadki[] = {
+        {"attachment ended through MON$ATTACHMENTS",
+         [](fb::Database& baza) {
+             const auto id = fb::scalar(baza, QStringLiteral("select current_connection from rdb$database"));
+             auto administrator = polacz();
+             fb::exec(*administrator, QStringLiteral("delete from mon$attachments where mon$attachment_id = :ID"),
+                      {{QStringLiteral("ID"), id}});
+             administrator->commitRetaining();
+         }},
+        {"connection closed", [](fb::Database& baza) { baza.disconnect(); }},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        auto inna = polacz();
+        ASSERT_TRUE(zablokuj(*inna, klucz));
+        auto baza = polacz();
+        EXPECT_FALSE(zablokuj(*baza, klucz)) << "a real conflict is a refusal";
+        odblokuj(*baza, klucz);
+        odblokuj(*inna, klucz);
+
+        p.utrata(*baza);
+        EXPECT_THROW(zablokuj(*baza, klucz), fb::Error);
+        odblokuj(*baza, klucz);
+        EXPECT_EQ(q7::LiczbaBlokad(baza.get()), 0);
+        EXPECT_TRUE(zablokuj(*inna, klucz)) << "nothing held by the lost connection";
+        odblokuj(*inna, klucz);
+    }
 }
 
 }  // namespace
