@@ -305,7 +305,7 @@ const QStringList& KolumnyZapisu() {
 }
 
 bool ZapiszWierszMiesiaca(fb::Database& baza, int idDanych, int idUzytkownika, int idFirmy, int rok,
-                          const std::map<QString, fb::Value>& wartosci) {
+                          const std::map<QString, fb::Value>& wartosci, QString* blad) {
     QStringList przypisania;
     for (const QString& k : KolumnyZapisu()) {
         przypisania << k + QStringLiteral(" = :") + k;
@@ -337,7 +337,8 @@ bool ZapiszWierszMiesiaca(fb::Database& baza, int idDanych, int idUzytkownika, i
 
         baza.commitRetaining();
         return true;
-    } catch (const fb::Error&) {
+    } catch (const fb::Error& e) {
+        if (blad) *blad = e.message();
         try {
             baza.rollbackRetaining();
         } catch (const fb::Error&) {

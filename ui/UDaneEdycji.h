@@ -101,8 +101,9 @@ const QStringList& KolumnyZapisu();
 
 // Writes the row (every column of KolumnyZapisu from `wartosci`, missing ones as null, with the
 // user and the server's time of the change) and the opening-balance flag to every row of the
-// company-year, committed together. On any failure both are rolled back and false is returned.
+// company-year, committed together. On any failure both are rolled back and false is returned,
+// with the server's text in `blad` when given.
 bool ZapiszWierszMiesiaca(fb::Database& baza, int idDanych, int idUzytkownika, int idFirmy, int rok,
-                          const std::map<QString, fb::Value>& wartosci);
+                          const std::map<QString, fb::Value>& wartosci, QString* blad = nullptr);
 
 }  // namespace tavik

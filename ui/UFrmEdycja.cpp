@@ -1,5 +1,6 @@
 #include "UFrmEdycja.h"
 
+#include "Pytania.h"
 #include "UFrmEdytormemo.h"
 #include "UPolaEdycji.h"
 #include "uPolaczenie.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -144,6 +146,7 @@ void TFrmEdycja::zbuduj() {
                     siatka->addWidget(k.Edytor, w, 2 * para, 1, 2);
                 } else {
                     k.Etykieta = new QLabel(opis->Etykieta, rodzic);
+                    k.Etykieta->setTextFormat(Qt::PlainText);
                     k.Etykieta->setBuddy(k.Edytor);
                     siatka->addWidget(k.Etykieta, w, 2 * para);
                 }
@@ -189,6 +192,8 @@ void TFrmEdycja::zbuduj() {
         int pierwszy = 0;
         if (g == TGrupaEdycji::Firma) {
             naglowek_ = new QLabel(grupa);
+            // Names from the database, shown as they are written, never as markup.
+            naglowek_->setTextFormat(Qt::PlainText);
             QFont pogrubiona = naglowek_->font();
             pogrubiona.setBold(true);
             naglowek_->setFont(pogrubiona);
@@ -276,7 +281,14 @@ void TFrmEdycja::showEvent(QShowEvent* e) {
 
 void TFrmEdycja::FormShow() {
     ZastosujWidocznosc(false);
-    WczytajWiersz();
+    try {
+        WczytajWiersz();
+    } catch (const fb::Error& e) {
+        // Nothing to edit without the row: say why and close before the user types anything.
+        Pytania().Komunikat(QStringLiteral("Nie udało się wczytać danych do edycji.\n") + e.message(),
+                            TPytania::Ikona::Blad);
+        QTimer::singleShot(0, this, &QDialog::reject);
+    }
 }
 
 void TFrmEdycja::ZastosujWidocznosc(bool wszystkie) {
@@ -308,9 +320,10 @@ void TFrmEdycja::WczytajWiersz() {
     setWindowTitle(PodpisOkna(QStringLiteral("Edycja danych: ") + wiersz_.NazwaSkrocona));
     naglowek_->setText(wiersz_.NazwaPelna + QStringLiteral(" - ") + wiersz_.Udzialowiec);
 
-    for (const auto& [kolumna, k] : kontrolki_) {
+    for (auto& [kolumna, k] : kontrolki_) {
         const TStanPola stan = StanPola(kolumna, wiersz_);
         const fb::Value v = stan.Wczytane ? wiersz_.Wartosc(kolumna) : fb::Value();
+        k.Wczytane = stan.Wczytane;
         switch (k.Opis->Rodzaj) {
         case TRodzajPola::PoleWyboru:
             static_cast<QCheckBox*>(k.Edytor)->setChecked(!v.isNull() && v.toInt() == 1);
@@ -326,6 +339,7 @@ void TFrmEdycja::WczytajWiersz() {
             static_cast<TWybierakStatusu*>(k.Edytor)->UstawWartosc(v.isNull() ? -1 : int(v.toInt()));
             break;
         }
+        k.Pokazane = pokazane(k);
         k.Edytor->setEnabled(stan.Edytowalne);
         if (k.Etykieta) k.Etykieta->setEnabled(stan.Edytowalne);
     }
@@ -350,9 +364,29 @@ void TFrmEdycja::BtnPrzelaczClick() {
     }
 }
 
+QVariant TFrmEdycja::pokazane(const TKontrolka& k) {
+    switch (k.Opis->Rodzaj) {
+    case TRodzajPola::PoleWyboru: return static_cast<QCheckBox*>(k.Edytor)->isChecked();
+    case TRodzajPola::Kwota:
+    case TRodzajPola::Godziny: return static_cast<TPoleKwoty*>(k.Edytor)->value();
+    case TRodzajPola::Data: return static_cast<TPoleDaty*>(k.Edytor)->displayText();
+    case TRodzajPola::Uwagi: return static_cast<TPoleUwag*>(k.Edytor)->Tekst();
+    case TRodzajPola::StatusDokumentow:
+    case TRodzajPola::StatusWynagrodzen: return static_cast<TWybierakStatusu*>(k.Edytor)->Wartosc();
+    }
+    return {};
+}
+
 std::map<QString, fb::Value> TFrmEdycja::wartosciDoZapisu() const {
     std::map<QString, fb::Value> w;
     for (const auto& [kolumna, k] : kontrolki_) {
+        // What the user left alone goes back exactly as it was read: a null stays null, a date
+        // of any year stays that date, a remark keeps its own line breaks. The opening-balance
+        // flag is the year's, not the row's, and is always written as the box shows it.
+        if (k.Wczytane && pokazane(k) == k.Pokazane && kolumna != QLatin1String("BO_PRZENIESIONY")) {
+            w[kolumna] = wiersz_.Wartosc(kolumna);
+            continue;
+        }
         switch (k.Opis->Rodzaj) {
         case TRodzajPola::PoleWyboru: w[kolumna] = static_cast<QCheckBox*>(k.Edytor)->isChecked() ? 1 : 0; break;
         case TRodzajPola::Kwota:
@@ -371,10 +405,36 @@ std::map<QString, fb::Value> TFrmEdycja::wartosciDoZapisu() const {
     return w;
 }
 
+TPoleDaty* TFrmEdycja::blednaData() const {
+    for (const auto& [kolumna, k] : kontrolki_)
+        if (k.Opis->Rodzaj == TRodzajPola::Data && !static_cast<TPoleDaty*>(k.Edytor)->Poprawna())
+            return static_cast<TPoleDaty*>(k.Edytor);
+    return nullptr;
+}
+
 void TFrmEdycja::BtnZapiszClick() {
-    // A failed save is rolled back without a word; the board then shows the row unchanged.
+    // A date that is no date is not guessed at: the user corrects or clears it first.
+    if (TPoleDaty* data = blednaData()) {
+        QString nazwa = OpisPola(data->objectName())->Etykieta;
+        if (nazwa.endsWith(QLatin1Char(':'))) nazwa.chop(1);
+        Pytania().Komunikat(QStringLiteral("Pole „%1” nie zawiera poprawnej daty: %2\nPopraw datę albo wyczyść "
+                                           "pole klawiszem Delete.")
+                                .arg(nazwa, data->displayText()),
+                            TPytania::Ikona::Ostrzezenie);
+        data->setFocus();
+        return;
+    }
+    QString blad;
     zapisano_ = ZapiszWierszMiesiaca(polaczenie_.BazaGlowna, idDanych_, polaczenie_.IdUzytkownika, idFirmy_, rok_,
-                                     wartosciDoZapisu());
+                                     wartosciDoZapisu(), &blad);
+    if (!zapisano_) {
+        // Both statements were rolled back; the window stays open with everything entered, so
+        // that nothing is lost and the user can try again or cancel.
+        Pytania().Komunikat(QStringLiteral("Nie udało się zapisać danych; wprowadzone zmiany pozostają w oknie.\n") +
+                                blad,
+                            TPytania::Ikona::Blad);
+        return;
+    }
     accept();
 }
 

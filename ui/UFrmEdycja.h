@@ -7,6 +7,7 @@
 #include "UDaneEdycji.h"
 
 #include <QDialog>
+#include <QVariant>
 
 #include <map>
 
@@ -55,7 +56,8 @@ public:
     bool WszystkiePola() const { return wszystkie_; }
     // A group's laid-out height as it counts for the window's height.
     int WysokoscGrupy(TGrupaEdycji grupa) const;
-    // Whether the last "Zapisz" was committed (false also when it was rolled back).
+    // Whether the last "Zapisz" was committed (false also when it was rolled back: the window
+    // then stays open with what the user entered).
     bool Zapisano() const { return zapisano_; }
 
 protected:
@@ -67,6 +69,9 @@ private:
         QLabel* Etykieta = nullptr;
         QWidget* Edytor = nullptr;
         QToolButton* Przycisk = nullptr;
+        // Whether the field took the row's value, and what the field showed then.
+        bool Wczytane = false;
+        QVariant Pokazane;
     };
 
     void zbuduj();
@@ -78,6 +83,10 @@ private:
     void BtnZapiszClick();
     void BtnUwagiClick(const QString& kolumna);
     std::map<QString, fb::Value> wartosciDoZapisu() const;
+    // What a field shows, in a form to compare with what it showed after loading.
+    static QVariant pokazane(const TKontrolka& k);
+    // The first date field whose text is no date; nullptr when there is none.
+    TPoleDaty* blednaData() const;
 
     TPolaczenie& polaczenie_;
     TParametry& parametry_;

@@ -3,9 +3,13 @@
 #include "Q7Runtime.h"
 #include "uStale.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QMimeData>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
@@ -91,27 +95,45 @@ QString TPoleKwoty::textFromValue(double wartosc) const {
     return (ujemna ? QStringLiteral("-") : QString()) + calosc + separatorDziesietny() + ulamek;
 }
 
-QString TPoleKwoty::goleLiczby(const QString& tekst) const {
+bool TPoleKwoty::liczba(const QString& tekst, QString* goleCyfry) const {
+    static const QRegularExpression wzor(QStringLiteral("^-?\\d*([.,]\\d{0,2})?$"));
     QString t = tekst;
-    if (!suffix().isEmpty() && t.endsWith(suffix())) t.chop(suffix().size());
     if (!prefix().isEmpty() && t.startsWith(prefix())) t.remove(0, prefix().size());
-    // What is left of a partly deleted suffix.
-    while (!t.isEmpty() && (t.back().isLetter() || t.back().isSpace() ||
-                            (t.back() == QLatin1Char('.') && t.size() > 1 && t[t.size() - 2].isLetter())))
-        t.chop(1);
-    t.remove(SeparatorTysiecy);
-    t.remove(QLatin1Char(' '));
-    t.replace(separatorDziesietny(), QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return t.trimmed();
+    const QString przyrostek = suffix();
+    if (!przyrostek.isEmpty() && t.endsWith(przyrostek)) t.chop(przyrostek.size());
+    // What is left of a partly deleted suffix: the characters of the suffix, in its order.
+    const auto zPrzyrostka = [&przyrostek](const QString& ogon) {
+        int j = 0;
+        for (const QChar c : ogon) {
+            while (j < przyrostek.size() && przyrostek[j] != c) ++j;
+            if (j == przyrostek.size()) return false;
+            ++j;
+        }
+        return true;
+    };
+    for (int koniec = int(t.size()); koniec >= 0; --koniec) {
+        if (!zPrzyrostka(t.mid(koniec))) break;
+        QString g = t.left(koniec);
+        g.remove(SeparatorTysiecy);
+        g.remove(QLatin1Char(' '));
+        g.replace(separatorDziesietny(), QLatin1Char('.'));
+        g.replace(QLatin1Char(','), QLatin1Char('.'));
+        if (wzor.match(g).hasMatch()) {
+            if (goleCyfry) *goleCyfry = g;
+            return true;
+        }
+    }
+    return false;
 }
 
-double TPoleKwoty::valueFromText(const QString& tekst) const { return goleLiczby(tekst).toDouble(); }
+double TPoleKwoty::valueFromText(const QString& tekst) const {
+    QString g;
+    return liczba(tekst, &g) ? g.toDouble() : value();
+}
 
 QValidator::State TPoleKwoty::validate(QString& tekst, int&) const {
-    static const QRegularExpression liczba(QStringLiteral("^-?\\d*(\\.\\d{0,2})?$"));
-    const QString g = goleLiczby(tekst);
-    if (!liczba.match(g).hasMatch()) return QValidator::Invalid;
+    QString g;
+    if (!liczba(tekst, &g)) return QValidator::Invalid;
     if (g.startsWith(QLatin1Char('-')) && minimum() >= 0) return QValidator::Invalid;
     if (g.isEmpty() || g == QLatin1String("-") || g == QLatin1String(".") || g == QLatin1String("-."))
         return QValidator::Intermediate;
@@ -122,88 +144,258 @@ QValidator::State TPoleKwoty::validate(QString& tekst, int&) const {
 }
 
 void TPoleKwoty::fixup(QString& tekst) const {
-    if (goleLiczby(tekst).isEmpty()) tekst = textFromValue(std::max(0.0, minimum())) + suffix();
+    // An emptied field means zero; an unfinished number is left alone, so that the field
+    // takes back the value it had.
+    QString g;
+    if (liczba(tekst, &g) && g.isEmpty()) tekst = textFromValue(std::max(0.0, minimum())) + suffix();
 }
 
 // --- TPoleDaty ---
 
-TPoleDaty::TPoleDaty(QWidget* rodzic) : QDateEdit(rodzic) {
-    setCalendarPopup(true);
-    setMinimumDate(pusta());
-    setMaximumDate(QDate(9999, 12, 31));
-    // Shown instead of the minimum date, which stands for "no date".
-    setSpecialValueText(QStringLiteral(" "));
+namespace {
+
+// The module's date format with every part at its full width.
+QString pelnyFormatDaty() {
     const q7::FormatySystemowe& f = q7::Formaty();
-    setDisplayFormat(FormatDatyQt(f.KrotkiFormatDaty, f.SeparatorDaty));
-    setDate(pusta());
+    const QString qt = FormatDatyQt(f.KrotkiFormatDaty, f.SeparatorDaty);
+    QString wynik;
+    QChar poprzedni;
+    for (const QChar c : qt) {
+        const bool czesc = c == QLatin1Char('y') || c == QLatin1Char('M') || c == QLatin1Char('d');
+        if (!czesc) {
+            wynik += c;
+        } else if (c != poprzedni) {
+            wynik += c == QLatin1Char('y') ? QStringLiteral("yyyy") : QString(2, c);
+        }
+        poprzedni = c;
+    }
+    const int lata = int(wynik.count(QStringLiteral("yyyy"))), miesiace = int(wynik.count(QStringLiteral("MM"))),
+              dni = int(wynik.count(QStringLiteral("dd")));
+    return lata == 1 && miesiace == 1 && dni == 1 ? wynik : QStringLiteral("yyyy-MM-dd");
 }
 
-QDate TPoleDaty::pusta() { return QDate(1899, 12, 30); }
+QIcon ikonaKalendarza() {
+    QPixmap obraz(14, 14);
+    obraz.fill(Qt::transparent);
+    QPainter p(&obraz);
+    p.setPen(QColor(90, 90, 90));
+    p.setBrush(Qt::white);
+    p.drawRect(1, 2, 11, 10);
+    p.fillRect(2, 3, 10, 3, QColor(200, 60, 60));
+    for (int w = 0; w < 2; ++w)
+        for (int k = 0; k < 3; ++k) p.fillRect(3 + 3 * k, 7 + 3 * w, 2, 2, QColor(90, 90, 90));
+    return QIcon(obraz);
+}
 
-void TPoleDaty::UstawDate(const QDate& data) { setDate(data.isValid() ? data : pusta()); }
+}  // namespace
 
-QDate TPoleDaty::Data() const { return Pusta() ? QDate() : date(); }
+TPoleDaty::TPoleDaty(QWidget* rodzic) : QLineEdit(rodzic), format_(pelnyFormatDaty()) {
+    QString maska;
+    for (int i = 0; i < format_.size(); ++i) {
+        const QChar c = format_[i];
+        if (c == QLatin1Char('y') || c == QLatin1Char('M') || c == QLatin1Char('d')) {
+            if (czesci_.isEmpty() || czesci_.last().Rodzaj != c) czesci_.append({c, int(i), 0});
+            ++czesci_.last().Dlugosc;
+            maska += QLatin1Char('9');
+        } else {
+            if (QStringLiteral("AaNnXx90Dd#HhBb><!;[]{}\\").contains(c)) maska += QLatin1Char('\\');
+            maska += c;
+        }
+    }
+    setInputMask(maska);
+    QAction* kalendarz = addAction(ikonaKalendarza(), QLineEdit::TrailingPosition);
+    kalendarz->setToolTip(QStringLiteral("Kalendarz"));
+    connect(kalendarz, &QAction::triggered, this, &TPoleDaty::otworzKalendarz);
+    // A drop would go into the mask character by character; a paste is taken whole instead.
+    setAcceptDrops(false);
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        bool kompletna = false;
+        const QDate d = odczytaj(&kompletna);
+        // Red at once for a finished text that is no date; an unfinished one waits for leaving.
+        oznacz(kompletna && !d.isValid());
+    });
+}
 
-bool TPoleDaty::Pusta() const { return date() <= pusta(); }
+QString TPoleDaty::cyfry(const TCzesc& czesc) const {
+    QString c = displayText().mid(czesc.Poczatek, czesc.Dlugosc);
+    c.remove(QLatin1Char(' '));
+    return c;
+}
 
-void TPoleDaty::Wyczysc() { setDate(pusta()); }
+QDate TPoleDaty::odczytaj(bool* kompletna) const {
+    int rok = 0, miesiac = 0, dzien = 0;
+    bool pelna = true;
+    for (const TCzesc& czesc : czesci_) {
+        const QString c = cyfry(czesc);
+        // A year of fewer digits is not taken as a year of the first centuries.
+        if (c.isEmpty() || (czesc.Rodzaj == QLatin1Char('y') && c.size() < 4)) {
+            pelna = false;
+            continue;
+        }
+        const int liczba = c.toInt();
+        if (czesc.Rodzaj == QLatin1Char('y')) rok = liczba;
+        else if (czesc.Rodzaj == QLatin1Char('M')) miesiac = liczba;
+        else dzien = liczba;
+    }
+    if (kompletna) *kompletna = pelna;
+    if (!pelna || rok < 1) return QDate();
+    return QDate(rok, miesiac, dzien);  // invalid for a month 13 or a 30 February
+}
+
+bool TPoleDaty::Pusta() const {
+    for (const TCzesc& czesc : czesci_)
+        if (!cyfry(czesc).isEmpty()) return false;
+    return true;
+}
+
+QDate TPoleDaty::Data() const { return Pusta() ? QDate() : odczytaj(nullptr); }
+
+bool TPoleDaty::Poprawna() const { return Pusta() || odczytaj(nullptr).isValid(); }
+
+QString TPoleDaty::Tekst() const { return Pusta() ? QString() : displayText().trimmed(); }
+
+void TPoleDaty::pokaz(const QDate& data) {
+    if (data.isValid()) setText(data.toString(format_));
+    else clear();
+    oznacz(false);
+}
+
+void TPoleDaty::UstawDate(const QDate& data) { pokaz(data); }
+
+void TPoleDaty::Wyczysc() { pokaz(QDate()); }
+
+void TPoleDaty::oznacz(bool blad) {
+    if (!blad) PokazUwage(this, QString());
+    if (blad == bledna_) return;
+    bledna_ = blad;
+    if (blad) {
+        QPalette p = palette();
+        p.setColor(QPalette::Base, QColor(255, 205, 205));
+        setPalette(p);
+    } else {
+        setPalette(QPalette());  // back to the inherited colours
+    }
+}
+
+void TPoleDaty::krok(int ile) {
+    const QDate d = Data();
+    if (Pusta() || !d.isValid()) {
+        if (Pusta()) pokaz(QDate::currentDate());
+        return;
+    }
+    const int pozycja = cursorPosition();
+    QChar rodzaj = czesci_.isEmpty() ? QLatin1Char('d') : czesci_.last().Rodzaj;
+    for (const TCzesc& czesc : czesci_)
+        if (pozycja >= czesc.Poczatek && pozycja <= czesc.Poczatek + czesc.Dlugosc) {
+            rodzaj = czesc.Rodzaj;
+            break;
+        }
+    const QDate nowa = rodzaj == QLatin1Char('y')   ? d.addYears(ile)
+                       : rodzaj == QLatin1Char('M') ? d.addMonths(ile)
+                                                    : d.addDays(ile);
+    if (nowa.isValid() && nowa.year() >= 1 && nowa.year() <= 9999) pokaz(nowa);
+    setCursorPosition(pozycja);
+}
+
+void TPoleDaty::wklej() {
+    const QString schowek = QApplication::clipboard()->text().trimmed();
+    static const QRegularExpression nieCyfry(QStringLiteral("[^0-9]+"));
+    QStringList kawalki = schowek.split(nieCyfry, Qt::SkipEmptyParts);
+    int wszystkie = 0;
+    for (const TCzesc& c : czesci_) wszystkie += c.Dlugosc;
+    if (kawalki.size() == 1 && kawalki[0].size() == wszystkie) {
+        // The eight digits in the format's order.
+        const QString cyfry = kawalki[0];
+        kawalki.clear();
+        int od = 0;
+        for (const TCzesc& c : czesci_) {
+            kawalki << cyfry.mid(od, c.Dlugosc);
+            od += c.Dlugosc;
+        }
+    }
+    bool pasuje = !schowek.contains(QRegularExpression(QStringLiteral("[^0-9\\s./-]"))) &&
+                  kawalki.size() == czesci_.size();
+    QString tekst = format_;
+    for (int i = 0; pasuje && i < czesci_.size(); ++i) {
+        const TCzesc& c = czesci_[i];
+        QString k = kawalki[i];
+        if (k.size() > c.Dlugosc || (c.Rodzaj == QLatin1Char('y') && k.size() < c.Dlugosc)) pasuje = false;
+        k = k.rightJustified(c.Dlugosc, QLatin1Char('0'));
+        tekst.replace(c.Poczatek, c.Dlugosc, k);
+    }
+    if (!pasuje) {
+        PokazUwage(this, QStringLiteral("Schowek nie zawiera daty w formacie %1.").arg(format_));
+        return;
+    }
+    setText(tekst);
+    emit textEdited(text());
+}
+
+void TPoleDaty::contextMenuEvent(QContextMenuEvent* e) {
+    QMenu* menu = createStandardContextMenu();
+    if (QAction* wklejanie = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        disconnect(wklejanie, &QAction::triggered, nullptr, nullptr);
+        connect(wklejanie, &QAction::triggered, this, &TPoleDaty::wklej);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+}
 
 void TPoleDaty::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Delete) {
-        Wyczysc();
+    if (e->matches(QKeySequence::Paste)) {
+        if (!isReadOnly()) wklej();
         e->accept();
         return;
     }
-    const bool cyfra = !e->text().isEmpty() && e->text().front().isDigit();
-    if (Pusta() && (cyfra || e->key() == Qt::Key_Up || e->key() == Qt::Key_Down)) {
-        setDate(QDate::currentDate());
-        setCurrentSectionIndex(0);
-        if (cyfra) lineEdit()->setSelection(0, sectionText(currentSection()).size());
-        if (!cyfra) return;  // today is the first step
+    switch (e->key()) {
+    case Qt::Key_Delete:
+        Wyczysc();
+        setCursorPosition(0);
+        e->accept();
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        krok(e->key() == Qt::Key_Up ? 1 : -1);
+        e->accept();
+        return;
+    default: break;
     }
-    QDateEdit::keyPressEvent(e);
+    if (Pusta() && !e->text().isEmpty() && e->text().front().isDigit() && !hasSelectedText()) setCursorPosition(0);
+    QLineEdit::keyPressEvent(e);
+}
+
+void TPoleDaty::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    if (Pusta()) setCursorPosition(0);
+}
+
+void TPoleDaty::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    const bool blad = !Poprawna();
+    oznacz(blad);
+    if (blad) PokazUwage(this, QStringLiteral("To nie jest poprawna data: %1").arg(displayText()));
 }
 
 void TPoleDaty::mousePressEvent(QMouseEvent* e) {
-    // The calendar of an empty field would open on the placeholder year.
-    const bool przycisk = e->position().x() >= width() - 22;
-    if (Pusta() && przycisk) setDate(QDate::currentDate());
-    QDateEdit::mousePressEvent(e);
+    QLineEdit::mousePressEvent(e);
+    // Typing into an empty mask starts at its first place, wherever it was clicked.
+    if (Pusta()) setCursorPosition(0);
 }
 
-// --- TPoleUwag ---
-
-TPoleUwag::TPoleUwag(int limitPisania, QWidget* rodzic) : QPlainTextEdit(rodzic), limit_(limitPisania) {
-    setTabChangesFocus(true);
-}
-
-int TPoleUwag::wolneMiejsce() const {
-    const int zaznaczone = textCursor().selectedText().size();
-    return limit_ - (toPlainText().size() - zaznaczone);
-}
-
-void TPoleUwag::keyPressEvent(QKeyEvent* e) {
-    const bool sterujacy = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    const bool nowaLinia = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    const bool znak = !e->text().isEmpty() && (e->text().front().isPrint() || nowaLinia);
-    if (!sterujacy && znak && wolneMiejsce() < e->text().size()) {
-        e->accept();
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(e);
-}
-
-bool TPoleUwag::canInsertFromMimeData(const QMimeData* zrodlo) const {
-    return zrodlo->hasText() && QPlainTextEdit::canInsertFromMimeData(zrodlo);
-}
-
-void TPoleUwag::insertFromMimeData(const QMimeData* zrodlo) {
-    if (!zrodlo->hasText()) return;
-    const int wolne = std::max(0, wolneMiejsce());
-    const QString tekst = zrodlo->text().left(wolne);
-    if (tekst.isEmpty() && !textCursor().hasSelection()) return;
-    textCursor().insertText(tekst);
-    ensureCursorVisible();
+void TPoleDaty::otworzKalendarz() {
+    auto* okno = new QCalendarWidget(this);
+    okno->setWindowFlags(Qt::Popup);
+    okno->setAttribute(Qt::WA_DeleteOnClose);
+    okno->setGridVisible(true);
+    const QDate d = Data();
+    okno->setSelectedDate(d.isValid() ? d : QDate::currentDate());
+    connect(okno, &QCalendarWidget::clicked, this, [this, okno](const QDate& wybrana) {
+        pokaz(wybrana);
+        okno->close();
+        setFocus();
+    });
+    okno->move(mapToGlobal(QPoint(0, height())));
+    okno->show();
 }
 
 // --- TWybierakStatusu ---

@@ -1,14 +1,15 @@
 // Small editors of the monthly record editor and the remark editor: amounts and hours with the
 // module's decimal separator, dates that may be empty, remarks with a typing limit and the two
-// status pickers.
+// status pickers. Each keeps to what its column can hold, and each can tell whether the user
+// changed what it was given, so that an untouched value is written back as it was read.
 #pragma once
 
+#include "TPolaTekstu.h"
 #include "fb.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDoubleSpinBox>
-#include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QStringList>
 
 namespace tavik {
@@ -19,10 +20,14 @@ QString FormatDatyQt(const QString& formatModulu, QChar separatorDaty);
 // A caption ending with the version text: "<tytul> - Tavik <version>".
 QString PodpisOkna(const QString& tytul);
 
-// An amount (or hours) with two decimals and the module's decimal separator. A value outside
-// the range is refused while typing. The value given by UstawKwote comes back unchanged from
-// Kwota() as long as the user has not changed what the field shows, so figures with more
-// decimals than the field shows are written back exactly as they were read.
+// An amount (or hours) with two decimals and the module's decimal separator. Only what the
+// format allows can be typed or pasted: digits, one decimal separator (',' or '.') with at most
+// two digits after it, a leading minus where the range goes below zero, and nothing outside
+// the range; blanks between digits are taken as thousands separators. Leaving the field empty
+// gives zero; leaving it with an unfinished number ("-", ",") puts back the value it had. The
+// value given by UstawKwote comes back unchanged from Kwota() as long as the user has not
+// changed what the field shows, so figures with more decimals than the field shows are written
+// back exactly as they were read.
 class TPoleKwoty : public QDoubleSpinBox {
     Q_OBJECT
 public:
@@ -40,53 +45,70 @@ protected:
     void fixup(QString& tekst) const override;
 
 private:
-    // The text without the suffix and the thousands separators, with '.' for decimals.
-    QString goleLiczby(const QString& tekst) const;
+    // The number of the text without the prefix, the suffix (or what is left of it) and the
+    // thousands separators, with '.' for decimals; false when the text holds anything else.
+    bool liczba(const QString& tekst, QString* goleCyfry) const;
 
     bool grupuj_;
     fb::Decimal wczytana_;
     double pokazana_ = 0;
 };
 
-// A date that may be empty. Empty is shown as a blank field and read back as a null date;
-// Delete clears the field. Typing into an empty field or opening its calendar starts at today.
-class TPoleDaty : public QDateEdit {
+// A date that may be empty, of any year from 1 to 9999, typed into a mask in the module's date
+// format (day and month always with two digits, the year with four). Empty is shown as a blank
+// mask and read back as a null date; Delete clears the field; Up and Down step the part under
+// the cursor (from today in an empty field); the button at its right opens a calendar.
+// A paste takes the whole field: a date written with the format's parts (in any separators, or
+// as its eight digits); anything else is refused with a note. A text that is no date (an
+// unfinished one or "2026-13-05") is never turned into another date: the field turns red and
+// says so when it is left, Poprawna() is false and Data() null, and its owner refuses to take it.
+class TPoleDaty : public QLineEdit {
     Q_OBJECT
 public:
     explicit TPoleDaty(QWidget* rodzic = nullptr);
 
     void UstawDate(const QDate& data);  // a null date empties the field
-    QDate Data() const;                 // null when empty
-    bool Pusta() const;
+    QDate Data() const;                 // null when empty or not a date
+    bool Pusta() const;                 // nothing typed
+    bool Poprawna() const;              // empty or a real date
+    // What the field shows without the blanks of the mask; empty when empty.
+    QString Tekst() const;
     void Wyczysc();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
-    static QDate pusta();
+    struct TCzesc {
+        QChar Rodzaj;  // 'y', 'M' or 'd'
+        int Poczatek = 0;
+        int Dlugosc = 0;
+    };
+    // The digits of one part, blanks left out.
+    QString cyfry(const TCzesc& czesc) const;
+    // The date shown; `kompletna` tells whether every part is filled.
+    QDate odczytaj(bool* kompletna) const;
+    void pokaz(const QDate& data);
+    void oznacz(bool blad);
+    void krok(int ile);
+    void otworzKalendarz();
+    void wklej();
+
+    QString format_;  // Qt date format of the mask
+    QList<TCzesc> czesci_;
+    bool bledna_ = false;
 };
 
-// Remarks. Typing and pasting stop at the limit; a longer text put in by the program (from the
-// database or from the remark editor) stays whole.
-class TPoleUwag : public QPlainTextEdit {
+// Remarks: a text field of a remark column (TPolaTekstu.h), with its typing limit. A longer
+// text put in by the program (from the database or from the remark editor) stays whole.
+class TPoleUwag : public TPoleTekstu {
     Q_OBJECT
 public:
-    explicit TPoleUwag(int limitPisania, QWidget* rodzic = nullptr);
-    int LimitPisania() const { return limit_; }
-    QString Tekst() const { return toPlainText(); }
-    void UstawTekst(const QString& tekst) { setPlainText(tekst); }
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void insertFromMimeData(const QMimeData* zrodlo) override;
-    bool canInsertFromMimeData(const QMimeData* zrodlo) const override;
-
-private:
-    // How many characters may still be typed in place of the current selection.
-    int wolneMiejsce() const;
-    int limit_;
+    using TPoleTekstu::TPoleTekstu;
 };
 
 // A status picker: one entry per status name, its value the position in the list and an icon of

@@ -2,6 +2,7 @@
 
 #include "Pytania.h"
 #include "Q7FormatyDat.h"
+#include "TPolaTekstu.h"
 #include "UPolaEdycji.h"
 #include "fb.h"
 
@@ -20,6 +21,7 @@
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -28,19 +30,27 @@ namespace tavik {
 
 namespace {
 
-// NAZWA is varchar(255).
+// NAZWA is varchar(255), ZMIENIL varchar(50).
 constexpr int DlugoscNazwy = 255;
+constexpr int DlugoscZmienil = 50;
 
-// In-place editing of a name stops at the column's width.
+// In-place editing of a name keeps to what the column holds.
 class TDelegatNazwy : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget* createEditor(QWidget* rodzic, const QStyleOptionViewItem& opcje, const QModelIndex& indeks) const override {
         QWidget* edytor = QStyledItemDelegate::createEditor(rodzic, opcje, indeks);
-        if (auto* linia = qobject_cast<QLineEdit*>(edytor)) linia->setMaxLength(DlugoscNazwy);
+        if (auto* linia = qobject_cast<QLineEdit*>(edytor)) OgraniczPoleTekstu(linia, DlugoscNazwy);
         return edytor;
     }
 };
+
+QLabel* etykieta(const QString& tekst, QWidget* rodzic) {
+    auto* e = new QLabel(tekst, rodzic);
+    // Names from the database, shown as they are written, never as markup.
+    e->setTextFormat(Qt::PlainText);
+    return e;
+}
 
 // "Wykonane": the check box drawn in the middle of its cell; a click anywhere in the cell or
 // Space ticks it.
@@ -92,7 +102,7 @@ private:
 // --- TZadania ---
 
 TZadania::TZadania(fb::Database& baza, int idDane, const QString& uzytkownik)
-    : baza_(baza), idDane_(idDane), uzytkownik_(uzytkownik) {}
+    : baza_(baza), idDane_(idDane), uzytkownik_(PrzygotujTekst(uzytkownik, DlugoscZmienil, false).Tekst) {}
 
 void TZadania::wczytaj(int idDane, bool kopia) {
     fb::Query q(baza_);
@@ -225,6 +235,7 @@ void TZadania::Wyczysc() {
 
 bool TZadania::Zapisz() {
     const QDateTime teraz = QDateTime::currentDateTime();
+    bladZapisu_.clear();
     try {
         fb::Query usun(baza_);
         usun.prepare(QStringLiteral("delete from P7341_ZLD_LISTA where id_dane =  :IdDane "));
@@ -245,7 +256,8 @@ bool TZadania::Zapisz() {
             wstaw.execute();
         }
         baza_.commitRetaining();
-    } catch (const fb::Error&) {
+    } catch (const fb::Error& e) {
+        bladZapisu_ = e.message();
         try {
             baza_.rollbackRetaining();
         } catch (const fb::Error&) {
@@ -290,7 +302,7 @@ bool TModelZadan::setData(const QModelIndex& indeks, const QVariant& wartosc, in
     if (indeks.column() == KolumnaWykonane && rola == Qt::CheckStateRole) {
         zadania_.Zaznacz(wiersz, wartosc.toInt() == Qt::Checked);
     } else if (indeks.column() == KolumnaNazwa && rola == Qt::EditRole) {
-        const QString nazwa = wartosc.toString().left(DlugoscNazwy);
+        const QString nazwa = PrzygotujTekst(wartosc.toString(), DlugoscNazwy, false).Tekst;
         if (nazwa == zadania_.Lista()[wiersz].Nazwa) return true;
         zadania_.ZmienNazwe(wiersz, nazwa);
     } else {
@@ -324,7 +336,7 @@ TDodajEdytujZadanie::TDodajEdytujZadanie(bool edycja, const QString& nazwa, QWid
     setWindowTitle(PodpisOkna(edycja ? QStringLiteral("Edytuj zadanie") : QStringLiteral("Dodaj zadanie")));
     auto* grupa = new QGroupBox(QStringLiteral("Nazwa zadania"), this);
     nazwa_ = new QLineEdit(grupa);
-    nazwa_->setMaxLength(DlugoscNazwy);
+    OgraniczPoleTekstu(nazwa_, DlugoscNazwy);
     nazwa_->setText(nazwa);
     auto* ukladGrupy = new QVBoxLayout(grupa);
     ukladGrupy->addWidget(nazwa_);
@@ -364,12 +376,12 @@ TListaZadan::TListaZadan(fb::Database& baza, int idDane, const QString& naglowek
     resize(640, 520);
 
     auto* firma = new QGroupBox(QStringLiteral("Firma i udziałowiec"), this);
-    naglowek_ = new QLabel(firma);
+    naglowek_ = etykieta(QString(), firma);
     QFont pogrubiona = naglowek_->font();
     pogrubiona.setBold(true);
     naglowek_->setFont(pogrubiona);
-    dataZmiany_ = new QLabel(QStringLiteral("Data zmiany: "), firma);
-    zmienil_ = new QLabel(QStringLiteral("Zmienił: "), firma);
+    dataZmiany_ = etykieta(QStringLiteral("Data zmiany: "), firma);
+    zmienil_ = etykieta(QStringLiteral("Zmienił: "), firma);
     auto* ukladFirmy = new QVBoxLayout(firma);
     ukladFirmy->addWidget(naglowek_);
     auto* zmiana = new QHBoxLayout;
@@ -470,7 +482,14 @@ void TListaZadan::showEvent(QShowEvent* e) {
 
 void TListaZadan::FormShow() {
     naglowek_->setText(tekstNaglowka_);
-    zadania_.Wczytaj();
+    try {
+        zadania_.Wczytaj();
+    } catch (const fb::Error& e) {
+        // Without the stored list a save would replace it with nothing: close instead.
+        Pytania().Komunikat(QStringLiteral("Nie udało się wczytać listy zadań.\n") + e.message(), TPytania::Ikona::Blad);
+        QTimer::singleShot(0, this, [this] { QDialog::reject(); });
+        return;
+    }
     const QDateTime& kiedy = zadania_.DataZmiany();
     dataZmiany_->setText(QStringLiteral("Data zmiany: ") + (kiedy.isValid() ? q7::DataCzasNaTekst(kiedy) : QString()));
     zmienil_->setText(QStringLiteral("Zmienił: ") + zadania_.Zmienil());
@@ -521,7 +540,13 @@ void TListaZadan::acnWDolExecute() {
 void TListaZadan::acnDodajExecute() {
     zatwierdzEdycje();
     const std::optional<QString> nazwa = TDodajEdytujZadanie::Pytaj(this, false, QString());
-    if (nazwa) odswiez(zadania_.Dodaj(*nazwa));
+    if (!nazwa) return;
+    try {
+        odswiez(zadania_.Dodaj(*nazwa));
+    } catch (const fb::Error& e) {
+        // The new task's id comes from the database.
+        Pytania().Komunikat(QStringLiteral("Nie udało się dodać zadania.\n") + e.message(), TPytania::Ikona::Blad);
+    }
 }
 
 void TListaZadan::acnEdytujExecute() {
@@ -554,8 +579,13 @@ void TListaZadan::acnWyczyscExecute() {
 void TListaZadan::acnZapiszExecute() {
     zatwierdzEdycje();
     zapisano_ = zadania_.Zapisz();
-    // The window closes either way; after a failure the stored list is the one from before.
-    if (!zapisano_) Pytania().Komunikat(QStringLiteral("Nie udało się zapisać listy zadań"), TPytania::Ikona::Blad);
+    if (!zapisano_) {
+        // The stored list is the one from before; the window stays open with the user's list,
+        // so that nothing is lost and the save can be tried again.
+        Pytania().Komunikat(QStringLiteral("Nie udało się zapisać listy zadań\n") + zadania_.BladZapisu(),
+                            TPytania::Ikona::Blad);
+        return;
+    }
     QDialog::accept();
 }
 

@@ -67,8 +67,10 @@ public:
     void Wyczysc();
 
     // Replaces the row's stored list with the working copy in one transaction. False when a
-    // statement or the commit failed: everything is rolled back and the stored list is as it was.
+    // statement or the commit failed: everything is rolled back, the stored list is as it was,
+    // the working copy is kept and BladZapisu() holds the server's text.
     bool Zapisz();
+    const QString& BladZapisu() const { return bladZapisu_; }
 
 private:
     void wczytaj(int idDane, bool kopia);
@@ -83,6 +85,7 @@ private:
     bool skopiowana_ = false;
     QDateTime dataZmiany_;
     QString zmienil_;
+    QString bladZapisu_;
 };
 
 // The grid's two columns over the working copy: "Wykonane" (check box) and "Nazwa".
@@ -142,7 +145,8 @@ public:
     // The focused task's position, -1 when none.
     int Biezace() const;
     void UstawBiezace(int pozycja);
-    // Whether "[F5] Zapisz" wrote the list.
+    // Whether "[F5] Zapisz" wrote the list. After a failed save the window stays open with the
+    // list as the user made it.
     bool Zapisano() const { return zapisano_; }
 
     QAction* acnWGore;

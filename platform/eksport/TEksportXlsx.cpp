@@ -35,6 +35,11 @@ bool calkowita(const QVariant& w) {
     }
 }
 
+// The spreadsheet's dates count days from 1900-01-01; an earlier date has no serial there (it
+// would be written as a negative number, which no spreadsheet shows as a date), so it is
+// written as its text.
+const QDate PierwszyDzienArkusza(1900, 1, 1);
+
 lxw_datetime czasArkusza(const QDateTime& czas) {
     const QDate d = czas.date();
     const QTime t = czas.time();
@@ -135,12 +140,24 @@ void ZapiszXlsx(const TArkusz& arkusz, const QString& plik) {
             if (w.isNull()) continue;
             switch (w.typeId()) {
             case QMetaType::QDate: {
-                lxw_datetime d = czasArkusza(w.toDate().startOfDay());
+                const QDate dzien = w.toDate();
+                if (dzien < PierwszyDzienArkusza) {
+                    zeszyt.sprawdz(worksheet_write_string(
+                        ws, r, k, dzien.toString(QStringLiteral("yyyy-MM-dd")).toUtf8().constData(), nullptr));
+                    break;
+                }
+                lxw_datetime d = czasArkusza(dzien.startOfDay());
                 zeszyt.sprawdz(worksheet_write_datetime(ws, r, k, &d, data));
                 break;
             }
             case QMetaType::QDateTime: {
-                lxw_datetime d = czasArkusza(w.toDateTime());
+                const QDateTime czas = w.toDateTime();
+                if (czas.date() < PierwszyDzienArkusza) {
+                    zeszyt.sprawdz(worksheet_write_string(
+                        ws, r, k, czas.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8().constData(), nullptr));
+                    break;
+                }
+                lxw_datetime d = czasArkusza(czas);
                 zeszyt.sprawdz(worksheet_write_datetime(ws, r, k, &d, dataCzas));
                 break;
             }

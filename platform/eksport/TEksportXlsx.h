@@ -26,6 +26,8 @@ struct TPasmoArkusza {
 
 // Cell values by type: a text, a number (integer types and double), a QDate (written as a
 // date "yyyy-mm-dd"), a QDateTime (date and time); null or an empty text leaves the cell empty.
+// Dates before 1900-01-01, which a spreadsheet cannot hold as dates, are written as their text
+// ("yyyy-mm-dd", with " hh:mm:ss" for a date and time).
 struct TArkusz {
     QString Nazwa = QStringLiteral("Arkusz1");
     QList<TPasmoArkusza> Pasma;

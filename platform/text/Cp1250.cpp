@@ -82,8 +82,51 @@ QString ZCp1250(const QByteArray& bajty) {
     return wynik;
 }
 
+namespace {
+
+// The characters of the upper half of the code page, from its own table.
+const QString& znakiGornejPolowy() {
+    static const QString znaki = [] {
+        QByteArray bajty;
+        for (int b = 0x80; b <= 0xFF; ++b) bajty.append(char(b));
+        return ZCp1250(bajty);
+    }();
+    return znaki;
+}
+
+bool maBajt(char16_t c) {
+    if (c < 0x80) return true;
+    return c != 0xFFFD && znakiGornejPolowy().contains(QChar(c));
+}
+
+}  // namespace
+
 bool MiesciSieWCp1250(const QString& tekst) {
-    return ZCp1250(DoCp1250(tekst)) == tekst;
+    for (const QChar c : tekst)
+        if (!maBajt(c.unicode())) return false;
+    return true;
+}
+
+QString TylkoCp1250(const QString& tekst, int* zastapione) {
+    int ile = 0;
+    QString wynik;
+    if (MiesciSieWCp1250(tekst)) {
+        wynik = tekst;
+    } else {
+        wynik.reserve(tekst.size());
+        for (int i = 0; i < tekst.size(); ++i) {
+            const QChar c = tekst[i];
+            if (maBajt(c.unicode())) {
+                wynik.append(c);
+                continue;
+            }
+            if (c.isHighSurrogate() && i + 1 < tekst.size() && tekst[i + 1].isLowSurrogate()) ++i;
+            wynik.append(QLatin1Char('?'));
+            ++ile;
+        }
+    }
+    if (zastapione) *zastapione = ile;
+    return wynik;
 }
 
 }  // namespace tavik::tekst

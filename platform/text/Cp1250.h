@@ -13,5 +13,9 @@ QByteArray DoCp1250(const QString& tekst);
 QString ZCp1250(const QByteArray& bajty);
 // Whether every character of the text has a Windows-1250 byte.
 bool MiesciSieWCp1250(const QString& tekst);
+// The text as a Windows-1250 column can hold it: every character the code page lacks (a
+// surrogate pair counts as one character) becomes '?'. `zastapione`, when given, receives how
+// many characters were replaced.
+QString TylkoCp1250(const QString& tekst, int* zastapione = nullptr);
 
 }  // namespace tavik::tekst

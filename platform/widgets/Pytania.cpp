@@ -19,6 +19,8 @@ QString filtrQt(const QString& filtr) {
     return wynik.join(QStringLiteral(";;"));
 }
 
+// Message texts carry names and remarks from the database: a box shows them as plain text,
+// never as markup that a message box would otherwise guess at.
 class TPytaniaOkna : public TPytania {
 public:
     void Komunikat(const QString& tekst, Ikona ikona) override {
@@ -32,12 +34,14 @@ public:
                                                       : QMessageBox::Information,
                         QApplication::applicationDisplayName(), tekst, QMessageBox::Ok,
                         QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     }
     bool TakNie(const QString& tytul, const QString& tekst) override {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
         QMessageBox box(QMessageBox::Question, tytul, tekst, QMessageBox::NoButton,
                         QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
         QAbstractButton* tak = box.addButton(QStringLiteral("Tak"), QMessageBox::YesRole);
         box.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);
         box.exec();

@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <numeric>
@@ -121,11 +122,16 @@ QVariant TModelSiatki::data(const QModelIndex& indeks, int rola) const {
     switch (rola) {
     case Qt::DisplayRole:
         return Tekst(w, k);
-    case Qt::ToolTipRole:
+    case Qt::ToolTipRole: {
         // The whole text of texts that may not fit: memos with their line breaks.
-        if (kolumny_[k].Edytor == TRodzajEdytora::Memo) return Wartosc(w, k).toString();
-        if (kolumny_[k].Edytor == TRodzajEdytora::Tekst) return Tekst(w, k);
-        return {};
+        QString tekst;
+        if (kolumny_[k].Edytor == TRodzajEdytora::Memo) tekst = Wartosc(w, k).toString();
+        else if (kolumny_[k].Edytor == TRodzajEdytora::Tekst) tekst = Tekst(w, k);
+        else return {};
+        // A tooltip that looks like markup would be shown as such: a text from the database is
+        // shown as it is written.
+        return Qt::mightBeRichText(tekst) ? Qt::convertFromPlainText(tekst) : tekst;
+    }
     case Qt::CheckStateRole:
         if (kolumny_[k].Edytor == TRodzajEdytora::PoleWyboru)
             return Zaznaczone(w, k) ? Qt::Checked : Qt::Unchecked;

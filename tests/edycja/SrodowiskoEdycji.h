@@ -24,6 +24,9 @@
 #include <memory>
 #include <utility>
 
+// Texts in failure messages as they read, not as arrays of characters.
+inline void PrintTo(const QString& tekst, std::ostream* os) { *os << '"' << tekst.toStdString() << '"'; }
+
 namespace edycjatest {
 
 using testy::Wartosci;

@@ -296,7 +296,7 @@ TEST_F(EdytorMiesiaca, ClearedDateIsStoredAsNullAndOtherDatesStayAsTheyWere) {
     dostarczenie->setFocus();
     QTest::keyClick(dostarczenie, Qt::Key_Delete);
     EXPECT_TRUE(dostarczenie->Pusta());
-    EXPECT_TRUE(dostarczenie->text().trimmed().isEmpty());
+    EXPECT_TRUE(dostarczenie->Tekst().isEmpty());
     // Typing into an empty date starts from a real date, not from the placeholder.
     TPoleDaty* wyslanie = okno->Data("WYN_DATA_WYS");
     wyslanie->setFocus();
@@ -358,7 +358,7 @@ TEST_F(EdytorMiesiaca, AmountFieldsRefuseValuesOutsideTheirRange) {
     EXPECT_EQ(fgsp->value(), 0.0);
 }
 
-TEST_F(EdytorMiesiaca, SaveThatFailsHalfwayRollsBackBothStatementsAndClosesQuietly) {
+TEST_F(EdytorMiesiaca, SaveThatFailsHalfwayRollsBackBothStatementsSaysSoAndKeepsTheEditOpen) {
     const int id = s.wiersz(10, 0, 2024, 3, {{"UWAGI", "stare"}, {"BO_PRZENIESIONY", 0}});
     const int inny = s.wiersz(10, 0, 2024, 4, {{"BO_PRZENIESIONY", 0}});
     // The propagation to the other months fails; the row's own update must not survive it.
@@ -375,17 +375,25 @@ TEST_F(EdytorMiesiaca, SaveThatFailsHalfwayRollsBackBothStatementsAndClosesQuiet
     okno->PoleWyboru("BO_PRZENIESIONY")->setChecked(true);
     okno->PrzyciskZapisz()->click();
     EXPECT_FALSE(okno->Zapisano());
-    EXPECT_FALSE(okno->isVisible());
-    EXPECT_TRUE(pytania.skrypt.wpisy.isEmpty());
+    // Not a quiet close: the user is told, and what was entered is still there.
+    EXPECT_TRUE(okno->isVisible());
+    ASSERT_EQ(pytania.skrypt.komunikaty().size(), 1);
+    EXPECT_TRUE(pytania.skrypt.komunikaty()[0].startsWith("Nie udało się zapisać danych"));
+    EXPECT_TRUE(pytania.skrypt.komunikaty()[0].contains("awaria testowa"));
+    EXPECT_EQ(okno->Uwagi("UWAGI")->Tekst(), "nowe");
+    EXPECT_TRUE(okno->PoleWyboru("BO_PRZENIESIONY")->isChecked());
     EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "stare");
     EXPECT_EQ(s.kolumna(id, "BO_PRZENIESIONY").toInt(), 0);
     EXPECT_EQ(s.kolumna(inny, "BO_PRZENIESIONY").toInt(), 0);
-    // The connection goes on working after the rollback.
-    auto znowu = otworzWszystko(id);
-    znowu->Uwagi("UWAGI")->UstawTekst("jeszcze raz");
-    znowu->PrzyciskZapisz()->click();
-    EXPECT_TRUE(znowu->Zapisano());
-    EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "jeszcze raz");
+    // The connection goes on working after the rollback, and the same window saves once the
+    // cause is gone.
+    s.baza().execute("drop trigger T_EDYCJA_TEST");
+    s.baza().commitRetaining();
+    okno->PrzyciskZapisz()->click();
+    EXPECT_TRUE(okno->Zapisano());
+    EXPECT_FALSE(okno->isVisible());
+    EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "nowe");
+    EXPECT_EQ(s.kolumna(inny, "BO_PRZENIESIONY").toInt(), 1);
 }
 
 // --- the remark editor ---

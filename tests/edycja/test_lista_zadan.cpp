@@ -243,8 +243,16 @@ TEST_F(ListaZadan, FailedSaveLeavesTheStoredListAsItWasAndSaysSo) {
     okno->acnDodaj->trigger();
     okno->acnZapisz->trigger();
     EXPECT_FALSE(okno->Zapisano());
-    EXPECT_EQ(pytania.skrypt.komunikaty(), QStringList({"Nie udało się zapisać listy zadań"}));
+    ASSERT_EQ(pytania.skrypt.komunikaty().size(), 1);
+    // The text of the message first, the server's explanation under it.
+    const QString komunikat = pytania.skrypt.komunikaty()[0];
+    EXPECT_EQ(komunikat.section('\n', 0, 0), "Nie udało się zapisać listy zadań");
+    EXPECT_TRUE(komunikat.section('\n', 1).contains("awaria testowa"));
     EXPECT_EQ(s.zadania(id), przedtem);
+    // The window stays open with the list as the user made it, still marked as changed.
+    EXPECT_TRUE(okno->isVisible());
+    EXPECT_EQ(nazwy(*okno), QStringList({"X", "Y", "awaria"}));
+    EXPECT_TRUE(okno->Zadania().Zmodyfikowana());
 }
 
 TEST_F(ListaZadan, ClosingAChangedListAsksAndNoKeepsTheWindowOpen) {

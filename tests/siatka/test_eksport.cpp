@@ -4,6 +4,7 @@
 // combo texts; and a file that cannot be written.
 #include "EksportSiatki.h"
 #include "Pomoc.h"
+#include "TEksportXlsx.h"
 #include "TSiatka.h"
 #include "uKolumnyTablicy.h"
 
@@ -147,6 +148,36 @@ TEST_F(Eksport, ArkuszOdczytanyPrzezOpenpyxl) {
     EXPECT_EQ(komorka(2, 6).value("t").toString(), QStringLiteral("int"));  // 0.0 reads back as 0
     EXPECT_EQ(komorka(2, 6).value("f").toString(), QStringLiteral("0.00"));
     EXPECT_EQ(tekst(4, 7), QStringLiteral("uwaga"));
+}
+
+TEST_F(Eksport, DatySprzedPoczatkuArkuszaJakoTekst) {
+    // The spreadsheet counts days from 1900-01-01: an earlier date has no serial there.
+    TArkusz arkusz;
+    arkusz.Kolumny = {{QStringLiteral("Data"), 80, QString()}};
+    const QVariant daty[] = {QDate(1, 1, 1),          QDate(1800, 1, 1),
+                             QDate(1899, 12, 30),     QDate(1899, 12, 31),
+                             QDate(1900, 1, 1),       QDate(1900, 3, 1),
+                             QDateTime(QDate(1899, 12, 30), QTime(10, 5, 7)),
+                             QDateTime(QDate(1900, 1, 1), QTime(10, 5, 7))};
+    for (const QVariant& d : daty) arkusz.Wiersze.push_back({d});
+    const QString plik = katalog.filePath(QStringLiteral("daty.xlsx"));
+    ZapiszXlsx(arkusz, plik);
+    const QJsonArray w = przeczytaj(plik, katalog).value("wiersze").toArray();
+    ASSERT_EQ(w.size(), 2 + int(std::size(daty)));
+    struct Oczekiwana {
+        const char* typ;
+        const char* wartosc;
+    };
+    const Oczekiwana oczekiwane[] = {
+        {"tekst", "0001-01-01"},          {"tekst", "1800-01-01"},          {"tekst", "1899-12-30"},
+        {"tekst", "1899-12-31"},          {"data", "1900-01-01T00:00:00"}, {"data", "1900-03-01T00:00:00"},
+        {"tekst", "1899-12-30 10:05:07"}, {"data", "1900-01-01T10:05:07"},
+    };
+    for (int i = 0; i < int(std::size(oczekiwane)); ++i) {
+        const QJsonObject k = w[2 + i].toArray()[0].toObject();
+        EXPECT_EQ(k.value("t").toString(), QLatin1String(oczekiwane[i].typ)) << i;
+        EXPECT_EQ(k.value("v").toString(), QLatin1String(oczekiwane[i].wartosc)) << i;
+    }
 }
 
 TEST_F(Eksport, PlikKtoregoNieMoznaZapisac) {

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -357,6 +358,27 @@ TEST_F(Siatka, StylWlascicielaIZaznaczenieNaKomorkach) {
     EXPECT_EQ(kolor(1, "b1"), QColor(192, 220, 192));  // selected
     EXPECT_EQ(kolor(0, "b1"), QColor(192, 220, 192));
     EXPECT_EQ(kolor(2, "b1"), QColor(10, 20, 30));     // the owner's background
+}
+
+TEST_F(Siatka, PodpowiedziPokazujaTekstTakJakJestZapisany) {
+    // A tooltip that looks like markup is rendered as markup unless the grid says otherwise.
+    auto widoczny = [](const QString& tekst) {
+        if (!Qt::mightBeRichText(tekst)) return tekst;
+        QTextDocument d;
+        d.setHtml(tekst);
+        return d.toPlainText();
+    };
+    TDaneSiatki dane = MaleDane({{1, QStringLiteral("<b>x</b> & <i>y</i>"), 0, 1}, {2, QStringLiteral("Nowak"), 0, 1}});
+    dane.Wiersze[0][8] = QStringLiteral("<u>uwaga</u>\ndruga linia");
+    s.UstawDane(std::move(dane));
+    auto podpowiedz = [&](int wiersz, const char* kolumna) {
+        return s.Model().data(s.Model().index(wiersz, s.IndeksKolumny(QString::fromLatin1(kolumna))), Qt::ToolTipRole)
+            .toString();
+    };
+    EXPECT_EQ(widoczny(podpowiedz(0, "a2")), QStringLiteral("<b>x</b> & <i>y</i>"));
+    EXPECT_EQ(widoczny(podpowiedz(0, "d2")), QStringLiteral("<u>uwaga</u>\ndruga linia"));
+    // A plain text stays the plain tooltip it was.
+    EXPECT_EQ(podpowiedz(1, "a2"), QStringLiteral("Nowak"));
 }
 
 }  // namespace
