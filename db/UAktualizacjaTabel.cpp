@@ -6,13 +6,24 @@
 #include "uBlokada.h"
 #include "uPolaczenie.h"
 
+#include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QStringList>
+#include <QThread>
 
+#include <algorithm>
 #include <span>
 
 namespace tavik {
 
 namespace {
+
+Q_LOGGING_CATEGORY(logSchemat, "tavik.schemat", QtInfoMsg)
+
+// How long a create waits for another connection to commit the same object. Its own create
+// takes milliseconds; the bound only keeps a connection that never commits from hanging the
+// start for good.
+constexpr qint64 CzekanieNaInnePolaczenieMs = 20000;
 
 // One column of a module table: name, type as the statements write it, and the schema version
 // (upgrade step) that brought it. Step 1 columns of the roster and ledger tables are those of
@@ -298,13 +309,13 @@ private:
             blok(TekstFirmy, [&] {
                 if (TabelaIstnieje(baza_, Firmy)) return;
                 utworzTabele(Firmy, KolumnyFirmy, 1);
-                sql(QStringLiteral("CREATE GENERATOR P7341_ZLD_FIRMY_GEN "));
+                utworzGenerator(QStringLiteral("P7341_ZLD_FIRMY_GEN"));
                 zatwierdz();
             });
             blok(TekstDane, [&] {
                 if (TabelaIstnieje(baza_, Dane)) return;
                 utworzTabele(Dane, KolumnyDane, 1);
-                sql(QStringLiteral("CREATE GENERATOR P7341_ZLD_DANE_GEN "));
+                utworzGenerator(QStringLiteral("P7341_ZLD_DANE_GEN"));
                 zatwierdz();
             });
             break;
@@ -322,13 +333,15 @@ private:
             blok(TekstLista, [&] {
                 if (!TabelaIstnieje(baza_, Lista)) {
                     utworzTabele(Lista, KolumnyLista, 8);
-                    sql(QStringLiteral("CREATE GENERATOR P7341_ZLD_LISTA_GEN "));
+                    utworzGenerator(QStringLiteral("P7341_ZLD_LISTA_GEN"));
                     zatwierdz();
                 }
-                if (TabelaIstnieje(baza_, Lista) &&
-                    !IndeksIstnieje(baza_, QStringLiteral("P7341_ZLD_LISTA_IDX1"))) {
-                    sql(QStringLiteral(
-                        "CREATE INDEX P7341_ZLD_LISTA_IDX1 ON P7341_ZLD_LISTA (ID_DANE) "));
+                const QString indeks = QStringLiteral("P7341_ZLD_LISTA_IDX1");
+                if (TabelaIstnieje(baza_, Lista) && !IndeksIstnieje(baza_, indeks)) {
+                    UtworzObiekt(baza_, indeks,
+                                 QStringLiteral("CREATE INDEX P7341_ZLD_LISTA_IDX1 ON "
+                                                "P7341_ZLD_LISTA (ID_DANE) "),
+                                 [&] { return IndeksIstnieje(baza_, indeks); });
                     zatwierdz();
                 }
             });
@@ -368,7 +381,7 @@ private:
         if (jest) return;
         blok(TekstUzytkownicy, [&] {
             utworzTabele(Uzytkownicy, KolumnyUzytkownicy, 4);
-            sql(QStringLiteral("CREATE GENERATOR P7341_ZLD_UZYTKOWNICY_GEN "));
+            utworzGenerator(QStringLiteral("P7341_ZLD_UZYTKOWNICY_GEN"));
             zatwierdz();
         });
         // The step is skipped whole while the link table exists, so a failure after its
@@ -383,7 +396,7 @@ private:
             blok(TekstLog, [&] {
                 if (TabelaIstnieje(baza_, Log)) return;
                 utworzTabele(Log, KolumnyLog, 4);
-                sql(QStringLiteral("CREATE GENERATOR P7341_ZLD_LOG_GEN "));
+                utworzGenerator(QStringLiteral("P7341_ZLD_LOG_GEN"));
                 zatwierdz();
             });
             blok(TekstUzytkownicy, [&] {
@@ -449,8 +462,15 @@ private:
             if (definicje.isEmpty()) definicja += QStringLiteral(" primary key");  // ID
             definicje << definicja;
         }
-        sql(QStringLiteral("CREATE TABLE ") + tabela + QStringLiteral(" (") +
-            definicje.join(QStringLiteral(", ")) + QStringLiteral(")"));
+        UtworzObiekt(baza_, tabela,
+                     QStringLiteral("CREATE TABLE ") + tabela + QStringLiteral(" (") +
+                         definicje.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                     [&] { return TabelaIstnieje(baza_, tabela); });
+    }
+
+    void utworzGenerator(const QString& nazwa) {
+        UtworzObiekt(baza_, nazwa, QStringLiteral("CREATE GENERATOR ") + nazwa + QLatin1Char(' '),
+                     [&] { return GeneratorIstnieje(baza_, nazwa); });
     }
 
     // The stored version says which steps ran, but a run that failed half-way leaves the
@@ -460,9 +480,12 @@ private:
     void dodajKolumny(const QString& tabela, std::span<const Kolumna> kolumny, int krok) {
         for (const Kolumna& k : kolumny) {
             if (k.krok != krok) continue;
-            if (KolumnaIstnieje(baza_, tabela, QString::fromLatin1(k.nazwa))) continue;
-            sql(QStringLiteral("ALTER TABLE ") + tabela + QStringLiteral(" ADD ") +
-                nazwaSql(k.nazwa) + QLatin1Char(' ') + QString::fromLatin1(k.typ));
+            const QString kolumna = QString::fromLatin1(k.nazwa);
+            if (KolumnaIstnieje(baza_, tabela, kolumna)) continue;
+            UtworzObiekt(baza_, tabela + QLatin1Char('.') + kolumna,
+                         QStringLiteral("ALTER TABLE ") + tabela + QStringLiteral(" ADD ") +
+                             nazwaSql(k.nazwa) + QLatin1Char(' ') + QString::fromLatin1(k.typ),
+                         [&] { return KolumnaIstnieje(baza_, tabela, kolumna); });
         }
     }
 
@@ -470,8 +493,11 @@ private:
         const QString tabela = QString::fromLatin1(i.tabela);
         const QString nazwa = QString::fromLatin1(i.nazwa);
         if (!TabelaIstnieje(baza_, tabela) || IndeksIstnieje(baza_, nazwa)) return;
-        sql(QStringLiteral("CREATE DESCENDING INDEX ") + nazwa + QStringLiteral(" ON ") + tabela +
-            QStringLiteral(" (") + QString::fromLatin1(i.kolumny) + QStringLiteral(") "));
+        UtworzObiekt(baza_, nazwa,
+                     QStringLiteral("CREATE DESCENDING INDEX ") + nazwa + QStringLiteral(" ON ") +
+                         tabela + QStringLiteral(" (") + QString::fromLatin1(i.kolumny) +
+                         QStringLiteral(") "),
+                     [&] { return IndeksIstnieje(baza_, nazwa); });
     }
 
     fb::Database& baza_;
@@ -514,6 +540,38 @@ bool KolumnaIstnieje(fb::Database& baza, const QString& tabela, const QString& k
                     QStringLiteral("Select 1 from rdb$relation_fields where rdb$relation_name = "
                                    ":TABELA and rdb$field_name = :KOLUMNA"),
                     {{QStringLiteral("TABELA"), tabela}, {QStringLiteral("KOLUMNA"), kolumna}});
+}
+
+bool GeneratorIstnieje(fb::Database& baza, const QString& generator) {
+    return istnieje(
+        baza, QStringLiteral("Select 1 from rdb$generators where rdb$generator_name = :NAZWA"),
+        {{QStringLiteral("NAZWA"), generator}});
+}
+
+void UtworzObiekt(fb::Database& baza, const QString& nazwa, const QString& polecenie,
+                  const std::function<bool()>& istnieje) {
+    QElapsedTimer czekanie;
+    for (unsigned long przerwaMs = 10;; przerwaMs = std::min(przerwaMs * 2, 200ul)) {
+        try {
+            baza.execute(polecenie);
+            return;
+        } catch (const fb::Error& e) {
+            // The failed statement alone is undone; what the transaction did before stays.
+            if (istnieje()) return;
+            if (!e.isUniqueViolation()) throw;
+            if (!czekanie.isValid()) {
+                czekanie.start();
+                qCInfo(logSchemat).noquote()
+                    << QStringLiteral("Obiekt bazy danych %1 tworzy w tej chwili inne połączenie; "
+                                      "czekam, aż go zatwierdzi.")
+                           .arg(nazwa);
+            } else if (czekanie.hasExpired(CzekanieNaInnePolaczenieMs)) {
+                throw;
+            }
+        }
+        QThread::msleep(przerwaMs);
+        if (istnieje()) return;
+    }
 }
 
 bool UzupelnijSchemat(TPolaczenie& polaczenie, TParametry& parametry, TRaport& raport) {

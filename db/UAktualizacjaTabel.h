@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace fb {
 class Database;
 }
@@ -30,5 +32,18 @@ bool UzupelnijSchemat(TPolaczenie& polaczenie, TParametry& parametry, TRaport& r
 bool TabelaIstnieje(fb::Database& baza, const QString& tabela);
 bool IndeksIstnieje(fb::Database& baza, const QString& indeks);
 bool KolumnaIstnieje(fb::Database& baza, const QString& tabela, const QString& kolumna);
+bool GeneratorIstnieje(fb::Database& baza, const QString& generator);
+
+// Runs, in the working transaction, a statement that makes one object (a table, generator,
+// index or column) found missing. Another connection may be making the same object at that
+// moment, as several hosts starting at once on a fresh database all are: when the statement
+// fails, `istnieje` is asked again, and an object that is there now, whoever made it, is a
+// success. While the other connection has not committed yet, the statement fails on the unique
+// key of the system table and the object is not visible; the check is then repeated (and the
+// statement tried again, in case the other connection rolls back) for up to 20 seconds, with a
+// line in the log category "tavik.schemat" naming what it waits for. Any other failure, or an
+// object that does not appear, is thrown as the statement's fb::Error.
+void UtworzObiekt(fb::Database& baza, const QString& nazwa, const QString& polecenie,
+                  const std::function<bool()>& istnieje);
 
 }  // namespace tavik

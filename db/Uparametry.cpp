@@ -9,6 +9,7 @@ namespace tavik {
 namespace {
 
 const QString TabelaParametrow = QStringLiteral("WTY_PARAMETRY");
+const QString GeneratorParametrow = QStringLiteral("WTY_PARAMETRY_GEN");
 
 // Rolls the working transaction back to the last commit; a connection that is gone has nothing
 // left to roll back.
@@ -29,14 +30,19 @@ QString TParametry::KluczUzytkownika(const QString& klucz, int idUzytkownika) {
 }
 
 // The table belongs to the host and may be missing in a fresh database; every operation makes
-// sure it is there before touching it.
+// sure it is there before touching it. Hosts starting at once on such a database all find it
+// missing: the one that creates it first wins, and the others go on with its table.
 void TParametry::sprawdzTabele() {
     if (TabelaIstnieje(baza_, TabelaParametrow)) return;
     try {
-        baza_.execute(QStringLiteral(
-            "Create table WTY_PARAMETRY ( id int not null primary key, WLASCICIEL varchar(20) "
-            "not null, FIRMA int not null, KLUCZ varchar(100)  not null, WARTOSC blob )"));
-        baza_.execute(QStringLiteral("CREATE GENERATOR WTY_PARAMETRY_GEN"));
+        UtworzObiekt(baza_, TabelaParametrow,
+                     QStringLiteral("Create table WTY_PARAMETRY ( id int not null primary key, "
+                                    "WLASCICIEL varchar(20) not null, FIRMA int not null, KLUCZ "
+                                    "varchar(100)  not null, WARTOSC blob )"),
+                     [&] { return TabelaIstnieje(baza_, TabelaParametrow); });
+        UtworzObiekt(baza_, GeneratorParametrow,
+                     QStringLiteral("CREATE GENERATOR WTY_PARAMETRY_GEN"),
+                     [&] { return GeneratorIstnieje(baza_, GeneratorParametrow); });
     } catch (const std::exception&) {
         wycofaj(baza_);
         throw;

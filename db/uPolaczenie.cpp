@@ -1,6 +1,7 @@
 #include "uPolaczenie.h"
 
 #include "Cp1250.h"
+#include "TekstXml.h"
 #include "krypto.h"
 #include "Q7Blokady.h"
 #include "Q7FormatyDat.h"
@@ -32,11 +33,14 @@ QString folderPliku(const QString& sciezka) {
     return folder;
 }
 
-// The host's configuration file with the database password attribute masked, for the log.
+// The host's configuration file as text, with the database password attribute masked, for the
+// log. The mask works on the decoded text, so it holds in whatever encoding the file is; a file
+// whose encoding cannot be read is taken byte for byte (its ASCII, and with it the attribute,
+// stays readable). A value that never closes is masked to the end of the file.
 QString tekstBezHasla(const QByteArray& zawartosc) {
-    QString tekst = QString::fromUtf8(zawartosc);
+    QString tekst = tekst::TekstXml(zawartosc).value_or(QString::fromLatin1(zawartosc));
     static const QRegularExpression haslo(
-        QStringLiteral("(DATABASE_PASSWORD\\s*=\\s*)(\"[^\"]*\"|'[^']*')"),
+        QStringLiteral("(DATABASE_PASSWORD\\s*=\\s*)(\"[^\"]*\"?|'[^']*'?)"),
         QRegularExpression::CaseInsensitiveOption);
     tekst.replace(haslo, QStringLiteral("\\1\"********\""));
     return tekst;
@@ -107,8 +111,12 @@ bool TPolaczenie::Konfiguruj(const TKonfiguracja& k, int numerFirmy, int idUzytk
         pugi::xpath_node_set wezly;
         QFile f(plik);
         if (f.open(QIODevice::ReadOnly)) {
-            const QByteArray dane = f.readAll();
-            if (dokument.load_buffer(dane.constData(), size_t(dane.size())))
+            // Decoded as its declaration or byte-order mark says (the host saves it as UTF-8,
+            // UTF-16 or Windows-1250), then parsed as the UTF-8 that makes of it; a file that
+            // cannot be decoded has no entries.
+            const std::optional<QByteArray> dane = tekst::TekstXmlUtf8(f.readAll());
+            if (dane && dokument.load_buffer(dane->constData(), size_t(dane->size()),
+                                             pugi::parse_default, pugi::encoding_utf8))
                 wezly = dokument.select_nodes("/brevikq7/configuration/servers/server");
         }
         int trafienia = 0;

@@ -11,8 +11,11 @@ namespace {
 constexpr char Magia[4] = {'T', 'V', 'D', 'D'};
 constexpr uint16_t Wersja = 1;
 constexpr double JednostkiKwoty = 10000.0;
+// The shortest field definition: a one-byte name with its length, the type and the size.
+constexpr qsizetype MinimalnaDefinicjaPola = 5;
 
-// Reads the stream front to back; every read checks that the bytes are there.
+// Reads the stream front to back; every read checks that the bytes are there. The place a
+// short read names is source text, UTF-8 like every literal here.
 class Czytnik {
 public:
     explicit Czytnik(const QByteArray& dane) : dane_(dane) {}
@@ -40,14 +43,14 @@ public:
     }
 
     bool koniec() const { return pozycja_ == dane_.size(); }
-    qsizetype pozycja() const { return pozycja_; }
+    qsizetype zostalo() const { return dane_.size() - pozycja_; }
 
 private:
     void wymagaj(size_t ile, const char* co) const {
         if (size_t(dane_.size() - pozycja_) < ile)
             throw TBladDanychDeklaracji(
                 QStringLiteral("Dane deklaracji są niekompletne (%1, bajt %2 z %3).")
-                    .arg(QString::fromLatin1(co))
+                    .arg(QString::fromUtf8(co))
                     .arg(pozycja_)
                     .arg(dane_.size())
                     .toStdString());
@@ -69,8 +72,12 @@ TDaneFormularza TDaneFormularza::Wczytaj(const QByteArray& strumien) {
     if (wersja != Wersja)
         blad(QStringLiteral("Dane deklaracji mają nieobsługiwaną wersję formatu: %1.").arg(wersja));
 
+    // Every count the stream announces is held against the bytes it has left before anything
+    // is sized by it: the stream comes from the database and may be anything.
     TDaneFormularza f;
     const uint16_t liczbaPol = c.liczba<uint16_t>("liczba pól");
+    if (qsizetype(liczbaPol) * MinimalnaDefinicjaPola > c.zostalo())
+        blad(QStringLiteral("Dane deklaracji są niekompletne (zapowiedziano %1 pól).").arg(liczbaPol));
     f.pola_.reserve(liczbaPol);
     for (int i = 0; i < liczbaPol; ++i) {
         Pole p;
@@ -86,17 +93,23 @@ TDaneFormularza TDaneFormularza::Wczytaj(const QByteArray& strumien) {
     }
 
     const uint32_t liczbaRekordow = c.liczba<uint32_t>("liczba rekordów");
+    // A record of no fields takes no bytes, so no stream can vouch for such records; a form
+    // always has boxes, and records without any are a broken stream.
+    if (liczbaPol == 0 && liczbaRekordow > 0)
+        blad(QStringLiteral("Dane deklaracji: zapowiedziano %1 rekordów bez żadnego pola.").arg(liczbaRekordow));
+    // Every other record takes at least its null map.
     const qsizetype bajtyMapy = (liczbaPol + 7) / 8;
-    // Every record takes at least its null map: a count the stream cannot hold is a broken
-    // stream, not a reason to reserve memory for it.
-    if (bajtyMapy > 0 && liczbaRekordow > uint32_t((strumien.size() - c.pozycja()) / bajtyMapy))
+    if (bajtyMapy > 0 && liczbaRekordow > uint64_t(c.zostalo() / bajtyMapy))
         blad(QStringLiteral("Dane deklaracji są niekompletne (zapowiedziano %1 rekordów).").arg(liczbaRekordow));
+    // Only the first record is read by name; the others are checked through and not kept, so
+    // what the loader holds stays proportional to the definitions, not to the record count.
     for (uint32_t r = 0; r < liczbaRekordow; ++r) {
         const char* mapa = c.bajty(bajtyMapy, "mapa pustych pól");
-        QList<Wartosc> rekord(liczbaPol);
+        QList<Wartosc> rekord;
+        if (r == 0) rekord.resize(liczbaPol);
         for (int i = 0; i < liczbaPol; ++i) {
             if ((uint8_t(mapa[i / 8]) >> (i % 8)) & 1u) continue;
-            Wartosc& w = rekord[i];
+            Wartosc w;
             w.pusta = false;
             switch (f.pola_[i].typ) {
             case Typ::Kwota: w.liczba = c.liczba<int64_t>("kwota"); break;
@@ -110,16 +123,20 @@ TDaneFormularza TDaneFormularza::Wczytaj(const QByteArray& strumien) {
             }
             case Typ::Tekst: {
                 const uint16_t n = c.liczba<uint16_t>("długość tekstu");
-                w.tekst = c.tekst(n, "tekst");
+                if (r == 0)
+                    w.tekst = c.tekst(n, "tekst");
+                else
+                    c.bajty(n, "tekst");
                 break;
             }
             }
+            if (r == 0) rekord[i] = std::move(w);
         }
-        f.rekordy_.append(rekord);
+        if (r == 0) f.pierwszy_ = std::move(rekord);
     }
+    f.liczbaRekordow_ = liczbaRekordow;
     if (!c.koniec())
-        blad(QStringLiteral("Dane deklaracji: po ostatnim rekordzie zostało %1 bajtów.")
-                 .arg(strumien.size() - c.pozycja()));
+        blad(QStringLiteral("Dane deklaracji: po ostatnim rekordzie zostało %1 bajtów.").arg(c.zostalo()));
     return f;
 }
 
@@ -131,8 +148,8 @@ int TDaneFormularza::IndeksPola(const QString& nazwa) const {
 
 double TDaneFormularza::Kwota(const QString& pole) const {
     const int i = IndeksPola(pole);
-    if (i < 0 || rekordy_.isEmpty()) return 0;
-    const Wartosc& w = rekordy_.first()[i];
+    if (i < 0 || liczbaRekordow_ == 0) return 0;
+    const Wartosc& w = pierwszy_[i];
     if (w.pusta) return 0;
     switch (pola_[i].typ) {
     case Typ::Kwota: return double(w.liczba) / JednostkiKwoty;

@@ -15,7 +15,9 @@
 namespace tavik {
 
 // The form data cannot be loaded: wrong magic or version, an unknown field type, a stream
-// shorter than it announces, bytes after the last record. Ends the refresh that met it.
+// shorter than it announces (counts are checked against the bytes left before anything is
+// allocated for them), records without fields, bytes after the last record. Ends the refresh
+// that met it.
 class TBladDanychDeklaracji : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -25,11 +27,12 @@ class TDaneFormularza {
 public:
     enum class Typ : uint8_t { Kwota = 1, Liczba = 2, Tekst = 3, Data = 4, Logiczne = 5 };
 
-    // Loads the whole stream (definitions, then every record). Throws TBladDanychDeklaracji.
+    // Loads the whole stream (definitions, then every record; only the first record is kept).
+    // Throws TBladDanychDeklaracji.
     static TDaneFormularza Wczytaj(const QByteArray& strumien);
 
     int LiczbaPol() const { return int(pola_.size()); }
-    int LiczbaRekordow() const { return int(rekordy_.size()); }
+    qsizetype LiczbaRekordow() const { return liczbaRekordow_; }
     // Index of a field, letter case ignored; -1 when there is none.
     int IndeksPola(const QString& nazwa) const;
 
@@ -52,7 +55,9 @@ private:
     };
 
     QList<Pole> pola_;
-    QList<QList<Wartosc>> rekordy_;
+    // Only the first record is kept (the boxes are read from it); the others are checked.
+    QList<Wartosc> pierwszy_;
+    qsizetype liczbaRekordow_ = 0;
 };
 
 }  // namespace tavik

@@ -1,5 +1,7 @@
 #include "TUstawieniaHosta.h"
 
+#include "TekstXml.h"
+
 #include <QFile>
 #include <QSettings>
 
@@ -28,8 +30,22 @@ QString atrybut(const pugi::xml_node& wezel, const char* nazwa) {
 
 std::optional<WpisSerwera> ZnajdzSerwer(const QString& plikXml, const QString& nazwa,
                                         QString* blad) {
+    QFile plik(plikXml);
+    if (!plik.open(QIODevice::ReadOnly)) {
+        if (blad) *blad = QStringLiteral("nie można odczytać %1: %2").arg(plikXml, plik.errorString());
+        return std::nullopt;
+    }
+    // The file is saved as UTF-8, UTF-16 or Windows-1250 (whatever wrote it last); its
+    // declaration or byte-order mark says which, and the parser gets the UTF-8 made of it.
+    QString bladKodowania;
+    const std::optional<QByteArray> utf8 = tavik::tekst::TekstXmlUtf8(plik.readAll(), &bladKodowania);
+    if (!utf8) {
+        if (blad) *blad = QStringLiteral("nie można odczytać %1: %2").arg(plikXml, bladKodowania);
+        return std::nullopt;
+    }
     pugi::xml_document dokument;
-    const pugi::xml_parse_result wynik = dokument.load_file(QFile::encodeName(plikXml).constData());
+    const pugi::xml_parse_result wynik = dokument.load_buffer(
+        utf8->constData(), size_t(utf8->size()), pugi::parse_default, pugi::encoding_utf8);
     if (!wynik) {
         if (blad)
             *blad = QStringLiteral("nie można odczytać %1: %2")

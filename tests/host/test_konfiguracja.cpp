@@ -27,6 +27,8 @@ protected:
 using Konfiguruj = Formaty;
 
 const QString szyfr(const QString& haslo) { return krypto::zaszyfrujHaslo(haslo, testy::KluczTestowy); }
+std::string s(const QString& t) { return t.toStdString(); }
+std::string s(const QStringList& t) { return t.join(QLatin1Char('\n')).toStdString(); }
 
 TEST_F(Konfiguruj, DokladnieJedenWpisDajeUzytkownikaIOdszyfrowaneHaslo) {
     Instalacja inst;
@@ -81,6 +83,9 @@ TEST_F(Konfiguruj, BrakJednoznacznegoWpisuZapisujeLog) {
         {"brak pliku", QByteArray()},
         {"plik uszkodzony", "<brevikq7><configuration><servers><server NAME=\"Biuro\""},
         {"inna struktura", "<inny><server NAME=\"Biuro\"/></inny>"},
+        // An encoding nothing here can read is not guessed at.
+        {"nieznane kodowanie", "<?xml version=\"1.0\" encoding=\"x-nieznane\"?>\n" +
+                                   Instalacja::config(Instalacja::wpis("Biuro", "A", szyfr("a"))).mid(39)},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -171,6 +176,131 @@ TEST_F(Formaty, DrugiBladTegoDniaZastepujeLog) {
     EXPECT_FALSE(tekst.contains("pierwszy"));
     // Without config.xml the appendix is left out.
     EXPECT_FALSE(tekst.contains("Plik Konfiguracyjny"));
+}
+
+// config.xml as different programs save it: the encoding its declaration names, or its
+// byte-order mark, decides how it is read.
+struct KodowanieConfigu {
+    const char* opis;
+    const char* deklaracja;  // the encoding="..." of the XML declaration
+    const char* koniecLinii;
+    QByteArray (*zakoduj)(const QString&);
+};
+
+QByteArray utf16(const QString& t, bool le) {
+    QByteArray b(le ? "\xFF\xFE" : "\xFE\xFF", 2);
+    for (const QChar c : t) {
+        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+        b.append(le ? lo : hi).append(le ? hi : lo);
+    }
+    return b;
+}
+
+// ISO-8859-2 for the letters of the test's texts; everything else in them is ASCII.
+QByteArray iso88592(const QString& t) {
+    QByteArray b;
+    for (const QChar c : t) {
+        switch (c.unicode()) {
+        case u'Ł': b.append('\xA3'); break;
+        case u'ó': b.append('\xF3'); break;
+        case u'ź': b.append('\xBC'); break;
+        case u'Ę': b.append('\xCA'); break;
+        default: b.append(char(c.unicode()));
+        }
+    }
+    return b;
+}
+
+const KodowanieConfigu KodowaniaConfigu[] = {
+    {"UTF-8 bez BOM", "utf-8", "\n", [](const QString& t) { return t.toUtf8(); }},
+    {"UTF-8 z BOM", "UTF-8", "\r\n", [](const QString& t) { return "\xEF\xBB\xBF" + t.toUtf8(); }},
+    {"UTF-16 LE z BOM", "UTF-16", "\r\n", [](const QString& t) { return utf16(t, true); }},
+    {"UTF-16 BE z BOM", "utf-16", "\n", [](const QString& t) { return utf16(t, false); }},
+    {"Windows-1250", "windows-1250", "\r\n", [](const QString& t) { return tekst::DoCp1250(t); }},
+    {"ISO-8859-2", "ISO-8859-2", "\n", iso88592},
+};
+
+// The lines of a config.xml with two entries, "Inna" and "Biuro Łódź".
+QStringList linieConfigu(const char* deklaracja, const QString& haslo) {
+    return {QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(QLatin1String(deklaracja)),
+            QStringLiteral("<brevikq7>"),
+            QStringLiteral(" <configuration>"),
+            QStringLiteral("  <servers>"),
+            QStringLiteral("   ") + QString::fromUtf8(Instalacja::wpis("Inna", "X", haslo)),
+            QStringLiteral("   ") + QString::fromUtf8(Instalacja::wpis("Biuro Łódź", "KSIĘGOWA", haslo,
+                                                                        "/dane/Łódź.FDB")),
+            QStringLiteral("  </servers>"),
+            QStringLiteral(" </configuration>"),
+            QStringLiteral("</brevikq7>")};
+}
+
+TEST_F(Konfiguruj, PlikWInnymKodowaniuCzytanyWedlugDeklaracjiLubBom) {
+    const QString zaszyfrowane = szyfr("Żółć#1");
+    for (const KodowanieConfigu& k : KodowaniaConfigu) {
+        SCOPED_TRACE(k.opis);
+        Instalacja inst;
+        const QString koniec = QLatin1String(k.koniecLinii);
+        inst.zapiszConfig(k.zakoduj(linieConfigu(k.deklaracja, zaszyfrowane).join(koniec) + koniec));
+        TPolaczenie p;
+        inst.przygotuj(p);
+        EXPECT_TRUE(p.Konfiguruj(inst.konfiguracja("Biuro Łódź"), 1, 15)) << s(tekst::ZCp1250(
+            inst.logi().isEmpty() ? QByteArray() : inst.log(inst.logi()[0])));
+        EXPECT_EQ(p.Baza.Uzytkownik, QStringLiteral("KSIĘGOWA"));
+        EXPECT_EQ(p.Baza.Haslo, QStringLiteral("Żółć#1"));
+        EXPECT_TRUE(inst.logi().isEmpty());
+    }
+}
+
+// The start-up log copies the file as text, in the log's own Windows-1250 with CR LF, whatever
+// the file's encoding, and the database password never appears in it.
+TEST_F(Formaty, KopiaConfiguWLoguWKazdymKodowaniuZZamaskowanymHaslem) {
+    const QString zaszyfrowane = szyfr("tajne-haslo");
+    for (const KodowanieConfigu& k : KodowaniaConfigu) {
+        SCOPED_TRACE(k.opis);
+        Instalacja inst;
+        const QString koniec = QLatin1String(k.koniecLinii);
+        inst.zapiszConfig(k.zakoduj(linieConfigu(k.deklaracja, zaszyfrowane).join(koniec) + koniec));
+        TPolaczenie p;
+        inst.przygotuj(p);
+        EXPECT_FALSE(p.Konfiguruj(inst.konfiguracja("Nieznana"), 1, 1));
+        if (inst.logi().size() != 1) {
+            ADD_FAILURE() << "logs: " << s(inst.logi());
+            continue;
+        }
+        const QByteArray surowy = inst.log(inst.logi()[0]);
+        const QString tekst = tekst::ZCp1250(surowy);
+        const QStringList linie = tekst.split(QStringLiteral("\r\n"));
+        if (linie.size() < 30) {
+            ADD_FAILURE() << s(tekst);
+            continue;
+        }
+        EXPECT_EQ(linie[20], "Plik Konfiguracyjny Brevika: ");
+        QStringList oczekiwane = linieConfigu(k.deklaracja, zaszyfrowane);
+        oczekiwane.replaceInStrings(zaszyfrowane, QStringLiteral("********"));
+        EXPECT_EQ(s(linie.mid(21, oczekiwane.size())), s(oczekiwane));
+        EXPECT_FALSE(tekst.contains(zaszyfrowane)) << s(tekst);
+        EXPECT_FALSE(surowy.contains(zaszyfrowane.toLatin1()));
+        EXPECT_FALSE(surowy.contains("\n\n")) << "same LF bez CR";
+    }
+}
+
+// A damaged file whose password value never closes still gives no password to the log.
+TEST_F(Formaty, NiezamknieteHasloWUszkodzonymPlikuTezJestZamaskowane) {
+    const QString zaszyfrowane = szyfr("tajne-haslo");
+    for (const char* cudzyslow : {"\"", "'"}) {
+        SCOPED_TRACE(cudzyslow);
+        Instalacja inst;
+        inst.zapiszConfig(QByteArray("<?xml version=\"1.0\"?>\n<brevikq7><configuration><servers>\n"
+                                     "<server NAME=\"Biuro\" DATABASE_PASSWORD = ") +
+                          cudzyslow + zaszyfrowane.toLatin1() + "\n");
+        TPolaczenie p;
+        inst.przygotuj(p);
+        ASSERT_FALSE(p.Konfiguruj(inst.konfiguracja("Biuro"), 1, 1));
+        ASSERT_EQ(inst.logi().size(), 1);
+        const QString tekst = tekst::ZCp1250(inst.log(inst.logi()[0]));
+        EXPECT_TRUE(tekst.contains("DATABASE_PASSWORD = \"********\"")) << s(tekst);
+        EXPECT_FALSE(tekst.contains(zaszyfrowane)) << s(tekst);
+    }
 }
 
 TEST(SciezkaBazyFirmy, FolderIRozszerzenieBazyGlownej) {

@@ -399,7 +399,7 @@ std::string OczekiwanyOpis(bool bezKroku4) {
     return s(opis + generatory);
 }
 
-void UtworzTabele(fb::Database& baza, const QString& nazwa, int wersja) {
+void UtworzTabele(fb::Database& baza, const QString& nazwa, int wersja, bool zatwierdz) {
     const Tabela& t = tabela(nazwa);
     QStringList definicje;
     for (const Kolumna& k : t.kolumny)
@@ -408,7 +408,7 @@ void UtworzTabele(fb::Database& baza, const QString& nazwa, int wersja) {
                              (definicje.isEmpty() ? QStringLiteral(" PRIMARY KEY") : QString());
     baza.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(nazwa, definicje.join(", ")));
     baza.execute(QStringLiteral("CREATE GENERATOR ") + generatorTabeli(nazwa));
-    baza.commitRetaining();
+    if (zatwierdz) baza.commitRetaining();
 }
 
 void ZbudujWersje(fb::Database& baza, int wersja, bool indeksyRosnace) {

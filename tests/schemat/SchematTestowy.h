@@ -48,8 +48,8 @@ std::string OczekiwanyOpis(bool bezKroku4 = false);
 QStringList KolumnyTabeli(fb::Database& baza, const QString& tabela);
 
 // Creates one module table with the expected columns brought by the steps up to `wersja`,
-// and its generator; commits.
-void UtworzTabele(fb::Database& baza, const QString& tabela, int wersja);
+// and its generator; commits unless told not to (as another user in the middle of creating it).
+void UtworzTabele(fb::Database& baza, const QString& tabela, int wersja, bool zatwierdz = true);
 // Builds the schema as the module left it at `wersja` (tables, generators, the checklist index
 // of step 8, the indexes of steps 12 and 13) and stores that version. With `indeksyRosnace`
 // the four indexes are there as plain ascending indexes, as an older build could leave them.

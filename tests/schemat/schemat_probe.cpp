@@ -7,14 +7,21 @@
 // "WYNIK 1" or "WYNIK 0", "KOMUNIKAT <text>" for every message shown (CR, LF and backslash
 // escaped), "WERSJA <stored version>". With TAVIK_SCHEMAT_PROBE_PAUZA=1 it waits for a line on
 // its standard input after "ZABLOKOWANO", so that a test can start another instance while this
-// one holds the lock. Exit code 0, or 2 when the database cannot be used.
+// one holds the lock. With TAVIK_SCHEMAT_PROBE_START=1 it prints "POLACZONO" once connected and
+// waits for a line on its standard input before it starts, so that a test can let several
+// instances go at the same moment. What the schema code logs (category "tavik.schemat", such as
+// waiting for an object another connection is creating) is printed as "LOG <text>".
+// Exit code 0, or 2 when the database cannot be used.
 #include "Pytania.h"
 #include "UAktualizacjaTabel.h"
 #include "Uparametry.h"
 #include "fb.h"
 #include "uPolaczenie.h"
 
+#include <QLoggingCategory>
+
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -30,6 +37,14 @@ QString zakoduj(QString tekst) {
     return tekst.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
         .replace(QLatin1Char('\r'), QStringLiteral("\\r"))
         .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+}
+
+void naKomunikat(QtMsgType, const QMessageLogContext& kontekst, const QString& tekst) {
+    if (kontekst.category && std::strcmp(kontekst.category, "tavik.schemat") == 0) {
+        wypisz(QStringLiteral("LOG ") + zakoduj(tekst));
+        return;
+    }
+    std::fputs((tekst + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
 }
 
 // The progress reporter starts once the upgrade lock is held: the moment to tell the test.
@@ -57,6 +72,7 @@ int main(int argc, char** argv) {
         std::fputs("usage: schemat_probe <connection string>\n", stderr);
         return 2;
     }
+    qInstallMessageHandler(naKomunikat);
     tavik::TPytaniaZastepcze pytania;
     tavik::TPolaczenie polaczenie;
     polaczenie.BazaGlowna.setName(QString::fromLocal8Bit(argv[1]));
@@ -65,6 +81,11 @@ int main(int argc, char** argv) {
     polaczenie.BazaGlowna.setPassword(qEnvironmentVariable("TAVIK_TEST_FB_PASSWORD"));
     try {
         polaczenie.BazaGlowna.connect();
+        if (qEnvironmentVariable("TAVIK_SCHEMAT_PROBE_START") == QLatin1String("1")) {
+            wypisz(QStringLiteral("POLACZONO"));
+            std::string linia;
+            std::getline(std::cin, linia);
+        }
         tavik::TParametry parametry(polaczenie.BazaGlowna);
         TPasekProby pasek(qEnvironmentVariable("TAVIK_SCHEMAT_PROBE_PAUZA") == QLatin1String("1"));
         tavik::TRaport raport(&pasek);

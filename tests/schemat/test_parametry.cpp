@@ -143,21 +143,32 @@ TEST_F(Parametry, NieudanyZapisZostawiaStaraWartoscIMilczy) {
 }
 
 TEST_F(Parametry, BledyOdczytuITworzeniaTabeliDochodzaDoWywolujacego) {
-    // A generator of that name but no table: creating the table's generator fails.
-    baza().execute("CREATE GENERATOR WTY_PARAMETRY_GEN");
+    // A procedure holds the table's name: creating the table fails, and no table appears.
+    baza().execute("CREATE PROCEDURE WTY_PARAMETRY AS BEGIN END");
     baza().commitRetaining();
     EXPECT_THROW(parametry.ZapiszTekst(-1, "HOST15", "x"), fb::Error);
     EXPECT_THROW(parametry.CzytajTekst(-1, "HOST15"), fb::Error);
     EXPECT_FALSE(tavik::TabelaIstnieje(baza(), "WTY_PARAMETRY"));
 
     // A table that lacks the value column: the read itself fails.
-    baza().execute("DROP GENERATOR WTY_PARAMETRY_GEN");
+    baza().execute("DROP PROCEDURE WTY_PARAMETRY");
     baza().execute("create table WTY_PARAMETRY (ID int not null, WLASCICIEL varchar(20), "
                    "FIRMA int, KLUCZ varchar(100))");
     baza().commitRetaining();
     EXPECT_THROW(parametry.CzytajTekst(-1, "HOST15"), fb::Error);
     EXPECT_THROW(parametry.CzytajStrumien(-1, "GridMain15"), fb::Error);
     EXPECT_TRUE(pytania.skrypt.komunikaty().isEmpty());
+}
+
+// The generator is there already (another connection made it first, or an older run left it):
+// the guard takes it as it is and makes the table.
+TEST_F(Parametry, ZastanyGeneratorTabeliJestPrzyjety) {
+    baza().execute("CREATE GENERATOR WTY_PARAMETRY_GEN");
+    baza().commitRetaining();
+    parametry.ZapiszTekst(-1, "HOST15", "x");
+    EXPECT_EQ(s(parametry.CzytajTekst(-1, "HOST15")), "x");
+    EXPECT_TRUE(tavik::TabelaIstnieje(baza(), "WTY_PARAMETRY"));
+    EXPECT_EQ(wiersz("HOST15").first, 1);
 }
 
 TEST_F(Parametry, StrumienieWracajaBajtWBajt) {

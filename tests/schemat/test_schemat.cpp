@@ -262,14 +262,14 @@ TEST_P(SchematPoBledzie, PonownyPrzebiegKonczyNaTymSamymSchemacie) {
 INSTANTIATE_TEST_SUITE_P(
     Przypadki, SchematPoBledzie,
     ::testing::Values(
-        // The log's generator is taken: step 4 fails after creating the link table, which is
-        // dropped again so that the next run repeats the step whole.
-        Przeszkoda{"Krok4", "CREATE GENERATOR P7341_ZLD_LOG_GEN",
-                   "DROP GENERATOR P7341_ZLD_LOG_GEN", " tabela: ZLD_LOG", "BO_PRZENIESIONY",
+        // A procedure holds the log table's name: step 4 fails after creating the link table,
+        // which is dropped again so that the next run repeats the step whole.
+        Przeszkoda{"Krok4", "CREATE PROCEDURE P7341_ZLD_LOG AS BEGIN END",
+                   "DROP PROCEDURE P7341_ZLD_LOG", " tabela: ZLD_LOG", "BO_PRZENIESIONY",
                    "P7341_ZLD_UZYTKOWNICY", nullptr},
-        // The checklist's generator is taken: step 8 fails after steps 1 to 7 committed.
-        Przeszkoda{"Krok8", "CREATE GENERATOR P7341_ZLD_LISTA_GEN",
-                   "DROP GENERATOR P7341_ZLD_LISTA_GEN", " tabela: ZLD_LISTA",
+        // A procedure holds the checklist's name: step 8 fails after steps 1 to 7 committed.
+        Przeszkoda{"Krok8", "CREATE PROCEDURE P7341_ZLD_LISTA AS BEGIN END",
+                   "DROP PROCEDURE P7341_ZLD_LISTA", " tabela: ZLD_LISTA",
                    "ZUS_WYROWNANIE", "P7341_ZLD_LISTA", nullptr},
         // An expression index has no segments, so the ledger index looks missing while its name
         // is taken: step 12 fails after steps 1 to 11 committed.
@@ -278,6 +278,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "DROP INDEX P7341_ZLD_DANE_IDX1", " INDEX", "ZUS_CZY_WAKACJE_SKLADKOWE",
                    nullptr, "P7341_ZLD_FIRMY_IDX1"}),
     [](const auto& info) { return std::string(info.param.nazwa); });
+
+// Objects a step makes that are there already, without what the step checks first (a table's
+// generator without its table, as another connection's create leaves it for a moment): they
+// are taken as they are, and the run ends at the schema of a clean one.
+TEST_F(Schemat, ZastaneObiektyKrokuSaPrzyjete) {
+    for (const char* generator : {"P7341_ZLD_FIRMY_GEN", "P7341_ZLD_UZYTKOWNICY_GEN",
+                                  "P7341_ZLD_LOG_GEN", "P7341_ZLD_LISTA_GEN"})
+        baza().execute(QStringLiteral("CREATE GENERATOR ") + QLatin1String(generator));
+    baza().commitRetaining();
+
+    ASSERT_TRUE(uzupelnij());
+    EXPECT_TRUE(komunikaty().isEmpty()) << s(komunikaty());
+    EXPECT_EQ(OpisSchematu(baza()), OczekiwanyOpis());
+    EXPECT_EQ(s(wersja()), "15");
+    oczekujPelnegoPrzebiegu();
+}
 
 TEST_F(Schemat, PowtorzoneKrokiKolumnNicNieZmieniaja) {
     // As if an earlier run had added all of its columns and failed before writing the version:
