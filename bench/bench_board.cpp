@@ -3,10 +3,10 @@
 // same rows in the designed layout for comparison. Prints the details and, as its last line,
 // "open X ms, repaint Y ms" of the board with every column (repaint: the median of R full
 // repaints after the first, default 30; PNG: where to save its first repaint).
-#include "TSiatka.h"
-#include "Q7Runtime.h"
-#include "uKoloryTablicy.h"
-#include "uKolumnyTablicy.h"
+#include "platform/widgets/TSiatka.h"
+#include "host/api/Q7Runtime.h"
+#include "ui/uKoloryTablicy.h"
+#include "ui/uKolumnyTablicy.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

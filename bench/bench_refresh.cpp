@@ -11,15 +11,15 @@
 //
 // Prints both times, the cost of one database opening measured in this run, the cost per roster
 // row, and last the line "ratio R" (reuse off over reuse on).
-#include "GeneratorDemo.h"
-#include "PlanDemo.h"
-#include "Pytania.h"
-#include "SchematHosta.h"
-#include "UAktualizacjaTabel.h"
-#include "UInfoFirmy.h"
-#include "Uparametry.h"
-#include "fb.h"
-#include "uPolaczenie.h"
+#include "hostsim/demo/GeneratorDemo.h"
+#include "hostsim/demo/PlanDemo.h"
+#include "platform/pytania/Pytania.h"
+#include "hostsim/schema/SchematHosta.h"
+#include "db/UAktualizacjaTabel.h"
+#include "ledger/UInfoFirmy.h"
+#include "db/Uparametry.h"
+#include "platform/fb/fb.h"
+#include "db/uPolaczenie.h"
 
 #include <QCoreApplication>
 #include <QDir>

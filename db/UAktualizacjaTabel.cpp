@@ -1,10 +1,10 @@
-#include "UAktualizacjaTabel.h"
+#include "db/UAktualizacjaTabel.h"
 
-#include "Pytania.h"
-#include "Uparametry.h"
-#include "fb.h"
-#include "uBlokada.h"
-#include "uPolaczenie.h"
+#include "platform/pytania/Pytania.h"
+#include "db/Uparametry.h"
+#include "platform/fb/fb.h"
+#include "db/uBlokada.h"
+#include "db/uPolaczenie.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>

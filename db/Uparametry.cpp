@@ -1,8 +1,8 @@
-#include "Uparametry.h"
+#include "db/Uparametry.h"
 
-#include "Cp1250.h"
-#include "UAktualizacjaTabel.h"
-#include "fb.h"
+#include "platform/text/Cp1250.h"
+#include "db/UAktualizacjaTabel.h"
+#include "platform/fb/fb.h"
 
 namespace tavik {
 

@@ -1,8 +1,8 @@
-#include "uBlokada.h"
+#include "db/uBlokada.h"
 
-#include "Q7Runtime.h"
-#include "fb.h"
-#include "uPolaczenie.h"
+#include "host/api/Q7Runtime.h"
+#include "platform/fb/fb.h"
+#include "db/uPolaczenie.h"
 
 namespace tavik {
 

@@ -1,11 +1,11 @@
-#include "uPolaczenie.h"
+#include "db/uPolaczenie.h"
 
-#include "Cp1250.h"
-#include "TekstXml.h"
-#include "krypto.h"
-#include "Q7Blokady.h"
-#include "Q7FormatyDat.h"
-#include "uKonfiguracja.h"
+#include "platform/text/Cp1250.h"
+#include "platform/text/TekstXml.h"
+#include "platform/crypto/krypto.h"
+#include "host/api/Q7Blokady.h"
+#include "host/api/Q7FormatyDat.h"
+#include "db/uKonfiguracja.h"
 
 #include <pugixml.hpp>
 

@@ -2,7 +2,7 @@
 // main database and one to the database of a single company, and the logged-in user.
 #pragma once
 
-#include "fb.h"
+#include "platform/fb/fb.h"
 
 #include <QString>
 

@@ -2,10 +2,10 @@
 // what must hold for any input the reader accepts:
 // - the writer gives back exactly the document that was read;
 // - the HTML page of the document is Windows-1250 text (every other character a reference).
-#include "Cp1250.h"
-#include "RtfCzytnik.h"
-#include "RtfPisarz.h"
-#include "uRichEditToHtml.h"
+#include "platform/text/Cp1250.h"
+#include "platform/rtf/RtfCzytnik.h"
+#include "platform/rtf/RtfPisarz.h"
+#include "mail/uRichEditToHtml.h"
 
 #include <cstdint>
 #include <cstdio>

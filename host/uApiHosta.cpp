@@ -1,6 +1,6 @@
-#include "uApiHosta.h"
+#include "host/uApiHosta.h"
 
-#include "Pytania.h"
+#include "platform/pytania/Pytania.h"
 
 namespace tavik {
 

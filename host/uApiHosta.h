@@ -1,8 +1,8 @@
 // Reads through the host's public API. Every read asks the host anew.
 #pragma once
 
-#include "Q7Interfejsy.h"
-#include "uKonfiguracja.h"
+#include "host/api/Q7Interfejsy.h"
+#include "db/uKonfiguracja.h"
 
 #include <QByteArray>
 

@@ -1,9 +1,9 @@
-#include "uInit.h"
+#include "host/uInit.h"
 
-#include "Pytania.h"
-#include "UMainWindowFrm.h"
-#include "uApiHosta.h"
-#include "uPolaczenie.h"
+#include "platform/pytania/Pytania.h"
+#include "ui/UMainWindowFrm.h"
+#include "host/uApiHosta.h"
+#include "db/uPolaczenie.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // One complete run of the module, from the host's API to the closed main window.
 #pragma once
 
-#include "Q7Interfejsy.h"
-#include "Q7Runtime.h"
+#include "host/api/Q7Interfejsy.h"
+#include "host/api/Q7Runtime.h"
 
 #include <QString>
 

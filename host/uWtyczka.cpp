@@ -1,6 +1,6 @@
-#include "uWtyczka.h"
+#include "host/uWtyczka.h"
 
-#include "uInit.h"
+#include "host/uInit.h"
 
 namespace tavik {
 

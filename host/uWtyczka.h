@@ -1,7 +1,7 @@
 // The module object the host receives from Run.
 #pragma once
 
-#include "Q7Interfejsy.h"
+#include "host/api/Q7Interfejsy.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
-#include "UBazyFirm.h"
+#include "ledger/UBazyFirm.h"
 
-#include "uPolaczenie.h"
+#include "db/uPolaczenie.h"
 
 #include <condition_variable>
 #include <functional>

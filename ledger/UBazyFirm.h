@@ -37,7 +37,7 @@
 // prepared anew: the original behaviour, kept for measurement.
 #pragma once
 
-#include "fb.h"
+#include "platform/fb/fb.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "UDaneDeklaracji.h"
+#include "ledger/UDaneDeklaracji.h"
 
 #include <QtEndian>
 

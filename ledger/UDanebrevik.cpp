@@ -1,10 +1,10 @@
-#include "UDanebrevik.h"
+#include "ledger/UDanebrevik.h"
 
-#include "Pytania.h"
-#include "UDaneDeklaracji.h"
-#include "UWierszRostera.h"
-#include "Uparametry.h"
-#include "uPolaczenie.h"
+#include "platform/pytania/Pytania.h"
+#include "ledger/UDaneDeklaracji.h"
+#include "ledger/UWierszRostera.h"
+#include "db/Uparametry.h"
+#include "db/uPolaczenie.h"
 
 #include <QStringList>
 

@@ -7,9 +7,9 @@
 // database. The key fields are set by the refresh before each roster row.
 #pragma once
 
-#include "UDaneDeklaracji.h"
+#include "ledger/UDaneDeklaracji.h"
 
-#include "UBazyFirm.h"
+#include "ledger/UBazyFirm.h"
 
 #include <QDate>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "UInfoFirmy.h"
+#include "ledger/UInfoFirmy.h"
 
-#include "Pytania.h"
-#include "UBazyFirm.h"
-#include "UDanebrevik.h"
-#include "UWierszRostera.h"
-#include "uBlokada.h"
-#include "uPolaczenie.h"
+#include "platform/pytania/Pytania.h"
+#include "ledger/UBazyFirm.h"
+#include "ledger/UDanebrevik.h"
+#include "ledger/UWierszRostera.h"
+#include "db/uBlokada.h"
+#include "db/uPolaczenie.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

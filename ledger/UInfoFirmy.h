@@ -3,7 +3,7 @@
 // checklist counter of a month row.
 #pragma once
 
-#include "fb.h"
+#include "platform/fb/fb.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "UWierszRostera.h"
+#include "ledger/UWierszRostera.h"
 
 namespace tavik {
 

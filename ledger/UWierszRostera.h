@@ -2,7 +2,7 @@
 // host number that the roster queries add from AD_FIRMS.
 #pragma once
 
-#include "fb.h"
+#include "platform/fb/fb.h"
 
 #include <QString>
 

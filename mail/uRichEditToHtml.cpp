@@ -1,7 +1,7 @@
-#include "uRichEditToHtml.h"
+#include "mail/uRichEditToHtml.h"
 
-#include "Cp1250.h"
-#include "RtfCzytnik.h"
+#include "platform/text/Cp1250.h"
+#include "platform/rtf/RtfCzytnik.h"
 
 #include <QCoreApplication>
 #include <QSet>

@@ -11,7 +11,7 @@
 // bytes without loss and shows every character of the template in any browser.
 #pragma once
 
-#include "RtfDokument.h"
+#include "platform/rtf/RtfDokument.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "UDaneEdycji.h"
+#include "ui/UDaneEdycji.h"
 
 namespace tavik {
 

@@ -3,7 +3,7 @@
 // loading and saving.
 #pragma once
 
-#include "fb.h"
+#include "platform/fb/fb.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,10 @@
-#include "UFrmEdycja.h"
+#include "ui/UFrmEdycja.h"
 
-#include "Pytania.h"
-#include "UFrmEdytormemo.h"
-#include "UPolaEdycji.h"
-#include "uPolaczenie.h"
-#include "uStale.h"
+#include "platform/pytania/Pytania.h"
+#include "ui/UFrmEdytormemo.h"
+#include "ui/UPolaEdycji.h"
+#include "db/uPolaczenie.h"
+#include "host/stale/uStale.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 // row's lock while it is open (UPoleceniaEdycji.h); the editor takes none of its own.
 #pragma once
 
-#include "UDaneEdycji.h"
+#include "ui/UDaneEdycji.h"
 
 #include <QDialog>
 #include <QVariant>

@@ -1,7 +1,7 @@
-#include "UFrmEdytormemo.h"
+#include "ui/UFrmEdytormemo.h"
 
-#include "UPolaEdycji.h"
-#include "uStale.h"
+#include "ui/UPolaEdycji.h"
+#include "host/stale/uStale.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

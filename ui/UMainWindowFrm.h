@@ -2,7 +2,7 @@
 // and the commands that open every other window.
 #pragma once
 
-#include "Q7Interfejsy.h"
+#include "host/api/Q7Interfejsy.h"
 
 #include <QDate>
 #include <QDialog>

@@ -1,7 +1,7 @@
-#include "UPolaEdycji.h"
+#include "ui/UPolaEdycji.h"
 
-#include "Q7Runtime.h"
-#include "uStale.h"
+#include "host/api/Q7Runtime.h"
+#include "host/stale/uStale.h"
 
 #include <QAction>
 #include <QApplication>

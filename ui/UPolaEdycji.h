@@ -4,8 +4,8 @@
 // changed what it was given, so that an untouched value is written back as it was read.
 #pragma once
 
-#include "TPolaTekstu.h"
-#include "fb.h"
+#include "platform/widgets/TPolaTekstu.h"
+#include "platform/fb/fb.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

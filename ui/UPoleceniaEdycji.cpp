@@ -1,10 +1,10 @@
-#include "UPoleceniaEdycji.h"
+#include "ui/UPoleceniaEdycji.h"
 
-#include "Pytania.h"
-#include "UFrmEdycja.h"
-#include "uBlokada.h"
-#include "uFrmListaZadan.h"
-#include "uPolaczenie.h"
+#include "platform/pytania/Pytania.h"
+#include "ui/UFrmEdycja.h"
+#include "db/uBlokada.h"
+#include "ui/uFrmListaZadan.h"
+#include "db/uPolaczenie.h"
 
 namespace tavik {
 

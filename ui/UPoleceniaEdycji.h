@@ -17,8 +17,8 @@
 //   // then, always: caption = PodpisPrzyciskuListyZadan(infoFirmy.OpisZadan(w.Id));
 #pragma once
 
-#include "UDaneEdycji.h"
-#include "fb.h"
+#include "ui/UDaneEdycji.h"
+#include "platform/fb/fb.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "uFrmListaZadan.h"
+#include "ui/uFrmListaZadan.h"
 
-#include "Pytania.h"
-#include "Q7FormatyDat.h"
-#include "TPolaTekstu.h"
-#include "UPolaEdycji.h"
-#include "fb.h"
+#include "platform/pytania/Pytania.h"
+#include "host/api/Q7FormatyDat.h"
+#include "platform/widgets/TPolaTekstu.h"
+#include "ui/UPolaEdycji.h"
+#include "platform/fb/fb.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "uGeometriaOkna.h"
+#include "ui/uGeometriaOkna.h"
 
 #include <QGuiApplication>
 #include <QScreen>

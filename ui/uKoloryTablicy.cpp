@@ -1,6 +1,6 @@
-#include "uKoloryTablicy.h"
+#include "ui/uKoloryTablicy.h"
 
-#include "TModelSiatki.h"
+#include "platform/widgets/TModelSiatki.h"
 
 #include <QHash>
 

@@ -4,7 +4,7 @@
 // and the selected month; nothing is queried.
 #pragma once
 
-#include "TStylKomorki.h"
+#include "platform/widgets/TStylKomorki.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
-#include "uKolumnyTablicy.h"
+#include "ui/uKolumnyTablicy.h"
 
-#include "Q7FormatyDat.h"
-#include "uStale.h"
+#include "host/api/Q7FormatyDat.h"
+#include "host/stale/uStale.h"
 
 #include <QPainter>
 

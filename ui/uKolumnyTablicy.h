@@ -2,7 +2,7 @@
 // the main window's grid shows them, and the number and date conventions of its texts.
 #pragma once
 
-#include "TDefinicjeSiatki.h"
+#include "platform/widgets/TDefinicjeSiatki.h"
 
 namespace tavik {
 

@@ -1,7 +1,7 @@
-#include "uOprogramie.h"
+#include "ui/uOprogramie.h"
 
-#include "Uruchamianie.h"
-#include "uStale.h"
+#include "platform/proces/Uruchamianie.h"
+#include "host/stale/uStale.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,8 +1,8 @@
-#include "uWykonanie.h"
+#include "ui/uWykonanie.h"
 
-#include "Pytania.h"
-#include "fb.h"
-#include "uPolaczenie.h"
+#include "platform/pytania/Pytania.h"
+#include "platform/fb/fb.h"
+#include "db/uPolaczenie.h"
 
 #include <new>
 

@@ -21,7 +21,7 @@
 // the format, or names no real date or time, gives a null result.
 #pragma once
 
-#include "Q7Runtime.h"
+#include "host/api/Q7Runtime.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 // and the process-wide format settings that the host and the module share.
 #pragma once
 
-#include "Q7Interfejsy.h"
+#include "host/api/Q7Interfejsy.h"
 
 #include <QChar>
 #include <QString>

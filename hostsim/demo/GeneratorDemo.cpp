@@ -1,11 +1,11 @@
-#include "GeneratorDemo.h"
+#include "hostsim/demo/GeneratorDemo.h"
 
-#include "Los.h"
-#include "SwietaPolskie.h"
+#include "hostsim/demo/Los.h"
+#include "hostsim/demo/SwietaPolskie.h"
 
-#include <DaneDeklaracji.h>
-#include <SchematHosta.h>
-#include <fb.h>
+#include "hostsim/schema/DaneDeklaracji.h"
+#include "hostsim/schema/SchematHosta.h"
+#include "platform/fb/fb.h"
 
 #include <QMap>
 

@@ -15,7 +15,7 @@
 // `miesiacWakacji`.
 #pragma once
 
-#include "PlanDemo.h"
+#include "hostsim/demo/PlanDemo.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,12 +1,12 @@
-#include "Instalacja.h"
+#include "hostsim/demo/Instalacja.h"
 
-#include "GeneratorDemo.h"
-#include "PlanDemo.h"
+#include "hostsim/demo/GeneratorDemo.h"
+#include "hostsim/demo/PlanDemo.h"
 
-#include <KonfiguracjaXml.h>
-#include <SchematHosta.h>
-#include <fb.h>
-#include <krypto.h>
+#include "hostsim/schema/KonfiguracjaXml.h"
+#include "hostsim/schema/SchematHosta.h"
+#include "platform/fb/fb.h"
+#include "platform/crypto/krypto.h"
 
 #include <QDir>
 #include <QFile>

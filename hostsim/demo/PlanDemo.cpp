@@ -1,6 +1,6 @@
-#include "PlanDemo.h"
+#include "hostsim/demo/PlanDemo.h"
 
-#include "Los.h"
+#include "hostsim/demo/Los.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "SwietaPolskie.h"
+#include "hostsim/demo/SwietaPolskie.h"
 
 #include <algorithm>
 

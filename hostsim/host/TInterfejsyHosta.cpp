@@ -1,4 +1,4 @@
-#include "TInterfejsyHosta.h"
+#include "hostsim/host/TInterfejsyHosta.h"
 
 #include <QBuffer>
 #include <QFont>

@@ -3,9 +3,9 @@
 // caller, so nothing the module reads is cached on the host's side either.
 #pragma once
 
-#include "TUstawieniaHosta.h"
+#include "hostsim/host/TUstawieniaHosta.h"
 
-#include <Q7Interfejsy.h>
+#include "host/api/Q7Interfejsy.h"
 
 #include <QByteArray>
 

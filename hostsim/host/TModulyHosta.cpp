@@ -1,4 +1,4 @@
-#include "TModulyHosta.h"
+#include "hostsim/host/TModulyHosta.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // wherever its registration record points (usually a subfolder).
 #pragma once
 
-#include <Q7Interfejsy.h>
+#include "host/api/Q7Interfejsy.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "TUstawieniaHosta.h"
+#include "hostsim/host/TUstawieniaHosta.h"
 
-#include "TekstXml.h"
+#include "platform/text/TekstXml.h"
 
 #include <QFile>
 #include <QSettings>

@@ -1,4 +1,4 @@
-#include "TZrzutOkna.h"
+#include "hostsim/host/TZrzutOkna.h"
 
 #include <QApplication>
 #include <QDialog>

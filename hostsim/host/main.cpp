@@ -4,12 +4,12 @@
 // Exit codes: 0 the module ran (or no module is installed), 1 bad command line or a module
 // folder whose libraries all failed, 2 the module's main library cannot be run, 3 no
 // screenshot.
-#include "TInterfejsyHosta.h"
-#include "TModulyHosta.h"
-#include "TUstawieniaHosta.h"
-#include "TZrzutOkna.h"
+#include "hostsim/host/TInterfejsyHosta.h"
+#include "hostsim/host/TModulyHosta.h"
+#include "hostsim/host/TUstawieniaHosta.h"
+#include "hostsim/host/TZrzutOkna.h"
 
-#include <Q7Runtime.h>
+#include "host/api/Q7Runtime.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

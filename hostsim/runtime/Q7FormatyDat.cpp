@@ -1,4 +1,4 @@
-#include "Q7FormatyDat.h"
+#include "host/api/Q7FormatyDat.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 // The runtime's global objects: the API object that hands out services, and the process-wide
 // format settings shared by the host and every module loaded into it.
-#include "Q7Runtime.h"
+#include "host/api/Q7Runtime.h"
 
-#include "TBlokada.h"
+#include "hostsim/runtime/TUslugaBlokad.h"
 
 namespace q7 {
 
@@ -13,7 +13,7 @@ public:
     IQ7Unknown* PobierzSerwis(int32_t identyfikator) override {
         switch (identyfikator) {
         case INT_LOCK:
-            return static_cast<IQ7Blokada*>(new TBlokada);
+            return static_cast<IQ7Blokada*>(new TUslugaBlokad);
         default:
             return nullptr;
         }

@@ -1,4 +1,4 @@
-#include "DaneDeklaracji.h"
+#include "hostsim/schema/DaneDeklaracji.h"
 
 #include <QtEndian>
 

@@ -4,7 +4,7 @@
 // check the writer.
 #pragma once
 
-#include <fb.h>
+#include "platform/fb/fb.h"
 
 #include <QByteArray>
 #include <QDate>

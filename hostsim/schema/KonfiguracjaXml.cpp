@@ -1,6 +1,6 @@
-#include "KonfiguracjaXml.h"
+#include "hostsim/schema/KonfiguracjaXml.h"
 
-#include <krypto.h>
+#include "platform/crypto/krypto.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
-#include "SchematHosta.h"
+#include "hostsim/schema/SchematHosta.h"
 
-#include <fb.h>
+#include "platform/fb/fb.h"
 
 namespace schemat {
 namespace {

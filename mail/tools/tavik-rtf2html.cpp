@@ -1,6 +1,6 @@
 // tavik-rtf2html FILE.rtf: prints the HTML page that an e-mail template becomes, in UTF-8,
 // so that an office can check its templates before sending.
-#include "uRichEditToHtml.h"
+#include "mail/uRichEditToHtml.h"
 
 #include <QFile>
 #include <QFileInfo>

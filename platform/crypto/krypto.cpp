@@ -1,4 +1,4 @@
-#include "krypto.h"
+#include "platform/crypto/krypto.h"
 
 #include <QUuid>
 

@@ -1,6 +1,6 @@
-#include "EksportSiatki.h"
+#include "platform/eksport/EksportSiatki.h"
 
-#include "TSiatka.h"
+#include "platform/widgets/TSiatka.h"
 
 namespace tavik {
 

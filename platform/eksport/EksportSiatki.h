@@ -7,7 +7,7 @@
 // memos as text (memos with their line breaks); a number or date in a text column keeps its type.
 #pragma once
 
-#include "TEksportXlsx.h"
+#include "platform/eksport/TEksportXlsx.h"
 
 namespace tavik {
 

@@ -1,4 +1,4 @@
-#include "TEksportXlsx.h"
+#include "platform/eksport/TEksportXlsx.h"
 
 #include <QDate>
 #include <QDateTime>

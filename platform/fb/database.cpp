@@ -1,5 +1,5 @@
 // Attachments and transactions over the Firebird OO API.
-#include "fb_p.h"
+#include "platform/fb/fb_p.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 // Internals shared by the sources of the database layer (not installed, not for callers).
 #pragma once
 
-#include "fb.h"
+#include "platform/fb/fb.h"
 
 #include <firebird/Interface.h>
 

@@ -1,6 +1,6 @@
 // ":NAME" parameters: the SQL text is scanned once, with its literals, quoted names and comments
 // skipped, and every parameter is replaced by a '?' marker for the server.
-#include "fb.h"
+#include "platform/fb/fb.h"
 
 namespace fb {
 

@@ -1,6 +1,6 @@
 // Prepared statements: binding Values into the server's input message and reading Values out of
 // the output message.
-#include "fb_p.h"
+#include "platform/fb/fb_p.h"
 
 #include <algorithm>
 #include <cstring>

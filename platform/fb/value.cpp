@@ -1,5 +1,5 @@
 // Error, Decimal and Value: the plain value types of the database layer.
-#include "fb.h"
+#include "platform/fb/fb.h"
 
 #include <ibase.h>
 

@@ -1,6 +1,6 @@
-#include "write_guard.h"
+#include "platform/fb/write_guard.h"
 
-#include "fb.h"
+#include "platform/fb/fb.h"
 
 namespace fb {
 

@@ -1,4 +1,4 @@
-#include "Uruchamianie.h"
+#include "platform/proces/Uruchamianie.h"
 
 #include <QByteArray>
 #include <QFile>

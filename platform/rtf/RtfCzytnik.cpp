@@ -1,6 +1,6 @@
-#include "RtfCzytnik.h"
+#include "platform/rtf/RtfCzytnik.h"
 
-#include "StronyKodowe.h"
+#include "platform/rtf/StronyKodowe.h"
 
 #include <QHash>
 

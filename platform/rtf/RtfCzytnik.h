@@ -1,7 +1,7 @@
 // Reader of the RTF that Word, WordPad, LibreOffice and our own writer produce.
 #pragma once
 
-#include "RtfDokument.h"
+#include "platform/rtf/RtfDokument.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "RtfDokument.h"
+#include "platform/rtf/RtfDokument.h"
 
 namespace tavik::rtf {
 

@@ -1,6 +1,6 @@
-#include "RtfPisarz.h"
+#include "platform/rtf/RtfPisarz.h"
 
-#include "StronyKodowe.h"
+#include "platform/rtf/StronyKodowe.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 // Writer of RTF for the e-mail templates.
 #pragma once
 
-#include "RtfDokument.h"
+#include "platform/rtf/RtfDokument.h"
 
 #include <QByteArray>
 

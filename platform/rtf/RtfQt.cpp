@@ -1,8 +1,8 @@
-#include "RtfQt.h"
+#include "platform/rtf/RtfQt.h"
 
-#include "RtfCzytnik.h"
-#include "RtfPisarz.h"
-#include "StronyKodowe.h"
+#include "platform/rtf/RtfCzytnik.h"
+#include "platform/rtf/RtfPisarz.h"
+#include "platform/rtf/StronyKodowe.h"
 
 #include <QBrush>
 #include <QFont>

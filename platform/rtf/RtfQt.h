@@ -4,7 +4,7 @@
 // italic, underline, strike-out, paragraph alignment (left, centre, right) and bullets.
 #pragma once
 
-#include "RtfDokument.h"
+#include "platform/rtf/RtfDokument.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
-#include "StronyKodowe.h"
+#include "platform/rtf/StronyKodowe.h"
 
-#include "Cp1250.h"
+#include "platform/text/Cp1250.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "Cp1250.h"
+#include "platform/text/Cp1250.h"
 
 #include <iconv.h>
 

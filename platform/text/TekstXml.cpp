@@ -1,6 +1,6 @@
-#include "TekstXml.h"
+#include "platform/text/TekstXml.h"
 
-#include "Cp1250.h"
+#include "platform/text/Cp1250.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
-#include "TDostosowanieSiatki.h"
+#include "platform/widgets/TDostosowanieSiatki.h"
 
-#include "TSiatka.h"
+#include "platform/widgets/TSiatka.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>

@@ -1,4 +1,4 @@
-#include "TFormatLiczby.h"
+#include "platform/widgets/TFormatLiczby.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "TModelSiatki.h"
+#include "platform/widgets/TModelSiatki.h"
 
 #include <QCollator>
 #include <QLocale>

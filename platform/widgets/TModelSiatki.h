@@ -3,9 +3,9 @@
 // and the displayed order after sorting. Rows are addressed in displayed order throughout.
 #pragma once
 
-#include "TDefinicjeSiatki.h"
-#include "TFormatLiczby.h"
-#include "TStylKomorki.h"
+#include "platform/widgets/TDefinicjeSiatki.h"
+#include "platform/widgets/TFormatLiczby.h"
+#include "platform/widgets/TStylKomorki.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

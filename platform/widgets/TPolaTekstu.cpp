@@ -1,6 +1,6 @@
-#include "TPolaTekstu.h"
+#include "platform/widgets/TPolaTekstu.h"
 
-#include "Cp1250.h"
+#include "platform/text/Cp1250.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "TSiatka.h"
+#include "platform/widgets/TSiatka.h"
 
-#include "TDostosowanieSiatki.h"
-#include "TSiatka_p.h"
+#include "platform/widgets/TDostosowanieSiatki.h"
+#include "platform/widgets/TSiatka_p.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -7,10 +7,10 @@
 // Rows are addressed in displayed order (after sorting); columns and bands by their names.
 #pragma once
 
-#include "TDefinicjeSiatki.h"
-#include "TModelSiatki.h"
-#include "TStylKomorki.h"
-#include "TUkladSiatki.h"
+#include "platform/widgets/TDefinicjeSiatki.h"
+#include "platform/widgets/TModelSiatki.h"
+#include "platform/widgets/TStylKomorki.h"
+#include "platform/widgets/TUkladSiatki.h"
 
 #include <QFrame>
 #include <QPixmap>

@@ -3,7 +3,7 @@
 // the row (no queries) and stay cheap.
 #pragma once
 
-#include "TDefinicjeSiatki.h"
+#include "platform/widgets/TDefinicjeSiatki.h"
 
 #include <QColor>
 #include <QString>

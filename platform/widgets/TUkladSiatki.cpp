@@ -1,4 +1,4 @@
-#include "TUkladSiatki.h"
+#include "platform/widgets/TUkladSiatki.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

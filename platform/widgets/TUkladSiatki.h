@@ -4,7 +4,7 @@
 // Bands and columns are addressed by their index in the definition.
 #pragma once
 
-#include "TDefinicjeSiatki.h"
+#include "platform/widgets/TDefinicjeSiatki.h"
 
 #include <QByteArray>
 

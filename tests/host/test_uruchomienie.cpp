@@ -1,10 +1,10 @@
 // The module's entry points and its run as the host drives them.
-#include "Pytania.h"
-#include "Q7Runtime.h"
-#include "UMainWindowFrm.h"
-#include "ZestawTestowy.h"
-#include "uInit.h"
-#include "uStale.h"
+#include "platform/pytania/Pytania.h"
+#include "host/api/Q7Runtime.h"
+#include "ui/UMainWindowFrm.h"
+#include "tests/wspolne/ZestawTestowy.h"
+#include "host/uInit.h"
+#include "host/stale/uStale.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -243,10 +243,3 @@ TEST(Rejestracja, KazdyRunDajeNowyObiekt) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // Widget tests never need a display (test discovery runs this without the test environment).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

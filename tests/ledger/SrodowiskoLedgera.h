@@ -4,13 +4,13 @@
 // rows and roster rows.
 #pragma once
 
-#include "Pytania.h"
-#include "SchematHosta.h"
-#include "UAktualizacjaTabel.h"
-#include "WstawWiersz.h"
-#include "Uparametry.h"
-#include "fb.h"
-#include "uPolaczenie.h"
+#include "platform/pytania/Pytania.h"
+#include "hostsim/schema/SchematHosta.h"
+#include "db/UAktualizacjaTabel.h"
+#include "tests/wspolne/WstawWiersz.h"
+#include "db/Uparametry.h"
+#include "platform/fb/fb.h"
+#include "db/uPolaczenie.h"
 
 #include <QDir>
 #include <QTemporaryDir>

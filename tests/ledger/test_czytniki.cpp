@@ -1,11 +1,11 @@
 // The readers of TDanebrevik on real host databases. Every test runs twice: with reuse of
 // connections and statements (the default) and without (the original behaviour); both must
 // give the same figures and messages.
-#include "DaneDeklaracji.h"
-#include "SrodowiskoLedgera.h"
-#include "UDaneDeklaracji.h"
-#include "UDanebrevik.h"
-#include "UWierszRostera.h"
+#include "hostsim/schema/DaneDeklaracji.h"
+#include "tests/ledger/SrodowiskoLedgera.h"
+#include "ledger/UDaneDeklaracji.h"
+#include "ledger/UDanebrevik.h"
+#include "ledger/UWierszRostera.h"
 
 #include <gtest/gtest.h>
 

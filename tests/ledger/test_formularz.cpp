@@ -1,7 +1,7 @@
 // The module's own loader of declaration form data, checked against the documented example and
 // against streams written by the host's writer.
-#include "DaneDeklaracji.h"
-#include "UDaneDeklaracji.h"
+#include "hostsim/schema/DaneDeklaracji.h"
+#include "ledger/UDaneDeklaracji.h"
 
 #include <QFile>
 #include <QtEndian>

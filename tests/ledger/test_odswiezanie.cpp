@@ -1,12 +1,12 @@
 // The refresh of TInfoFirmy: which roster rows get month rows, what a new row holds, what a
 // refresh overwrites and what it leaves to the user, derived values, notices and messages,
 // locks, and reuse giving the same rows as the original behaviour.
-#include "DaneDeklaracji.h"
-#include "SrodowiskoLedgera.h"
-#include "UDaneDeklaracji.h"
-#include "UInfoFirmy.h"
-#include "Q7Blokady.h"
-#include "uBlokada.h"
+#include "hostsim/schema/DaneDeklaracji.h"
+#include "tests/ledger/SrodowiskoLedgera.h"
+#include "ledger/UDaneDeklaracji.h"
+#include "ledger/UInfoFirmy.h"
+#include "host/api/Q7Blokady.h"
+#include "db/uBlokada.h"
 
 #include <chrono>
 #include <thread>

@@ -1,6 +1,6 @@
 // The board of one month for administrators and other users, and the year query of one company.
-#include "SrodowiskoLedgera.h"
-#include "UInfoFirmy.h"
+#include "tests/ledger/SrodowiskoLedgera.h"
+#include "ledger/UInfoFirmy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Two users refreshing the same month at the same time, each in his own process, on one
 // Firebird server: exactly one month row per company, shareholder, year and month.
-#include "DemoRoster.h"
-#include "InstalacjaDemo.h"
+#include "tools/tavik-refresh/DemoRoster.h"
+#include "tests/wspolne/InstalacjaDemo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,18 @@
 // The main window on a demo installation: start period, months, layouts, refresh and busy state,
 // and how it stands up to a lost connection, to events during a refresh and to stored values
 // that make no sense.
-#include "DemoRoster.h"
-#include "Instalacja.h"
-#include "PolaczenieInstalacji.h"
-#include "Pytania.h"
-#include "SchematHosta.h"
-#include "TSiatka.h"
-#include "UInfoFirmy.h"
-#include "UMainWindowFrm.h"
-#include "Uparametry.h"
-#include "uInit.h"
-#include "uKonfiguracja.h"
-#include "uPolaczenie.h"
+#include "tools/tavik-refresh/DemoRoster.h"
+#include "hostsim/demo/Instalacja.h"
+#include "tools/tavik-refresh/PolaczenieInstalacji.h"
+#include "platform/pytania/Pytania.h"
+#include "hostsim/schema/SchematHosta.h"
+#include "platform/widgets/TSiatka.h"
+#include "ledger/UInfoFirmy.h"
+#include "ui/UMainWindowFrm.h"
+#include "db/Uparametry.h"
+#include "host/uInit.h"
+#include "db/uKonfiguracja.h"
+#include "db/uPolaczenie.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The About window and the help document.
-#include "uOprogramie.h"
-#include "uStale.h"
+#include "ui/uOprogramie.h"
+#include "host/stale/uStale.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // parameter, committed at once.
 #pragma once
 
-#include "fb.h"
+#include "platform/fb/fb.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 // brevik-demo create DIR [--companies N] [--server HOST] [--user U] [--password P]
 // Writes a complete demo installation into DIR: the host (hostsim/demo, Instalacja.h) and the
 // module's tables with the demo roster.
-#include "DemoRoster.h"
-#include "Instalacja.h"
+#include "tools/tavik-refresh/DemoRoster.h"
+#include "hostsim/demo/Instalacja.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

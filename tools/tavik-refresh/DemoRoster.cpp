@@ -1,12 +1,12 @@
-#include "DemoRoster.h"
+#include "tools/tavik-refresh/DemoRoster.h"
 
-#include "PolaczenieInstalacji.h"
-#include "TPytaniaKonsoli.h"
-#include "UAktualizacjaTabel.h"
-#include "UInfoFirmy.h"
-#include "Uparametry.h"
-#include "fb.h"
-#include "uPolaczenie.h"
+#include "tools/tavik-refresh/PolaczenieInstalacji.h"
+#include "tools/tavik-refresh/TPytaniaKonsoli.h"
+#include "db/UAktualizacjaTabel.h"
+#include "ledger/UInfoFirmy.h"
+#include "db/Uparametry.h"
+#include "platform/fb/fb.h"
+#include "db/uPolaczenie.h"
 
 #include <QSet>
 #include <QTextStream>

@@ -1,12 +1,12 @@
-#include "OdswiezanieWsadowe.h"
+#include "tools/tavik-refresh/OdswiezanieWsadowe.h"
 
-#include "PolaczenieInstalacji.h"
-#include "Q7Runtime.h"
-#include "TPytaniaKonsoli.h"
-#include "UAktualizacjaTabel.h"
-#include "UInfoFirmy.h"
-#include "Uparametry.h"
-#include "uPolaczenie.h"
+#include "tools/tavik-refresh/PolaczenieInstalacji.h"
+#include "host/api/Q7Runtime.h"
+#include "tools/tavik-refresh/TPytaniaKonsoli.h"
+#include "db/UAktualizacjaTabel.h"
+#include "ledger/UInfoFirmy.h"
+#include "db/Uparametry.h"
+#include "db/uPolaczenie.h"
 
 #include <QTextStream>
 

@@ -1,9 +1,9 @@
-#include "PolaczenieInstalacji.h"
+#include "tools/tavik-refresh/PolaczenieInstalacji.h"
 
-#include "TUstawieniaHosta.h"
-#include "uApiHosta.h"
-#include "uKonfiguracja.h"
-#include "uPolaczenie.h"
+#include "hostsim/host/TUstawieniaHosta.h"
+#include "host/uApiHosta.h"
+#include "db/uKonfiguracja.h"
+#include "db/uPolaczenie.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "TPytaniaKonsoli.h"
+#include "tools/tavik-refresh/TPytaniaKonsoli.h"
 
 namespace tavik {
 

@@ -3,8 +3,8 @@
 // of the module's reporter is printed as lines.
 #pragma once
 
-#include "Pytania.h"
-#include "uPolaczenie.h"
+#include "platform/pytania/Pytania.h"
+#include "db/uPolaczenie.h"
 
 #include <QTextStream>
 

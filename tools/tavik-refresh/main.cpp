@@ -2,7 +2,7 @@
 // Refreshes the module's ledger of one month in the host installation HOSTDIR without a window.
 // Exit status: 0 done, 1 cannot connect (installation, configuration, database, schema),
 // 2 bad command line, 3 an error ended the refresh, 4 some rows could not be written.
-#include "OdswiezanieWsadowe.h"
+#include "tools/tavik-refresh/OdswiezanieWsadowe.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

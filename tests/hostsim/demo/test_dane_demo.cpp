@@ -7,12 +7,12 @@
 //   2 sole trader, JPK-V7K, PIT-5                         6 limited company, VAT-7K
 //   3 partnership of two, JPK-V7M, payroll                7 partnership of three, JPK-V7M
 //   4 lump-sum sole trader: VAT-8, VAT-UE, VAT-9M, no master calendar     8 test company
-#include "DemoTest.h"
+#include "tests/wspolne/DemoTest.h"
 
-#include <DaneDeklaracji.h>
-#include <GeneratorDemo.h>
-#include <PlanDemo.h>
-#include <SchematHosta.h>
+#include "hostsim/schema/DaneDeklaracji.h"
+#include "hostsim/demo/GeneratorDemo.h"
+#include "hostsim/demo/PlanDemo.h"
+#include "hostsim/schema/SchematHosta.h"
 
 #include <QHash>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 // brevik-demo create: the installation folder, its configuration, refusal of a used folder,
 // repeatable data, and creation through a Firebird server.
-#include "DemoTest.h"
+#include "tests/wspolne/DemoTest.h"
 
-#include <Instalacja.h>
+#include "hostsim/demo/Instalacja.h"
 
-#include <SchematHosta.h>
-#include <krypto.h>
+#include "hostsim/schema/SchematHosta.h"
+#include "platform/crypto/krypto.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // Polish public holidays, and the identifiers and shape of the demo plan.
-#include <PlanDemo.h>
-#include <SwietaPolskie.h>
+#include "hostsim/demo/PlanDemo.h"
+#include "hostsim/demo/SwietaPolskie.h"
 
 #include <QSet>
 

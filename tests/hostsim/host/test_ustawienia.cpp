@@ -1,6 +1,6 @@
 // The host's reading of config.xml in the encodings programs save it in: the declaration or the
 // byte-order mark decides, so that names with Polish letters are found and read whole.
-#include "TUstawieniaHosta.h"
+#include "hostsim/host/TUstawieniaHosta.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Registration library of the test plug-in. Writes flag 25, the name "Testowy" and the path of
 // its main library; TESTOWY_WARIANT picks another record for the host's error paths.
-#include <Q7Interfejsy.h>
+#include "host/api/Q7Interfejsy.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Main library of the test plug-in. Uruchom asks the host for its three interfaces and an
 // unknown one and writes what it got, one "key=value" line at a time, into the file named by
 // TESTOWY_RAPORT. With TESTOWY_OKNO=1 it also shows a modal dialog.
-#include <Q7Interfejsy.h>
+#include "host/api/Q7Interfejsy.h"
 
 #include <QDialog>
 #include <QFile>

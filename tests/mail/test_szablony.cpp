@@ -1,0 +1,197 @@
+// The four default templates and the tool that shows a template's HTML.
+#include "tests/wspolne/PomocRtf.h"
+
+#include "platform/rtf/RtfCzytnik.h"
+#include "mail/uRichEditToHtml.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+using namespace tavik;
+using namespace tavik::rtf;
+
+namespace {
+
+const QStringList ZMIENNE{
+    "{NADAWCA_NAZWA}", "{NADAWCA_ADRES_ULICA}", "{NADAWCA_ADRES_MIASTO}", "{NADAWCA_TELEFON}", "{NADAWCA_MAIL}",
+    "{NADAWCA_OS_ODPOWIEDZIALANA}", "{NADAWCA_LOGO}", "{ODBIORCA_NAZWA}", "{ODBIORCA_UDZIALOWIEC}",
+    "{ODBIORCA_ADRES_ULICA}", "{ODBIORCA_ADRES_MIASTO}", "{ODBIORCA_NIP}", "{DATA}", "{ROK}", "{MIESIAC_NR}",
+    "{MIESIAC_SLOWO}", "{KWARTAL_NR_ROK}", "{WIADOMOSC}", "{ZUS_WYROWNANIE}", "{ZUS_SUMA}", "{ZUS_SUMA_BEZ_PRAC}",
+    "{ZUS_SK_SPOLECZNA}", "{ZUS_WAKACJE_SKLADKOWE}", "{ZUS_SK_ZDROWOTNA}", "{ZUS_FUNDUSZ_PR}",
+    "{ZUS_EMERYTURY_POMOST}", "{ZUS_GW_SWIAD_PRACOWNICZE}", "{ZUS_PRACOWNIKOW}", "{TABELA_ZUS}",
+    "{TABELA_ZUS_TERMIN}", "{KONTO_ZUS}", "{TERMIN_ZUS}", "{PODATEK_SUMA}", "{PODATEK_PIT5}", "{PODATEK_PIT5L}",
+    "{PODATEK_PIT4R}", "{PODATEK_PIT8R}", "{PODATEK_PIT28}", "{PODATEK_CIT}", "{TERMIN_PODATEK}", "{TABELA_PODATEK}",
+    "{TABELA_PODATEK_TERMIN}", "{TABELA_VAT}", "{TABELA_VAT_TERMIN}", "{TABELA_VAT_DO_ZWROTU}",
+    "{TABELA_VAT_DO_PRZENIESIENIA}", "{VAT7}", "{VAT8}", "{VAT9M}", "{VAT_DO_ZWROTU}", "{VAT_DO_PRZENIESIENIA}",
+    "{TERMIN_VAT}", "{TERMIN_CIT}", "{TERMIN_PRAC}", "{KONTO_PODATKI}", "{NASTEPNY_MIESIAC_NR}",
+    "{NASTEPNY_MIESIAC_SLOWO}", "{POPRZEDNI_MIESIAC_NR}", "{POPRZEDNI_MIESIAC_SLOWO}"};
+
+struct Szablon {
+    const char* plik;
+    QStringList wymagane;  // what this kind of message cannot do without
+};
+
+const Szablon SZABLONY[] = {
+    {"Wiadomosc.Rtf", {"{WIADOMOSC}", "{ODBIORCA_NAZWA}"}},
+    {"ZUS.Rtf", {"{TABELA_ZUS_TERMIN}", "{KONTO_ZUS}", "{TERMIN_ZUS}", "{MIESIAC_SLOWO}", "{ZUS_WAKACJE_SKLADKOWE}"}},
+    {"Podatek.Rtf", {"{TABELA_PODATEK_TERMIN}", "{KONTO_PODATKI}", "{TERMIN_PODATEK}", "{PODATEK_SUMA}"}},
+    {"Podatek_VAT.rtf", {"{TABELA_VAT_TERMIN}", "{TABELA_VAT_DO_ZWROTU}", "{TABELA_VAT_DO_PRZENIESIENIA}",
+                         "{KONTO_PODATKI}", "{TERMIN_VAT}"}},
+};
+
+QByteArray Czytaj(const QString& sciezka) {
+    QFile f(sciezka);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+QStringList Wystapienia(const QString& tekst) {
+    QStringList z;
+    static const QRegularExpression wzor(u"\\{[^{}]*\\}"_qs);
+    for (auto it = wzor.globalMatch(tekst); it.hasNext();) z << it.next().captured();
+    return z;
+}
+
+class DomyslnySzablon : public ::testing::TestWithParam<Szablon> {
+protected:
+    QString Plik() const { return QString::fromLatin1(GetParam().plik); }
+    QByteArray Rtf() const { return Czytaj(QStringLiteral(TAVIK_SZABLONY_ZRODLO "/") + Plik()); }
+};
+
+TEST_P(DomyslnySzablon, PoprawnyRtfWindows1250) {
+    const QByteArray rtf = Rtf();
+    ASSERT_FALSE(rtf.isEmpty()) << Plik().toStdString();
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1250"));
+    for (char c : rtf) ASSERT_LT(static_cast<unsigned char>(c), 0x80) << "7-bit, Polish letters as \\'hh";
+    EXPECT_TRUE(rtf.contains("\\'b3")) << "written in Polish";
+    EXPECT_EQ(rtf.count('{') - rtf.count("\\{"), rtf.count('}') - rtf.count("\\}")) << "balanced groups";
+    EXPECT_TRUE(rtf.trimmed().endsWith('}'));
+}
+
+TEST_P(DomyslnySzablon, FormatowanyJakPrawdziwyList) {
+    const Dokument d = CzytajRtf(Rtf());
+    ASSERT_GT(d.akapity.size(), 15);
+    bool pogrubienie = false, kolor = false, punktor = false, srodek = false;
+    for (const Akapit& a : d.akapity) {
+        punktor |= a.numeracja == Numeracja::Punktor;
+        srodek |= a.wyrownanie == Wyrownanie::Srodek;
+        for (const Fragment& f : a.fragmenty) {
+            pogrubienie |= f.format.pogrubienie;
+            kolor |= !f.format.kolor.CzyAutomatyczny();
+        }
+    }
+    EXPECT_TRUE(pogrubienie && kolor && punktor);
+    if (Plik() != u"Wiadomosc.Rtf"_qs) {
+        EXPECT_TRUE(srodek) << "a centred heading";
+    }
+    const QString tekst = d.Tekst();
+    EXPECT_TRUE(tekst.contains(u"Szanowni Państwo,"_qs));
+    EXPECT_TRUE(tekst.contains(u"Z poważaniem"_qs));
+}
+
+TEST_P(DomyslnySzablon, ZmienneZostajaCaleWHtml) {
+    const Dokument d = CzytajRtf(Rtf());
+    const QString html = TKonwerterRTF().RtfToHtml(Rtf());
+    const QStringList wTekscie = Wystapienia(d.Tekst());
+    const QStringList wHtml = Wystapienia(html);
+    // Every brace in the page belongs to a whole, known variable: none is split by a span.
+    EXPECT_EQ(wHtml, wTekscie);
+    for (const QString& z : wHtml) EXPECT_TRUE(ZMIENNE.contains(z)) << z.toStdString();
+    EXPECT_EQ(html.count(u'{'), wHtml.size());
+    const QSet<QString> obecne(wHtml.begin(), wHtml.end());
+    for (const QString& z : GetParam().wymagane) EXPECT_TRUE(obecne.contains(z)) << z.toStdString();
+    // The sender block with the logo.
+    for (const char* z : {"{NADAWCA_LOGO}", "{NADAWCA_NAZWA}", "{NADAWCA_OS_ODPOWIEDZIALANA}", "{NADAWCA_TELEFON}",
+                          "{NADAWCA_MAIL}", "{DATA}"})
+        EXPECT_TRUE(obecne.contains(QString::fromLatin1(z))) << z;
+}
+
+TEST_P(DomyslnySzablon, LezyWFolderzeModulu) {
+    const QByteArray zainstalowany = Czytaj(QStringLiteral(TAVIK_SZABLONY_CEL "/") + Plik());
+    EXPECT_FALSE(zainstalowany.isEmpty()) << "not copied to " TAVIK_SZABLONY_CEL;
+    EXPECT_EQ(zainstalowany, Rtf());
+}
+
+TEST_P(DomyslnySzablon, LibreOfficeCzytaTenSamTekst) {
+    // LibreOffice's plain-text export of the template: bullets come as "    • " in front.
+    QString tekst = QString::fromUtf8(testy::Fixture(u"szablony/"_qs + QFileInfo(Plik()).completeBaseName() + u".txt"_qs));
+    ASSERT_FALSE(tekst.isEmpty());
+    if (tekst.startsWith(QChar(0xFEFF))) tekst.remove(0, 1);
+    QStringList linie = tekst.split(QRegularExpression(u"\r?\n"_qs));
+    while (!linie.isEmpty() && linie.last().isEmpty()) linie.removeLast();
+
+    const Dokument d = CzytajRtf(Rtf());
+    QStringList nasze;
+    for (const Akapit& a : d.akapity) {
+        nasze << (a.numeracja == Numeracja::Punktor ? u"    • "_qs : QString()) + a.Tekst();
+    }
+    while (!nasze.isEmpty() && nasze.last().isEmpty()) nasze.removeLast();
+    EXPECT_EQ(linie, nasze);
+}
+
+INSTANTIATE_TEST_SUITE_P(Szablony, DomyslnySzablon, ::testing::ValuesIn(SZABLONY), [](const auto& info) {
+    return QFileInfo(QString::fromLatin1(info.param.plik)).completeBaseName().toStdString();
+});
+
+// --- tavik-rtf2html -----------------------------------------------------------------------
+
+struct Wynik {
+    int kod;
+    QByteArray wyjscie;
+    QString bledy;
+};
+
+Wynik Uruchom(const QStringList& argumenty) {
+    QProcess p;
+    p.start(QStringLiteral(TAVIK_RTF2HTML), argumenty);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(Rtf2Html, WypisujeHtmlWUtf8) {
+    QTemporaryDir dir;
+    const QString sciezka = dir.filePath(u"wzor.rtf"_qs);
+    const QByteArray rtf = testy::Rtf("\\qc Ko\\'f1 \\'b9 \\u20013?\\par");
+    QFile f(sciezka);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(rtf);
+    f.close();
+
+    const Wynik w = Uruchom({sciezka});
+    EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();
+    EXPECT_EQ(w.wyjscie, TKonwerterRTF().RtfToHtml(rtf).toUtf8());
+    EXPECT_TRUE(w.wyjscie.contains("Ko&#324; \xc4\x85 &#20013;")) << "ą as UTF-8";
+    EXPECT_TRUE(w.bledy.isEmpty());
+}
+
+TEST(Rtf2Html, BledneWywolania) {
+    QTemporaryDir dir;
+    const QString nieRtf = dir.filePath(u"tekst.rtf"_qs);
+    QFile f(nieRtf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("zwykły tekst");
+    f.close();
+
+    const struct {
+        QStringList argumenty;
+        int kod;
+        QString komunikat;
+    } przypadki[] = {
+        {{dir.filePath(u"brak.rtf"_qs)}, 1, u"nie ma pliku"_qs},
+        {{dir.path()}, 1, u"jest folderem"_qs},
+        {{nieRtf}, 3, u"Dane nie są dokumentem RTF."_qs},
+        {{}, 2, u"użycie: tavik-rtf2html PLIK.rtf"_qs},
+    };
+    for (const auto& p : przypadki) {
+        const Wynik w = Uruchom(p.argumenty);
+        EXPECT_EQ(w.kod, p.kod) << p.komunikat.toStdString();
+        EXPECT_TRUE(w.bledy.contains(p.komunikat)) << w.bledy.toStdString();
+        EXPECT_TRUE(w.wyjscie.isEmpty());
+    }
+}
+
+}  // namespace

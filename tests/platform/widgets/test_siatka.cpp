@@ -1,0 +1,385 @@
+// The banded grid as the user drives it: stored layouts (also old and broken ones), moving
+// columns within and between bands, hiding bands, quick customization, sorting by displayed
+// text, incremental search, keeping the current row over a reload, and the cell styles.
+#include "tests/wspolne/PomocSiatki.h"
+#include "platform/widgets/TDostosowanieSiatki.h"
+#include "platform/widgets/TSiatka.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QTextDocument>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace tavik {
+namespace {
+
+using testy::MalaDefinicja;
+using testy::MaleDane;
+using testy::TWierszTestowy;
+
+class Siatka : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s.resize(900, 400);
+        s.UstawDefinicje(MalaDefinicja());
+        s.UstawPoleKlucza(QStringLiteral("ID"));
+        s.UstawDane(MaleDane({{10, QStringLiteral("Nowak"), 0, 5},
+                              {11, QStringLiteral("Kowalski"), 1, 1234.5},
+                              {12, QStringLiteral("kowalczyk"), 2, -3},
+                              {13, QStringLiteral("Kowalewska"), 0, 0}}));
+        s.show();
+        QApplication::processEvents();
+    }
+
+    // Names of the columns a view shows, in the order it shows them.
+    static QStringList pokazane(const QTableView* v, const TSiatka& s) {
+        QStringList wynik;
+        const QHeaderView* h = v->horizontalHeader();
+        for (int i = 0; i < h->count(); ++i) {
+            const int k = h->logicalIndex(i);
+            if (!h->isSectionHidden(k)) wynik.append(s.Definicja().Kolumny[k].Nazwa);
+        }
+        return wynik;
+    }
+    QStringList tekstyKolumny(const QString& kolumna) const {
+        QStringList wynik;
+        const int k = s.IndeksKolumny(kolumna);
+        for (int w = 0; w < s.IleWierszy(); ++w) wynik.append(s.Model().Tekst(w, k));
+        return wynik;
+    }
+
+    TSiatka s;
+};
+
+TEST_F(Siatka, ZamrozonePasmoIPodzialNaWidoki) {
+    EXPECT_EQ(pokazane(s.WidokPrzypiety(), s), (QStringList{"a1", "a2"}));
+    EXPECT_EQ(pokazane(s.WidokPrzewijany(), s), (QStringList{"b1", "b2", "c1", "d1"}));
+    EXPECT_EQ(s.SzerokoscPasma(QStringLiteral("A")), 170);
+    EXPECT_EQ(s.SzerokoscPasma(QStringLiteral("B")), 150);  // b3 hidden
+    EXPECT_EQ(s.WidokPrzypiety()->verticalHeader()->width(), 10);
+    EXPECT_EQ(s.WidokPrzypiety()->width(), 10 + 170);
+
+    // Scrolling the right part to the far right leaves the fixed part where it is.
+    s.UstawSzerokoscKolumny(QStringLiteral("d1"), 2000);
+    QApplication::processEvents();
+    QScrollBar* pasek = s.WidokPrzewijany()->horizontalScrollBar();
+    ASSERT_GT(pasek->maximum(), 0);
+    pasek->setValue(pasek->maximum());
+    EXPECT_EQ(s.WidokPrzypiety()->horizontalHeader()->offset(), 0);
+    EXPECT_EQ(s.WidokPrzypiety()->columnViewportPosition(s.IndeksKolumny(QStringLiteral("a1"))), 0);
+    EXPECT_GT(s.WidokPrzewijany()->horizontalHeader()->offset(), 0);
+
+    // Both parts scroll vertically together, from either side.
+    QList<TWierszTestowy> wiele;
+    for (int i = 0; i < 200; ++i) wiele.append({i, QStringLiteral("w%1").arg(i), i % 3, double(i)});
+    s.UstawDane(MaleDane(wiele));
+    QApplication::processEvents();
+    s.WidokPrzewijany()->verticalScrollBar()->setValue(50);
+    EXPECT_EQ(s.WidokPrzypiety()->rowAt(0), s.WidokPrzewijany()->rowAt(0));
+    EXPECT_GT(s.WidokPrzypiety()->rowAt(0), 0);
+    s.WidokPrzypiety()->verticalScrollBar()->setValue(120);
+    EXPECT_EQ(s.WidokPrzewijany()->rowAt(0), s.WidokPrzypiety()->rowAt(0));
+    s.PrzejdzDoWiersza(5);  // the current row is brought into both parts
+    EXPECT_EQ(s.WidokPrzewijany()->rowAt(0), s.WidokPrzypiety()->rowAt(0));
+    EXPECT_LE(s.WidokPrzypiety()->rowAt(0), 5);
+}
+
+TEST_F(Siatka, UkladPrzezywaZapisIOdczyt) {
+    s.UstawSzerokoscKolumny(QStringLiteral("b2"), 123);
+    s.UstawWidocznoscKolumny(QStringLiteral("c1"), false);
+    s.UstawWidocznoscKolumny(QStringLiteral("d2"), true);
+    s.UstawWidocznoscPasma(QStringLiteral("D"), false);
+    ASSERT_TRUE(s.PrzesunKolumne(QStringLiteral("b1"), QStringLiteral("B"), 1));       // b2, b1, b3
+    ASSERT_TRUE(s.PrzesunKolumne(QStringLiteral("c2"), QStringLiteral("D"), 0));       // into D
+    s.PrzesunPasmo(QStringLiteral("C"), 1);
+    s.Sortuj(QStringLiteral("b1"), true);
+    const QByteArray uklad = s.ZapiszUklad();
+
+    TSiatka druga;
+    druga.UstawDefinicje(MalaDefinicja());
+    druga.UstawDane(MaleDane({{1, QStringLiteral("x"), 0, 0}, {2, QStringLiteral("y"), 1, 0}}));
+    ASSERT_TRUE(druga.WczytajUklad(uklad));
+    EXPECT_EQ(druga.ZapiszUklad(), uklad);
+    EXPECT_EQ(druga.KolumnyPasma(QStringLiteral("B")), (QStringList{"b2", "b1", "b3"}));
+    EXPECT_EQ(druga.KolumnyPasma(QStringLiteral("D")), (QStringList{"c2", "d1", "d2"}));
+    EXPECT_EQ(druga.PasmoKolumny(QStringLiteral("c2")), QStringLiteral("D"));
+    EXPECT_EQ(druga.SzerokoscKolumny(QStringLiteral("b2")), 123);
+    EXPECT_FALSE(druga.KolumnaWidoczna(QStringLiteral("c1")));
+    EXPECT_FALSE(druga.PasmoWidoczne(QStringLiteral("D")));
+    EXPECT_FALSE(druga.KolumnaWidoczna(QStringLiteral("d2")));  // its band is hidden
+    EXPECT_TRUE(druga.Uklad().WidocznaSama(druga.IndeksKolumny(QStringLiteral("d2"))));
+    EXPECT_EQ(druga.KolumnaSortowania(), QStringLiteral("b1"));
+    EXPECT_TRUE(druga.SortowanieMalejace());
+    // What the views show follows the layout, not only the stored state.
+    EXPECT_EQ(pokazane(druga.WidokPrzewijany(), druga), (QStringList{"b2", "b1"}));
+    EXPECT_EQ(druga.WidokPrzewijany()->horizontalHeader()->sectionSize(druga.IndeksKolumny(QStringLiteral("b2"))), 123);
+    EXPECT_EQ(druga.Model().Tekst(0, druga.IndeksKolumny(QStringLiteral("b1"))), QStringLiteral("Zeta"));
+    EXPECT_EQ(druga.Model().Tekst(1, druga.IndeksKolumny(QStringLiteral("b1"))), QStringLiteral("alfa"));
+}
+
+TEST_F(Siatka, StaryAlboZepsutyUkladNiePsujeStartu) {
+    const QByteArray projektowy = s.ZapiszUklad();
+    for (const QByteArray& smieci : {QByteArray("\x00\xff\x13garbage", 10), QByteArray(), QByteArray("[1,2]"),
+                                     QByteArray("{\"inne\":true}"), QByteArray("{\"pasma\":")}) {
+        EXPECT_FALSE(s.WczytajUklad(smieci)) << smieci.toHex().constData();
+        EXPECT_EQ(s.ZapiszUklad(), projektowy);
+    }
+
+    // A layout from an older column set: an unknown band and column, columns it does not know
+    // (a2, b3, d2), widths 0, "0" and nonsense, a column stored in a band it may not sit in.
+    const QByteArray stary = R"({"pasma":[
+        {"nazwa":"X","widoczne":false,"kolumny":[{"nazwa":"x1","szerokosc":50}]},
+        {"nazwa":"D","widoczne":true,"kolumny":[{"nazwa":"d1","szerokosc":0,"widoczna":true}]},
+        {"nazwa":"A","kolumny":[{"nazwa":"a1","szerokosc":"0"},{"nazwa":"zz","szerokosc":10}]},
+        {"nazwa":"C","kolumny":[{"nazwa":"b1","szerokosc":99},{"nazwa":"c2","szerokosc":"abc","widoczna":true},
+                                {"nazwa":"c1","szerokosc":61,"widoczna":false}]},
+        {"nazwa":"B","kolumny":[{"nazwa":"b2","szerokosc":-5},{"nazwa":"b3","widoczna":true}]}],
+        "sortowanie":{"kolumna":"nieznana","malejaco":true}})";
+    ASSERT_TRUE(s.WczytajUklad(stary));
+    const TUkladSiatki& u = s.Uklad();
+    QStringList pasma;
+    for (const auto& p : u.Pasma()) pasma.append(s.Definicja().Pasma[p.Definicja].Nazwa);
+    EXPECT_EQ(pasma, (QStringList{"D", "A", "C", "B"}));
+    EXPECT_EQ(s.KolumnyPasma(QStringLiteral("A")), (QStringList{"a1", "a2"}));  // a2 after a1 by design
+    EXPECT_EQ(s.KolumnyPasma(QStringLiteral("B")), (QStringList{"b1", "b2", "b3"}));  // b1 back home
+    EXPECT_EQ(s.KolumnyPasma(QStringLiteral("C")), (QStringList{"c2", "c1"}));
+    EXPECT_EQ(s.KolumnyPasma(QStringLiteral("D")), (QStringList{"d1", "d2"}));
+    for (const char* k : {"a1", "a2", "b1", "b2", "d1", "c2"})  // 0, "0", missing, negative, text
+        EXPECT_EQ(s.SzerokoscKolumny(QString::fromLatin1(k)),
+                  s.Definicja().Kolumny[s.IndeksKolumny(QString::fromLatin1(k))].Szerokosc)
+            << k;
+    EXPECT_EQ(s.SzerokoscKolumny(QStringLiteral("c1")), 61);
+    EXPECT_FALSE(s.KolumnaWidoczna(QStringLiteral("c1")));
+    EXPECT_TRUE(s.KolumnaWidoczna(QStringLiteral("c2")));
+    EXPECT_FALSE(s.KolumnaWidoczna(QStringLiteral("b3")));  // not offered: stays as designed
+    EXPECT_FALSE(s.KolumnaWidoczna(QStringLiteral("d2")));  // missing: stays as designed
+    EXPECT_EQ(s.KolumnaSortowania(), QString());
+    EXPECT_EQ(pokazane(s.WidokPrzewijany(), s), (QStringList{"d1", "c2", "b1", "b2"}));
+    EXPECT_EQ(s.WidokPrzewijany()->horizontalHeader()->sectionSize(s.IndeksKolumny(QStringLiteral("d1"))), 120);
+}
+
+TEST_F(Siatka, KolumnyPrzesuwaneMyszaZostajaWSwoichPasmach) {
+    QHeaderView* h = s.WidokPrzewijany()->horizontalHeader();
+    auto przeciagnij = [&](const char* kolumna, const char* obok) {
+        const int z = h->visualIndex(s.IndeksKolumny(QString::fromLatin1(kolumna)));
+        const int na = h->visualIndex(s.IndeksKolumny(QString::fromLatin1(obok)));
+        h->moveSection(z, na);  // what a drag of the section in the header does
+    };
+    const QByteArray przed = s.ZapiszUklad();
+
+    przeciagnij("b2", "c1");  // out of a band that keeps its columns: snaps back
+    EXPECT_EQ(s.PasmoKolumny(QStringLiteral("b2")), QStringLiteral("B"));
+    EXPECT_EQ(s.ZapiszUklad(), przed);
+    EXPECT_EQ(pokazane(s.WidokPrzewijany(), s), (QStringList{"b1", "b2", "c1", "d1"}));
+
+    przeciagnij("c1", "b1");  // into a band that keeps its columns: snaps back
+    EXPECT_EQ(s.PasmoKolumny(QStringLiteral("c1")), QStringLiteral("C"));
+    EXPECT_EQ(pokazane(s.WidokPrzewijany(), s), (QStringList{"b1", "b2", "c1", "d1"}));
+
+    przeciagnij("b2", "b1");  // within its band
+    EXPECT_EQ(s.KolumnyPasma(QStringLiteral("B")), (QStringList{"b2", "b1", "b3"}));
+
+    przeciagnij("c1", "d1");  // between two bands that let columns move
+    EXPECT_EQ(s.PasmoKolumny(QStringLiteral("c1")), QStringLiteral("D"));
+    EXPECT_EQ(s.KolumnyPasma(QStringLiteral("C")), (QStringList{"c2"}));
+    EXPECT_EQ(pokazane(s.WidokPrzewijany(), s), (QStringList{"b2", "b1", "d1", "c1"}));
+
+    // The same rules through the programming interface.
+    EXPECT_FALSE(s.PrzesunKolumne(QStringLiteral("a1"), QStringLiteral("B"), 0));
+    EXPECT_FALSE(s.PrzesunKolumne(QStringLiteral("d1"), QStringLiteral("B"), 0));
+    EXPECT_FALSE(s.PrzesunKolumne(QStringLiteral("b1"), QStringLiteral("C"), 0));
+    EXPECT_TRUE(s.PrzesunKolumne(QStringLiteral("c1"), QStringLiteral("C"), 5));
+    EXPECT_EQ(s.KolumnyPasma(QStringLiteral("C")), (QStringList{"c2", "c1"}));
+}
+
+TEST_F(Siatka, UkrytePasmoChowaSwojeKolumny) {
+    s.UstawWidocznoscKolumny(QStringLiteral("c2"), false);
+    s.UstawWidocznoscPasma(QStringLiteral("C"), false);
+    EXPECT_FALSE(s.KolumnaWidoczna(QStringLiteral("c1")));
+    EXPECT_EQ(s.SzerokoscPasma(QStringLiteral("C")), 0);
+    EXPECT_EQ(pokazane(s.WidokPrzewijany(), s), (QStringList{"b1", "b2", "d1"}));
+    EXPECT_EQ(s.WidocznePasma(), (QStringList{"A", "B", "D"}));
+    EXPECT_EQ(s.PolaWidocznychKolumn(), (QStringList{"ID", "NAZWA", "RODZAJ", "KWOTA", "CZAS"}));
+    s.UstawWidocznoscPasma(QStringLiteral("C"), true);
+    EXPECT_EQ(pokazane(s.WidokPrzewijany(), s), (QStringList{"b1", "b2", "c1", "d1"}));  // c2 stays hidden
+
+    s.UstawWidocznoscPasma(QStringLiteral("A"), false);  // the fixed band too
+    EXPECT_EQ(pokazane(s.WidokPrzypiety(), s), QStringList());
+    EXPECT_EQ(s.WidokPrzypiety()->width(), 10);  // the indicator stays
+}
+
+TEST_F(Siatka, SzybkieDostosowaniePomijaKolumnyNieoferowane) {
+    TDostosowanieSiatki okno(s);
+    const QTreeWidget* drzewo = okno.Drzewo();
+    QStringList pasma;
+    QStringList kolumny;
+    QTreeWidgetItem* c2 = nullptr;
+    QTreeWidgetItem* pasmoD = nullptr;
+    for (int i = 0; i < drzewo->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* p = drzewo->topLevelItem(i);
+        pasma.append(p->data(0, TDostosowanieSiatki::RolaNazwy).toString());
+        if (pasma.last() == QLatin1String("D")) pasmoD = p;
+        for (int j = 0; j < p->childCount(); ++j) {
+            kolumny.append(p->child(j)->data(0, TDostosowanieSiatki::RolaNazwy).toString());
+            if (kolumny.last() == QLatin1String("c2")) c2 = p->child(j);
+        }
+    }
+    EXPECT_EQ(pasma, (QStringList{"A", "B", "C", "D"}));
+    EXPECT_EQ(kolumny, (QStringList{"a1", "a2", "b1", "b2", "c1", "c2", "d1", "d2"}));  // no b3
+    ASSERT_TRUE(c2 && pasmoD);
+    EXPECT_EQ(c2->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(pasmoD->checkState(0), Qt::Checked);
+
+    c2->setCheckState(0, Qt::Checked);
+    pasmoD->setCheckState(0, Qt::Unchecked);
+    EXPECT_TRUE(s.KolumnaWidoczna(QStringLiteral("c2")));
+    EXPECT_FALSE(s.PasmoWidoczne(QStringLiteral("D")));
+    EXPECT_EQ(pokazane(s.WidokPrzewijany(), s), (QStringList{"b1", "b2", "c1", "c2"}));
+}
+
+TEST_F(Siatka, SortujePoWyswietlanymTekscieBezWielkosciLiter) {
+    // Image combo: 0 "Zeta", 1 "alfa", 2 "Beta". By value it would be Zeta first; by text with
+    // letter case it would be Beta, Zeta, alfa.
+    QHeaderView* h = s.WidokPrzewijany()->horizontalHeader();
+    const int b1 = s.IndeksKolumny(QStringLiteral("b1"));
+    s.PrzejdzDoKlucza(12);
+    const QPoint srodek(h->sectionViewportPosition(b1) + h->sectionSize(b1) / 2, h->height() - 10);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, srodek);
+    EXPECT_EQ(s.KolumnaSortowania(), QStringLiteral("b1"));
+    EXPECT_EQ(tekstyKolumny(QStringLiteral("b1")), (QStringList{"alfa", "Beta", "Zeta", "Zeta"}));
+    EXPECT_EQ(s.WartoscKlucza(), QVariant(12));  // the current row moved with the sort
+    EXPECT_EQ(s.BiezacyWiersz(), 1);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, srodek);
+    EXPECT_TRUE(s.SortowanieMalejace());
+    EXPECT_EQ(tekstyKolumny(QStringLiteral("b1")), (QStringList{"Zeta", "Zeta", "Beta", "alfa"}));
+    // A click on the band caption above does not sort.
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(srodek.x(), 3));
+    EXPECT_TRUE(s.SortowanieMalejace());
+
+    // Equal texts keep the order of the data; Polish letters in Polish order.
+    s.UstawDane(MaleDane({{1, QStringLiteral("Mielec"), 0, 0}, {2, QStringLiteral("łódź"), 0, 0},
+                          {3, QStringLiteral("LUBLIN"), 0, 0}, {4, QStringLiteral("Lublin"), 0, 0},
+                          {5, QStringLiteral("Zamość"), 0, 0}}));
+    s.Sortuj(QStringLiteral("a2"), false);
+    EXPECT_EQ(tekstyKolumny(QStringLiteral("a2")), (QStringList{"LUBLIN", "Lublin", "łódź", "Mielec", "Zamość"}));
+    // Without a sort column the rows come in the order of the data.
+    s.Sortuj(QString(), false);
+    EXPECT_EQ(tekstyKolumny(QStringLiteral("a2")).first(), QStringLiteral("Mielec"));
+}
+
+TEST_F(Siatka, WyszukiwaniePrzyrostoweWBiezacejKolumnie) {
+    s.UstawBiezacaKolumne(QStringLiteral("a2"));
+    s.PrzejdzDoWiersza(0);  // "Nowak"
+    QTableView* widok = s.WidokPrzypiety();
+    QTest::keyClicks(widok, QStringLiteral("kowalc"));
+    EXPECT_EQ(s.TekstWyszukiwania(), QStringLiteral("kowalc"));
+    EXPECT_EQ(s.WartoscKlucza(), QVariant(12));  // "kowalczyk", letter case ignored
+    QTest::keyClick(widok, Qt::Key_X);  // no row continues so: ignored
+    EXPECT_EQ(s.TekstWyszukiwania(), QStringLiteral("kowalc"));
+    EXPECT_EQ(s.WartoscKlucza(), QVariant(12));
+    QTest::keyClick(widok, Qt::Key_Backspace);
+    QTest::keyClick(widok, Qt::Key_Backspace);
+    EXPECT_EQ(s.TekstWyszukiwania(), QStringLiteral("kowa"));
+    QTest::keyClick(widok, Qt::Key_Escape);
+    EXPECT_EQ(s.TekstWyszukiwania(), QString());
+    QTest::keyClicks(widok, QStringLiteral("N"));  // from the current row on, and round
+    EXPECT_EQ(s.WartoscKlucza(), QVariant(10));
+    QTest::keyClick(widok, Qt::Key_Down);  // moving ends the search
+    EXPECT_EQ(s.TekstWyszukiwania(), QString());
+    EXPECT_EQ(s.ZaznaczoneWiersze(), (QList<int>{1}));
+
+    // In an image-combo column the text is searched, not the value.
+    s.UstawBiezacaKolumne(QStringLiteral("b1"));
+    EXPECT_TRUE(s.SzukajPrzyrostowo(QStringLiteral("BE")));
+    EXPECT_EQ(s.WartoscKlucza(), QVariant(12));
+    s.ZakonczWyszukiwanie();
+    EXPECT_FALSE(s.SzukajPrzyrostowo(QStringLiteral("2")));  // the value of "Beta"
+    EXPECT_EQ(s.TekstWyszukiwania(), QString());
+}
+
+TEST_F(Siatka, PrzeladowanieZachowujeBiezacyWierszAlboWracaNaPierwszy) {
+    ASSERT_TRUE(s.PrzejdzDoKlucza(12));
+    s.ZaznaczWiersze({0, 2, 3});
+    s.UstawDane(MaleDane({{13, QStringLiteral("d"), 0, 0}, {12, QStringLiteral("c"), 0, 0},
+                          {10, QStringLiteral("a"), 0, 0}}));
+    EXPECT_EQ(s.BiezacyWiersz(), 1);
+    EXPECT_EQ(s.WartoscKlucza(), QVariant(12));
+    EXPECT_EQ(s.ZaznaczoneWiersze(), (QList<int>{1}));
+
+    s.UstawDane(MaleDane({{20, QStringLiteral("x"), 0, 0}, {21, QStringLiteral("y"), 0, 0}}));
+    EXPECT_EQ(s.BiezacyWiersz(), 0);
+    EXPECT_EQ(s.ZaznaczoneWiersze(), (QList<int>{0}));
+    EXPECT_FALSE(s.PrzejdzDoKlucza(12));
+    EXPECT_TRUE(s.PrzejdzDoKlucza(qint64(21)));  // a key of another integer type
+    EXPECT_EQ(s.BiezacyWiersz(), 1);
+
+    s.UstawDane(MaleDane({}));
+    EXPECT_EQ(s.BiezacyWiersz(), -1);
+    EXPECT_EQ(s.WartoscKlucza(), QVariant());
+}
+
+TEST_F(Siatka, EnterIPodwojneKliknieciePodajaWiersz) {
+    QList<int> aktywowane;
+    QObject::connect(&s, &TSiatka::wierszAktywowany, [&](int w) { aktywowane.append(w); });
+    s.PrzejdzDoWiersza(2);
+    QTest::keyClick(s.WidokPrzewijany(), Qt::Key_Return);
+    QTableView* v = s.WidokPrzewijany();
+    const QRect komorka = v->visualRect(s.Model().index(3, s.IndeksKolumny(QStringLiteral("b2"))));
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, komorka.center());
+    EXPECT_EQ(aktywowane, (QList<int>{2, 3}));
+}
+
+TEST_F(Siatka, StylWlascicielaIZaznaczenieNaKomorkach) {
+    // The owner fills b2 of the row with key 11 and colours the text of every other cell.
+    s.UstawStyl([](const TPolaWiersza& w, const TKolumnaSiatki& k, bool biezacy) {
+        TStylKomorki styl;
+        if (k.Nazwa == QLatin1String("b2") && w.Pole(QStringLiteral("id")).toInt() == 11)
+            styl.Wypelnienie = QColor(128, 128, 128);
+        else if (!biezacy)
+            styl.Tlo = QColor(10, 20, 30);
+        return styl;
+    });
+    s.PrzejdzDoWiersza(0);
+    s.ZaznaczWiersze({0, 1});
+    QApplication::processEvents();
+    QTableView* v = s.WidokPrzewijany();
+    const QImage obraz = v->viewport()->grab().toImage();
+    auto kolor = [&](int wiersz, const char* kolumna) {
+        const QRect r = v->visualRect(s.Model().index(wiersz, s.IndeksKolumny(QString::fromLatin1(kolumna))));
+        return QColor(obraz.pixel(r.left() + 2, r.center().y()));
+    };
+    EXPECT_EQ(kolor(1, "b2"), QColor(128, 128, 128));  // the fill wins over the selection
+    EXPECT_EQ(kolor(1, "b1"), QColor(192, 220, 192));  // selected
+    EXPECT_EQ(kolor(0, "b1"), QColor(192, 220, 192));
+    EXPECT_EQ(kolor(2, "b1"), QColor(10, 20, 30));     // the owner's background
+}
+
+TEST_F(Siatka, PodpowiedziPokazujaTekstTakJakJestZapisany) {
+    // A tooltip that looks like markup is rendered as markup unless the grid says otherwise.
+    auto widoczny = [](const QString& tekst) {
+        if (!Qt::mightBeRichText(tekst)) return tekst;
+        QTextDocument d;
+        d.setHtml(tekst);
+        return d.toPlainText();
+    };
+    TDaneSiatki dane = MaleDane({{1, QStringLiteral("<b>x</b> & <i>y</i>"), 0, 1}, {2, QStringLiteral("Nowak"), 0, 1}});
+    dane.Wiersze[0][8] = QStringLiteral("<u>uwaga</u>\ndruga linia");
+    s.UstawDane(std::move(dane));
+    auto podpowiedz = [&](int wiersz, const char* kolumna) {
+        return s.Model().data(s.Model().index(wiersz, s.IndeksKolumny(QString::fromLatin1(kolumna))), Qt::ToolTipRole)
+            .toString();
+    };
+    EXPECT_EQ(widoczny(podpowiedz(0, "a2")), QStringLiteral("<b>x</b> & <i>y</i>"));
+    EXPECT_EQ(widoczny(podpowiedz(0, "d2")), QStringLiteral("<u>uwaga</u>\ndruga linia"));
+    // A plain text stays the plain tooltip it was.
+    EXPECT_EQ(podpowiedz(1, "a2"), QStringLiteral("Nowak"));
+}
+
+}  // namespace
+}  // namespace tavik

@@ -1,0 +1,470 @@
+// The monthly record editor and the remark editor on a real database: which groups and fields
+// the board's layout shows, the enabling rules, what a save writes and what it leaves alone.
+#include "tests/ui/SrodowiskoEdycji.h"
+
+#include "ui/UDaneEdycji.h"
+#include "ui/UFrmEdycja.h"
+#include "ui/UFrmEdytormemo.h"
+#include "ui/UPolaEdycji.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QMimeData>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tavik;
+using namespace edycjatest;
+
+namespace {
+
+const QStringList WszystkiePasma = {"FIRMA", "DOKUMENTY", "PIT FIRMOWY", "CIT", "JPK VAT",
+                                    "WYNAGRODZENIA", "ZUS", "PIT PRACOWNICY", "INFO"};
+
+// The board's fields of every column the editor knows of (UWAGI is the company remark).
+QStringList wszystkieKolumny() {
+    QStringList k = {"NRFIRMY", "NazwaSkrocona"};
+    for (const TOpisPola& p : PolaEdycji()) k << p.Kolumna;
+    return k;
+}
+
+QStringList bez(QStringList lista, const QString& element) {
+    lista.removeAll(element);
+    return lista;
+}
+
+double wartosc(Srodowisko& s, int id, const char* k) { return s.kolumna(id, QLatin1String(k)).toDouble(); }
+
+class EdytorMiesiaca : public testing::Test {
+protected:
+    void SetUp() override {
+        s.firma(10, "Alfa", "Alfa Budownictwo sp. z o.o.");
+        s.firma(20, "Beta", "Beta Handel s.c.");
+        s.udzialowiec(7, "Nowak", "Jan");
+    }
+
+    std::unique_ptr<TFrmEdycja> otworz(int id, const TWidocznoscTablicy& w) {
+        auto okno = std::make_unique<TFrmEdycja>(s.polaczenie, *s.parametry, w, id);
+        okno->show();
+        return okno;
+    }
+    std::unique_ptr<TFrmEdycja> otworzWszystko(int id) {
+        return otworz(id, TWidocznoscTablicy::Zbuduj(wszystkieKolumny(), WszystkiePasma));
+    }
+    static bool widoczne(const TFrmEdycja& okno, QWidget* w) { return w && w->isVisibleTo(&okno); }
+
+    Srodowisko s;
+};
+
+TEST_F(EdytorMiesiaca, HiddenZusBandDropsItsGroupAndShortensTheWindowByItsHeightPlusThree) {
+    // With a preference, so that loading the row hides no field after the height was set.
+    const int id = s.wiersz(10, 0, 2024, 3, {{"ZUS_CZY_PR", 1}});
+    auto pelny = otworzWszystko(id);
+    auto bezZus = otworz(id, TWidocznoscTablicy::Zbuduj(wszystkieKolumny(), bez(WszystkiePasma, "ZUS")));
+
+    EXPECT_TRUE(widoczne(*pelny, pelny->Grupa(TGrupaEdycji::Zus)));
+    EXPECT_FALSE(widoczne(*bezZus, bezZus->Grupa(TGrupaEdycji::Zus)));
+    for (TGrupaEdycji g : {TGrupaEdycji::Firma, TGrupaEdycji::Dokumenty, TGrupaEdycji::Podatek, TGrupaEdycji::JpkVat,
+                           TGrupaEdycji::Wynagrodzenia})
+        EXPECT_TRUE(widoczne(*bezZus, bezZus->Grupa(g))) << NazwaGrupy(g).toStdString();
+    ASSERT_GT(pelny->WysokoscGrupy(TGrupaEdycji::Zus), 50);
+    EXPECT_EQ(pelny->height() - bezZus->height(), pelny->WysokoscGrupy(TGrupaEdycji::Zus) + 3);
+
+    int suma = 0;
+    for (TGrupaEdycji g : WszystkieGrupy) suma += pelny->WysokoscGrupy(g);
+    EXPECT_EQ(pelny->height(), suma + 83);
+    // The groups do get the room the height was made of.
+    for (TGrupaEdycji g : WszystkieGrupy) EXPECT_GE(pelny->Grupa(g)->height(), pelny->WysokoscGrupy(g));
+}
+
+TEST_F(EdytorMiesiaca, TaxGroupShowsOnlyTheSubGroupsOfTheShownTaxBands) {
+    struct Przypadek {
+        QStringList pasma;
+        bool firmowy, cit, pracowniczy;
+    };
+    const Przypadek przypadki[] = {
+        {{"FIRMA", "CIT", "INFO"}, false, true, false},
+        {{"FIRMA", "PIT PRACOWNICY"}, false, false, true},
+        {{"PIT FIRMOWY", "ZUS"}, true, false, false},
+        {WszystkiePasma, true, true, true},
+    };
+    const int id = s.wiersz(10, 0, 2024, 3);
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.pasma.join(QLatin1Char('|')).toStdString());
+        auto okno = otworz(id, TWidocznoscTablicy::Zbuduj(wszystkieKolumny(), p.pasma));
+        EXPECT_TRUE(widoczne(*okno, okno->Grupa(TGrupaEdycji::Podatek)));
+        EXPECT_EQ(widoczne(*okno, okno->Podgrupa(TPodgrupaPodatku::PitFirmowy)), p.firmowy);
+        EXPECT_EQ(widoczne(*okno, okno->Podgrupa(TPodgrupaPodatku::Cit)), p.cit);
+        EXPECT_EQ(widoczne(*okno, okno->Podgrupa(TPodgrupaPodatku::PitPracowniczy)), p.pracowniczy);
+        EXPECT_EQ(widoczne(*okno, okno->Grupa(TGrupaEdycji::JpkVat)), p.pasma.contains("JPK VAT"));
+    }
+    auto bezPodatkow = otworz(id, TWidocznoscTablicy::Zbuduj(wszystkieKolumny(), {"FIRMA", "DOKUMENTY"}));
+    EXPECT_FALSE(widoczne(*bezPodatkow, bezPodatkow->Grupa(TGrupaEdycji::Podatek)));
+}
+
+TEST_F(EdytorMiesiaca, FieldsFollowTheVisibleColumnsByPlainSubstringWithRemarksAndTheirButtonsTogether) {
+    const TWidocznoscTablicy w = TWidocznoscTablicy::Zbuduj(
+        {"NRFIRMY", "UWAGI", "UWAGI_F", "ZUS_SPOLECZNE", "PODATEK_PIT4R_KWOTA", "WYN_STATUS"}, WszystkiePasma);
+    EXPECT_EQ(w.WidoczneKolumny, "NRFIRMY UWAGI_FIRMAUWAGI_F ZUS_SPOLECZNE PODATEK_PIT4R_KWOTA WYN_STATUS ");
+    EXPECT_EQ(w.WidocznePasma, "FIRMA DOKUMENTY PIT FIRMOWY CIT JPK VAT WYNAGRODZENIA ZUS PIT PRACOWNICY INFO ");
+
+    auto okno = otworz(s.wiersz(10, 0, 2024, 3), w);
+    EXPECT_TRUE(widoczne(*okno, okno->Etykieta("UWAGI")));
+    EXPECT_TRUE(widoczne(*okno, okno->Uwagi("UWAGI")));
+    EXPECT_TRUE(widoczne(*okno, okno->PrzyciskUwag("UWAGI")));
+    EXPECT_EQ(okno->Etykieta("UWAGI")->text(), "Uwagi bieżące:");
+    EXPECT_FALSE(widoczne(*okno, okno->Etykieta("WYN_UWAGI")));
+    EXPECT_FALSE(widoczne(*okno, okno->Uwagi("WYN_UWAGI")));
+    EXPECT_FALSE(widoczne(*okno, okno->PrzyciskUwag("WYN_UWAGI")));
+    EXPECT_TRUE(widoczne(*okno, okno->Status("WYN_STATUS")));
+
+    // One name inside a longer one counts.
+    EXPECT_TRUE(widoczne(*okno, okno->Kwota("ZUS_SP")));
+    EXPECT_EQ(okno->Etykieta("ZUS_SP")->text(), "FGŚP:");
+    EXPECT_TRUE(widoczne(*okno, okno->Kwota("PODATEK_PIT4R")));
+    EXPECT_EQ(okno->Etykieta("PODATEK_PIT4R")->text(), "PIT-4R do zapłaty:");
+    EXPECT_TRUE(widoczne(*okno, okno->Kwota("PODATEK_PIT4R_KWOTA")));
+    EXPECT_FALSE(widoczne(*okno, okno->Kwota("ZUS_EP")));
+    EXPECT_FALSE(widoczne(*okno, okno->PoleWyboru("PODATEK_PIT4R_ZAP")));
+    // The group stays, empty as it is.
+    EXPECT_TRUE(widoczne(*okno, okno->Grupa(TGrupaEdycji::Dokumenty)));
+    EXPECT_FALSE(widoczne(*okno, okno->Status("DOK_DOSTARCZONE")));
+}
+
+TEST_F(EdytorMiesiaca, PreferenceEndDateNeedsAPreferenceUntilEverythingIsShown) {
+    const int bezPreferencji =
+        s.wiersz(10, 0, 2024, 3, {{"ZUS_CZY_PR", 0}, {"ZUS_DATA_PR", QDate(2024, 6, 30)}});
+    const int zPreferencja = s.wiersz(20, 0, 2024, 3, {{"ZUS_CZY_PR", 1}, {"ZUS_DATA_PR", QDate(2024, 6, 30)}});
+    const TWidocznoscTablicy w = TWidocznoscTablicy::Zbuduj({"ZUS_DATA_PR", "ZUS_CZY_PR"}, {"FIRMA"});
+
+    auto okno = otworz(bezPreferencji, w);
+    EXPECT_FALSE(widoczne(*okno, okno->Data("ZUS_DATA_PR")));
+    EXPECT_FALSE(widoczne(*okno, okno->Etykieta("ZUS_DATA_PR")));
+    EXPECT_EQ(okno->PrzyciskPrzelacz()->text(), "Pokaż wszystkie pola edycyjne");
+
+    okno->PrzyciskPrzelacz()->click();
+    EXPECT_TRUE(okno->WszystkiePola());
+    EXPECT_EQ(okno->PrzyciskPrzelacz()->text(), "Ukryj wyłączone pola edycyjne");
+    EXPECT_TRUE(widoczne(*okno, okno->Data("ZUS_DATA_PR")));
+    EXPECT_EQ(okno->Data("ZUS_DATA_PR")->Data(), QDate(2024, 6, 30));
+    int suma = 0;
+    for (TGrupaEdycji g : WszystkieGrupy) {
+        EXPECT_TRUE(widoczne(*okno, okno->Grupa(g)));
+        suma += okno->WysokoscGrupy(g);
+    }
+    EXPECT_TRUE(widoczne(*okno, okno->PrzyciskUwag("ZUS_UWAGI")));
+    EXPECT_EQ(okno->height(), suma + 83);
+
+    okno->PrzyciskPrzelacz()->click();
+    EXPECT_FALSE(okno->WszystkiePola());
+    EXPECT_EQ(okno->PrzyciskPrzelacz()->text(), "Pokaż wszystkie pola edycyjne");
+    EXPECT_FALSE(widoczne(*okno, okno->Grupa(TGrupaEdycji::Zus)));
+
+    auto drugie = otworz(zPreferencja, w);
+    EXPECT_TRUE(widoczne(*drugie, drugie->Data("ZUS_DATA_PR")));
+    EXPECT_EQ(drugie->Data("ZUS_DATA_PR")->text(), "2024-06-30");
+}
+
+TEST_F(EdytorMiesiaca, TaxFieldsLoadAndEditOnlyWhereTheTaxAppliesAndSaveWhatTheyShow) {
+    const int id = s.wiersz(10, 0, 2024, 3,
+                            {{"PODATEK_PIT5W", 0}, {"PODATEK_PIT5_KWOTA", 123.45}, {"PODATEK_PIT5_ZAP", 1},
+                             {"PODATEK_PIT5LW", 1}, {"PODATEK_PIT5L_KWOTA", 200.5}, {"PODATEK_PIT5L_ZAP", 1},
+                             {"PODATEK_PIT4RW", 1}, {"PIT4_8_ZRODLO", 1}, {"PODATEK_PIT4R", 300},
+                             {"PODATEK_PIT4R_KWOTA", 250}, {"PODATEK_PIT4R_ZAP", 1},
+                             {"PODATEK_PIT8RW", 0}, {"PODATEK_PIT8R", 77}, {"PODATEK_PIT8R_KWOTA", 66},
+                             {"PODATEK_PIT8R_ZAP", 1}, {"PODATEK_CITW", 1}, {"PODATEK_CIT_KWOTA", 10}});
+    auto okno = otworzWszystko(id);
+
+    EXPECT_FALSE(okno->Kwota("PODATEK_PIT5_KWOTA")->isEnabled());
+    EXPECT_EQ(okno->Kwota("PODATEK_PIT5_KWOTA")->text(), "0,00");
+    EXPECT_FALSE(okno->PoleWyboru("PODATEK_PIT5_ZAP")->isEnabled());
+    EXPECT_FALSE(okno->PoleWyboru("PODATEK_PIT5_ZAP")->isChecked());
+
+    EXPECT_TRUE(okno->Kwota("PODATEK_PIT5L_KWOTA")->isEnabled());
+    EXPECT_EQ(okno->Kwota("PODATEK_PIT5L_KWOTA")->text(), "200,50");
+    EXPECT_TRUE(okno->PoleWyboru("PODATEK_PIT5L_ZAP")->isChecked());
+
+    // PIT-4R taken from the payroll: the amount to pay is shown, not edited.
+    EXPECT_FALSE(okno->Kwota("PODATEK_PIT4R")->isEnabled());
+    EXPECT_EQ(okno->Kwota("PODATEK_PIT4R")->text(), "300,00");
+    EXPECT_TRUE(okno->Kwota("PODATEK_PIT4R_KWOTA")->isEnabled());
+    EXPECT_TRUE(okno->PoleWyboru("PODATEK_PIT4R_ZAP")->isEnabled());
+
+    for (const char* k : {"PODATEK_PIT8R", "PODATEK_PIT8R_KWOTA"}) {
+        EXPECT_FALSE(okno->Kwota(k)->isEnabled()) << k;
+        EXPECT_EQ(okno->Kwota(k)->text(), "0,00") << k;
+    }
+    EXPECT_FALSE(okno->PoleWyboru("PODATEK_PIT8R_ZAP")->isChecked());
+
+    okno->Kwota("PODATEK_CIT_KWOTA")->setValue(42.1);
+    okno->PrzyciskZapisz()->click();
+    EXPECT_TRUE(okno->Zapisano());
+    EXPECT_EQ(wartosc(s, id, "PODATEK_PIT5_KWOTA"), 0);
+    EXPECT_EQ(s.kolumna(id, "PODATEK_PIT5_ZAP").toInt(), 0);
+    EXPECT_EQ(wartosc(s, id, "PODATEK_PIT5L_KWOTA"), 200.5);
+    EXPECT_EQ(s.kolumna(id, "PODATEK_PIT5L_ZAP").toInt(), 1);
+    EXPECT_EQ(wartosc(s, id, "PODATEK_PIT4R"), 300);
+    EXPECT_EQ(wartosc(s, id, "PODATEK_PIT4R_KWOTA"), 250);
+    EXPECT_EQ(wartosc(s, id, "PODATEK_PIT8R"), 0);
+    EXPECT_EQ(wartosc(s, id, "PODATEK_PIT8R_KWOTA"), 0);
+    EXPECT_EQ(s.kolumna(id, "PODATEK_PIT8R_ZAP").toInt(), 0);
+    EXPECT_EQ(wartosc(s, id, "PODATEK_CIT_KWOTA"), 42.1);
+
+    // Entered by hand: the amount to pay may be changed.
+    const int reczny = s.wiersz(20, 0, 2024, 3, {{"PODATEK_PIT4RW", 1}, {"PIT4_8_ZRODLO", 0}, {"PODATEK_PIT4R", 5}});
+    auto drugie = otworzWszystko(reczny);
+    EXPECT_TRUE(drugie->Kwota("PODATEK_PIT4R")->isEnabled());
+}
+
+TEST_F(EdytorMiesiaca, PayrollSourcedZusFieldsAreShownDisabledAndWrittenBackExactly) {
+    const int id = s.wiersz(10, 0, 2024, 3,
+                            {{"ZUS_ZRODLO", 1}, {"ZUS_SP", fb::Decimal(123456, 4)}, {"ZUS_EP", 7.5},
+                             {"ZUS_PRACOWNICY", fb::Decimal(15001234, 4)}, {"ZUS_SUMA", 2500},
+                             {"ZUS_SUMA_BP", 999.99}, {"ZUS_SPOLECZNE", 11.11}, {"ZUS_ZDROWOTNE", 22.22},
+                             {"ZUS_FP", 3.33}, {"VAT_7", 555}});
+    auto okno = otworzWszystko(id);
+    for (const char* k : {"ZUS_SP", "ZUS_EP", "ZUS_PRACOWNICY"}) EXPECT_FALSE(okno->Kwota(k)->isEnabled()) << k;
+    EXPECT_EQ(okno->Kwota("ZUS_SP")->text(), "12,35");
+    EXPECT_EQ(okno->Kwota("ZUS_PRACOWNICY")->text(), "1500,12");
+    EXPECT_TRUE(okno->Kwota("ZUS_SUMA_KWOTA")->isEnabled());
+    okno->Kwota("ZUS_SUMA_KWOTA")->setValue(2500);
+    okno->PrzyciskZapisz()->click();
+
+    EXPECT_EQ(s.kolumna(id, "ZUS_SP").toDecimal(), fb::Decimal(123456, 4));
+    EXPECT_EQ(s.kolumna(id, "ZUS_EP").toDecimal(), fb::Decimal(75, 1));
+    EXPECT_EQ(s.kolumna(id, "ZUS_PRACOWNICY").toDecimal(), fb::Decimal(15001234, 4));
+    EXPECT_EQ(wartosc(s, id, "ZUS_SUMA_KWOTA"), 2500);
+    // The computed figures are never the editor's to write.
+    EXPECT_EQ(wartosc(s, id, "ZUS_SUMA"), 2500);
+    EXPECT_EQ(wartosc(s, id, "ZUS_SUMA_BP"), 999.99);
+    EXPECT_EQ(wartosc(s, id, "ZUS_SPOLECZNE"), 11.11);
+    EXPECT_EQ(wartosc(s, id, "ZUS_ZDROWOTNE"), 22.22);
+    EXPECT_EQ(wartosc(s, id, "ZUS_FP"), 3.33);
+    EXPECT_EQ(wartosc(s, id, "VAT_7"), 555);
+
+    for (int zrodlo : {0, 2}) {
+        auto reczne = otworzWszystko(s.wiersz(20, 0, 2024, zrodlo + 1, {{"ZUS_ZRODLO", zrodlo}}));
+        for (const char* k : {"ZUS_SP", "ZUS_EP", "ZUS_PRACOWNICY"})
+            EXPECT_TRUE(reczne->Kwota(k)->isEnabled()) << k << " source " << zrodlo;
+    }
+}
+
+TEST_F(EdytorMiesiaca, OpeningBalanceIsOneFlagForTheWholeCompanyYear) {
+    const int styczen = s.wiersz(10, 0, 2024, 1, {{"BO_PRZENIESIONY", 0}});
+    const int luty = s.wiersz(10, 0, 2024, 2, {{"BO_PRZENIESIONY", 0}});
+    const int lutyUdzialowca = s.wiersz(10, 7, 2024, 2, {{"BO_PRZENIESIONY", 0}});
+    const int marzec = s.wiersz(10, 0, 2024, 3, {{"BO_PRZENIESIONY", 0}});
+    const int innyRok = s.wiersz(10, 0, 2023, 12, {{"BO_PRZENIESIONY", 0}});
+    const int innaFirma = s.wiersz(20, 0, 2024, 2, {{"BO_PRZENIESIONY", 0}});
+
+    auto okno = otworzWszystko(luty);
+    EXPECT_FALSE(okno->PoleWyboru("BO_PRZENIESIONY")->isChecked());
+    okno->PoleWyboru("BO_PRZENIESIONY")->setChecked(true);
+    okno->PrzyciskZapisz()->click();
+    for (int id : {styczen, luty, lutyUdzialowca, marzec}) EXPECT_EQ(s.kolumna(id, "BO_PRZENIESIONY").toInt(), 1) << id;
+    EXPECT_EQ(s.kolumna(innyRok, "BO_PRZENIESIONY").toInt(), 0);
+    EXPECT_EQ(s.kolumna(innaFirma, "BO_PRZENIESIONY").toInt(), 0);
+
+    auto wMarcu = otworzWszystko(marzec);
+    EXPECT_TRUE(wMarcu->PoleWyboru("BO_PRZENIESIONY")->isChecked());
+    wMarcu->PoleWyboru("BO_PRZENIESIONY")->setChecked(false);
+    wMarcu->PrzyciskZapisz()->click();
+    for (int id : {styczen, luty, lutyUdzialowca, marzec}) EXPECT_EQ(s.kolumna(id, "BO_PRZENIESIONY").toInt(), 0) << id;
+
+    // Ticked in one month only (written by someone else): every month of the year shows it.
+    fb::exec(s.baza(), "update P7341_ZLD_DANE set BO_PRZENIESIONY = 1 where ID = :ID", {{"ID", lutyUdzialowca}});
+    s.baza().commitRetaining();
+    EXPECT_TRUE(otworzWszystko(styczen)->PoleWyboru("BO_PRZENIESIONY")->isChecked());
+    EXPECT_FALSE(otworzWszystko(innyRok)->PoleWyboru("BO_PRZENIESIONY")->isChecked());
+}
+
+TEST_F(EdytorMiesiaca, ClearedDateIsStoredAsNullAndOtherDatesStayAsTheyWere) {
+    const int id = s.wiersz(10, 0, 2024, 3,
+                            {{"DOK_DATA_DOST", QDate(2024, 3, 5)}, {"DOK_DATA_ZAKS", QDate(2024, 3, 10)},
+                             {"DOK_DOSTARCZONE", 3}});
+    auto okno = otworzWszystko(id);
+    TPoleDaty* dostarczenie = okno->Data("DOK_DATA_DOST");
+    EXPECT_EQ(dostarczenie->text(), "2024-03-05");
+    EXPECT_TRUE(okno->Data("WYN_DATA_WYS")->Pusta());
+    EXPECT_EQ(okno->Status("DOK_DOSTARCZONE")->currentText(), "Sprawdzone");
+    EXPECT_EQ(okno->Status("WYN_STATUS")->Wartosc(), -1);
+
+    dostarczenie->setFocus();
+    QTest::keyClick(dostarczenie, Qt::Key_Delete);
+    EXPECT_TRUE(dostarczenie->Pusta());
+    EXPECT_TRUE(dostarczenie->Tekst().isEmpty());
+    // Typing into an empty date starts from a real date, not from the placeholder.
+    TPoleDaty* wyslanie = okno->Data("WYN_DATA_WYS");
+    wyslanie->setFocus();
+    QTest::keyClicks(wyslanie, "20240401");
+    EXPECT_EQ(wyslanie->Data(), QDate(2024, 4, 1));
+    okno->PrzyciskZapisz()->click();
+
+    EXPECT_TRUE(s.kolumna(id, "DOK_DATA_DOST").isNull());
+    EXPECT_EQ(s.kolumna(id, "DOK_DATA_ZAKS").toDate(), QDate(2024, 3, 10));
+    EXPECT_EQ(s.kolumna(id, "WYN_DATA_WYS").toDate(), QDate(2024, 4, 1));
+    EXPECT_TRUE(s.kolumna(id, "ZUS_DATA_PR").isNull());
+    EXPECT_EQ(s.kolumna(id, "DOK_DOSTARCZONE").toInt(), 3);
+    // Nothing was chosen in the payroll picker: the column keeps its null.
+    EXPECT_TRUE(s.kolumna(id, "WYN_STATUS").isNull());
+}
+
+TEST_F(EdytorMiesiaca, SaveStampsTheUserAndAnulujWritesNothing) {
+    const int id = s.wiersz(10, 7, 2024, 3, {{"UWAGI", "stare"}, {"KP_CZAS", 12.5}});
+    auto okno = otworzWszystko(id);
+    EXPECT_EQ(okno->windowTitle(), PodpisOkna("Edycja danych: Alfa"));
+    EXPECT_EQ(okno->Naglowek()->text(), "Alfa Budownictwo sp. z o.o. - Nowak Jan");
+    EXPECT_EQ(okno->Kwota("KP_CZAS")->text(), "12,50 godz.");
+    okno->Uwagi("UWAGI")->UstawTekst("nowe");
+    okno->PrzyciskAnuluj()->click();
+    EXPECT_EQ(okno->result(), QDialog::Rejected);
+    EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "stare");
+    EXPECT_EQ(s.kolumna(id, "LOG_IDUSER_ZM").toInt(), 9);
+    EXPECT_TRUE(s.kolumna(id, "LOG_DATA_ZM").isNull());
+
+    auto drugie = otworzWszystko(id);
+    drugie->Uwagi("UWAGI")->UstawTekst("nowe");
+    drugie->Kwota("FK_CZAS")->setValue(1234.5);
+    EXPECT_EQ(drugie->Kwota("FK_CZAS")->text(), QString("1\u00A0234,50 godz."));
+    drugie->PrzyciskZapisz()->click();
+    EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "nowe");
+    EXPECT_EQ(wartosc(s, id, "KP_CZAS"), 12.5);
+    EXPECT_EQ(wartosc(s, id, "FK_CZAS"), 1234.5);
+    EXPECT_EQ(s.kolumna(id, "LOG_IDUSER_ZM").toInt(), 1);
+    EXPECT_FALSE(s.kolumna(id, "LOG_DATA_ZM").isNull());
+}
+
+TEST_F(EdytorMiesiaca, AmountFieldsRefuseValuesOutsideTheirRange) {
+    auto okno = otworzWszystko(s.wiersz(10, 0, 2024, 3, {{"PODATEK_PIT5LW", 1}}));
+    TPoleKwoty* pit5l = okno->Kwota("PODATEK_PIT5L_KWOTA");
+    pit5l->setFocus();
+    pit5l->selectAll();
+    QTest::keyClicks(pit5l, "1000000000");
+    EXPECT_EQ(pit5l->value(), 100000000.0);
+    pit5l->selectAll();
+    QTest::keyClicks(pit5l, "999999999,5");
+    EXPECT_EQ(pit5l->value(), 999999999.0);
+
+    TPoleKwoty* fgsp = okno->Kwota("ZUS_SP");
+    fgsp->setFocus();
+    fgsp->selectAll();
+    QTest::keyClicks(fgsp, "-5");
+    EXPECT_EQ(fgsp->value(), 5.0);
+    fgsp->setValue(-3);
+    EXPECT_EQ(fgsp->value(), 0.0);
+}
+
+TEST_F(EdytorMiesiaca, SaveThatFailsHalfwayRollsBackBothStatementsSaysSoAndKeepsTheEditOpen) {
+    const int id = s.wiersz(10, 0, 2024, 3, {{"UWAGI", "stare"}, {"BO_PRZENIESIONY", 0}});
+    const int inny = s.wiersz(10, 0, 2024, 4, {{"BO_PRZENIESIONY", 0}});
+    // The propagation to the other months fails; the row's own update must not survive it.
+    s.baza().execute("create exception E_EDYCJA_TEST 'awaria testowa'");
+    s.baza().execute(QStringLiteral("create trigger T_EDYCJA_TEST for P7341_ZLD_DANE before update as begin "
+                                    "if (new.ID <> %1 and new.BO_PRZENIESIONY is distinct from old.BO_PRZENIESIONY) "
+                                    "then exception E_EDYCJA_TEST; end")
+                         .arg(id));
+    s.baza().commitRetaining();
+    TPytaniaZastepcze pytania;
+
+    auto okno = otworzWszystko(id);
+    okno->Uwagi("UWAGI")->UstawTekst("nowe");
+    okno->PoleWyboru("BO_PRZENIESIONY")->setChecked(true);
+    okno->PrzyciskZapisz()->click();
+    EXPECT_FALSE(okno->Zapisano());
+    // Not a quiet close: the user is told, and what was entered is still there.
+    EXPECT_TRUE(okno->isVisible());
+    ASSERT_EQ(pytania.skrypt.komunikaty().size(), 1);
+    EXPECT_TRUE(pytania.skrypt.komunikaty()[0].startsWith("Nie udało się zapisać danych"));
+    EXPECT_TRUE(pytania.skrypt.komunikaty()[0].contains("awaria testowa"));
+    EXPECT_EQ(okno->Uwagi("UWAGI")->Tekst(), "nowe");
+    EXPECT_TRUE(okno->PoleWyboru("BO_PRZENIESIONY")->isChecked());
+    EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "stare");
+    EXPECT_EQ(s.kolumna(id, "BO_PRZENIESIONY").toInt(), 0);
+    EXPECT_EQ(s.kolumna(inny, "BO_PRZENIESIONY").toInt(), 0);
+    // The connection goes on working after the rollback, and the same window saves once the
+    // cause is gone.
+    s.baza().execute("drop trigger T_EDYCJA_TEST");
+    s.baza().commitRetaining();
+    okno->PrzyciskZapisz()->click();
+    EXPECT_TRUE(okno->Zapisano());
+    EXPECT_FALSE(okno->isVisible());
+    EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "nowe");
+    EXPECT_EQ(s.kolumna(inny, "BO_PRZENIESIONY").toInt(), 1);
+}
+
+// --- the remark editor ---
+
+TEST_F(EdytorMiesiaca, RemarkEditorReplacesTheFieldOnlyOnZapiszAndKeepsLongTextsWhole) {
+    const int id = s.wiersz(10, 0, 2024, 3, {{"WYN_UWAGI", "stare"}});
+    auto okno = otworzWszystko(id);
+    TPoleUwag* pole = okno->Uwagi("WYN_UWAGI");
+    ASSERT_EQ(pole->LimitPisania(), 300);
+
+    bool widziane = false;
+    gdyOtwarte<TFrmEdytormemo>([&](TFrmEdytormemo& memo) {
+        widziane = true;
+        EXPECT_TRUE(memo.windowTitle().startsWith("Tavik"));
+        EXPECT_EQ(memo.Grupa()->title(), "Uwagi do wynagrodzeń");
+        EXPECT_EQ(memo.Memo()->Tekst(), "stare");
+        EXPECT_GE(memo.width(), 600);
+        EXPECT_GE(memo.height(), 400);
+        memo.Memo()->UstawTekst("porzucone");
+        memo.PrzyciskAnuluj()->click();
+    });
+    okno->PrzyciskUwag("WYN_UWAGI")->click();
+    EXPECT_TRUE(widziane);
+    EXPECT_EQ(pole->Tekst(), "stare");
+
+    const QString dlugi = QString(500, QLatin1Char('x'));
+    gdyOtwarte<TFrmEdytormemo>([&](TFrmEdytormemo& memo) {
+        memo.Memo()->UstawTekst(dlugi);
+        memo.PrzyciskZapisz()->click();
+    });
+    okno->PrzyciskUwag("WYN_UWAGI")->click();
+    EXPECT_EQ(pole->Tekst(), dlugi);
+
+    // Typing stops at the field's limit; the long text stays as it came.
+    pole->setFocus();
+    pole->moveCursor(QTextCursor::End);
+    QTest::keyClicks(pole, "abc");
+    EXPECT_EQ(pole->Tekst(), dlugi);
+    okno->PrzyciskZapisz()->click();
+    EXPECT_EQ(s.kolumna(id, "WYN_UWAGI").toString(), dlugi);
+
+    const std::map<QString, QString> tytuly = {{"UWAGI", "Firma uwagi bieżące"}, {"WYN_UWAGI", "Uwagi do wynagrodzeń"},
+                                               {"ZUS_UWAGI", "Uwagi do ZUS"},      {"PODATEK_UWAGI", "Uwagi do podatku"},
+                                               {"VAT_UWAGI", "Uwagi do VAT"},      {"JPK_UWAGI", "Uwagi do JPK"}};
+    for (const auto& [kolumna, tytul] : tytuly) EXPECT_EQ(OpisPola(kolumna)->TytulUwag, tytul);
+}
+
+TEST(EdytorUwag, TypingAndPastingStopAtTheLimit) {
+    TFrmEdytormemo memo(QStringLiteral("Uwagi do ZUS"), QString(2998, QLatin1Char('a')));
+    memo.show();
+    TPoleUwag* pole = memo.Memo();
+    pole->setFocus();
+    pole->moveCursor(QTextCursor::End);
+    QTest::keyClicks(pole, "bcd");
+    EXPECT_EQ(pole->Tekst().size(), 3000);
+    EXPECT_TRUE(pole->Tekst().endsWith("bc"));
+    // A selection makes room for what replaces it.
+    pole->selectAll();
+    QTest::keyClicks(pole, "z");
+    EXPECT_EQ(pole->Tekst(), "z");
+    pole->UstawTekst(QString(10, QLatin1Char('a')));
+    pole->moveCursor(QTextCursor::End);
+    auto* dane = new QMimeData;
+    dane->setText(QString(5000, QLatin1Char('p')));
+    QApplication::clipboard()->setMimeData(dane);
+    pole->paste();
+    EXPECT_EQ(pole->Tekst().size(), 3000);
+
+    memo.PrzyciskZapisz()->click();
+    EXPECT_TRUE(memo.Zaakceptowano());
+    EXPECT_EQ(memo.Wynik().size(), 3000);
+}
+
+}  // namespace

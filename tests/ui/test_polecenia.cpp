@@ -1,0 +1,179 @@
+// The main window's edit and checklist commands against a second user who holds the row's lock
+// through his own connection to the same database.
+#include "tests/ui/SrodowiskoEdycji.h"
+
+#include "host/api/Q7Blokady.h"
+#include "ui/UFrmEdycja.h"
+#include "ui/UPoleceniaEdycji.h"
+#include "ui/UPolaEdycji.h"
+#include "db/uBlokada.h"
+#include "ui/uFrmListaZadan.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace tavik;
+using namespace edycjatest;
+
+namespace {
+
+// Another module instance: its own attachment and the host's lock service on it.
+class DrugiUzytkownik {
+public:
+    explicit DrugiUzytkownik(const QString& sciezka) {
+        baza_.setName(sciezka);
+        baza_.connect();
+    }
+    ~DrugiUzytkownik() {
+        q7::ZwolnijBlokady(&baza_);
+        baza_.disconnect();
+    }
+    bool zablokuj(const QString& klucz) {
+        q7::IQ7Blokada* b = usluga();
+        const bool wynik = b->Zablokuj(QString(), klucz, 0);
+        b->Release();
+        return wynik;
+    }
+    void odblokuj(const QString& klucz) {
+        q7::IQ7Blokada* b = usluga();
+        b->Odblokuj(klucz);
+        b->Release();
+    }
+    // Takes the key and gives it back at once: whether it was free.
+    bool wolny(const QString& klucz) {
+        const bool wynik = zablokuj(klucz);
+        odblokuj(klucz);
+        return wynik;
+    }
+
+private:
+    q7::IQ7Blokada* usluga() {
+        auto* b = static_cast<q7::IQ7Blokada*>(q7::Q7API()->PobierzSerwis(q7::INT_LOCK));
+        b->UstawBaze(&baza_);
+        b->UstawTabele(QStringLiteral("SEMAFORY"));
+        b->UstawPole(QStringLiteral("NAZWA"));
+        return b;
+    }
+    fb::Database baza_;
+};
+
+// Closes any modal window that comes up while it lives, and counts them.
+class Straznik {
+public:
+    Straznik() {
+        QObject::connect(&zegar_, &QTimer::timeout, [this] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                ++otwarte;
+                w->close();
+            }
+        });
+        zegar_.start(5);
+    }
+    int otwarte = 0;
+
+private:
+    QTimer zegar_;
+};
+
+class Polecenia : public testing::Test {
+protected:
+    void SetUp() override {
+        s.firma(10, "Alfa", "Alfa Budownictwo sp. z o.o.");
+        s.udzialowiec(7, "Nowak", "Jan");
+        id = s.wiersz(10, 7, 2024, 3);
+        wiersz = TWierszTablicy::ZPol(
+            [this](const QString& pole) -> fb::Value {
+                const std::map<QString, fb::Value> board = {
+                    {"ID", id},         {"IDFIRMY", 10},   {"IDUDZIALOWCA", 7}, {"NazwaPelna", "Alfa Budownictwo sp. z o.o."},
+                    {"NazwaSkrocona", "Alfa"}, {"Udzialowiec", "Nowak Jan"}};
+                return board.at(pole);
+            },
+            2024, 3);
+        drugi = std::make_unique<DrugiUzytkownik>(s.sciezka());
+    }
+    void TearDown() override { drugi.reset(); }
+
+    const QString klucz = TBlokada::KluczDanych(10, 7, 2024, 3);
+    Srodowisko s;
+    int id = 0;
+    TWierszTablicy wiersz;
+    std::unique_ptr<DrugiUzytkownik> drugi;
+    TPytaniaZastepcze pytania;
+};
+
+TEST_F(Polecenia, EditorIsRefusedWhileAnotherUserHoldsTheRowAndHoldsTheRowItselfWhileOpen) {
+    ASSERT_EQ(klucz, "P7341_ZLD_DANE10720243");
+    const TWidocznoscTablicy widocznosc =
+        TWidocznoscTablicy::Zbuduj({"UWAGI", "DOK_DOSTARCZONE"}, {"FIRMA", "DOKUMENTY"});
+    ASSERT_TRUE(drugi->zablokuj(klucz));
+    {
+        Straznik straznik;
+        EXPECT_TRUE(UruchomEdycjeMiesiaca(s.polaczenie, *s.parametry, wiersz, widocznosc, nullptr));
+        EXPECT_EQ(straznik.otwarte, 0);
+    }
+    EXPECT_EQ(pytania.skrypt.komunikaty(),
+              QStringList({"Firma: Alfa Budownictwo sp. z o.o.\r\nnie została zaktualizowana ponieważ jest aktualnie "
+                           "edytowana \r\nprzez innego użytkownika."}));
+    // The refused caller's release leaves the other user's lock in place.
+    {
+        TBlokada nasza(s.polaczenie);
+        EXPECT_FALSE(nasza.Zablokuj(klucz));
+    }
+    drugi->odblokuj(klucz);
+
+    bool otwarte = false;
+    gdyOtwarte<TFrmEdycja>([&](TFrmEdycja& okno) {
+        otwarte = true;
+        EXPECT_FALSE(drugi->wolny(klucz));
+        EXPECT_EQ(okno.windowTitle(), PodpisOkna("Edycja danych: Alfa"));
+        EXPECT_TRUE(okno.Grupa(TGrupaEdycji::Dokumenty)->isVisibleTo(&okno));
+        EXPECT_FALSE(okno.Grupa(TGrupaEdycji::Zus)->isVisibleTo(&okno));
+        okno.Uwagi("UWAGI")->UstawTekst("z edytora");
+        okno.PrzyciskZapisz()->click();
+    });
+    EXPECT_TRUE(UruchomEdycjeMiesiaca(s.polaczenie, *s.parametry, wiersz, widocznosc, nullptr));
+    EXPECT_TRUE(otwarte);
+    EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "z edytora");
+    EXPECT_TRUE(drugi->wolny(klucz));
+    EXPECT_EQ(pytania.skrypt.komunikaty().size(), 1);
+}
+
+TEST_F(Polecenia, ChecklistIsRefusedWhileAnotherUserHoldsTheRowAndSavesUnderTheUsersName) {
+    ASSERT_TRUE(drugi->zablokuj(klucz));
+    {
+        Straznik straznik;
+        EXPECT_FALSE(UruchomListeZadan(s.polaczenie, wiersz, nullptr));
+        EXPECT_EQ(straznik.otwarte, 0);
+    }
+    EXPECT_EQ(pytania.skrypt.komunikaty(),
+              QStringList({"Nie można modyfikować listy zadań dla firmy: Alfa Budownictwo sp. z o.o.\r\nponieważ jest "
+                           "aktualnie edytowana \r\nprzez innego użytkownika."}));
+    drugi->odblokuj(klucz);
+
+    gdyOtwarte<TListaZadan>([&](TListaZadan& okno) {
+        EXPECT_FALSE(drugi->wolny(klucz));
+        EXPECT_EQ(okno.Naglowek()->text(), "Alfa - Nowak Jan");
+        okno.Zadania().Dodaj("Deklaracja");
+        okno.acnZapisz->trigger();
+    });
+    EXPECT_TRUE(UruchomListeZadan(s.polaczenie, wiersz, nullptr));
+    EXPECT_TRUE(drugi->wolny(klucz));
+    const QList<Srodowisko::Zadanie> zapisane = s.zadania(id);
+    ASSERT_EQ(zapisane.size(), 1);
+    EXPECT_EQ(zapisane[0].zmienil, s.polaczenie.NazwaUzytkownika);
+    EXPECT_EQ(zapisane[0].zmienil, "Anna Księgowa");
+
+    // Closed without saving: nothing saved, the key released all the same.
+    gdyOtwarte<TListaZadan>([](TListaZadan& okno) { okno.acnAnuluj->trigger(); });
+    EXPECT_FALSE(UruchomListeZadan(s.polaczenie, wiersz, nullptr));
+    EXPECT_TRUE(drugi->wolny(klucz));
+
+    EXPECT_EQ(PodpisPrzyciskuListyZadan(" (1/1)"), "[F10] lista zadań (1/1)");
+    TWierszTablicy bezUdzialowca = wiersz;
+    bezUdzialowca.Udzialowiec.clear();
+    EXPECT_EQ(NaglowekListyZadan(bezUdzialowca), "Alfa");
+}
+
+}  // namespace
