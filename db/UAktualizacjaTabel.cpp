@@ -4,7 +4,9 @@
 #include "db/Uparametry.h"
 #include "platform/fb/fb.h"
 #include "db/uBlokada.h"
+#include "db/uLog.h"
 #include "db/uPolaczenie.h"
+#include "platform/fb/write_guard.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -17,8 +19,6 @@
 namespace tavik {
 
 namespace {
-
-Q_LOGGING_CATEGORY(logSchemat, "tavik.schemat", QtInfoMsg)
 
 // How long a create waits for another connection to commit the same object. Its own create
 // takes milliseconds; the bound only keeps a connection that never commits from hanging the
@@ -408,14 +408,13 @@ private:
             });
         } catch (...) {
             try {
+                fb::WriteGuard zapis(baza_);
                 sql(QStringLiteral("DROP TABLE P7341_ZLD_UZYTKOWNICY"));
                 sql(QStringLiteral("DROP GENERATOR P7341_ZLD_UZYTKOWNICY_GEN"));
-                zatwierdz();
-            } catch (const std::exception&) {
-                try {
-                    baza_.rollbackRetaining();
-                } catch (const std::exception&) {
-                }
+                zapis.commit();
+            } catch (const std::exception& e) {
+                qCWarning(lcSchemat).noquote()
+                    << "nie usunięto częściowo utworzonej tabeli P7341_ZLD_UZYTKOWNICY:" << e.what();
             }
             throw;
         }
@@ -440,12 +439,10 @@ private:
     template <class Cialo>
     void blok(const QString& tekst, Cialo&& cialo) {
         try {
+            fb::WriteGuard zapis(baza_);
             cialo();
+            zapis.commit();
         } catch (const std::exception& e) {
-            try {
-                baza_.rollbackRetaining();
-            } catch (const std::exception&) {
-            }
             const auto* bladBazy = dynamic_cast<const fb::Error*>(&e);
             throw BladKroku{tekst, bladBazy ? bladBazy->message() : QString::fromUtf8(e.what())};
         }
@@ -561,7 +558,7 @@ void UtworzObiekt(fb::Database& baza, const QString& nazwa, const QString& polec
             if (!e.isUniqueViolation()) throw;
             if (!czekanie.isValid()) {
                 czekanie.start();
-                qCInfo(logSchemat).noquote()
+                qCInfo(lcSchemat).noquote()
                     << QStringLiteral("Obiekt bazy danych %1 tworzy w tej chwili inne połączenie; "
                                       "czekam, aż go zatwierdzi.")
                            .arg(nazwa);

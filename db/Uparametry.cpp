@@ -2,7 +2,9 @@
 
 #include "platform/text/Cp1250.h"
 #include "db/UAktualizacjaTabel.h"
+#include "db/uLog.h"
 #include "platform/fb/fb.h"
+#include "platform/fb/write_guard.h"
 
 namespace tavik {
 
@@ -10,15 +12,6 @@ namespace {
 
 const QString TabelaParametrow = QStringLiteral("WTY_PARAMETRY");
 const QString GeneratorParametrow = QStringLiteral("WTY_PARAMETRY_GEN");
-
-// Rolls the working transaction back to the last commit; a connection that is gone has nothing
-// left to roll back.
-void wycofaj(fb::Database& baza) {
-    try {
-        baza.rollbackRetaining();
-    } catch (const std::exception&) {
-    }
-}
 
 }  // namespace
 
@@ -34,23 +27,20 @@ QString TParametry::KluczUzytkownika(const QString& klucz, int idUzytkownika) {
 // missing: the one that creates it first wins, and the others go on with its table.
 void TParametry::sprawdzTabele() {
     if (TabelaIstnieje(baza_, TabelaParametrow)) return;
+    fb::WriteGuard zapis(baza_);
+    UtworzObiekt(baza_, TabelaParametrow,
+                 QStringLiteral("Create table WTY_PARAMETRY ( id int not null primary key, "
+                                "WLASCICIEL varchar(20) not null, FIRMA int not null, KLUCZ "
+                                "varchar(100)  not null, WARTOSC blob )"),
+                 [&] { return TabelaIstnieje(baza_, TabelaParametrow); });
+    UtworzObiekt(baza_, GeneratorParametrow, QStringLiteral("CREATE GENERATOR WTY_PARAMETRY_GEN"),
+                 [&] { return GeneratorIstnieje(baza_, GeneratorParametrow); });
+    // The creates have committed their objects; what is left to commit is nothing the table
+    // needs, so a failure here does not stop the caller.
     try {
-        UtworzObiekt(baza_, TabelaParametrow,
-                     QStringLiteral("Create table WTY_PARAMETRY ( id int not null primary key, "
-                                    "WLASCICIEL varchar(20) not null, FIRMA int not null, KLUCZ "
-                                    "varchar(100)  not null, WARTOSC blob )"),
-                     [&] { return TabelaIstnieje(baza_, TabelaParametrow); });
-        UtworzObiekt(baza_, GeneratorParametrow,
-                     QStringLiteral("CREATE GENERATOR WTY_PARAMETRY_GEN"),
-                     [&] { return GeneratorIstnieje(baza_, GeneratorParametrow); });
-    } catch (const std::exception&) {
-        wycofaj(baza_);
-        throw;
-    }
-    try {
-        baza_.commitRetaining();
-    } catch (const std::exception&) {
-        wycofaj(baza_);
+        zapis.commit();
+    } catch (const std::exception& e) {
+        qCWarning(lcDb).noquote() << "zatwierdzenie po utworzeniu WTY_PARAMETRY:" << e.what();
     }
 }
 
@@ -95,6 +85,7 @@ void TParametry::zapisz(int firma, const QString& klucz, const QByteArray& warto
     // A table that cannot be created is a fault of the database, not of this one value.
     sprawdzTabele();
     try {
+        fb::WriteGuard zapis(baza_);
         QByteArray stara;
         const QString obecny =
             czytaj(firma, klucz, stara) ? tekst::ZCp1250(stara) : QString(ZnacznikBraku);
@@ -112,23 +103,24 @@ void TParametry::zapisz(int firma, const QString& klucz, const QByteArray& warto
         q.bind(QStringLiteral("FIRMA"), firma);
         q.bind(QStringLiteral("KLUCZ"), klucz);
         q.execute();
-        baza_.commitRetaining();
-    } catch (const std::exception&) {
+        zapis.commit();
+    } catch (const std::exception& e) {
         // A setting that cannot be saved is not worth interrupting the user for.
-        wycofaj(baza_);
+        qCWarning(lcDb).noquote() << "ustawienie" << klucz << "nie zostało zapisane:" << e.what();
     }
 }
 
 bool TParametry::UsunUkladySiatek() {
     try {
         sprawdzTabele();
+        fb::WriteGuard zapis(baza_);
         baza_.execute(QStringLiteral(
             "Delete from WTY_PARAMETRY  where WLASCICIEL = 'P7341' and        FIRMA = -1 and"
             "        KLUCZ like 'Grid%'"));
-        baza_.commitRetaining();
+        zapis.commit();
         return true;
-    } catch (const std::exception&) {
-        wycofaj(baza_);
+    } catch (const std::exception& e) {
+        qCWarning(lcDb).noquote() << "układy siatek nie zostały usunięte:" << e.what();
         return false;
     }
 }

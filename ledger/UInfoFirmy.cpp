@@ -6,6 +6,7 @@
 #include "ledger/UWierszRostera.h"
 #include "db/uBlokada.h"
 #include "db/uPolaczenie.h"
+#include "platform/fb/write_guard.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -272,16 +273,13 @@ public:
     // One statement, committed at once; a failure is rolled back and reported as false.
     bool zapisz(const QString& sql, const Kolumny& kolumny) {
         try {
+            fb::WriteGuard zapis(polaczenie_.BazaGlowna);
             fb::Query& q = zapytania_.Zapytanie(polaczenie_.BazaGlowna, sql);
             for (const auto& [nazwa, wartosc] : kolumny) q.bind(nazwa, wartosc);
             q.execute();
-            polaczenie_.BazaGlowna.commitRetaining();
+            zapis.commit();
             return true;
         } catch (const fb::Error&) {
-            try {
-                polaczenie_.BazaGlowna.rollbackRetaining();
-            } catch (const fb::Error&) {
-            }
             return false;
         }
     }

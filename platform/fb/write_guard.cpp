@@ -2,25 +2,29 @@
 
 #include "platform/fb/fb.h"
 
+#include <exception>
+
 namespace fb {
 
 Q_LOGGING_CATEGORY(lcFb, "tavik.fb")
 
-WriteGuard::WriteGuard(Database& db) : transaction_(db.work()) {}
+WriteGuard::WriteGuard(Database& db)
+    : transaction_(db.work()), exceptions_(std::uncaught_exceptions()) {}
 
-WriteGuard::WriteGuard(Transaction& transaction) : transaction_(transaction) {}
+WriteGuard::WriteGuard(Transaction& transaction)
+    : transaction_(transaction), exceptions_(std::uncaught_exceptions()) {}
 
 WriteGuard::~WriteGuard() {
-    if (!done_) rollback();
+    if (!committed_ || std::uncaught_exceptions() > exceptions_) rollback();
 }
 
 void WriteGuard::commit() {
     transaction_.commitRetaining();
-    done_ = true;
+    committed_ = true;
 }
 
 void WriteGuard::rollback() noexcept {
-    done_ = true;
+    committed_ = true;  // nothing left to undo
     try {
         if (transaction_.active()) transaction_.rollbackRetaining();
     } catch (const std::exception& e) {

@@ -4,8 +4,9 @@
 //     ... statements on db's working transaction ...
 //     guard.commit();
 //
-// commit() commits (retaining: the working transaction goes on) and ends the guard's duty.
-// Leaving the scope without it, through an exception or an early return, rolls the transaction
+// commit() commits (retaining: the working transaction goes on). A scope may commit more than
+// once (DDL must be committed before the next statement sees it); its last statement is a
+// commit. Leaving the scope through an exception, or without any commit, rolls the transaction
 // back to its last commit. That rollback never throws (a connection that is gone has nothing
 // left to roll back); its failure is logged under the category "tavik.fb".
 #pragma once
@@ -37,7 +38,8 @@ public:
 
 private:
     Transaction& transaction_;
-    bool done_ = false;
+    int exceptions_;  // in flight when the scope began
+    bool committed_ = false;
 };
 
 }  // namespace fb

@@ -55,6 +55,20 @@ TEST_F(WriteGuardTest, KeepsWhatTheScopeCommittedAndUndoesEveryOtherWayOut) {
     EXPECT_EQ(rows(), 1);
 }
 
+TEST_F(WriteGuardTest, AnExceptionAfterAnInnerCommitUndoesOnlyWhatFollowedIt) {
+    EXPECT_THROW(
+        {
+            fb::WriteGuard guard(db);
+            insert(1);
+            guard.commit();
+            insert(2);
+            throw std::runtime_error("the scope fails after its first commit");
+        },
+        std::runtime_error);
+    db.commitRetaining();
+    EXPECT_EQ(rows(), 1);
+}
+
 TEST_F(WriteGuardTest, GuardsAnotherTransactionOfTheConnection) {
     fb::Transaction other(db);
     other.start();
