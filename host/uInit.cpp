@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QPixmap>
 
 #include <dlfcn.h>
@@ -16,6 +17,8 @@
 #include <memory>
 
 namespace tavik {
+
+Q_LOGGING_CATEGORY(lcRun, "tavik.run")
 
 TQ7FormatySystemowe TQ7FormatySystemowe::Zapamietaj() {
     const q7::FormatySystemowe& f = q7::Formaty();
@@ -110,12 +113,18 @@ void UruchomModul(q7::IQ7PubliczneApi* api) {
             } else {
                 try {
                     okno = pokaz()(*polaczenie, api, ikona);
-                } catch (...) {
+                } catch (const std::exception& e) {
                     // Nothing may propagate into the host.
+                    qCCritical(lcRun).noquote() << "okno modułu zakończone wyjątkiem:" << e.what();
+                } catch (...) {
+                    qCCritical(lcRun) << "okno modułu zakończone nieznanym wyjątkiem";
                 }
             }
         }
+    } catch (const std::exception& e) {
+        qCCritical(lcRun).noquote() << "uruchomienie modułu przerwane wyjątkiem:" << e.what();
     } catch (...) {
+        qCCritical(lcRun) << "uruchomienie modułu przerwane nieznanym wyjątkiem";
     }
     // On every way out: the formats first, then the connection, the window and the icon.
     zapamietane.Przywroc();
