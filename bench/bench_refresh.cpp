@@ -15,11 +15,10 @@
 #include "hostsim/demo/PlanDemo.h"
 #include "platform/pytania/Pytania.h"
 #include "hostsim/schema/SchematHosta.h"
-#include "db/UAktualizacjaTabel.h"
 #include "ledger/UInfoFirmy.h"
-#include "db/Uparametry.h"
 #include "platform/fb/fb.h"
 #include "db/uPolaczenie.h"
+#include "ledger/uStartModulu.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -142,12 +141,10 @@ struct Pomiar {
     QStringList wiersze;
 };
 
-Pomiar odswiez(TPolaczenie& p, TParametry& parametry, bool ponowne) {
+Pomiar odswiez(TPolaczenie& p, TInfoFirmy& info, bool ponowne) {
     Pytania().Komunikat(QStringLiteral("---"));  // marks where this run's messages begin
     fb::exec(p.BazaGlowna, QStringLiteral("delete from P7341_ZLD_DANE"));
     p.BazaGlowna.commitRetaining();
-    TRaport raport;
-    TInfoFirmy info(p, raport, parametry);
     info.Rok = Rok;
     info.Miesiac = Miesiac;
     info.PonowneUzycie = ponowne;
@@ -203,13 +200,18 @@ int main(int argc, char** argv) {
     p.Baza.Uzytkownik = QStringLiteral("SYSDBA");
     p.IdUzytkownika = plan.idAdministratora();
     p.NumerFirmy = 1;
-    if (!p.Polacz() || !p.PolaczZFirma(1)) {
-        std::fprintf(stderr, "%s\n", p.OstatniBlad.toUtf8().constData());
+    TRaport raport;
+    TStartModulu start(p, raport);
+    switch (start.Uruchom()) {
+    case TWynikStartu::Udany:
+        break;
+    case TWynikStartu::BladBazyGlownej:
+    case TWynikStartu::BladBazyFirmy:
+        std::fprintf(stderr, "%s\n", start.Blad().toUtf8().constData());
+        return 1;
+    case TWynikStartu::BladSchematu:
         return 1;
     }
-    TParametry parametry(p.BazaGlowna);
-    TRaport raport;
-    if (!UzupelnijSchemat(p, parametry, raport)) return 1;
     const int wiersze = utworzRoster(p.BazaGlowna, plan);
     wypisz(QStringLiteral("roster: %1 rows of %2, every flag set; refreshing %3-%4")
                .arg(wiersze)
@@ -218,9 +220,9 @@ int main(int argc, char** argv) {
                .arg(Miesiac, 2, 10, QLatin1Char('0')));
 
     // Warm the file cache, so that neither measured run pays for first reads.
-    odswiez(p, parametry, true);
-    const Pomiar bez = odswiez(p, parametry, false);
-    const Pomiar z = odswiez(p, parametry, true);
+    odswiez(p, *start.InfoFirmy(), true);
+    const Pomiar bez = odswiez(p, *start.InfoFirmy(), false);
+    const Pomiar z = odswiez(p, *start.InfoFirmy(), true);
     const double otwarcie = kosztOtwarcia(p, 2, 50);
 
     const bool zgodne = bez.wiersze == z.wiersze && bez.wiersze.size() == wiersze;

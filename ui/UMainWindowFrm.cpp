@@ -6,8 +6,8 @@
 #include "platform/pytania/Pytania.h"
 #include "host/api/Q7FormatyDat.h"
 #include "platform/widgets/TSiatka.h"
-#include "db/UAktualizacjaTabel.h"
 #include "ledger/UInfoFirmy.h"
+#include "ledger/uStartModulu.h"
 #include "db/Uparametry.h"
 #include "db/uBlokada.h"
 #include "ui/uKoloryTablicy.h"
@@ -150,6 +150,9 @@ TMainWindowFrm::TMainWindowFrm(TPolaczenie& polaczenie, q7::IQ7PubliczneApi* api
 
 TMainWindowFrm::~TMainWindowFrm() = default;
 
+TInfoFirmy* TMainWindowFrm::InfoFirmy() const { return start_ ? start_->InfoFirmy() : nullptr; }
+TParametry* TMainWindowFrm::Parametry() const { return start_ ? start_->Parametry() : nullptr; }
+
 QAction* TMainWindowFrm::Akcja(const QString& nazwa) const {
     return findChild<QAction*>(nazwa, Qt::FindDirectChildrenOnly);
 }
@@ -270,7 +273,7 @@ void TMainWindowFrm::zbudujOkno() {
     connect(rok_, &QComboBox::currentIndexChanged, this, [this] { wykonaj([this] { okresZmieniony(); }); });
     connect(miesiac_, &QComboBox::currentIndexChanged, this, [this] { wykonaj([this] { okresZmieniony(); }); });
     connect(bezStatystyk_, &QCheckBox::toggled, this, [this](bool zaznaczone) {
-        if (info_) info_->PomijajStatystyki = zaznaczone;
+        if (InfoFirmy()) InfoFirmy()->PomijajStatystyki = zaznaczone;
     });
 
     // 3. "Informacje o firmach" with the board.
@@ -411,27 +414,33 @@ void TMainWindowFrm::FormShow() {
 
 void TMainWindowFrm::start() {
     pominZapisUkladu_ = false;
+    start_.reset();
     raport_ = std::make_unique<TRaport>(pasek_.get());
-    if (!polaczenie_.Polacz()) {
-        Pytania().Komunikat(polaczenie_.OstatniBlad, TPytania::Ikona::Blad);
+    start_ = std::make_unique<TStartModulu>(polaczenie_, *raport_);
+    TKrokiStartu kroki;
+    kroki.PoBazieGlownej = [this] {
+        lata_ = std::make_unique<TDbutils>(polaczenie_, start_->Parametry());
+        pomoc_ = std::make_unique<TPomoc>(polaczenie_.SciezkaModulu, this);
+        przyciskPomoc_->setVisible(pomoc_->Istnieje());
+        konfiguracja_->setText(polaczenie_.Baza.NazwaKonfiguracji);
+        uzytkownik_->setText(polaczenie_.NazwaUzytkownika);
+    };
+    // Before the ledger object is there, so that filling the period opens no board yet.
+    kroki.PoSchemacie = [this] {
+        wypelnijOkres();
+        przywrocUklad();
+    };
+    switch (start_->Uruchom(kroki)) {
+    case TWynikStartu::Udany:
+        break;
+    case TWynikStartu::BladSchematu:
+        return;  // a failed update shows its own message
+    case TWynikStartu::BladBazyGlownej:
+    case TWynikStartu::BladBazyFirmy:
+        Pytania().Komunikat(start_->Blad(), TPytania::Ikona::Blad);
         return;
     }
-    parametry_ = std::make_unique<TParametry>(polaczenie_.BazaGlowna);
-    lata_ = std::make_unique<TDbutils>(polaczenie_, parametry_.get());
-    pomoc_ = std::make_unique<TPomoc>(polaczenie_.SciezkaModulu, this);
-    przyciskPomoc_->setVisible(pomoc_->Istnieje());
-    konfiguracja_->setText(polaczenie_.Baza.NazwaKonfiguracji);
-    uzytkownik_->setText(polaczenie_.NazwaUzytkownika);
-    if (!polaczenie_.PolaczZFirma(polaczenie_.NumerFirmy)) {
-        Pytania().Komunikat(polaczenie_.OstatniBlad, TPytania::Ikona::Blad);
-        return;
-    }
-    // A failed update shows its own message.
-    if (!UzupelnijSchemat(polaczenie_, *parametry_, *raport_)) return;
-    wypelnijOkres();
-    przywrocUklad();
-    info_ = std::make_unique<TInfoFirmy>(polaczenie_, *raport_, *parametry_);
-    info_->PomijajStatystyki = bezStatystyk_->isChecked();
+    InfoFirmy()->PomijajStatystyki = bezStatystyk_->isChecked();
     polaczono_ = true;
     // The window stays open when only the board cannot be read: the period can be changed.
     otworzTablice();
@@ -480,12 +489,12 @@ void TMainWindowFrm::ustawOkres(int rok, int miesiac) {
 void TMainWindowFrm::okresZmieniony() {
     // Changes made while the window is being built do nothing; nor does anything change the
     // period under a running refresh.
-    if (!info_ || zajety_) return;
+    if (!InfoFirmy() || zajety_) return;
     otworzTablice();
 }
 
 void TMainWindowFrm::przesunOkres(int oIleMiesiecy) {
-    if (!info_ || zajety_) return;
+    if (!InfoFirmy() || zajety_) return;
     const QDate nowy = QDate(Rok(), Miesiac(), 1).addMonths(oIleMiesiecy);
     if (nowy.isValid()) ustawOkres(nowy.year(), nowy.month());
 }
@@ -503,14 +512,15 @@ void TMainWindowFrm::OtworzTablice() {
 }
 
 void TMainWindowFrm::otworzTablice() {
-    if (!info_) return;
+    TInfoFirmy* info = InfoFirmy();
+    if (!info) return;
     sledzWiersz_ = false;
     try {
-        info_->Rok = Rok();
-        info_->Miesiac = Miesiac();
+        info->Rok = Rok();
+        info->Miesiac = Miesiac();
         kolory_->UstawOkres(Rok(), Miesiac());
-        info_->OtworzTablice();
-        const TZbiorWierszy& tablica = info_->Tablica();
+        info->OtworzTablice();
+        const TZbiorWierszy& tablica = info->Tablica();
         TDaneSiatki dane;
         dane.Pola = tablica.Kolumny;
         dane.Wiersze.reserve(size_t(tablica.Wiersze.size()));
@@ -535,13 +545,14 @@ void TMainWindowFrm::otworzTablice() {
 bool TMainWindowFrm::maWiersze() const { return siatka_->IleWierszy() > 0; }
 
 void TMainWindowFrm::ustawOpisListyZadan() {
-    if (!info_) return;
+    TInfoFirmy* info = InfoFirmy();
+    if (!info) return;
     const int id = siatka_->WartoscKlucza().toInt();
     QString opis;
     // Runs on every change of the focused row: a counter that cannot be read is left out
     // rather than shown as an error at each row.
     try {
-        opis = info_->OpisZadan(id);
+        opis = info->OpisZadan(id);
     } catch (...) {
     }
     przyciskListy_->setText(QStringLiteral("[F10] lista zadań") + opis);
@@ -587,23 +598,24 @@ void TMainWindowFrm::AktualizujZaznaczone() {
 }
 
 void TMainWindowFrm::odswiez(bool wszystkie) {
-    if (!info_ || zajety_) return;
+    TInfoFirmy* info = InfoFirmy();
+    if (!info || zajety_) return;
     ustawZajety(true);
     raport_->Wznow();
     const QVariant klucz = siatka_->WartoscKlucza();
     sledzWiersz_ = false;
     try {
-        info_->Rok = Rok();
-        info_->Miesiac = Miesiac();
-        info_->PomijajStatystyki = bezStatystyk_->isChecked();
+        info->Rok = Rok();
+        info->Miesiac = Miesiac();
+        info->PomijajStatystyki = bezStatystyk_->isChecked();
         if (wszystkie) {
-            info_->AktualizujWszystkie();
+            info->AktualizujWszystkie();
         } else {
             QList<TKluczWiersza> zaznaczone;
             for (int w : siatka_->ZaznaczoneWiersze())
                 zaznaczone.append({siatka_->Wartosc(w, QStringLiteral("IDFIRMY")).toInt(),
                                    siatka_->Wartosc(w, QStringLiteral("IDUDZIALOWCA")).toInt()});
-            info_->AktualizujZaznaczone(zaznaczone);
+            info->AktualizujZaznaczone(zaznaczone);
         }
         otworzTablice();
     } catch (...) {
@@ -648,7 +660,7 @@ void TMainWindowFrm::Edycja() {
         // What the editor shows follows what the board shows.
         const TWidocznoscTablicy widocznosc =
             TWidocznoscTablicy::Zbuduj(siatka_->PolaWidocznychKolumn(), siatka_->WidocznePasma());
-        if (UruchomEdycjeMiesiaca(polaczenie_, *parametry_, wiersz, widocznosc, this)) {
+        if (UruchomEdycjeMiesiaca(polaczenie_, *Parametry(), wiersz, widocznosc, this)) {
             // Back to the row also when the board cannot be read again (the error is shown).
             Wykonaj(&polaczenie_, [this] { otworzTablice(); });
             if (maWiersze()) {
@@ -673,13 +685,14 @@ QString TMainWindowFrm::klucz(const QString& nazwa) const {
 }
 
 void TMainWindowFrm::przywrocUklad() {
+    TParametry& parametry = *Parametry();
     const int f = TParametry::FirmaModulu;
-    const QByteArray uklad = parametry_->CzytajStrumien(f, klucz(klucze::GridMain));
+    const QByteArray uklad = parametry.CzytajStrumien(f, klucz(klucze::GridMain));
     if (!uklad.isEmpty()) siatka_->WczytajUklad(uklad);
-    bezStatystyk_->setChecked(parametry_->CzytajTekst(f, klucz(klucze::LICZ_STAT_DOK), QStringLiteral("0")) !=
+    bezStatystyk_->setChecked(parametry.CzytajTekst(f, klucz(klucze::LICZ_STAT_DOK), QStringLiteral("0")) !=
                               QLatin1String("0"));
     auto liczba = [&](QLatin1StringView k) {
-        return parametry_->CzytajTekst(f, klucz(k), QStringLiteral("0")).trimmed().toInt();
+        return parametry.CzytajTekst(f, klucz(k), QStringLiteral("0")).trimmed().toInt();
     };
     // Each value applies only when it is not "0"; a size outside what a window can have is
     // left out like a missing one.
@@ -705,7 +718,7 @@ void TMainWindowFrm::przywrocUklad() {
         // design size, centred, as if nothing had been stored.
         setGeometry(QRect(SrodekEkranu(RozmiarProjektu.grownBy(m), ekrany) + QPoint(m.left(), m.top()), RozmiarProjektu));
     }
-    const QString stan = parametry_->CzytajTekst(f, klucz(klucze::OKNO_STATE), QString()).trimmed();
+    const QString stan = parametry.CzytajTekst(f, klucz(klucze::OKNO_STATE), QString()).trimmed();
     if (stan == QLatin1String("1"))
         setWindowState(Qt::WindowMinimized);
     else if (stan == QLatin1String("2"))
@@ -723,9 +736,10 @@ QMargins TMainWindowFrm::ramka() const {
 void TMainWindowFrm::zapiszUklad() {
     if (zapisano_) return;
     zapisano_ = true;
-    if (pominZapisUkladu_ || !parametry_) return;
+    TParametry* parametry = Parametry();
+    if (pominZapisUkladu_ || !parametry) return;
     const int f = TParametry::FirmaModulu;
-    parametry_->ZapiszStrumien(f, klucz(klucze::GridMain), siatka_->ZapiszUklad());
+    parametry->ZapiszStrumien(f, klucz(klucze::GridMain), siatka_->ZapiszUklad());
     const QRect g = isMaximized() || isMinimized() ? normalGeometry() : geometry();
     // Only a place where the window can be found again is stored; otherwise what is stored stays
     // (and is ignored at the next start when it cannot be found either).
@@ -735,16 +749,16 @@ void TMainWindowFrm::zapiszUklad() {
         g.isValid() && g.width() <= NajwiekszyRozmiarOkna && g.height() <= NajwiekszyRozmiarOkna &&
         (ekrany.isEmpty() || PolozenieNaEkranach(zRamka.left(), zRamka.top(), zRamka.size(), ekrany) == zRamka.topLeft());
     if (naEkranie) {
-        parametry_->ZapiszTekst(f, klucz(klucze::OKNO_WYSOKOSC), QString::number(g.height()));
-        parametry_->ZapiszTekst(f, klucz(klucze::OKNO_SZEROKOSC), QString::number(g.width()));
-        parametry_->ZapiszTekst(f, klucz(klucze::OKNO_TOP), QString::number(g.top()));
-        parametry_->ZapiszTekst(f, klucz(klucze::OKNO_LEFT), QString::number(g.left()));
-        parametry_->ZapiszTekst(f, klucz(klucze::OKNO_STATE),
-                                isMinimized() ? QStringLiteral("1") : isMaximized() ? QStringLiteral("2")
-                                                                                    : QStringLiteral("0"));
+        parametry->ZapiszTekst(f, klucz(klucze::OKNO_WYSOKOSC), QString::number(g.height()));
+        parametry->ZapiszTekst(f, klucz(klucze::OKNO_SZEROKOSC), QString::number(g.width()));
+        parametry->ZapiszTekst(f, klucz(klucze::OKNO_TOP), QString::number(g.top()));
+        parametry->ZapiszTekst(f, klucz(klucze::OKNO_LEFT), QString::number(g.left()));
+        parametry->ZapiszTekst(f, klucz(klucze::OKNO_STATE),
+                               isMinimized() ? QStringLiteral("1") : isMaximized() ? QStringLiteral("2")
+                                                                                   : QStringLiteral("0"));
     }
-    parametry_->ZapiszTekst(f, klucz(klucze::LICZ_STAT_DOK),
-                            bezStatystyk_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    parametry->ZapiszTekst(f, klucz(klucze::LICZ_STAT_DOK),
+                           bezStatystyk_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TMainWindowFrm::done(int wynik) {
@@ -762,10 +776,9 @@ void TMainWindowFrm::done(int wynik) {
     // A layout that cannot be stored (the connection is gone) is reported; the window closes.
     Wykonaj(&polaczenie_, [this] { zapiszUklad(); });
     // What the window created at start goes with it, before the connection does.
-    info_.reset();
     lata_.reset();
     pomoc_.reset();
-    parametry_.reset();
+    start_.reset();
     QDialog::done(wynik);
     zamykanie_ = false;
 }

@@ -28,6 +28,7 @@ class TRaport;
 class TDbutils;
 class TPomoc;
 class TInfoFirmy;
+class TStartModulu;
 class TSiatka;
 class TKoloryTablicy;
 struct TWierszTablicy;
@@ -51,8 +52,9 @@ public:
     void UstawOkres(int rok, int miesiac);
 
     TSiatka* Siatka() const { return siatka_; }
-    TInfoFirmy* InfoFirmy() const { return info_.get(); }
-    TParametry* Parametry() const { return parametry_.get(); }
+    // Made by the start (null before, and after the close).
+    TInfoFirmy* InfoFirmy() const;
+    TParametry* Parametry() const;
     QProgressBar* Postep() const { return postep_; }
     QComboBox* PoleRoku() const { return rok_; }
     QComboBox* PoleMiesiaca() const { return miesiac_; }
@@ -111,11 +113,12 @@ private:
     q7::IQ7PubliczneApi* api_;
     QDate dzis_;
 
-    std::unique_ptr<TParametry> parametry_;
     std::unique_ptr<TRaport> raport_;
+    // Holds the settings store and the ledger object the window works with; after the
+    // reporter, which the ledger object reports to.
+    std::unique_ptr<TStartModulu> start_;
     std::unique_ptr<TDbutils> lata_;
     std::unique_ptr<TPomoc> pomoc_;
-    std::unique_ptr<TInfoFirmy> info_;
     std::unique_ptr<TKoloryTablicy> kolory_;
     class TPasekPostepu;
     std::unique_ptr<TPasekPostepu> pasek_;

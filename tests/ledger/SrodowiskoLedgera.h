@@ -1,16 +1,16 @@
 // A host installation for the ledger tests: the host's main database and company databases in a
-// temporary folder (embedded), the module's schema brought up, a connected TPolaczenie as the
-// main window leaves it (main database, the host's current company), and small writers of host
-// rows and roster rows.
+// temporary folder (embedded), the module started as the main window starts it (main database,
+// the host's current company, the schema brought up), and small writers of host rows and roster
+// rows.
 #pragma once
 
 #include "platform/pytania/Pytania.h"
 #include "hostsim/schema/SchematHosta.h"
-#include "db/UAktualizacjaTabel.h"
 #include "tests/wspolne/WstawWiersz.h"
 #include "db/Uparametry.h"
 #include "platform/fb/fb.h"
 #include "db/uPolaczenie.h"
+#include "ledger/uStartModulu.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -82,10 +82,8 @@ public:
         polaczenie.Baza.Uzytkownik = QStringLiteral("SYSDBA");
         polaczenie.IdUzytkownika = 1;
         polaczenie.NumerFirmy = numerBiezacej;
-        EXPECT_TRUE(polaczenie.Polacz()) << polaczenie.OstatniBlad.toStdString();
-        EXPECT_TRUE(polaczenie.PolaczZFirma(numerBiezacej)) << polaczenie.OstatniBlad.toStdString();
-        parametry = std::make_unique<tavik::TParametry>(polaczenie.BazaGlowna);
-        EXPECT_TRUE(tavik::UzupelnijSchemat(polaczenie, *parametry, raport));
+        EXPECT_EQ(start.Uruchom(), tavik::TWynikStartu::Udany) << start.Blad().toStdString();
+        parametry = start.Parametry();
     }
 
     QString folder() const { return katalog_.path(); }
@@ -248,7 +246,8 @@ public:
     tavik::TPytaniaZastepcze pytania;
     tavik::TPolaczenie polaczenie;
     tavik::TRaport raport;
-    std::unique_ptr<tavik::TParametry> parametry;
+    tavik::TStartModulu start{polaczenie, raport};
+    tavik::TParametry* parametry = nullptr;  // the start's
 
 private:
     int ostatniRoster_ = 0;

@@ -1,16 +1,16 @@
-// A host main database in a temporary folder (embedded) with the module's tables, a connected
-// TPolaczenie as the main window holds it, writers of companies, shareholders, ledger rows and
+// A host main database and the current company's database in a temporary folder (embedded), the
+// module started as the main window starts it, writers of companies, shareholders, ledger rows and
 // tasks, and a helper that acts on the modal window a command opens.
 #pragma once
 
 #include "platform/pytania/Pytania.h"
 #include "host/api/Q7Runtime.h"
 #include "hostsim/schema/SchematHosta.h"
-#include "db/UAktualizacjaTabel.h"
 #include "tests/wspolne/WstawWiersz.h"
 #include "db/Uparametry.h"
 #include "platform/fb/fb.h"
 #include "db/uPolaczenie.h"
+#include "ledger/uStartModulu.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -54,12 +54,19 @@ public:
             wstaw(b, QStringLiteral("AD_USERS"), {{"ID", 1}, {"NAME", "Anna Księgowa"}, {"ISADMIN", "T"}});
             b.disconnect();
         }
+        {
+            // The host's current company, as the start opens it.
+            fb::Database b;
+            b.create(katalog_.path() + QLatin1Char('/') + schemat::nazwaPlikuBazyFirmy(1));
+            schemat::utworzBazeFirmy(b);
+            b.disconnect();
+        }
         polaczenie.Baza.StringPolaczenia = sciezka();
         polaczenie.Baza.Uzytkownik = QStringLiteral("SYSDBA");
         polaczenie.IdUzytkownika = 1;
-        EXPECT_TRUE(polaczenie.Polacz()) << polaczenie.OstatniBlad.toStdString();
-        parametry = std::make_unique<tavik::TParametry>(polaczenie.BazaGlowna);
-        EXPECT_TRUE(tavik::UzupelnijSchemat(polaczenie, *parametry, raport));
+        polaczenie.NumerFirmy = 1;
+        EXPECT_EQ(start.Uruchom(), tavik::TWynikStartu::Udany) << start.Blad().toStdString();
+        parametry = start.Parametry();
     }
 
     QString sciezka() const { return katalog_.path() + QStringLiteral("/BREVIK.FDB"); }
@@ -133,7 +140,8 @@ public:
 
     tavik::TPolaczenie polaczenie;
     tavik::TRaport raport;
-    std::unique_ptr<tavik::TParametry> parametry;
+    tavik::TStartModulu start{polaczenie, raport};
+    tavik::TParametry* parametry = nullptr;  // the start's
 };
 
 // Runs `akcja` on the modal window of type T as soon as it is shown (inside the nested loop of

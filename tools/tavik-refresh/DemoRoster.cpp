@@ -2,11 +2,10 @@
 
 #include "tools/tavik-refresh/PolaczenieInstalacji.h"
 #include "tools/tavik-refresh/TPytaniaKonsoli.h"
-#include "db/UAktualizacjaTabel.h"
 #include "ledger/UInfoFirmy.h"
-#include "db/Uparametry.h"
 #include "platform/fb/fb.h"
 #include "db/uPolaczenie.h"
+#include "ledger/uStartModulu.h"
 
 #include <QSet>
 #include <QTextStream>
@@ -118,22 +117,9 @@ QString opis(const ObrazRoku& o, bool kwartalnyVat) {
     return s.join(QStringLiteral("; "));
 }
 
-}  // namespace
-
-QString NumerRachunku(const QString& rozliczeniowy8, const QString& konto16) {
-    const QString bban = rozliczeniowy8 + konto16;
-    return cyfryKontrolne(bban) + bban;
-}
-
-TPodsumowanieDemo WypelnijDemoRoster(TPolaczenie& polaczenie, const QDate& dzis, QTextStream& wyjscie) {
-    TPytaniaKonsoliWZasiegu pytania(wyjscie);
-    TPodsumowanieDemo wynik;
+// The roster rows and caretakers of both years, when neither year has any yet.
+void wypelnijRoster(TPolaczenie& polaczenie, const QDate& dzis, QTextStream& wyjscie, TPodsumowanieDemo& wynik) {
     fb::Database& b = polaczenie.BazaGlowna;
-    TParametry parametry(b);
-    TRaport raport;
-    if (!UzupelnijSchemat(polaczenie, parametry, raport))
-        throw std::runtime_error("Nie udało się założyć tabel modułu Tavik.");
-
     const int biezacy = dzis.year(), poprzedni = biezacy - 1;
     const bool saWiersze = fb::scalar(b, QStringLiteral("select first 1 1 from P7341_ZLD_FIRMY where ROK in (:A, :B)"),
                                       {{QStringLiteral("A"), poprzedni}, {QStringLiteral("B"), biezacy}})
@@ -297,11 +283,39 @@ TPodsumowanieDemo WypelnijDemoRoster(TPolaczenie& polaczenie, const QDate& dzis,
         wyjscie << "Lista firm modułu Tavik: " << wynik.WierszeRostera << " wierszy na lata " << poprzedni << "-"
                 << biezacy << ", " << wynik.Opiekunowie << " przypisań opiekunów" << Qt::endl;
     }
+}
 
+}  // namespace
+
+QString NumerRachunku(const QString& rozliczeniowy8, const QString& konto16) {
+    const QString bban = rozliczeniowy8 + konto16;
+    return cyfryKontrolne(bban) + bban;
+}
+
+TPodsumowanieDemo WypelnijDemoRoster(const QString& folderHosta, const QDate& dzis, QTextStream& wyjscie) {
+    TPolaczenie polaczenie;
+    const TWynikPolaczenia p = KonfigurujInstalacje(polaczenie, folderHosta);
+    if (!p.Udane) throw std::runtime_error(p.Blad.toStdString());
+    TPytaniaKonsoliWZasiegu pytania(wyjscie);
+    TRaport raport;
+    TStartModulu start(polaczenie, raport);
+    switch (start.Uruchom()) {
+    case TWynikStartu::Udany:
+        break;
+    case TWynikStartu::BladBazyGlownej:
+    case TWynikStartu::BladBazyFirmy:
+        throw std::runtime_error(start.Blad().toStdString());
+    case TWynikStartu::BladSchematu:
+        throw std::runtime_error("Nie udało się założyć tabel modułu Tavik.");
+    }
+    TPodsumowanieDemo wynik;
+    wypelnijRoster(polaczenie, dzis, wyjscie, wynik);
+
+    fb::Database& b = polaczenie.BazaGlowna;
     const QDate miesiac = dzis.addMonths(-1);
     wynik.Rok = miesiac.year();
     wynik.Miesiac = miesiac.month();
-    TInfoFirmy info(polaczenie, raport, parametry);
+    TInfoFirmy& info = *start.InfoFirmy();
     info.Rok = wynik.Rok;
     info.Miesiac = wynik.Miesiac;
     info.AktualizujWszystkie();
@@ -311,13 +325,6 @@ TPodsumowanieDemo WypelnijDemoRoster(TPolaczenie& polaczenie, const QDate& dzis,
     wyjscie << "Zestawienie modułu Tavik za " << QStringLiteral("%1-%2").arg(wynik.Rok).arg(wynik.Miesiac, 2, 10, QLatin1Char('0'))
             << ": " << wynik.WierszeMiesiaca << " wierszy" << Qt::endl;
     return wynik;
-}
-
-TPodsumowanieDemo WypelnijDemoRoster(const QString& folderHosta, const QDate& dzis, QTextStream& wyjscie) {
-    TPolaczenie polaczenie;
-    const TWynikPolaczenia p = PolaczZInstalacja(polaczenie, folderHosta);
-    if (!p.Udane) throw std::runtime_error(p.Blad.toStdString());
-    return WypelnijDemoRoster(polaczenie, dzis, wyjscie);
 }
 
 }  // namespace tavik

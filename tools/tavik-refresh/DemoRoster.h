@@ -16,8 +16,6 @@ class QTextStream;
 
 namespace tavik {
 
-class TPolaczenie;
-
 struct TPodsumowanieDemo {
     int WierszeRostera = 0;   // roster rows added, both years
     int Opiekunowie = 0;      // user links added
@@ -25,13 +23,10 @@ struct TPodsumowanieDemo {
     int Rok = 0, Miesiac = 0; // the refreshed month
 };
 
-// On a connected connection (main database and the session's company). Roster rows are added
-// only when neither year has any yet. Notices and messages of the refresh go to `wyjscie`.
+// For the installation in `folderHosta` (config.xml, sesja.ini, Moduly/P7341/P7341.ini as
+// brevik-demo writes them), started as the module starts, as the session's user. Roster rows are
+// added only when neither year has any yet. Notices and messages of the refresh go to `wyjscie`.
 // Throws std::runtime_error (or fb::Error) when something fails.
-TPodsumowanieDemo WypelnijDemoRoster(TPolaczenie& polaczenie, const QDate& dzis, QTextStream& wyjscie);
-
-// The same for the installation in `folderHosta` (config.xml, sesja.ini, Moduly/P7341/P7341.ini
-// as brevik-demo writes them), connecting as the session's user.
 TPodsumowanieDemo WypelnijDemoRoster(const QString& folderHosta, const QDate& dzis, QTextStream& wyjscie);
 
 // A Polish bank account number (26 digits, valid check digits) for a bank's sorting code and a

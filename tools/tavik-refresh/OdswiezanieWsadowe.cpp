@@ -3,14 +3,12 @@
 #include "tools/tavik-refresh/PolaczenieInstalacji.h"
 #include "host/api/Q7Runtime.h"
 #include "tools/tavik-refresh/TPytaniaKonsoli.h"
-#include "db/UAktualizacjaTabel.h"
 #include "ledger/UInfoFirmy.h"
 #include "db/Uparametry.h"
 #include "db/uPolaczenie.h"
+#include "ledger/uStartModulu.h"
 
 #include <QTextStream>
-
-#include <memory>
 
 namespace tavik {
 
@@ -27,7 +25,7 @@ KodWyjscia OdswiezMiesiac(const TOpcjeOdswiezania& opcje, QTextStream& wyjscie, 
     TPolaczenie polaczenie;
     TWynikPolaczenia p;
     try {
-        p = PolaczZInstalacja(polaczenie, opcje.FolderHosta, opcje.Uzytkownik);
+        p = KonfigurujInstalacje(polaczenie, opcje.FolderHosta, opcje.Uzytkownik);
     } catch (const std::exception& e) {
         p.Blad = QString::fromUtf8(e.what());
     }
@@ -35,31 +33,40 @@ KodWyjscia OdswiezMiesiac(const TOpcjeOdswiezania& opcje, QTextStream& wyjscie, 
         bledy << TPytaniaKonsoli::ZRodzajem(TPytania::Ikona::Blad, p.Blad) << Qt::endl;
         return BladPolaczenia;
     }
-    wyjscie << "Baza: " << polaczenie.Baza.StringPolaczenia << ", firma nr " << polaczenie.NumerFirmy
-            << ", użytkownik: " << polaczenie.NazwaUzytkownika << " (id " << polaczenie.IdUzytkownika
-            << (polaczenie.CzyAdmin ? ", administrator" : "") << ")" << Qt::endl;
 
     TPasekKonsoli pasek(wyjscie);
     TRaport raport(&pasek);
-    std::unique_ptr<TParametry> parametry;
+    TStartModulu start(polaczenie, raport);
+    TKrokiStartu kroki;
+    kroki.PoBazieFirmy = [&] {
+        wyjscie << "Baza: " << polaczenie.Baza.StringPolaczenia << ", firma nr " << polaczenie.NumerFirmy
+                << ", użytkownik: " << polaczenie.NazwaUzytkownika << " (id " << polaczenie.IdUzytkownika
+                << (polaczenie.CzyAdmin ? ", administrator" : "") << ")" << Qt::endl;
+    };
     bool pomijajStatystyki = false;
     try {
-        parametry = std::make_unique<TParametry>(polaczenie.BazaGlowna);
-        if (!UzupelnijSchemat(polaczenie, *parametry, raport)) {
+        switch (start.Uruchom(kroki)) {
+        case TWynikStartu::Udany:
+            break;
+        case TWynikStartu::BladBazyGlownej:
+        case TWynikStartu::BladBazyFirmy:
+            bledy << TPytaniaKonsoli::ZRodzajem(TPytania::Ikona::Blad, start.Blad()) << Qt::endl;
+            return BladPolaczenia;
+        case TWynikStartu::BladSchematu:
             bledy << "Błąd: tabele modułu nie są w bieżącej wersji." << Qt::endl;
             return BladPolaczenia;
         }
         // The user's own "Nie zliczaj statystyk dokumentów", as the main window keeps it.
         pomijajStatystyki =
-            parametry->CzytajTekst(TParametry::FirmaModulu,
-                                   TParametry::KluczUzytkownika(klucze::LICZ_STAT_DOK, polaczenie.IdUzytkownika),
-                                   QStringLiteral("0")) != QLatin1String("0");
+            start.Parametry()->CzytajTekst(TParametry::FirmaModulu,
+                                           TParametry::KluczUzytkownika(klucze::LICZ_STAT_DOK, polaczenie.IdUzytkownika),
+                                           QStringLiteral("0")) != QLatin1String("0");
     } catch (const std::exception& e) {
         bledy << TPytaniaKonsoli::ZRodzajem(TPytania::Ikona::Blad, QString::fromUtf8(e.what())) << Qt::endl;
         return BladPolaczenia;
     }
 
-    TInfoFirmy info(polaczenie, raport, *parametry);
+    TInfoFirmy& info = *start.InfoFirmy();
     info.Rok = opcje.Rok;
     info.Miesiac = opcje.Miesiac;
     info.PonowneUzycie = opcje.PonowneUzycie;

@@ -4,12 +4,13 @@
 #include "host/uApiHosta.h"
 #include "db/uKonfiguracja.h"
 #include "db/uPolaczenie.h"
+#include "ledger/uStartModulu.h"
 
 #include <QDir>
 
 namespace tavik {
 
-TWynikPolaczenia PolaczZInstalacja(TPolaczenie& polaczenie, const QString& folderHosta, int uzytkownik) {
+TWynikPolaczenia KonfigurujInstalacje(TPolaczenie& polaczenie, const QString& folderHosta, int uzytkownik) {
     TWynikPolaczenia w;
     const QDir folder(folderHosta);
     if (!folder.exists()) {
@@ -47,11 +48,19 @@ TWynikPolaczenia PolaczZInstalacja(TPolaczenie& polaczenie, const QString& folde
                      .arg(k.Nazwa, sciezka + QStringLiteral("/Moduly/P7341"));
         return w;
     }
-    if (!polaczenie.Polacz() || !polaczenie.PolaczZFirma(polaczenie.NumerFirmy)) {
-        w.Blad = polaczenie.OstatniBlad;
-        return w;
-    }
     w.Udane = true;
+    return w;
+}
+
+TWynikPolaczenia PolaczZInstalacja(TPolaczenie& polaczenie, const QString& folderHosta, int uzytkownik) {
+    TWynikPolaczenia w = KonfigurujInstalacje(polaczenie, folderHosta, uzytkownik);
+    if (!w.Udane) return w;
+    TRaport raport;
+    TStartModulu start(polaczenie, raport);
+    if (start.Polacz() != TWynikStartu::Udany) {
+        w.Udane = false;
+        w.Blad = start.Blad();
+    }
     return w;
 }
 

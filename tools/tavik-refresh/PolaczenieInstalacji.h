@@ -14,8 +14,13 @@ struct TWynikPolaczenia {
     QString Blad;  // why not, for the terminal
 };
 
-// Configures and connects `polaczenie` to the installation in `folderHosta`: main database and
-// the session's company. `uzytkownik` replaces the session's user when it is not negative.
+// Configures `polaczenie` for the installation in `folderHosta` as the host hands it to the
+// module, nothing connected yet (the module's start connects). `uzytkownik` replaces the
+// session's user when it is not negative.
+TWynikPolaczenia KonfigurujInstalacje(TPolaczenie& polaczenie, const QString& folderHosta, int uzytkownik = -1);
+
+// The same, and connected as the module's start connects: main database and the session's
+// company.
 TWynikPolaczenia PolaczZInstalacja(TPolaczenie& polaczenie, const QString& folderHosta, int uzytkownik = -1);
 
 }  // namespace tavik
