@@ -3,7 +3,9 @@
 #include "tests/ui/SrodowiskoEdycji.h"
 
 #include "ui/UPolaEdycji.h"
+#include "ui/uFrmDodajEdytujZadanie.h"
 #include "ui/uFrmListaZadan.h"
+#include "ui/uModelZadan.h"
 
 #include <QAction>
 #include <QGroupBox>
