@@ -1,14 +1,13 @@
-// What the monthly record editor shows and writes, without any window: its fields, which of
-// them the board's layout shows, which of them a row lets the user change, and the row's
-// loading and saving.
+// What the monthly record editor shows, without any window: its fields group by group and which
+// of them the board's layout shows. The row it edits, and what the row lets the user change, are
+// the ledger's (ledger/UWierszMiesiaca.h).
 #pragma once
 
-#include "platform/fb/fb.h"
+#include "ledger/UWierszMiesiaca.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <map>
 #include <vector>
 
 namespace tavik {
@@ -69,41 +68,5 @@ inline constexpr TPodgrupaPodatku WszystkiePodgrupy[] = {
 bool GrupaWidoczna(TGrupaEdycji grupa, const QString& widocznePasma);
 bool PodgrupaWidoczna(TPodgrupaPodatku podgrupa, const QString& widocznePasma);
 bool PoleWidoczne(const TOpisPola& pole, const QString& widoczneKolumny);
-
-// One ledger row as the editor reads it.
-struct TWierszMiesiaca {
-    bool Znaleziony = false;
-    int IdFirmy = -1;
-    int Rok = -1;
-    QString NazwaSkrocona, NazwaPelna, Udzialowiec;
-    std::map<QString, fb::Value> Wartosci;  // by column name, upper case
-
-    fb::Value Wartosc(const QString& kolumna) const;
-    // A flag is set only when it holds 1.
-    bool Flaga(const QString& kolumna) const;
-};
-
-// Whether a field takes the row's value and whether the user may change it. A field that is
-// not loaded shows zero or unticked.
-struct TStanPola {
-    bool Wczytane = true;
-    bool Edytowalne = true;
-};
-TStanPola StanPola(const QString& kolumna, const TWierszMiesiaca& wiersz);
-
-// Reads the row with its company names, its shareholder and the opening-balance flag of its
-// company-year. Znaleziony is false when there is no such row.
-TWierszMiesiaca WczytajWierszMiesiaca(fb::Database& baza, int idDanych);
-
-// The columns the editor writes, in the order of its UPDATE (besides LOG_IDUSER_ZM and
-// LOG_DATA_ZM, which it fills itself).
-const QStringList& KolumnyZapisu();
-
-// Writes the row (every column of KolumnyZapisu from `wartosci`, missing ones as null, with the
-// user and the server's time of the change) and the opening-balance flag to every row of the
-// company-year, committed together. On any failure both are rolled back and false is returned,
-// with the server's text in `blad` when given.
-bool ZapiszWierszMiesiaca(fb::Database& baza, int idDanych, int idUzytkownika, int idFirmy, int rok,
-                          const std::map<QString, fb::Value>& wartosci, QString* blad = nullptr);
 
 }  // namespace tavik

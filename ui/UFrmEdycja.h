@@ -4,6 +4,7 @@
 // row's lock while it is open (UPoleceniaEdycji.h); the editor takes none of its own.
 #pragma once
 
+#include "ledger/UWierszMiesiaca.h"
 #include "ui/UDaneEdycji.h"
 
 #include <QDialog>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/api/Q7Interfejsy.h"
+#include "ui/uPomoc.h"
 
 #include <QDate>
 #include <QDialog>
@@ -26,7 +27,6 @@ class TPolaczenie;
 class TParametry;
 class TRaport;
 class TDbutils;
-class TPomoc;
 class TInfoFirmy;
 class TStartModulu;
 class TSiatka;

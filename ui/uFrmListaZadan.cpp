@@ -4,6 +4,8 @@
 #include "host/api/Q7FormatyDat.h"
 #include "platform/widgets/TPolaTekstu.h"
 #include "ui/UPolaEdycji.h"
+#include "ui/uFrmDodajEdytujZadanie.h"
+#include "ui/uModelZadan.h"
 #include "platform/fb/fb.h"
 
 #include <QAction>
@@ -24,15 +26,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace tavik {
 
 namespace {
-
-// NAZWA is varchar(255), ZMIENIL varchar(50).
-constexpr int DlugoscNazwy = 255;
-constexpr int DlugoscZmienil = 50;
 
 // In-place editing of a name keeps to what the column holds.
 class TDelegatNazwy : public QStyledItemDelegate {
@@ -40,7 +36,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget* createEditor(QWidget* rodzic, const QStyleOptionViewItem& opcje, const QModelIndex& indeks) const override {
         QWidget* edytor = QStyledItemDelegate::createEditor(rodzic, opcje, indeks);
-        if (auto* linia = qobject_cast<QLineEdit*>(edytor)) OgraniczPoleTekstu(linia, DlugoscNazwy);
+        if (auto* linia = qobject_cast<QLineEdit*>(edytor)) OgraniczPoleTekstu(linia, TZadania::DlugoscNazwy);
         return edytor;
     }
 };
@@ -98,271 +94,6 @@ private:
 };
 
 }  // namespace
-
-// --- TZadania ---
-
-TZadania::TZadania(fb::Database& baza, int idDane, const QString& uzytkownik)
-    : baza_(baza), idDane_(idDane), uzytkownik_(PrzygotujTekst(uzytkownik, DlugoscZmienil, false).Tekst) {}
-
-void TZadania::wczytaj(int idDane, bool kopia) {
-    fb::Query q(baza_);
-    if (kopia)
-        q.prepare(QStringLiteral(
-            "select gen_id(P7341_ZLD_LISTA_GEN, 1) AS ID, ID_DANE, NAZWA, 0 as \"CHECK\", ZMIENIL, DATA_ZMIANY, "
-            "\"SORT\" from P7341_ZLD_LISTA l where l.id_dane =  :IdDane order by \"SORT\" "));
-    else
-        q.prepare(QStringLiteral("select ID, ID_DANE, NAZWA, \"CHECK\", ZMIENIL, DATA_ZMIANY, \"SORT\" "
-                                 "from P7341_ZLD_LISTA l where l.id_dane =  :IdDane order by \"SORT\" "));
-    q.bind(QStringLiteral("IdDane"), idDane);
-    q.execute();
-    while (q.next()) {
-        TZadanie z;
-        z.Id = int(q.field(0).toInt());
-        z.IdDane = int(q.field(1).toInt());
-        z.Nazwa = q.field(2).toString();
-        z.Check = int(q.field(3).toInt());
-        z.Zmienil = q.field(4).toString();
-        z.DataZmiany = q.field(5).toDateTime();
-        z.Sort = int(q.field(6).toInt());
-        lista_.push_back(z);
-    }
-}
-
-void TZadania::Wczytaj() {
-    lista_.clear();
-    zmodyfikowana_ = false;
-    skopiowana_ = false;
-    wczytaj(idDane_, false);
-    // A save writes the same time and author into every task.
-    dataZmiany_ = lista_.empty() ? QDateTime() : lista_.front().DataZmiany;
-    zmienil_ = lista_.empty() ? QString() : lista_.front().Zmienil;
-    if (!lista_.empty()) return;
-
-    fb::Query wiersz(baza_);
-    wiersz.prepare(QStringLiteral("select IDFIRMY, IDUDZIALOWCA, ROK, MIESIAC from P7341_ZLD_DANE  where ID =  :ID "));
-    wiersz.bind(QStringLiteral("ID"), idDane_);
-    wiersz.execute();
-    if (!wiersz.next()) return;
-    const fb::Value idFirmy = wiersz.field(0), idUdzialowca = wiersz.field(1);
-    int rok = int(wiersz.field(2).toInt());
-    int miesiac = int(wiersz.field(3).toInt());
-    wiersz.close();
-    if (miesiac == 1) {
-        miesiac = 12;
-        --rok;
-    } else {
-        --miesiac;
-    }
-    fb::Query poprzedni(baza_);
-    poprzedni.prepare(QStringLiteral("select ID from P7341_ZLD_DANE where IDFIRMY = :IDFIRMY and IDUDZIALOWCA = "
-                                     ":IDUDZIALOWCA and ROK = :ROK and MIESIAC = :MIESIAC "));
-    poprzedni.bind(QStringLiteral("IDFIRMY"), idFirmy);
-    poprzedni.bind(QStringLiteral("IDUDZIALOWCA"), idUdzialowca);
-    poprzedni.bind(QStringLiteral("ROK"), rok);
-    poprzedni.bind(QStringLiteral("MIESIAC"), miesiac);
-    poprzedni.execute();
-    // No previous month row counts as row 0, which has no tasks.
-    const int idPoprzedniego = poprzedni.next() ? int(poprzedni.field(0).toInt()) : 0;
-    poprzedni.close();
-    wczytaj(idPoprzedniego, true);
-    skopiowana_ = !lista_.empty();
-}
-
-void TZadania::uporzadkuj() {
-    std::stable_sort(lista_.begin(), lista_.end(), [](const TZadanie& a, const TZadanie& b) { return a.Sort < b.Sort; });
-}
-
-int TZadania::Dodaj(const QString& nazwa) {
-    TZadanie z;
-    z.Id = int(fb::scalar(baza_, QStringLiteral("select gen_id(P7341_ZLD_LISTA_GEN, 1) AS GID from rdb$database")).toInt());
-    z.IdDane = idDane_;
-    z.Nazwa = nazwa;
-    z.Check = 0;
-    z.Zmienil = uzytkownik_;
-    z.DataZmiany = QDateTime::currentDateTime();
-    z.Sort = Liczba() + 1;
-    lista_.push_back(z);
-    uporzadkuj();
-    zmodyfikowana_ = true;
-    for (int i = 0; i < Liczba(); ++i)
-        if (lista_[i].Id == z.Id) return i;
-    return Liczba() - 1;
-}
-
-void TZadania::ZmienNazwe(int pozycja, const QString& nazwa) {
-    if (!poprawna(pozycja)) return;
-    lista_[pozycja].Nazwa = nazwa;
-    zmodyfikowana_ = true;
-}
-
-void TZadania::Zaznacz(int pozycja, bool wykonane) {
-    if (!poprawna(pozycja)) return;
-    lista_[pozycja].Check = wykonane ? 1 : 0;
-    zmodyfikowana_ = true;
-}
-
-int TZadania::PrzesunWGore(int pozycja) {
-    if (!poprawna(pozycja) || pozycja == 0 || lista_[pozycja].Sort < 2) return pozycja;
-    std::swap(lista_[pozycja].Sort, lista_[pozycja - 1].Sort);
-    std::swap(lista_[pozycja], lista_[pozycja - 1]);
-    zmodyfikowana_ = true;
-    return pozycja - 1;
-}
-
-int TZadania::PrzesunWDol(int pozycja) {
-    if (!poprawna(pozycja) || pozycja + 1 >= Liczba() || lista_[pozycja].Sort + 1 > Liczba()) return pozycja;
-    std::swap(lista_[pozycja].Sort, lista_[pozycja + 1].Sort);
-    std::swap(lista_[pozycja], lista_[pozycja + 1]);
-    zmodyfikowana_ = true;
-    return pozycja + 1;
-}
-
-int TZadania::Usun(int pozycja) {
-    if (!poprawna(pozycja)) return -1;
-    const bool ostatnie = pozycja == Liczba() - 1;
-    lista_.erase(lista_.begin() + pozycja);
-    for (int i = 0; i < Liczba(); ++i) lista_[i].Sort = i + 1;
-    zmodyfikowana_ = true;
-    if (lista_.empty()) return -1;
-    // The one above took the last place; otherwise the one below moved into this one.
-    return ostatnie ? pozycja - 1 : pozycja;
-}
-
-void TZadania::Wyczysc() {
-    lista_.clear();
-    zmodyfikowana_ = true;
-}
-
-bool TZadania::Zapisz() {
-    const QDateTime teraz = QDateTime::currentDateTime();
-    bladZapisu_.clear();
-    try {
-        fb::Query usun(baza_);
-        usun.prepare(QStringLiteral("delete from P7341_ZLD_LISTA where id_dane =  :IdDane "));
-        usun.bind(QStringLiteral("IdDane"), idDane_);
-        usun.execute();
-        fb::Query wstaw(baza_);
-        wstaw.prepare(QStringLiteral("insert into P7341_ZLD_LISTA (ID, ID_DANE, NAZWA, \"CHECK\", ZMIENIL, DATA_ZMIANY, "
-                                     "\"SORT\") values (:ID, :ID_DANE, :NAZWA, :CHECK, :ZMIENIL, :DATA_ZMIANY, :SORT) "));
-        for (int i = 0; i < Liczba(); ++i) {
-            const TZadanie& z = lista_[i];
-            wstaw.bind(QStringLiteral("ID"), z.Id);
-            wstaw.bind(QStringLiteral("ID_DANE"), idDane_);
-            wstaw.bind(QStringLiteral("NAZWA"), z.Nazwa);
-            wstaw.bind(QStringLiteral("CHECK"), z.Check);
-            wstaw.bind(QStringLiteral("ZMIENIL"), uzytkownik_);
-            wstaw.bind(QStringLiteral("DATA_ZMIANY"), teraz);
-            wstaw.bind(QStringLiteral("SORT"), i + 1);
-            wstaw.execute();
-        }
-        baza_.commitRetaining();
-    } catch (const fb::Error& e) {
-        bladZapisu_ = e.message();
-        try {
-            baza_.rollbackRetaining();
-        } catch (const fb::Error&) {
-        }
-        return false;
-    }
-    for (int i = 0; i < Liczba(); ++i) {
-        TZadanie& z = lista_[i];
-        z.IdDane = idDane_;
-        z.Zmienil = uzytkownik_;
-        z.DataZmiany = teraz;
-        z.Sort = i + 1;
-    }
-    dataZmiany_ = teraz;
-    zmienil_ = uzytkownik_;
-    zmodyfikowana_ = false;
-    return true;
-}
-
-// --- TModelZadan ---
-
-TModelZadan::TModelZadan(TZadania& zadania, QObject* rodzic) : QAbstractTableModel(rodzic), zadania_(zadania) {}
-
-int TModelZadan::rowCount(const QModelIndex& rodzic) const { return rodzic.isValid() ? 0 : zadania_.Liczba(); }
-
-int TModelZadan::columnCount(const QModelIndex& rodzic) const { return rodzic.isValid() ? 0 : 2; }
-
-QVariant TModelZadan::data(const QModelIndex& indeks, int rola) const {
-    if (!indeks.isValid() || indeks.row() >= zadania_.Liczba()) return QVariant();
-    const TZadanie& z = zadania_.Lista()[indeks.row()];
-    if (indeks.column() == KolumnaWykonane) {
-        if (rola == Qt::CheckStateRole) return z.Check == 1 ? Qt::Checked : Qt::Unchecked;
-        return QVariant();
-    }
-    if (rola == Qt::DisplayRole || rola == Qt::EditRole) return z.Nazwa;
-    return QVariant();
-}
-
-bool TModelZadan::setData(const QModelIndex& indeks, const QVariant& wartosc, int rola) {
-    if (!indeks.isValid() || indeks.row() >= zadania_.Liczba()) return false;
-    const int wiersz = indeks.row();
-    if (indeks.column() == KolumnaWykonane && rola == Qt::CheckStateRole) {
-        zadania_.Zaznacz(wiersz, wartosc.toInt() == Qt::Checked);
-    } else if (indeks.column() == KolumnaNazwa && rola == Qt::EditRole) {
-        const QString nazwa = PrzygotujTekst(wartosc.toString(), DlugoscNazwy, false).Tekst;
-        if (nazwa == zadania_.Lista()[wiersz].Nazwa) return true;
-        zadania_.ZmienNazwe(wiersz, nazwa);
-    } else {
-        return false;
-    }
-    emit dataChanged(indeks, indeks, {rola});
-    return true;
-}
-
-QVariant TModelZadan::headerData(int sekcja, Qt::Orientation orientacja, int rola) const {
-    if (orientacja != Qt::Horizontal || rola != Qt::DisplayRole) return QVariant();
-    return sekcja == KolumnaWykonane ? QStringLiteral("Wykonane") : QStringLiteral("Nazwa");
-}
-
-Qt::ItemFlags TModelZadan::flags(const QModelIndex& indeks) const {
-    if (!indeks.isValid()) return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    return f | (indeks.column() == KolumnaWykonane ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
-}
-
-void TModelZadan::Odswiez() {
-    beginResetModel();
-    endResetModel();
-}
-
-// --- TDodajEdytujZadanie ---
-
-TDodajEdytujZadanie::TDodajEdytujZadanie(bool edycja, const QString& nazwa, QWidget* rodzic)
-    : QDialog(rodzic, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
-    setWindowTitle(PodpisOkna(edycja ? QStringLiteral("Edytuj zadanie") : QStringLiteral("Dodaj zadanie")));
-    auto* grupa = new QGroupBox(QStringLiteral("Nazwa zadania"), this);
-    nazwa_ = new QLineEdit(grupa);
-    OgraniczPoleTekstu(nazwa_, DlugoscNazwy);
-    nazwa_->setText(nazwa);
-    auto* ukladGrupy = new QVBoxLayout(grupa);
-    ukladGrupy->addWidget(nazwa_);
-
-    zapisz_ = new QPushButton(QStringLiteral("Zapisz"), this);
-    anuluj_ = new QPushButton(QStringLiteral("Anuluj"), this);
-    zapisz_->setDefault(true);
-    connect(zapisz_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(anuluj_, &QPushButton::clicked, this, &QDialog::reject);
-    auto* przyciski = new QHBoxLayout;
-    przyciski->addStretch(1);
-    przyciski->addWidget(zapisz_);
-    przyciski->addWidget(anuluj_);
-    auto* uklad = new QVBoxLayout(this);
-    uklad->addWidget(grupa);
-    uklad->addLayout(przyciski);
-    setFixedSize(460, sizeHint().height());
-}
-
-QString TDodajEdytujZadanie::Nazwa() const { return nazwa_->text(); }
-
-std::optional<QString> TDodajEdytujZadanie::Pytaj(QWidget* rodzic, bool edycja, const QString& nazwa) {
-    TDodajEdytujZadanie okno(edycja, nazwa, rodzic);
-    if (okno.exec() != QDialog::Accepted) return std::nullopt;
-    return okno.Nazwa();
-}
 
 // --- TListaZadan ---
 

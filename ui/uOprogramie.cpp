@@ -1,11 +1,8 @@
 #include "ui/uOprogramie.h"
 
-#include "platform/proces/Uruchamianie.h"
 #include "host/stale/uStale.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTextBlock>
@@ -100,21 +97,6 @@ TOprogramie::TOprogramie(const QString& wersja, const QString& stronaWsparcia, Q
     uklad->addWidget(grupaInfo);
     uklad->addWidget(grupaHistoria, 1);
     uklad->addWidget(przyciski);
-}
-
-TPomoc::TPomoc(const QString& sciezkaModulu, QWidget* okno)
-    : sciezka_(QFileInfo(sciezkaModulu).absolutePath() + QStringLiteral("/Pomoc.pdf")), okno_(okno) {}
-
-bool TPomoc::Istnieje() const { return QFileInfo(sciezka_).isFile(); }
-
-bool TPomoc::Otworz() const {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QApplication::processEvents();
-    const bool ok = OtworzWSystemie(sciezka_);
-    QApplication::restoreOverrideCursor();
-    QApplication::processEvents();
-    if (okno_) okno_->update();
-    return ok;
 }
 
 }  // namespace tavik

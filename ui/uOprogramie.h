@@ -1,4 +1,4 @@
-// The About window and the opener of the help document.
+// The About window "O programie": the module's name, version and maker, and its history.
 #pragma once
 
 #include <QDialog>
@@ -20,20 +20,6 @@ public:
 private:
     QTextEdit* informacje_;
     QTextEdit* historia_;
-};
-
-// Opens "Pomoc.pdf" kept next to the module library.
-class TPomoc {
-public:
-    TPomoc(const QString& sciezkaModulu, QWidget* okno);
-    const QString& Sciezka() const { return sciezka_; }
-    bool Istnieje() const;
-    // Wait cursor while the desktop is asked to open the document; false when it could not be.
-    bool Otworz() const;
-
-private:
-    QString sciezka_;
-    QWidget* okno_;
 };
 
 }  // namespace tavik

@@ -9,7 +9,6 @@
 #include <QToolTip>
 #include <QVariant>
 
-#include <algorithm>
 #include <climits>
 
 namespace tavik {
@@ -19,23 +18,6 @@ namespace {
 const char* const WlasciwoscUwagi = "tavikUwaga";
 
 }  // namespace
-
-TWstawianyTekst PrzygotujTekst(const QString& tekst, int wolne, bool wieleLinii) {
-    TWstawianyTekst w;
-    QString t = tekst;
-    if (t.contains(QLatin1Char('\r')) || (!wieleLinii && t.contains(QLatin1Char('\n')))) {
-        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        if (!wieleLinii) t.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    }
-    w.Tekst = tekst::TylkoCp1250(t, &w.Zastapione);
-    const int miejsce = std::max(0, wolne);
-    if (w.Tekst.size() > miejsce) {
-        w.Tekst.truncate(miejsce);
-        w.Obciety = true;
-    }
-    return w;
-}
 
 QString UwagaOTekscie(const TWstawianyTekst& wstawiany, int limit) {
     QStringList zdania;

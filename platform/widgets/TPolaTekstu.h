@@ -6,6 +6,8 @@
 // that edits a text column goes through here.
 #pragma once
 
+#include "platform/text/TekstKolumny.h"
+
 #include <QPlainTextEdit>
 #include <QString>
 #include <QValidator>
@@ -13,19 +15,6 @@
 class QLineEdit;
 
 namespace tavik {
-
-// One piece of text on its way into a field.
-struct TWstawianyTekst {
-    QString Tekst;        // what goes in
-    int Zastapione = 0;   // characters replaced by '?'
-    bool Obciety = false; // cut at the room left
-    bool Zmieniony() const { return Zastapione > 0 || Obciety; }
-};
-
-// Makes `tekst` storable with `wolne` characters of room left (none when negative).
-// `wieleLinii`: line breaks stay, "\r\n" and a lone "\r" count as one "\n"; otherwise every
-// line break becomes a blank.
-TWstawianyTekst PrzygotujTekst(const QString& tekst, int wolne, bool wieleLinii);
 
 // The note for a changed piece: which characters were replaced, where it was cut.
 QString UwagaOTekscie(const TWstawianyTekst& wstawiany, int limit);

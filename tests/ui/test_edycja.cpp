@@ -1,5 +1,7 @@
 // The monthly record editor and the remark editor on a real database: which groups and fields
-// the board's layout shows, the enabling rules, what a save writes and what it leaves alone.
+// the board's layout shows, how the enabling rules show, what the window hands to the save and
+// what it does when the save fails. The row's own read and save (the opening balance of the
+// year, the rollback of both statements) are tested in tests/ledger/test_wiersz_miesiaca.cpp.
 #include "tests/ui/SrodowiskoEdycji.h"
 
 #include "ui/UDaneEdycji.h"
@@ -223,9 +225,7 @@ TEST_F(EdytorMiesiaca, TaxFieldsLoadAndEditOnlyWhereTheTaxAppliesAndSaveWhatThey
 TEST_F(EdytorMiesiaca, PayrollSourcedZusFieldsAreShownDisabledAndWrittenBackExactly) {
     const int id = s.wiersz(10, 0, 2024, 3,
                             {{"ZUS_ZRODLO", 1}, {"ZUS_SP", fb::Decimal(123456, 4)}, {"ZUS_EP", 7.5},
-                             {"ZUS_PRACOWNICY", fb::Decimal(15001234, 4)}, {"ZUS_SUMA", 2500},
-                             {"ZUS_SUMA_BP", 999.99}, {"ZUS_SPOLECZNE", 11.11}, {"ZUS_ZDROWOTNE", 22.22},
-                             {"ZUS_FP", 3.33}, {"VAT_7", 555}});
+                             {"ZUS_PRACOWNICY", fb::Decimal(15001234, 4)}});
     auto okno = otworzWszystko(id);
     for (const char* k : {"ZUS_SP", "ZUS_EP", "ZUS_PRACOWNICY"}) EXPECT_FALSE(okno->Kwota(k)->isEnabled()) << k;
     EXPECT_EQ(okno->Kwota("ZUS_SP")->text(), "12,35");
@@ -238,13 +238,6 @@ TEST_F(EdytorMiesiaca, PayrollSourcedZusFieldsAreShownDisabledAndWrittenBackExac
     EXPECT_EQ(s.kolumna(id, "ZUS_EP").toDecimal(), fb::Decimal(75, 1));
     EXPECT_EQ(s.kolumna(id, "ZUS_PRACOWNICY").toDecimal(), fb::Decimal(15001234, 4));
     EXPECT_EQ(wartosc(s, id, "ZUS_SUMA_KWOTA"), 2500);
-    // The computed figures are never the editor's to write.
-    EXPECT_EQ(wartosc(s, id, "ZUS_SUMA"), 2500);
-    EXPECT_EQ(wartosc(s, id, "ZUS_SUMA_BP"), 999.99);
-    EXPECT_EQ(wartosc(s, id, "ZUS_SPOLECZNE"), 11.11);
-    EXPECT_EQ(wartosc(s, id, "ZUS_ZDROWOTNE"), 22.22);
-    EXPECT_EQ(wartosc(s, id, "ZUS_FP"), 3.33);
-    EXPECT_EQ(wartosc(s, id, "VAT_7"), 555);
 
     for (int zrodlo : {0, 2}) {
         auto reczne = otworzWszystko(s.wiersz(20, 0, 2024, zrodlo + 1, {{"ZUS_ZRODLO", zrodlo}}));
@@ -253,33 +246,25 @@ TEST_F(EdytorMiesiaca, PayrollSourcedZusFieldsAreShownDisabledAndWrittenBackExac
     }
 }
 
-TEST_F(EdytorMiesiaca, OpeningBalanceIsOneFlagForTheWholeCompanyYear) {
+TEST_F(EdytorMiesiaca, OpeningBalanceBoxShowsAndWritesTheFlagOfTheCompanyYear) {
     const int styczen = s.wiersz(10, 0, 2024, 1, {{"BO_PRZENIESIONY", 0}});
     const int luty = s.wiersz(10, 0, 2024, 2, {{"BO_PRZENIESIONY", 0}});
-    const int lutyUdzialowca = s.wiersz(10, 7, 2024, 2, {{"BO_PRZENIESIONY", 0}});
     const int marzec = s.wiersz(10, 0, 2024, 3, {{"BO_PRZENIESIONY", 0}});
-    const int innyRok = s.wiersz(10, 0, 2023, 12, {{"BO_PRZENIESIONY", 0}});
-    const int innaFirma = s.wiersz(20, 0, 2024, 2, {{"BO_PRZENIESIONY", 0}});
 
     auto okno = otworzWszystko(luty);
     EXPECT_FALSE(okno->PoleWyboru("BO_PRZENIESIONY")->isChecked());
     okno->PoleWyboru("BO_PRZENIESIONY")->setChecked(true);
     okno->PrzyciskZapisz()->click();
-    for (int id : {styczen, luty, lutyUdzialowca, marzec}) EXPECT_EQ(s.kolumna(id, "BO_PRZENIESIONY").toInt(), 1) << id;
-    EXPECT_EQ(s.kolumna(innyRok, "BO_PRZENIESIONY").toInt(), 0);
-    EXPECT_EQ(s.kolumna(innaFirma, "BO_PRZENIESIONY").toInt(), 0);
+    EXPECT_EQ(s.kolumna(styczen, "BO_PRZENIESIONY").toInt(), 1);
 
+    // Another month of the year shows the year's flag, and unticking it there is written too
+    // (the box is written as it shows, also when the user left it alone).
     auto wMarcu = otworzWszystko(marzec);
     EXPECT_TRUE(wMarcu->PoleWyboru("BO_PRZENIESIONY")->isChecked());
     wMarcu->PoleWyboru("BO_PRZENIESIONY")->setChecked(false);
     wMarcu->PrzyciskZapisz()->click();
-    for (int id : {styczen, luty, lutyUdzialowca, marzec}) EXPECT_EQ(s.kolumna(id, "BO_PRZENIESIONY").toInt(), 0) << id;
-
-    // Ticked in one month only (written by someone else): every month of the year shows it.
-    fb::exec(s.baza(), "update P7341_ZLD_DANE set BO_PRZENIESIONY = 1 where ID = :ID", {{"ID", lutyUdzialowca}});
-    s.baza().commitRetaining();
-    EXPECT_TRUE(otworzWszystko(styczen)->PoleWyboru("BO_PRZENIESIONY")->isChecked());
-    EXPECT_FALSE(otworzWszystko(innyRok)->PoleWyboru("BO_PRZENIESIONY")->isChecked());
+    EXPECT_EQ(s.kolumna(luty, "BO_PRZENIESIONY").toInt(), 0);
+    EXPECT_FALSE(otworzWszystko(styczen)->PoleWyboru("BO_PRZENIESIONY")->isChecked());
 }
 
 TEST_F(EdytorMiesiaca, ClearedDateIsStoredAsNullAndOtherDatesStayAsTheyWere) {
@@ -358,7 +343,7 @@ TEST_F(EdytorMiesiaca, AmountFieldsRefuseValuesOutsideTheirRange) {
     EXPECT_EQ(fgsp->value(), 0.0);
 }
 
-TEST_F(EdytorMiesiaca, SaveThatFailsHalfwayRollsBackBothStatementsSaysSoAndKeepsTheEditOpen) {
+TEST_F(EdytorMiesiaca, SaveThatFailsHalfwaySaysSoAndKeepsTheEditOpenForAnotherTry) {
     const int id = s.wiersz(10, 0, 2024, 3, {{"UWAGI", "stare"}, {"BO_PRZENIESIONY", 0}});
     const int inny = s.wiersz(10, 0, 2024, 4, {{"BO_PRZENIESIONY", 0}});
     // The propagation to the other months fails; the row's own update must not survive it.
@@ -383,10 +368,7 @@ TEST_F(EdytorMiesiaca, SaveThatFailsHalfwayRollsBackBothStatementsSaysSoAndKeeps
     EXPECT_EQ(okno->Uwagi("UWAGI")->Tekst(), "nowe");
     EXPECT_TRUE(okno->PoleWyboru("BO_PRZENIESIONY")->isChecked());
     EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "stare");
-    EXPECT_EQ(s.kolumna(id, "BO_PRZENIESIONY").toInt(), 0);
-    EXPECT_EQ(s.kolumna(inny, "BO_PRZENIESIONY").toInt(), 0);
-    // The connection goes on working after the rollback, and the same window saves once the
-    // cause is gone.
+    // The same window saves once the cause is gone.
     s.baza().execute("drop trigger T_EDYCJA_TEST");
     s.baza().commitRetaining();
     okno->PrzyciskZapisz()->click();
@@ -439,6 +421,18 @@ TEST_F(EdytorMiesiaca, RemarkEditorReplacesTheFieldOnlyOnZapiszAndKeepsLongTexts
                                                {"ZUS_UWAGI", "Uwagi do ZUS"},      {"PODATEK_UWAGI", "Uwagi do podatku"},
                                                {"VAT_UWAGI", "Uwagi do VAT"},      {"JPK_UWAGI", "Uwagi do JPK"}};
     for (const auto& [kolumna, tytul] : tytuly) EXPECT_EQ(OpisPola(kolumna)->TytulUwag, tytul);
+}
+
+// Each field of the editor's table is a column the row reads and its save writes, once.
+TEST(PolaEdycji, EveryFieldIsAColumnOfTheRowsReadAndSave) {
+    QStringList pola;
+    for (const TOpisPola& p : PolaEdycji()) pola << p.Kolumna;
+    QStringList zapis = KolumnyZapisu();
+    EXPECT_EQ(pola.removeDuplicates(), 0);
+    EXPECT_EQ(zapis.removeDuplicates(), 0);
+    pola.sort();
+    zapis.sort();
+    EXPECT_EQ(pola, zapis);
 }
 
 TEST(EdytorUwag, TypingAndPastingStopAtTheLimit) {

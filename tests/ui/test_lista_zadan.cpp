@@ -1,9 +1,12 @@
-// The task checklist on a real database: the copy of the previous month, the commands and their
-// keys, the close question, and the save that replaces the stored list or leaves it alone.
+// The task checklist window on a real database: what it shows of the document, the commands and
+// their keys, the questions, and what it does after a save. The document's own data paths (the
+// copy, the edits, the save and its rollback) are tested in tests/ledger/test_zadania.cpp.
 #include "tests/ui/SrodowiskoEdycji.h"
 
 #include "ui/UPolaEdycji.h"
+#include "ui/uFrmDodajEdytujZadanie.h"
 #include "ui/uFrmListaZadan.h"
+#include "ui/uModelZadan.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -57,27 +60,18 @@ protected:
     TPytaniaZastepcze pytania;
 };
 
-TEST_F(ListaZadan, EmptyMonthOffersThePreviousMonthsTasksUntickedAndStoresThemOnlyOnSave) {
+TEST_F(ListaZadan, EmptyMonthShowsThePreviousMonthsTasksUntickedAndStoresThemOnlyOnSave) {
     const int luty = s.wiersz(10, 7, 2024, 2);
     const int marzec = s.wiersz(10, 7, 2024, 3);
-    const int lutyFirmy = s.wiersz(10, 0, 2024, 2);
-    const int p3 = s.zadanie(luty, "Płace", 0, 3);
-    const int p1 = s.zadanie(luty, "Faktury", 1, 1);
-    const int p2 = s.zadanie(luty, "Wyciągi", 0, 2);
-    s.zadanie(lutyFirmy, "Cudze zadanie", 0, 1);
-    const QList<Srodowisko::Zadanie> przedtem = s.zadania(luty);
+    s.zadanie(luty, "Płace", 0, 3);
+    s.zadanie(luty, "Faktury", 1, 1);
+    s.zadanie(luty, "Wyciągi", 0, 2);
 
-    QList<int> pierwszeId;
     {
         auto okno = otworz(marzec);
         EXPECT_EQ(okno->windowTitle(), PodpisOkna("Lista zadań"));
         EXPECT_EQ(okno->Naglowek()->text(), "Alfa - Nowak Jan");
         EXPECT_EQ(nazwy(*okno), QStringList({"Faktury", "Wyciągi", "Płace"}));
-        for (const TZadanie& z : okno->Zadania().Lista()) {
-            EXPECT_EQ(z.Check, 0) << z.Nazwa.toStdString();
-            EXPECT_FALSE(QList<int>({p1, p2, p3}).contains(z.Id));
-            pierwszeId << z.Id;
-        }
         const QModelIndex wykonane = okno->Siatka()->model()->index(0, TModelZadan::KolumnaWykonane);
         EXPECT_EQ(wykonane.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
         EXPECT_EQ(okno->Siatka()->model()->headerData(0, Qt::Horizontal).toString(), "Wykonane");
@@ -94,21 +88,13 @@ TEST_F(ListaZadan, EmptyMonthOffersThePreviousMonthsTasksUntickedAndStoresThemOn
     EXPECT_TRUE(s.zadania(marzec).isEmpty());
 
     auto znowu = otworz(marzec);
-    EXPECT_EQ(nazwy(*znowu), QStringList({"Faktury", "Wyciągi", "Płace"}));
-    for (const TZadanie& z : znowu->Zadania().Lista()) EXPECT_FALSE(pierwszeId.contains(z.Id));
     klawisz(*znowu, Qt::Key_F5);
     EXPECT_TRUE(znowu->Zapisano());
     EXPECT_FALSE(znowu->isVisible());
-
+    // The window's user is the author of the save.
     const QList<Srodowisko::Zadanie> zapisane = s.zadania(marzec);
-    ASSERT_EQ(zapisane.size(), 3);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(zapisane[i].id, znowu->Zadania().Lista()[i].Id);
-        EXPECT_EQ(zapisane[i].check, 0);
-        EXPECT_EQ(zapisane[i].sort, i + 1);
-        EXPECT_EQ(zapisane[i].zmienil, "Anna Księgowa");
-    }
-    EXPECT_EQ(s.zadania(luty), przedtem);
+    EXPECT_EQ(nazwy(zapisane), QStringList({"Faktury", "Wyciągi", "Płace"}));
+    for (const auto& z : zapisane) EXPECT_EQ(z.zmienil, "Anna Księgowa");
 
     // The month has a list of its own now, with the time and author of its save.
     auto wlasna = otworz(marzec);
@@ -117,19 +103,7 @@ TEST_F(ListaZadan, EmptyMonthOffersThePreviousMonthsTasksUntickedAndStoresThemOn
     EXPECT_EQ(wlasna->EtykietaZmienil()->text(), "Zmienił: Anna Księgowa");
 }
 
-TEST_F(ListaZadan, JanuaryCopiesDecemberOfTheYearBeforeOfTheSameCompanyAndShareholder) {
-    const int styczen = s.wiersz(10, 7, 2025, 1);
-    const int grudzien = s.wiersz(10, 7, 2024, 12);
-    s.zadanie(grudzien, "Grudzień B", 0, 2);
-    s.zadanie(grudzien, "Grudzień A", 1, 1);
-    s.zadanie(s.wiersz(10, 7, 2024, 11), "Listopad", 0, 1);
-    s.zadanie(s.wiersz(10, 7, 2025, 12), "Grudzień tego roku", 0, 1);
-    s.zadanie(s.wiersz(10, 0, 2024, 12), "Bez udziałowca", 0, 1);
-
-    auto okno = otworz(styczen);
-    EXPECT_EQ(nazwy(*okno), QStringList({"Grudzień A", "Grudzień B"}));
-    EXPECT_TRUE(okno->Zadania().Skopiowana());
-
+TEST_F(ListaZadan, EmptyListLeavesOnlyAddSaveAndCancelEnabled) {
     // Without a previous month row there is nothing to copy.
     auto pusta = otworz(s.wiersz(10, 7, 2025, 6));
     EXPECT_EQ(pusta->Zadania().Liczba(), 0);
@@ -140,7 +114,7 @@ TEST_F(ListaZadan, JanuaryCopiesDecemberOfTheYearBeforeOfTheSameCompanyAndShareh
     EXPECT_TRUE(pusta->PrzyciskDla(pusta->acnDodaj)->isEnabled());
 }
 
-TEST_F(ListaZadan, DeleteFocusesTheTaskBelowOrAboveTheLastAndNumbersSortAgain) {
+TEST_F(ListaZadan, DeleteAsksFirstAndFocusesTheTaskBelowOrAboveTheLast) {
     const int id = s.wiersz(10, 7, 2024, 3);
     for (const char* n : {"A", "B", "C", "D"}) s.zadanie(id, n, 0, int(n[0] - 'A') + 1);
     auto okno = otworz(id);
@@ -162,15 +136,12 @@ TEST_F(ListaZadan, DeleteFocusesTheTaskBelowOrAboveTheLastAndNumbersSortAgain) {
     okno->acnUsun->trigger();
     EXPECT_EQ(nazwy(*okno), QStringList({"A", "C"}));
     EXPECT_EQ(okno->Zadania().Lista()[okno->Biezace()].Nazwa, "C");
-    for (int i = 0; i < okno->Zadania().Liczba(); ++i) EXPECT_EQ(okno->Zadania().Lista()[i].Sort, i + 1);
 
     okno->acnZapisz->trigger();
-    const QList<Srodowisko::Zadanie> zapisane = s.zadania(id);
-    EXPECT_EQ(nazwy(zapisane), QStringList({"A", "C"}));
-    EXPECT_EQ(zapisane[1].sort, 2);
+    EXPECT_EQ(nazwy(s.zadania(id)), QStringList({"A", "C"}));
 }
 
-TEST_F(ListaZadan, MovesExchangeWithTheNeighbourAndChangeNothingAtTheEnds) {
+TEST_F(ListaZadan, PageUpAndPageDownMoveTheFocusedTaskAndTheFocusGoesWithIt) {
     const int id = s.wiersz(10, 7, 2024, 3);
     s.zadanie(id, "A", 0, 1);
     s.zadanie(id, "B", 1, 2);
@@ -195,12 +166,10 @@ TEST_F(ListaZadan, MovesExchangeWithTheNeighbourAndChangeNothingAtTheEnds) {
     EXPECT_EQ(okno->Biezace(), 2);
 
     klawisz(*okno, Qt::Key_F5);
-    const QList<Srodowisko::Zadanie> zapisane = s.zadania(id);
-    EXPECT_EQ(nazwy(zapisane), QStringList({"A", "C", "B"}));
-    EXPECT_EQ(zapisane[2].check, 1);
+    EXPECT_EQ(nazwy(s.zadania(id)), QStringList({"A", "C", "B"}));
 }
 
-TEST_F(ListaZadan, AddedTaskWithAnEmptyNameIsStoredEmpty) {
+TEST_F(ListaZadan, F2AsksForTheNameAndAnEmptyOneIsAddedAsItIs) {
     const int id = s.wiersz(10, 7, 2024, 3);
     auto okno = otworz(id);
     bool widziane = false;
@@ -217,19 +186,13 @@ TEST_F(ListaZadan, AddedTaskWithAnEmptyNameIsStoredEmpty) {
     ASSERT_EQ(okno->Zadania().Liczba(), 1);
     EXPECT_EQ(okno->Zadania().Lista()[0].Sort, 1);
     EXPECT_EQ(okno->Biezace(), 0);
-    klawisz(*okno, Qt::Key_F5);
-
-    EXPECT_EQ(fb::scalar(s.baza(), "select count(*) from P7341_ZLD_LISTA where ID_DANE = :ID and NAZWA = ''",
-                         {{"ID", id}})
-                  .toInt(),
-              1);
+    EXPECT_TRUE(okno->Zadania().Lista()[0].Nazwa.isEmpty());
 }
 
-TEST_F(ListaZadan, FailedSaveLeavesTheStoredListAsItWasAndSaysSo) {
+TEST_F(ListaZadan, FailedSaveSaysSoAndKeepsTheWindowOpenWithTheUsersList) {
     const int id = s.wiersz(10, 7, 2024, 3);
     s.zadanie(id, "X", 1, 1);
     s.zadanie(id, "Y", 0, 2);
-    const QList<Srodowisko::Zadanie> przedtem = s.zadania(id);
     s.baza().execute("create exception E_LISTA_TEST 'awaria testowa'");
     s.baza().execute("create trigger T_LISTA_TEST for P7341_ZLD_LISTA before insert as begin "
                      "if (new.NAZWA = 'awaria') then exception E_LISTA_TEST; end");
@@ -248,7 +211,6 @@ TEST_F(ListaZadan, FailedSaveLeavesTheStoredListAsItWasAndSaysSo) {
     const QString komunikat = pytania.skrypt.komunikaty()[0];
     EXPECT_EQ(komunikat.section('\n', 0, 0), "Nie udało się zapisać listy zadań");
     EXPECT_TRUE(komunikat.section('\n', 1).contains("awaria testowa"));
-    EXPECT_EQ(s.zadania(id), przedtem);
     // The window stays open with the list as the user made it, still marked as changed.
     EXPECT_TRUE(okno->isVisible());
     EXPECT_EQ(nazwy(*okno), QStringList({"X", "Y", "awaria"}));

@@ -1,5 +1,6 @@
 // The About window and the help document.
 #include "ui/uOprogramie.h"
+#include "ui/uPomoc.h"
 #include "host/stale/uStale.h"
 
 #include <QFile>

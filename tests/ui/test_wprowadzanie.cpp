@@ -7,7 +7,9 @@
 #include "ui/UFrmEdycja.h"
 #include "ui/UFrmEdytormemo.h"
 #include "ui/UPolaEdycji.h"
+#include "ui/uFrmDodajEdytujZadanie.h"
 #include "ui/uFrmListaZadan.h"
+#include "ui/uModelZadan.h"
 
 #include <QCheckBox>
 #include <QClipboard>
