@@ -1,4 +1,5 @@
 #include "ledger/UBazyFirm.h"
+#include "ledger/uLog.h"
 
 #include "db/uPolaczenie.h"
 
@@ -120,7 +121,9 @@ TBazyFirm::TOtwarcie otworzWTle(const QString& nazwa, const QString& uzytkownik,
             auto q = std::make_unique<fb::Query>(*baza);
             q->prepare(sql);
             o.zapytania.emplace_back(sql, std::move(q));
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            // Prepared again when a reader needs it; that is where its error is reported.
+            qCDebug(lcLedger).noquote() << "przygotowanie zapytania z wyprzedzeniem:" << e.what();
         }
     }
     o.baza = std::move(baza);

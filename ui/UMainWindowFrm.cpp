@@ -1,3 +1,4 @@
+#include "ui/uLog.h"
 #include "ui/UMainWindowFrm.h"
 
 #include "ui/UPoleceniaEdycji.h"
@@ -553,6 +554,8 @@ void TMainWindowFrm::ustawOpisListyZadan() {
     // rather than shown as an error at each row.
     try {
         opis = info->OpisZadan(id);
+    } catch (const std::exception& e) {
+        qCWarning(lcUi).noquote() << "licznik listy zadań nieczytelny:" << e.what();
     } catch (...) {
     }
     przyciskListy_->setText(QStringLiteral("[F10] lista zadań") + opis);

@@ -1,0 +1,7 @@
+#include "ledger/uLog.h"
+
+namespace tavik {
+
+Q_LOGGING_CATEGORY(lcLedger, "tavik.ledger")
+
+}  // namespace tavik
