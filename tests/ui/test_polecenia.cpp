@@ -1,6 +1,7 @@
 // The main window's edit and checklist commands against a second user who holds the row's lock
 // through his own connection to the same database.
 #include "tests/ui/SrodowiskoEdycji.h"
+#include "tests/wspolne/DrugiUzytkownik.h"
 
 #include "host/api/Q7Blokady.h"
 #include "ui/UFrmEdycja.h"
@@ -16,48 +17,9 @@
 
 using namespace tavik;
 using namespace edycjatest;
+using testy::DrugiUzytkownik;
 
 namespace {
-
-// Another module instance: its own attachment and the host's lock service on it.
-class DrugiUzytkownik {
-public:
-    explicit DrugiUzytkownik(const QString& sciezka) {
-        baza_.setName(sciezka);
-        baza_.connect();
-    }
-    ~DrugiUzytkownik() {
-        q7::ZwolnijBlokady(&baza_);
-        baza_.disconnect();
-    }
-    bool zablokuj(const QString& klucz) {
-        q7::IQ7Blokada* b = usluga();
-        const bool wynik = b->Zablokuj(QString(), klucz, 0);
-        b->Release();
-        return wynik;
-    }
-    void odblokuj(const QString& klucz) {
-        q7::IQ7Blokada* b = usluga();
-        b->Odblokuj(klucz);
-        b->Release();
-    }
-    // Takes the key and gives it back at once: whether it was free.
-    bool wolny(const QString& klucz) {
-        const bool wynik = zablokuj(klucz);
-        odblokuj(klucz);
-        return wynik;
-    }
-
-private:
-    q7::IQ7Blokada* usluga() {
-        auto* b = static_cast<q7::IQ7Blokada*>(q7::Q7API()->PobierzSerwis(q7::INT_LOCK));
-        b->UstawBaze(&baza_);
-        b->UstawTabele(QStringLiteral("SEMAFORY"));
-        b->UstawPole(QStringLiteral("NAZWA"));
-        return b;
-    }
-    fb::Database baza_;
-};
 
 // Closes any modal window that comes up while it lives, and counts them.
 class Straznik {
