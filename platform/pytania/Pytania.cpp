@@ -4,12 +4,16 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QTreeView>
 
+#include <algorithm>
 #include <memory>
 
 namespace tavik {
@@ -64,6 +68,21 @@ std::unique_ptr<QFileDialog> oknoPlikow(const QString& tytul, const QString& sci
                                               filtrQt(filtr));
     okno->setOption(QFileDialog::DontUseNativeDialog);
     okno->setProxyModel(new TDatyPlikow(okno.get()));
+    // The dialog sizes its date column for Qt's shorter date: the whole date and time fit, the
+    // room taken from the names' column.
+    if (auto* lista = okno->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        const int margines = lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista);
+        const int potrzeba =
+            lista->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00")) + 4 * margines + 8;
+        QHeaderView* naglowek = lista->header();
+        const int brak = naglowek->count() > TDatyPlikow::KolumnaDaty
+                             ? potrzeba - naglowek->sectionSize(TDatyPlikow::KolumnaDaty)
+                             : 0;
+        if (brak > 0) {
+            naglowek->resizeSection(TDatyPlikow::KolumnaDaty, potrzeba);
+            naglowek->resizeSection(0, std::max(naglowek->sectionSize(0) - brak, 120));
+        }
+    }
     return okno;
 }
 

@@ -8,11 +8,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -36,13 +39,30 @@ void przyOknie(std::function<void(QFileDialog&)> wOknie) {
     });
 }
 
+// Qt's file dialog keeps its history and column widths in the user's settings: the tests keep
+// theirs in a folder of their own, starting from Qt's defaults.
+class OknaPlikow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ustawienia_ = new QTemporaryDir;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ustawienia_->path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, ustawienia_->path());
+    }
+    static void TearDownTestSuite() {
+        delete ustawienia_;
+        ustawienia_ = nullptr;
+    }
+    static QTemporaryDir* ustawienia_;
+};
+QTemporaryDir* OknaPlikow::ustawienia_ = nullptr;
+
 void zapisz(const QString& plik, qsizetype bajty) {
     QFile f(plik);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(bajty, 'x'));
 }
 
-TEST(OknaPlikow, FiltrPokazujeWzorceRaz) {
+TEST_F(OknaPlikow, FiltrPokazujeWzorceRaz) {
     struct Przypadek {
         const char* filtr;
         QStringList widziane;
@@ -65,7 +85,7 @@ TEST(OknaPlikow, FiltrPokazujeWzorceRaz) {
     }
 }
 
-TEST(OknaPlikow, DajaWybranePliki) {
+TEST_F(OknaPlikow, DajaWybranePliki) {
     QTemporaryDir katalog;
     zapisz(katalog.filePath("a.txt"), 1);
     zapisz(katalog.filePath("b.txt"), 1);
@@ -98,7 +118,7 @@ TEST(OknaPlikow, DajaWybranePliki) {
     }
 }
 
-TEST(OknaPlikow, RozmiarIDataWJezykuModulu) {
+TEST_F(OknaPlikow, RozmiarIDataWJezykuModulu) {
     QTemporaryDir katalog;
     const QString plik = katalog.filePath("zestawienie.xlsx");
     zapisz(plik, 1536);
@@ -123,6 +143,11 @@ TEST(OknaPlikow, RozmiarIDataWJezykuModulu) {
         if (pliki->rowCount(zrodlo.parent()) == 0) wczytano.wait();
         data = lista->mapFromSource(pliki->index(plik, 3)).data().toString();
         rozmiar = lista->mapFromSource(pliki->index(plik, 1)).data().toString();
+        // The whole date fits its column.
+        const auto* widok = okno.findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(widok, nullptr);
+        EXPECT_GE(widok->header()->sectionSize(3),
+                  widok->sizeHintForIndex(lista->mapFromSource(pliki->index(plik, 3))).width());
     });
     Pytania().PlikDoZapisu(QStringLiteral("Eksport"), QStringLiteral("Pliki excel|*.xlsx"), QString());
     QLocale::setDefault(poprzedni);
