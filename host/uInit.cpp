@@ -8,13 +8,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QPixmap>
+#include <QTranslator>
 
 #include <dlfcn.h>
 
 #include <memory>
+#include <optional>
 
 namespace tavik {
 
@@ -39,6 +43,57 @@ void TQ7FormatySystemowe::UstawFormatyModulu() {
     f.SeparatorDaty = QLatin1Char('-');
     f.KrotkiFormatDaty = QStringLiteral("yyyy-mm-dd");
     f.DlugiFormatDaty = QStringLiteral("yyyy-mm-dd");
+}
+
+namespace {
+
+// Key names in menus and shortcuts as the keys are labelled. Qt's Polish file leaves "PgDown"
+// untranslated, mixes up the page keys and reads "Home" as a home folder; anything not listed
+// here falls through to it.
+class TNazwyKlawiszy final : public QTranslator {
+public:
+    QString translate(const char* kontekst, const char* tekst, const char* = nullptr,
+                      int = -1) const override {
+        if (!kontekst || !tekst || qstrcmp(kontekst, "QShortcut") != 0) return {};
+        static const QHash<QByteArray, QString> nazwy{
+            {"PgUp", QStringLiteral("PgUp")},       {"Page Up", QStringLiteral("PgUp")},
+            {"PgDown", QStringLiteral("PgDn")},     {"Page Down", QStringLiteral("PgDn")},
+            {"Home", QStringLiteral("Home")},       {"End", QStringLiteral("End")},
+            {"Ins", QStringLiteral("Ins")},         {"Insert", QStringLiteral("Ins")},
+            {"Del", QStringLiteral("Del")},         {"Delete", QStringLiteral("Del")},
+            {"Esc", QStringLiteral("Esc")},         {"Escape", QStringLiteral("Esc")},
+            {"Return", QStringLiteral("Enter")},    {"Enter", QStringLiteral("Enter")},
+            {"Tab", QStringLiteral("Tab")},         {"Backspace", QStringLiteral("Backspace")},
+            {"Print", QStringLiteral("PrtSc")},     {"Print Screen", QStringLiteral("PrtSc")},
+            {"Pause", QStringLiteral("Pause")},
+        };
+        return nazwy.value(QByteArray(tekst));
+    }
+    bool isEmpty() const override { return false; }
+};
+
+}  // namespace
+
+TJezykModulu::TJezykModulu() : lokalHosta_(QLocale()) {
+    const QLocale polski(QLocale::Polish, QLocale::Poland);
+    auto qt = std::make_unique<QTranslator>();
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (qt->load(polski, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+        if (QCoreApplication::installTranslator(qt.get())) qt_ = std::move(qt);
+    } else {
+        qCInfo(lcRun).noquote() << "brak polskich tłumaczeń Qt (qtbase_pl.qm) w" << folder
+                                << "- okna Qt zostają po angielsku";
+    }
+    // Installed last, so it is asked first.
+    auto klawisze = std::make_unique<TNazwyKlawiszy>();
+    if (QCoreApplication::installTranslator(klawisze.get())) klawisze_ = std::move(klawisze);
+    QLocale::setDefault(polski);
+}
+
+TJezykModulu::~TJezykModulu() {
+    QLocale::setDefault(lokalHosta_);
+    if (klawisze_) QCoreApplication::removeTranslator(klawisze_.get());
+    if (qt_) QCoreApplication::removeTranslator(qt_.get());
 }
 
 QString SciezkaBibliotekiModulu() {
@@ -86,11 +141,13 @@ void UstawSciezkiUruchomienia(const QString& sciezkaHosta, const QString& sciezk
 
 void UruchomModul(q7::IQ7PubliczneApi* api) {
     const TQ7FormatySystemowe zapamietane = TQ7FormatySystemowe::Zapamietaj();
+    std::optional<TJezykModulu> jezyk;
     std::unique_ptr<TPolaczenie> polaczenie;
     std::unique_ptr<QObject> okno;
     QByteArray ikona;
     try {
         TQ7FormatySystemowe::UstawFormatyModulu();
+        jezyk.emplace();
         ikona = CzytajIkone(api);
         polaczenie = std::make_unique<TPolaczenie>();
         QString host = sciezkaHostaTestu().isEmpty() ? QCoreApplication::applicationDirPath()
@@ -126,11 +183,13 @@ void UruchomModul(q7::IQ7PubliczneApi* api) {
     } catch (...) {
         qCCritical(lcRun) << "uruchomienie modułu przerwane nieznanym wyjątkiem";
     }
-    // On every way out: the formats first, then the connection, the window and the icon.
+    // On every way out: the formats first, then the connection, the window and the icon; the
+    // host's language last, once no window of the module is left to be told of the change.
     zapamietane.Przywroc();
     polaczenie.reset();
     okno.reset();
     ikona.clear();
+    jezyk.reset();
 }
 
 }  // namespace tavik

@@ -4,12 +4,15 @@
 #include "host/api/Q7Interfejsy.h"
 #include "host/api/Q7Runtime.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <QObject>
 
 #include <functional>
 #include <memory>
+
+class QTranslator;
 
 namespace tavik {
 
@@ -29,6 +32,23 @@ struct TQ7FormatySystemowe {
     bool operator==(const TQ7FormatySystemowe&) const = default;
 };
 
+// Qt's own dialogs and widgets in Polish while the module runs: Qt's Polish translations
+// (a missing file leaves them in English), the module's key names over them, and a Polish
+// default locale. The destructor takes both translators out again and puts the host's default
+// locale back; whatever the host had installed stays as it was.
+class TJezykModulu {
+public:
+    TJezykModulu();
+    ~TJezykModulu();
+    TJezykModulu(const TJezykModulu&) = delete;
+    TJezykModulu& operator=(const TJezykModulu&) = delete;
+
+private:
+    QLocale lokalHosta_;
+    std::unique_ptr<QTranslator> qt_;
+    std::unique_ptr<QTranslator> klawisze_;
+};
+
 // Full path of the main library file (the one this code is linked into).
 QString SciezkaBibliotekiModulu();
 
@@ -42,7 +62,8 @@ void UstawPokazOknaGlownego(TPokazOknoGlowne pokaz);
 // defaults (the host executable's folder and this library's file). For tests.
 void UstawSciezkiUruchomienia(const QString& sciezkaHosta, const QString& sciezkaModulu);
 
-// The run: formats, host reads, connection, main window, and the clean-up on every way out.
+// The run: formats and language, host reads, connection, main window, and the clean-up on
+// every way out.
 void UruchomModul(q7::IQ7PubliczneApi* api);
 
 }  // namespace tavik

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config git
-    qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl1-mesa-dev qt6-qpa-plugins
+    qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl1-mesa-dev qt6-qpa-plugins qt6-translations-l10n
     firebird3.0-server firebird3.0-utils firebird-dev
     libcurl4-openssl-dev libgmime-3.0-dev libpugixml-dev libssl-dev libxlsxwriter-dev
     libgtest-dev libgmock-dev googletest

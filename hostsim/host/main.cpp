@@ -136,7 +136,9 @@ int uruchom(const ZarejestrowanyModul& modul, const std::shared_ptr<const DaneHo
 int main(int argc, char** argv) {
     // The module's windows need the application object before Uruchom.
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("brevik-host"));
+    // Message boxes of the modules are titled with it. Not the display name: Qt would append
+    // that to every window title.
+    QApplication::setApplicationName(QStringLiteral("Brevik SQL"));
     q7::Formaty() = q7::FormatySystemowe{};
 
     const QString folder = QCoreApplication::applicationDirPath();

@@ -1,22 +1,89 @@
 #include "platform/pytania/Pytania.h"
 
 #include <QApplication>
-#include <QPushButton>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QTreeView>
+
+#include <algorithm>
+#include <memory>
 
 namespace tavik {
 
 namespace {
 
-// "Opis|*.ext|Opis2|*.e2" into Qt's "Opis (*.ext);;Opis2 (*.e2)".
+// "Opis|*.ext|Opis2|*.e2" into Qt's "Opis (*.ext);;Opis2 (*.e2)". A description that already
+// shows its patterns ("Pliki excel(*.xlsx)") is taken as it is: Qt reads the patterns from the
+// brackets at its end, and the user would see them twice.
 QString filtrQt(const QString& filtr) {
+    static const QRegularExpression zWzorcem(QStringLiteral("\\([^()]*\\)\\s*$"));
     const QStringList czesci = filtr.split(QLatin1Char('|'));
     QStringList wynik;
-    for (int i = 0; i + 1 < czesci.size(); i += 2)
-        wynik << czesci[i] + QStringLiteral(" (") + QString(czesci[i + 1]).replace(';', ' ') +
-                     QLatin1Char(')');
+    for (int i = 0; i + 1 < czesci.size(); i += 2) {
+        const QString wzorce = QString(czesci[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (czesci[i].contains(zWzorcem))
+            wynik << czesci[i];
+        else
+            wynik << czesci[i] + QStringLiteral(" (") + wzorce + QLatin1Char(')');
+    }
     return wynik.join(QStringLiteral(";;"));
+}
+
+// The file list of a file dialog shows sizes and dates in the module's locale: Qt's own model
+// writes them with the system's ("21 Dec 2026").
+class TDatyPlikow : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    static constexpr int KolumnaRozmiaru = 1;
+    static constexpr int KolumnaDaty = 3;
+
+    QVariant data(const QModelIndex& indeks, int rola) const override {
+        const auto* pliki = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (rola == Qt::DisplayRole && pliki && indeks.isValid()) {
+            const QModelIndex zrodlo = mapToSource(indeks);
+            if (indeks.column() == KolumnaDaty) {
+                const QDateTime zmiana = pliki->lastModified(zrodlo);
+                return zmiana.isValid() ? QLocale().toString(zmiana, QStringLiteral("yyyy-MM-dd HH:mm"))
+                                        : QString();
+            }
+            if (indeks.column() == KolumnaRozmiaru && !pliki->isDir(zrodlo))
+                return QLocale().formattedDataSize(pliki->size(zrodlo));
+        }
+        return QIdentityProxyModel::data(indeks, rola);
+    }
+};
+
+// Qt's own file dialog (the one the module's language reaches) with the module's file list.
+std::unique_ptr<QFileDialog> oknoPlikow(const QString& tytul, const QString& sciezka,
+                                        const QString& filtr) {
+    auto okno = std::make_unique<QFileDialog>(QApplication::activeWindow(), tytul, sciezka,
+                                              filtrQt(filtr));
+    okno->setOption(QFileDialog::DontUseNativeDialog);
+    okno->setProxyModel(new TDatyPlikow(okno.get()));
+    // The dialog sizes its date column for Qt's shorter date: the whole date and time fit, the
+    // room taken from the names' column.
+    if (auto* lista = okno->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        const int margines = lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista);
+        const int potrzeba =
+            lista->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00")) + 4 * margines + 8;
+        QHeaderView* naglowek = lista->header();
+        const int brak = naglowek->count() > TDatyPlikow::KolumnaDaty
+                             ? potrzeba - naglowek->sectionSize(TDatyPlikow::KolumnaDaty)
+                             : 0;
+        if (brak > 0) {
+            naglowek->resizeSection(TDatyPlikow::KolumnaDaty, potrzeba);
+            naglowek->resizeSection(0, std::max(naglowek->sectionSize(0) - brak, 120));
+        }
+    }
+    return okno;
 }
 
 // Message texts carry names and remarks from the database: a box shows them as plain text,
@@ -49,16 +116,20 @@ public:
     }
     QString PlikDoZapisu(const QString& tytul, const QString& filtr,
                          const QString& domyslnaNazwa) override {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), tytul, domyslnaNazwa,
-                                            filtrQt(filtr));
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return QString();
+        const auto okno = oknoPlikow(tytul, domyslnaNazwa, filtr);
+        okno->setAcceptMode(QFileDialog::AcceptSave);
+        okno->setFileMode(QFileDialog::AnyFile);
+        if (okno->exec() != QDialog::Accepted) return QString();
+        return okno->selectedFiles().value(0);
     }
     QStringList PlikiDoOtwarcia(const QString& tytul, const QString& filtr, bool wiele) override {
-        if (wiele)
-            return QFileDialog::getOpenFileNames(QApplication::activeWindow(), tytul, QString(),
-                                                 filtrQt(filtr));
-        const QString plik = QFileDialog::getOpenFileName(QApplication::activeWindow(), tytul,
-                                                          QString(), filtrQt(filtr));
-        return plik.isEmpty() ? QStringList() : QStringList{plik};
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return {};
+        const auto okno = oknoPlikow(tytul, QString(), filtr);
+        okno->setAcceptMode(QFileDialog::AcceptOpen);
+        okno->setFileMode(wiele ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        if (okno->exec() != QDialog::Accepted) return {};
+        return okno->selectedFiles();
     }
 };
 

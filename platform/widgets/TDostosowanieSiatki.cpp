@@ -3,13 +3,26 @@
 #include "platform/widgets/TSiatka.h"
 
 #include <QHeaderView>
+#include <QScreen>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavik {
 
+namespace {
+// The list, with the width its entries need in reach of the popup.
+class TDrzewoDostosowania : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+    using QTreeWidget::sizeHintForColumn;
+};
+}  // namespace
+
 TDostosowanieSiatki::TDostosowanieSiatki(TSiatka& siatka, QWidget* parent)
-    : QFrame(parent, Qt::Popup), siatka_(siatka), drzewo_(new QTreeWidget(this)) {
+    : QFrame(parent, Qt::Popup), siatka_(siatka), drzewo_(new TDrzewoDostosowania(this)) {
     setFrameShape(QFrame::StyledPanel);
     auto* uklad = new QVBoxLayout(this);
     uklad->setContentsMargins(1, 1, 1, 1);
@@ -23,6 +36,7 @@ TDostosowanieSiatki::TDostosowanieSiatki(TSiatka& siatka, QWidget* parent)
     for (const TUkladSiatki::TPasmo& p : stan.Pasma()) {
         const TPasmoSiatki& d = def.Pasma[p.Definicja];
         auto* pasmo = new QTreeWidgetItem(drzewo_, {d.Naglowek});
+        pasmo->setToolTip(0, d.Naglowek);
         pasmo->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         pasmo->setCheckState(0, p.Widoczne ? Qt::Checked : Qt::Unchecked);
         pasmo->setData(0, RolaNazwy, d.Nazwa);
@@ -31,6 +45,7 @@ TDostosowanieSiatki::TDostosowanieSiatki(TSiatka& siatka, QWidget* parent)
             const TKolumnaSiatki& kol = def.Kolumny[k];
             if (!kol.DoDostosowania) continue;
             auto* kolumna = new QTreeWidgetItem(pasmo, {kol.Naglowek.trimmed()});
+            kolumna->setToolTip(0, kol.Naglowek.trimmed());
             kolumna->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
             kolumna->setCheckState(0, stan.WidocznaSama(k) ? Qt::Checked : Qt::Unchecked);
             kolumna->setData(0, RolaNazwy, kol.Nazwa);
@@ -38,7 +53,27 @@ TDostosowanieSiatki::TDostosowanieSiatki(TSiatka& siatka, QWidget* parent)
         }
     }
     connect(drzewo_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* p, int) { zmieniono(p); });
-    resize(300, 420);
+    DopasujRozmiar();
+}
+
+void TDostosowanieSiatki::DopasujRozmiar(const QRect& ekran) {
+    // Wide enough for the longest caption of any band, opened or not, with room for the
+    // vertical scroll bar; never wider or taller than the screen.
+    QList<QTreeWidgetItem*> zamkniete;
+    for (int i = 0; i < drzewo_->topLevelItemCount(); ++i)
+        if (!drzewo_->topLevelItem(i)->isExpanded()) zamkniete.append(drzewo_->topLevelItem(i));
+    drzewo_->expandAll();
+    const int tresc = static_cast<TDrzewoDostosowania*>(drzewo_)->sizeHintForColumn(0);
+    for (QTreeWidgetItem* p : zamkniete) p->setExpanded(false);
+    const int ramki = 2 * drzewo_->frameWidth() + 2 * (frameWidth() + 1);
+    const int pasek = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, drzewo_);
+    QRect dostepne = ekran;
+    if (dostepne.isEmpty()) {
+        const QScreen* s = screen();
+        dostepne = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+    }
+    resize(std::min(std::max(300, tresc + ramki + pasek), dostepne.width()),
+           std::min(420, dostepne.height()));
 }
 
 void TDostosowanieSiatki::zmieniono(QTreeWidgetItem* pozycja) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QRect>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -22,6 +23,8 @@ public:
 
     TDostosowanieSiatki(TSiatka& siatka, QWidget* parent = nullptr);
     QTreeWidget* Drzewo() const { return drzewo_; }
+    // Sizes the list to its whole captions within the available area (default: the screen's).
+    void DopasujRozmiar(const QRect& ekran = QRect());
 
 private:
     void zmieniono(QTreeWidgetItem* pozycja);

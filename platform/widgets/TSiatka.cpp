@@ -6,13 +6,16 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGridLayout>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionButton>
-#include <QTextOption>
+#include <QTextDocument>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtMath>
 
 #include <algorithm>
@@ -46,6 +49,101 @@ QSize TNaglowekSiatki::sizeHint() const {
 
 bool TNaglowekSiatki::wPasmie(const QPoint& p) const { return p.y() < siatka_.wysokoscPasma_; }
 
+TUlozonyNapis UlozNapis(const QString& tekst, const QFontMetricsF& miary, const QSizeF& pole) {
+    TUlozonyNapis wynik;
+    const QStringList slowa = tekst.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const qreal szerokosc = std::max<qreal>(pole.width(), 0);
+    const int najwiecejLinii =
+        std::max(1, int((pole.height() + miary.leading()) / miary.lineSpacing()));
+    for (qsizetype i = 0; i < slowa.size();) {
+        QString linia = slowa[i];
+        qsizetype j = i + 1;
+        while (j < slowa.size() &&
+               miary.horizontalAdvance(linia + QLatin1Char(' ') + slowa[j]) <= szerokosc)
+            linia += QLatin1Char(' ') + slowa[j++];
+        const bool ostatnia = wynik.Linie.size() + 1 == najwiecejLinii;
+        if (miary.horizontalAdvance(linia) > szerokosc || (ostatnia && j < slowa.size())) {
+            // The rest of the caption goes on this line, cut with an ellipsis.
+            wynik.Linie << miary.elidedText(slowa.mid(i).join(QLatin1Char(' ')), Qt::ElideRight,
+                                            szerokosc);
+            wynik.Sciety = true;
+            return wynik;
+        }
+        wynik.Linie << linia;
+        i = j;
+    }
+    return wynik;
+}
+
+QRectF TNaglowekSiatki::poleNapisuKolumny(const QRect& sekcja) const {
+    return QRectF(
+        sekcja.adjusted(kMarginesTekstu, siatka_.wysokoscPasma_ + 2, -kMarginesTekstu, -2));
+}
+
+QRect TNaglowekSiatki::poleNapisuPasma(const QRect& pasmo) const {
+    // The caption stays in sight while a wide band is scrolled half out of view.
+    return pasmo.intersected(viewport()->rect()).adjusted(kMarginesTekstu, 0, -kMarginesTekstu, 0);
+}
+
+QList<TNaglowekSiatki::TPasmoWidoku> TNaglowekSiatki::pasmaWidoku() const {
+    QList<TPasmoWidoku> wynik;
+    const TDefinicjaSiatki& def = *siatka_.definicja_;
+    for (const TUkladSiatki::TPasmo& pasmo : siatka_.uklad_->Pasma()) {
+        if (def.Pasma[pasmo.Definicja].Przypiete != przypiety_ || !pasmo.Widoczne) continue;
+        int x1 = INT_MAX;
+        int x2 = INT_MIN;
+        for (int k : pasmo.Kolumny) {
+            if (isSectionHidden(k)) continue;
+            const int x = sectionViewportPosition(k);
+            x1 = std::min(x1, x);
+            x2 = std::max(x2, x + sectionSize(k));
+        }
+        if (x1 < x2) wynik.append({QRect(x1, 0, x2 - x1, siatka_.wysokoscPasma_), pasmo.Definicja});
+    }
+    return wynik;
+}
+
+QString TNaglowekSiatki::pelnyNapisPod(const QPoint& p, QRect* obszar) const {
+    const TDefinicjaSiatki& def = *siatka_.definicja_;
+    if (wPasmie(p)) {
+        for (const TPasmoWidoku& pasmo : pasmaWidoku()) {
+            if (!pasmo.Prostokat.contains(p)) continue;
+            const QString& napis = def.Pasma[pasmo.Definicja].Naglowek;
+            const int miejsce = poleNapisuPasma(pasmo.Prostokat).width();
+            if (fontMetrics().elidedText(napis, Qt::ElideRight, miejsce) == napis) return {};
+            *obszar = pasmo.Prostokat;
+            return napis;
+        }
+        return {};
+    }
+    const int kolumna = logicalIndexAt(p.x());
+    if (kolumna < 0 || kolumna >= def.Kolumny.size()) return {};
+    const QRect sekcja(sectionViewportPosition(kolumna), 0, sectionSize(kolumna),
+                       viewport()->height());
+    const QString& napis = def.Kolumny[kolumna].Naglowek;
+    if (!UlozNapis(napis, QFontMetricsF(font()), poleNapisuKolumny(sekcja).size()).Sciety)
+        return {};
+    *obszar = sekcja.adjusted(0, siatka_.wysokoscPasma_, 0, 0);
+    return napis.simplified();
+}
+
+bool TNaglowekSiatki::viewportEvent(QEvent* e) {
+    if (e->type() != QEvent::ToolTip) return QHeaderView::viewportEvent(e);
+    // A caption cut to fit its column or band shows its whole text.
+    const auto* pomoc = static_cast<QHelpEvent*>(e);
+    QRect obszar;
+    const QString napis = pelnyNapisPod(pomoc->pos(), &obszar);
+    if (napis.isEmpty()) {
+        QToolTip::hideText();
+        e->ignore();
+    } else {
+        QToolTip::showText(pomoc->globalPos(),
+                           Qt::mightBeRichText(napis) ? Qt::convertFromPlainText(napis) : napis,
+                           viewport(), obszar);
+    }
+    return true;
+}
+
 void TNaglowekSiatki::paintSection(QPainter* p, const QRect& rect, int kolumna) const {
     const TDefinicjaSiatki& def = *siatka_.definicja_;
     const QRect r = rect.adjusted(0, siatka_.wysokoscPasma_, 0, 0);
@@ -55,12 +153,20 @@ void TNaglowekSiatki::paintSection(QPainter* p, const QRect& rect, int kolumna) 
     p->drawLine(r.topRight(), r.bottomRight());
     p->drawLine(r.bottomLeft(), r.bottomRight());
     p->setPen(palette().color(QPalette::ButtonText));
-    // Captions wrap at blanks; only a word wider than the column is broken inside.
-    QTextOption opcje(Qt::AlignCenter);
-    opcje.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Captions wrap between words only; one that still does not fit ends in an ellipsis.
+    p->setFont(font());
+    const QFontMetricsF miary(font());
+    const QRectF pole = poleNapisuKolumny(rect);
+    const TUlozonyNapis napis = UlozNapis(def.Kolumny[kolumna].Naglowek, miary, pole.size());
+    const qreal wysokosc = napis.Linie.size() * miary.lineSpacing() - miary.leading();
+    qreal y = pole.top() + (pole.height() - wysokosc) / 2;
     p->save();
     p->setClipRect(r);
-    p->drawText(QRectF(r.adjusted(kMarginesTekstu, 2, -kMarginesTekstu, -2)), def.Kolumny[kolumna].Naglowek, opcje);
+    for (const QString& linia : napis.Linie) {
+        p->drawText(QRectF(pole.left(), y, pole.width(), miary.height()),
+                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, linia);
+        y += miary.lineSpacing();
+    }
     p->restore();
     if (siatka_.model_->KolumnaSortowania() == kolumna) {
         // A small triangle at the top: up for ascending, down for descending.
@@ -84,27 +190,16 @@ void TNaglowekSiatki::paintEvent(QPaintEvent* e) {
     p.setClipRect(e->rect());
     const TDefinicjaSiatki& def = *siatka_.definicja_;
     const QColor tloDomyslne = palette().color(QPalette::Button);
-    for (const TUkladSiatki::TPasmo& pasmo : siatka_.uklad_->Pasma()) {
+    for (const TPasmoWidoku& pasmo : pasmaWidoku()) {
         const TPasmoSiatki& d = def.Pasma[pasmo.Definicja];
-        if (d.Przypiete != przypiety_ || !pasmo.Widoczne) continue;
-        int x1 = INT_MAX;
-        int x2 = INT_MIN;
-        for (int k : pasmo.Kolumny) {
-            if (isSectionHidden(k)) continue;
-            const int x = sectionViewportPosition(k);
-            x1 = std::min(x1, x);
-            x2 = std::max(x2, x + sectionSize(k));
-        }
-        if (x1 >= x2) continue;
-        const QRect r(x1, 0, x2 - x1, siatka_.wysokoscPasma_);
+        const QRect& r = pasmo.Prostokat;
         if (!r.intersects(e->rect())) continue;
         p.fillRect(r, d.TloNaglowka.value_or(tloDomyslne));
         p.setPen(palette().color(QPalette::Mid));
         p.drawLine(r.topRight(), r.bottomRight());
         p.drawLine(r.topLeft(), r.topRight());
         p.setPen(palette().color(QPalette::ButtonText));
-        // The caption stays in sight while a wide band is scrolled half out of view.
-        const QRect tekst = r.intersected(viewport()->rect()).adjusted(kMarginesTekstu, 0, -kMarginesTekstu, 0);
+        const QRect tekst = poleNapisuPasma(r);
         p.drawText(tekst, Qt::AlignCenter | Qt::TextSingleLine,
                    fontMetrics().elidedText(d.Naglowek, Qt::ElideRight, tekst.width()));
     }
@@ -991,7 +1086,19 @@ void TSiatka::ZakonczWyszukiwanie() {
 void TSiatka::PokazDostosowanie(const QPoint& globalnie) {
     auto* okno = new TDostosowanieSiatki(*this, this);
     okno->setAttribute(Qt::WA_DeleteOnClose);
-    okno->move(globalnie);
+    // The whole list on the screen it opens on, at the point asked for where it fits there.
+    const QScreen* ekran = QGuiApplication::screenAt(globalnie);
+    if (!ekran) ekran = screen();
+    const QRect dostepne = ekran ? ekran->availableGeometry() : QRect();
+    okno->DopasujRozmiar(dostepne);
+    QPoint miejsce = globalnie;
+    if (!dostepne.isEmpty()) {
+        const int x = std::max(dostepne.left(), dostepne.right() + 1 - okno->width());
+        const int y = std::max(dostepne.top(), dostepne.bottom() + 1 - okno->height());
+        miejsce = QPoint(std::clamp(miejsce.x(), dostepne.left(), x),
+                         std::clamp(miejsce.y(), dostepne.top(), y));
+    }
+    okno->move(miejsce);
     okno->show();
 }
 

@@ -3,14 +3,25 @@
 #pragma once
 
 #include <QAbstractItemDelegate>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
 #include <QStaticText>
+#include <QStringList>
 #include <QTableView>
 
 namespace tavik {
 
 class TSiatka;
+
+// A caption laid out in its box: lines break only between words. When the words still do not
+// fit (a word wider than the box, or more lines than the box holds), the last line that fits
+// ends in "…" and the caption counts as cut; its whole text is then shown as a tooltip.
+struct TUlozonyNapis {
+    QStringList Linie;
+    bool Sciety = false;
+};
+TUlozonyNapis UlozNapis(const QString& tekst, const QFontMetricsF& miary, const QSizeF& pole);
 
 // Column captions in the lower part, band captions over the columns of each band on top.
 class TNaglowekSiatki : public QHeaderView {
@@ -26,9 +37,21 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
 
 private:
+    struct TPasmoWidoku {
+        QRect Prostokat;  // in viewport coordinates, band row only
+        int Definicja;
+    };
     bool wPasmie(const QPoint& p) const;
+    // The shown bands of this header, each over its shown columns.
+    QList<TPasmoWidoku> pasmaWidoku() const;
+    // Where the caption of a band or of a column section is written.
+    QRect poleNapisuPasma(const QRect& pasmo) const;
+    QRectF poleNapisuKolumny(const QRect& sekcja) const;
+    // The whole caption under a viewport point when it is shown cut there, else empty.
+    QString pelnyNapisPod(const QPoint& p, QRect* obszar) const;
     TSiatka& siatka_;
     bool przypiety_;
     bool naciskWPasmie_ = false;

@@ -8,8 +8,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeySequence>
+#include <QLocale>
+#include <QTranslator>
 
 #include <dlfcn.h>
+
+#include <optional>
 
 using namespace tavik;
 using testy::Instalacja;
@@ -187,6 +192,92 @@ TEST_F(Uruchomienie, OknoGlowneLaczySieZObiemaBazami) {
             EXPECT_TRUE(pytania_.skrypt.komunikaty()[0].startsWith("Błąd: Nie udało się połączyć z bazą danych: "));
         }
         okno.close();
+    }
+}
+
+// What Qt's own widgets would say right now: a file dialog label, two key names, the locale.
+struct Jezyk {
+    QString etykieta, klawisze, lokal;
+    static Jezyk Teraz() {
+        return {QCoreApplication::translate("QFileDialog", "Look in:"),
+                QKeySequence(Qt::Key_PageDown).toString(QKeySequence::NativeText) + QLatin1Char(' ') +
+                    QKeySequence(Qt::Key_Home).toString(QKeySequence::NativeText),
+                QLocale().name()};
+    }
+    bool operator==(const Jezyk&) const = default;
+    friend std::ostream& operator<<(std::ostream& o, const Jezyk& j) {
+        return o << '{' << j.etykieta.toStdString() << " | " << j.klawisze.toStdString() << " | "
+                 << j.lokal.toStdString() << '}';
+    }
+};
+
+// The host's own translator: one text of its own, nothing else.
+class TlumaczHosta : public QTranslator {
+public:
+    QString translate(const char* kontekst, const char* tekst, const char*, int) const override {
+        return qstrcmp(kontekst, "QFileDialog") == 0 && qstrcmp(tekst, "Look in:") == 0
+                   ? QStringLiteral("Host: Look in:")
+                   : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+// Notes the language each message is shown in.
+class PytaniaZJezykiem : public TPytaniaSkrypt {
+public:
+    void Komunikat(const QString& tekst, Ikona ikona) override {
+        widziane.push_back(Jezyk::Teraz());
+        TPytaniaSkrypt::Komunikat(tekst, ikona);
+    }
+    std::vector<Jezyk> widziane;
+};
+
+// The host's language in force for one test.
+struct JezykHosta {
+    JezykHosta() {
+        QCoreApplication::installTranslator(&tlumacz);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    ~JezykHosta() {
+        QCoreApplication::removeTranslator(&tlumacz);
+        QLocale::setDefault(poprzedni);
+    }
+    QLocale poprzedni;
+    TlumaczHosta tlumacz;
+};
+
+TEST_F(Uruchomienie, JezykModuluObowiazujeTylkoWBieguIWracaJezykHosta) {
+    JezykHosta jezykHosta;
+    const Jezyk hosta = Jezyk::Teraz();
+    ASSERT_EQ(hosta, (Jezyk{"Host: Look in:", "PgDown Home", "en_US"}));
+    // Qt's Polish texts, the key names as on the keys (Qt's file says "Katalog domowy").
+    const Jezyk modulu{"Szukaj w:", "PgDn Home", "pl_PL"};
+
+    enum class Wyjscie { BrakApi, NieudanyStart, OknoZamkniete, WyjatekOkna };
+    for (const Wyjscie wyjscie :
+         {Wyjscie::BrakApi, Wyjscie::NieudanyStart, Wyjscie::OknoZamkniete, Wyjscie::WyjatekOkna}) {
+        SCOPED_TRACE(static_cast<int>(wyjscie));
+        api_.daje_konfiguracje = wyjscie != Wyjscie::BrakApi;
+        QFile::remove(inst_.host() + "config.xml");
+        if (wyjscie == Wyjscie::OknoZamkniete || wyjscie == Wyjscie::WyjatekOkna)
+            inst_.zapiszConfig(Instalacja::config(Instalacja::wpis("Biuro", "SYSDBA", "")));
+        std::optional<Jezyk> wOknie;
+        UstawPokazOknaGlownego([&](TPolaczenie&, q7::IQ7PubliczneApi*, const QByteArray&) {
+            wOknie = Jezyk::Teraz();
+            if (wyjscie == Wyjscie::WyjatekOkna) throw std::runtime_error("awaria okna");
+            return std::make_unique<QObject>();
+        });
+        PytaniaZJezykiem pytania;
+        TPytania* poprzednie = UstawPytania(&pytania);
+        UruchomModul(&api_);
+        UstawPytania(poprzednie);
+
+        std::vector<Jezyk> widziane = pytania.widziane;
+        if (wOknie) widziane.push_back(*wOknie);
+        ASSERT_EQ(widziane.size(), 1u) << "one message or one window on each way out";
+        EXPECT_EQ(widziane.front(), modulu);
+        EXPECT_EQ(Jezyk::Teraz(), hosta);
+        EXPECT_TRUE(takieSame(q7::Formaty(), formatyHosta()));
     }
 }
 

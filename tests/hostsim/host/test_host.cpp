@@ -115,6 +115,7 @@ TEST(BrevikHost, RunsTheRegisteredModuleWithItsSession) {
     EXPECT_TRUE(p.wyjscie.contains("Moduł: Testowy")) << opis(p);
     EXPECT_EQ(r.value("run"), "1");
     EXPECT_EQ(r.value("uruchom"), "1");
+    EXPECT_EQ(r.value("aplikacja"), "Brevik SQL") << "message boxes carry the suite's name";
 
     EXPECT_EQ(r.value("konfiguracja"), "answered");
     EXPECT_EQ(r.value("konfiguracja.qi"), "ok");

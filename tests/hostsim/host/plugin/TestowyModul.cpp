@@ -1,8 +1,10 @@
 // Main library of the test plug-in. Uruchom asks the host for its three interfaces and an
-// unknown one and writes what it got, one "key=value" line at a time, into the file named by
-// TESTOWY_RAPORT. With TESTOWY_OKNO=1 it also shows a modal dialog.
+// unknown one and writes what it got, and the application's display name, one "key=value" line
+// at a time, into the file named by TESTOWY_RAPORT. With TESTOWY_OKNO=1 it also shows a modal
+// dialog.
 #include "host/api/Q7Interfejsy.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QImage>
@@ -67,6 +69,8 @@ public:
 
     void Uruchom(IQ7PubliczneApi* api) override {
         raport(QStringLiteral("uruchom"), 1);
+        // What message boxes are titled with.
+        raport(QStringLiteral("aplikacja"), QApplication::applicationDisplayName());
         if (!api) return;
         api_ = api;
         api_->AddRef();
