@@ -1,11 +1,15 @@
 // tavik-rtf2html FILE.rtf: prints the HTML page that an e-mail template becomes, in UTF-8,
-// so that an office can check its templates before sending.
+// so that an office can check its templates before sending. A template that reads but is damaged
+// the way a cut-off or glued file is (groups left open at its end, more after the brace that ends
+// the document) gets a warning on standard error; the page and the exit status stay as they are.
 #include "mail/uRichEditToHtml.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -14,9 +18,7 @@ void Blad(const QString& tekst) {
     std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Uruchom(int argc, char** argv) {
     if (argc != 2) {
         Blad(QStringLiteral("użycie: tavik-rtf2html PLIK.rtf"));
         return 2;
@@ -42,16 +44,39 @@ int main(int argc, char** argv) {
         return 1;
     }
     QString html;
+    tavik::rtf::UwagiCzytania uwagi;
     try {
-        html = tavik::TKonwerterRTF().RtfToHtml(dane);
+        html = tavik::TKonwerterRTF().RtfToHtml(dane, &uwagi);
+    } catch (const tavik::rtf::BrakPamieciRtf& e) {
+        Blad(QStringLiteral("nie można zamienić pliku „%1”: %2").arg(sciezka, QString::fromUtf8(e.what())));
+        return 3;
     } catch (const tavik::rtf::BladRtf& e) {
         Blad(QStringLiteral("plik „%1” nie jest poprawnym wzorcem: %2").arg(sciezka, QString::fromUtf8(e.what())));
         return 3;
     }
-    const QByteArray utf8 = html.toUtf8();
+    if (uwagi.niezamknieteGrupy > 0)
+        Blad(QStringLiteral("uwaga: plik „%1” kończy się przed zamknięciem wszystkich grup (niezamkniętych: %2).")
+                 .arg(sciezka)
+                 .arg(uwagi.niezamknieteGrupy));
+    if (uwagi.tekstZaKoncem)
+        Blad(QStringLiteral("uwaga: w pliku „%1” po nawiasie „}” kończącym dokument jest jeszcze tekst; pominięto go.")
+                 .arg(sciezka));
+    const QByteArray utf8 = std::exchange(html, QString()).toUtf8();
     if (std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout) != size_t(utf8.size()) || std::fflush(stdout) != 0) {
         Blad(QStringLiteral("nie można wypisać wyniku."));
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Uruchom(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Past the conversion, which reports this itself: reading the file or writing the page.
+        Blad(QStringLiteral("za mało pamięci."));
+        return 1;
+    }
 }

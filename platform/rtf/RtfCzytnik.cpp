@@ -2,12 +2,15 @@
 
 #include "platform/rtf/StronyKodowe.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <new>
+#include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tavik::rtf {
@@ -16,6 +19,33 @@ namespace {
 
 // No real document nests groups this deep; past it the input is treated as hostile.
 constexpr std::size_t MAKS_GLEBOKOSC = 1000;
+
+// No real document needs more entries than these in its tables; later entries are ignored, so
+// that a crafted table cannot make the reader keep more than a few hundred kilobytes for it.
+constexpr std::size_t MAKS_CZCIONEK = 4096;
+constexpr std::size_t MAKS_KOLOROW = 4096;
+constexpr std::size_t MAKS_LIST = 4096;         // lists and list overrides, each
+constexpr std::size_t MAKS_POZIOMOW_LISTY = 9;  // \ilvl runs from 0 to 8
+// Of a level text only its first characters tell a symbol from "nothing".
+constexpr qsizetype MAKS_TEKST_POZIOMU = 16;
+
+// Text waiting to be handed on is handed on in pieces of about this many bytes or characters,
+// wherever that gives the same result, so that a long run without control words (a colour table
+// of nothing but ';') is never held twice over.
+constexpr qsizetype KAWALEK_TEKSTU = 65536;
+
+// Code pages whose bytes decode one by one, so that decoding a run in pieces gives what decoding
+// it whole does. Double-byte code pages, UTF-8 and those that compose characters (Hebrew,
+// Vietnamese) are not among them: their runs are decoded whole.
+bool CzyJednobajtowa(int strona) {
+    switch (strona) {
+    case 437: case 850: case 852: case 866: case 874: case 1250: case 1251: case 1252: case 1253:
+    case 1254: case 1256: case 1257: case 10000:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // Where the text of the current group goes.
 enum class Cel : std::uint8_t {
@@ -45,7 +75,7 @@ struct Stan {
     // character
     int czcionka = -1;         // -1: the default font (\deff)
     int polPunkty = 24;
-    int kolor = 0;
+    int kolor = -1;            // -1: no \cf, the automatic colour
     bool b = false, i = false, u = false, s = false, ukryty = false;
     int uc = 1;
     // paragraph
@@ -57,7 +87,7 @@ struct Stan {
     void ResetZnaku() {
         czcionka = -1;
         polPunkty = 24;
-        kolor = 0;
+        kolor = -1;
         b = i = u = s = ukryty = false;
     }
     void ResetAkapitu() {
@@ -88,9 +118,59 @@ enum class Slowo : std::uint8_t {
     Zwj, Zwnj, Ltrmark, Rtlmark,
 };
 
-const QHash<QByteArray, Slowo>& Slowa() {
-    static const QHash<QByteArray, Slowo> slowa = [] {
-        QHash<QByteArray, Slowo> s{
+// Control words by name: an open-addressing table over string literals, so that a lookup (one
+// per control word of the document) costs a short hash and a comparison, and no copy of the name.
+class TabelaSlow {
+public:
+    TabelaSlow(std::initializer_list<std::pair<std::string_view, Slowo>> slowa) {
+        for (const auto& [nazwa, slowo] : slowa) emplace(nazwa, slowo);
+    }
+
+    // The first meaning given to a name stays.
+    void emplace(std::string_view nazwa, Slowo slowo) {
+        std::size_t i = Skrot(nazwa) & MASKA;
+        while (pozycje_[i].slowo != Slowo::Nieznane) {
+            if (pozycje_[i].nazwa == nazwa) return;
+            i = (i + 1) & MASKA;
+        }
+        pozycje_[i] = {nazwa, slowo};
+    }
+
+    Slowo Znajdz(std::string_view nazwa) const {
+        for (std::size_t i = Skrot(nazwa) & MASKA;; i = (i + 1) & MASKA) {
+            const Pozycja& p = pozycje_[i];
+            if (p.slowo == Slowo::Nieznane || TeSame(p.nazwa, nazwa)) return p.slowo;
+        }
+    }
+
+private:
+    static constexpr std::size_t ROZMIAR = 1024;  // a power of two, well over twice the words
+    static constexpr std::size_t MASKA = ROZMIAR - 1;
+
+    // Names are short: a plain loop beats a call of memcmp.
+    static bool TeSame(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+
+    static std::size_t Skrot(std::string_view nazwa) {
+        std::uint32_t h = 2166136261u;  // FNV-1a
+        for (char c : nazwa) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        return h ^ (h >> 15);
+    }
+
+    struct Pozycja {
+        std::string_view nazwa;
+        Slowo slowo = Slowo::Nieznane;
+    };
+    std::array<Pozycja, ROZMIAR> pozycje_{};
+};
+
+const TabelaSlow& Slowa() {
+    static const TabelaSlow slowa = [] {
+        TabelaSlow s{
             {"fonttbl", Slowo::FontTbl}, {"colortbl", Slowo::ColorTbl},
             {"listtable", Slowo::ListTable}, {"list", Slowo::List}, {"listlevel", Slowo::ListLevel},
             {"leveltext", Slowo::LevelText}, {"listoverridetable", Slowo::ListOverrideTable},
@@ -124,7 +204,7 @@ const QHash<QByteArray, Slowo>& Slowa() {
         for (const char* w : {"uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash",
                               "ulth", "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash",
                               "ululdbwave", "ulw", "ulwave"})
-            s.insert(w, Slowo::Ul);
+            s.emplace(w, Slowo::Ul);
         // Destinations whose content is not part of the visible text.
         for (const char* w :
              {"info", "stylesheet", "pict", "object", "header", "headerl", "headerr", "headerf",
@@ -141,7 +221,7 @@ const QHash<QByteArray, Slowo>& Slowa() {
               "objclass", "objname", "result", "listname", "listpicture", "levelnumbers",
               "lfolevel", "picprop", "blipuid", "defchp", "defpap", "fldtype", "htmltag",
               "mhtmltag", "protusertbl", "xform", "ebcstart", "ebcend", "docfmt"})
-            s.insert(w, Slowo::Pomin);
+            s.emplace(w, Slowo::Pomin);
         return s;
     }();
     return slowa;
@@ -163,10 +243,11 @@ struct Czcionka {
 
 class Czytnik {
 public:
-    Czytnik(const QByteArray& dane, const QString& krojZastepczy)
-        : p_(dane.constData()), koniec_(dane.constData() + dane.size()), krojZastepczy_(krojZastepczy) {}
+    Czytnik(const QByteArray& dane, const QString& krojZastepczy, const std::function<void(const AkapitRtf&)>& odbiorca)
+        : p_(dane.constData()), koniec_(dane.constData() + dane.size()), krojZastepczy_(krojZastepczy),
+          odbiorca_(odbiorca) {}
 
-    Dokument Czytaj();
+    void Czytaj(UwagiCzytania* uwagi);
 
 private:
     // input
@@ -180,13 +261,16 @@ private:
     void UstawCel(Cel cel);
 
     // text
-    void Bajt(char b);
+    void Bajty(const char* poczatek, qsizetype ile);
+    void Bajt(char b) { Bajty(&b, 1); }
     void Znak(char16_t z);
+    void Zdekoduj();
     void Oproznij();
-    void Dostarcz(const QString& tekst);
+    void Dostarcz(QStringView tekst);
     int StronaKodowa() const;
     int StronaKodowaCzcionki(int nr) const;
-    FormatZnaku Format();
+    const FormatZnaku* Format();
+    void UniewaznijFormaty();
 
     // paragraphs
     void ZakonczAkapit();
@@ -199,6 +283,7 @@ private:
     const char* p_;
     const char* koniec_;
     QString krojZastepczy_;
+    const std::function<void(const AkapitRtf&)>& odbiorca_;
 
     Stan st_;
     std::vector<Stan> stos_;
@@ -228,22 +313,55 @@ private:
     int nadpisanieListId_ = 0;
     int nadpisanieLs_ = 0;
 
-    // text bytes waiting to be decoded in one code page
-    QByteArray bajty_;
+    // Text read but not yet handed to its destination: bytes waiting to be decoded in one code
+    // page, and before them the characters decoded so far. Both are handed on whenever something
+    // that could change their destination, format or code page comes (a group, a control word
+    // other than a character), so that a run of text goes to its paragraph in one piece.
+    std::string bajty_;
+    QString tekst_;
 
-    // format cache
-    bool formatWazny_ = false;
-    std::array<int, 4> kluczFormatu_{};
-    FormatZnaku format_;
+    // Every format that a run of the paragraphs being read may point to; emptied between
+    // paragraphs once it grows.
+    std::deque<FormatZnaku> pamiecFormatow_;
+    // The character formats met last, by the state that makes them: text that switches between a
+    // few formats (bold on, bold off) finds its format here.
+    // What makes a format: the font, the size, the colour and the four marks, in two words.
+    struct KluczFormatu {
+        std::uint64_t a = 0, b = 0;
+        bool operator==(const KluczFormatu&) const = default;
+    };
+    struct ZapamietanyFormat {
+        KluczFormatu klucz;
+        const FormatZnaku* format = nullptr;
+    };
+    std::array<ZapamietanyFormat, 8> formaty_;
+    std::size_t formatow_ = 0;   // entries of formaty_ in use
+    std::size_t nastepny_ = 0;   // the entry to replace next
+    std::size_t ostatniFormat_ = 0;  // the entry found last
 
-    Akapit akapit_;
-    Akapit znacznik_;
-    Dokument dok_;
+    // The paragraph being read, the list marker read for it, and the paragraph handed on; their
+    // buffers serve paragraph after paragraph.
+    AkapitRtf akapit_;
+    AkapitRtf znacznik_;
+    AkapitRtf gotowy_;
     detail::Dekoder dekoder_;
 };
 
 bool CzyLitera(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool CzyCyfra(char c) { return c >= '0' && c <= '9'; }
+
+// A byte that is text wherever it stands: not a brace, a backslash, a line break, a zero or a tab.
+bool CzyZwyklyBajt(char c) {
+    static constexpr auto zwykle = [] {
+        std::array<bool, 256> z{};
+        for (int b = 0; b < 256; ++b) z[std::size_t(b)] = true;
+        for (unsigned char b : {'{', '}', '\\', '\r', '\n', '\0', '\t'}) z[b] = false;
+        return z;
+    }();
+    return zwykle[static_cast<unsigned char>(c)];
+}
+
+bool CzyOdstep(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
 
 int WartoscHex(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -252,11 +370,11 @@ int WartoscHex(char c) {
     return -1;
 }
 
-Dokument Czytnik::Czytaj() {
+void Czytnik::Czytaj(UwagiCzytania* uwagi) {
     // Leading blanks and a UTF-8 byte-order mark are tolerated.
     if (koniec_ - p_ >= 3 && p_[0] == '\xEF' && p_[1] == '\xBB' && p_[2] == '\xBF') p_ += 3;
-    while (!Koniec() && (*p_ == ' ' || *p_ == '\t' || *p_ == '\r' || *p_ == '\n' || *p_ == '\0')) ++p_;
-    if (Koniec()) return {};
+    while (!Koniec() && CzyOdstep(*p_)) ++p_;
+    if (Koniec()) return;
     if (koniec_ - p_ < 5 || std::string_view(p_, 5) != "{\\rtf")
         throw BladRtf("Dane nie są dokumentem RTF.");
 
@@ -294,25 +412,35 @@ Dokument Czytnik::Czytaj() {
             ++p_;
             break;
         default:
-            ++p_;
             st_.gwiazdka = false;
             if (doPominiecia_ > 0) {
+                ++p_;
                 --doPominiecia_;
                 break;
             }
-            if (c == '\t')
+            if (c == '\t') {
+                ++p_;
                 Znak(u'\t');
-            else
-                Bajt(c);
+                break;
+            }
+            // A run of text bytes at once, in pieces that keep what waits for decoding small.
+            const char* poczatek = p_;
+            const char* granica = p_ + std::min<std::ptrdiff_t>(koniec_ - p_, KAWALEK_TEKSTU);
+            while (p_ < granica && CzyZwyklyBajt(*p_)) ++p_;
+            Bajty(poczatek, p_ - poczatek);
             break;
         }
     }
     // A document cut off before its closing brace keeps what it had.
     if (!zakonczony_) {
         Oproznij();
-        if (!akapit_.fragmenty.isEmpty() || !znacznik_.fragmenty.isEmpty()) ZakonczAkapit();
+        if (!akapit_.przebiegi.empty() || !znacznik_.przebiegi.empty()) ZakonczAkapit();
     }
-    return std::move(dok_);
+    if (uwagi) {
+        uwagi->niezamknieteGrupy = zakonczony_ ? 0 : int(stos_.size());
+        while (!Koniec() && CzyOdstep(*p_)) ++p_;
+        uwagi->tekstZaKoncem = zakonczony_ && !Koniec();
+    }
 }
 
 void Czytnik::OtworzGrupe() {
@@ -330,7 +458,7 @@ void Czytnik::ZamknijGrupe() {
     doPominiecia_ = 0;
     if (stos_.size() <= 1) {
         // The document group ends: the text after the last \par is the last paragraph.
-        if (!akapit_.fragmenty.isEmpty() || !znacznik_.fragmenty.isEmpty()) ZakonczAkapit();
+        if (!akapit_.przebiegi.empty() || !znacznik_.przebiegi.empty()) ZakonczAkapit();
         zakonczony_ = true;
         return;
     }
@@ -349,13 +477,14 @@ void Czytnik::ZamknietoCel(const Stan& z) {
         if (skladowa_) ZakonczKolor();
         break;
     case Cel::Lista:
-        listy_[listaId_] = poziomy_;
+        if (listy_.size() < MAKS_LIST || listy_.count(listaId_)) listy_[listaId_] = poziomy_;
         break;
     case Cel::PoziomListy:
-        poziomy_.push_back(poziom_);
+        if (poziomy_.size() < MAKS_POZIOMOW_LISTY) poziomy_.push_back(poziom_);
         break;
     case Cel::Nadpisanie:
-        nadpisania_[nadpisanieLs_] = nadpisanieListId_;
+        if (nadpisania_.size() < MAKS_LIST || nadpisania_.count(nadpisanieLs_))
+            nadpisania_[nadpisanieLs_] = nadpisanieListId_;
         break;
     case Cel::Pn:
         // Numbering is a paragraph property of the group that holds the \pn group.
@@ -374,7 +503,7 @@ void Czytnik::UstawCel(Cel cel) {
 void Czytnik::SlowoSterujace() {
     const char* start = p_;
     while (!Koniec() && CzyLitera(*p_)) ++p_;
-    const QByteArray nazwa(start, qsizetype(std::min<std::ptrdiff_t>(p_ - start, 32)));
+    const std::string_view nazwa(start, std::size_t(std::min<std::ptrdiff_t>(p_ - start, 32)));
     bool maParametr = false;
     bool ujemny = false;
     long long wartosc = 0;
@@ -391,7 +520,7 @@ void Czytnik::SlowoSterujace() {
     if (ujemny) wartosc = -wartosc;
     const int parametr = int(std::clamp<long long>(wartosc, INT32_MIN, INT32_MAX));
 
-    const Slowo slowo = Slowa().value(nazwa, Slowo::Nieznane);
+    const Slowo slowo = Slowa().Znajdz(nazwa);
     if (slowo == Slowo::Bin) {
         // Binary data is skipped whatever the destination; its length cannot run past the end.
         Oproznij();
@@ -457,8 +586,39 @@ void Czytnik::SymbolSterujacy(char c) {
     }
 }
 
+// Control words that only stand for characters, or change nothing of what decides where text
+// goes and how it looks (unknown words, \uc): the text before them need not be handed on yet.
+bool ZmieniaTylkoTekst(Slowo slowo) {
+    switch (slowo) {
+    case Slowo::Nieznane:
+    case Slowo::U:
+    case Slowo::Uc:
+    case Slowo::Tab:
+    case Slowo::Line:
+    case Slowo::Cell:
+    case Slowo::Emdash:
+    case Slowo::Endash:
+    case Slowo::Emspace:
+    case Slowo::Enspace:
+    case Slowo::Qmspace:
+    case Slowo::Bullet:
+    case Slowo::Lquote:
+    case Slowo::Rquote:
+    case Slowo::Ldblquote:
+    case Slowo::Rdblquote:
+    case Slowo::Zwj:
+    case Slowo::Zwnj:
+    case Slowo::Ltrmark:
+    case Slowo::Rtlmark:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void Czytnik::Wykonaj(Slowo slowo, bool maParametr, int parametr) {
-    Oproznij();
+    // An unknown word after \* opens a skipped destination.
+    if (st_.gwiazdka || !ZmieniaTylkoTekst(slowo)) Oproznij();
     const bool gwiazdka = st_.gwiazdka;
     st_.gwiazdka = false;
     const bool wlacz = !maParametr || parametr != 0;
@@ -468,6 +628,18 @@ void Czytnik::Wykonaj(Slowo slowo, bool maParametr, int parametr) {
         // Of an \upr group only its Unicode twin is read.
         if (slowo == Slowo::Ud) UstawCel(st_.celPrzedUpr);
         return;
+    }
+    // The marks of the body's text, the most frequent words by far, at once (as below).
+    if (cel == Cel::Tekst && !gwiazdka) {
+        switch (slowo) {
+        case Slowo::B: st_.b = wlacz; return;
+        case Slowo::I: st_.i = wlacz; return;
+        case Slowo::Ul: st_.u = wlacz; return;
+        case Slowo::UlNone: st_.u = false; return;
+        case Slowo::Strike:
+        case Slowo::StrikeD: st_.s = wlacz; return;
+        default: break;
+        }
     }
 
     switch (slowo) {
@@ -610,20 +782,20 @@ void Czytnik::Wykonaj(Slowo slowo, bool maParametr, int parametr) {
     case Slowo::Ilvl: st_.ilvl = parametr; break;
     case Slowo::Line: Znak(u'\u2028'); break;
     case Slowo::Page:
-        if (cel == Cel::Tekst && !akapit_.fragmenty.isEmpty()) Znak(u'\u2028');
+        if (cel == Cel::Tekst && !akapit_.przebiegi.empty()) Znak(u'\u2028');
         break;
     case Slowo::Sect:
-        if (cel == Cel::Tekst && !akapit_.fragmenty.isEmpty()) ZakonczAkapit();
+        if (cel == Cel::Tekst && !akapit_.przebiegi.empty()) ZakonczAkapit();
         break;
     case Slowo::Cell: Znak(u'\t'); break;
     case Slowo::Row:
         if (cel != Cel::Tekst) break;
         // The tab of the row's last cell separates nothing.
-        if (!akapit_.fragmenty.isEmpty() && akapit_.fragmenty.last().tekst.endsWith(u'\t')) {
-            akapit_.fragmenty.last().tekst.chop(1);
-            if (akapit_.fragmenty.last().tekst.isEmpty()) akapit_.fragmenty.removeLast();
+        if (!akapit_.przebiegi.empty() && akapit_.tekst.back() == u'\t') {
+            akapit_.tekst.pop_back();
+            if (akapit_.przebiegi.back().poczatek == qsizetype(akapit_.tekst.size())) akapit_.przebiegi.pop_back();
         }
-        if (!akapit_.fragmenty.isEmpty() || !znacznik_.fragmenty.isEmpty()) ZakonczAkapit();
+        if (!akapit_.przebiegi.empty() || !znacznik_.przebiegi.empty()) ZakonczAkapit();
         break;
 
     case Slowo::Plain: st_.ResetZnaku(); break;
@@ -664,24 +836,83 @@ void Czytnik::Wykonaj(Slowo slowo, bool maParametr, int parametr) {
 
 // --- text --------------------------------------------------------------------------------
 
-void Czytnik::Bajt(char b) {
+// FormatZnaku's own comparison, the cheap parts first: formats that differ mostly differ in a mark.
+bool TenSamFormat(const FormatZnaku& a, const FormatZnaku& b) {
+    return &a == &b || (a.pogrubienie == b.pogrubienie && a.kursywa == b.kursywa && a.podkreslenie == b.podkreslenie &&
+                        a.przekreslenie == b.przekreslenie && a.polPunkty == b.polPunkty && a.kolor == b.kolor &&
+                        a.kroj == b.kroj);
+}
+
+template <typename Znak>
+void DopiszDoTekstu(std::u16string& cel, const Znak* d, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i) cel.push_back(char16_t(std::make_unsigned_t<Znak>(d[i])));
+}
+
+// Appends what a paragraph keeps of the text (the characters that ZnakAkapitu lets through) as
+// a run of format `f`, joined to the last run when that has the same format. The text is UTF-16
+// or, for plain text, ASCII bytes.
+template <typename Znak>
+void Dopisz(AkapitRtf& a, const Znak* d, qsizetype n, const FormatZnaku* f) {
+    const qsizetype przed = qsizetype(a.tekst.size());
+    qsizetype poczatek = 0;  // of the characters kept as they are, not yet appended
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = char16_t(std::make_unsigned_t<Znak>(d[i]));
+        const char16_t z = detail::ZnakAkapitu(u);
+        if (z == u && z != 0) continue;
+        if (i > poczatek) DopiszDoTekstu(a.tekst, d + poczatek, i - poczatek);
+        if (z != 0) a.tekst.push_back(z);
+        poczatek = i + 1;
+    }
+    if (n > poczatek) DopiszDoTekstu(a.tekst, d + poczatek, n - poczatek);
+    if (qsizetype(a.tekst.size()) == przed) return;
+    const bool tenSam = !a.przebiegi.empty() && TenSamFormat(*a.przebiegi.back().format, *f);
+    if (!tenSam) a.przebiegi.push_back({przed, f});
+}
+
+// Empties a buffer for the next run of text, keeping its memory unless a long run made it large.
+template <typename Bufor>
+void Wyczysc(Bufor& b) {
+    if (b.capacity() > 65536)
+        b = Bufor();
+    else
+        b.resize(0);
+}
+
+bool CzyAscii(const char* bajty, qsizetype ile) {
+    for (qsizetype i = 0; i < ile; ++i)
+        if (static_cast<unsigned char>(bajty[i]) >= 0x80) return false;
+    return true;
+}
+
+void Czytnik::Bajty(const char* poczatek, qsizetype ile) {
     st_.gwiazdka = false;
     switch (st_.cel) {
     case Cel::Tekst:
     case Cel::Znacznik:
+        // ASCII text with nothing waiting before it goes straight into its paragraph: waiting
+        // would change nothing, as whatever changes the format hands on the text before it first.
+        if (bajty_.empty() && tekst_.isEmpty() && CzyAscii(poczatek, ile)) {
+            if (!st_.ukryty) Dopisz(st_.cel == Cel::Tekst ? akapit_ : znacznik_, poczatek, ile, Format());
+            break;
+        }
+        bajty_.append(poczatek, std::size_t(ile));
+        break;
     case Cel::TabelaCzcionek:
     case Cel::TabelaKolorow:
     case Cel::TekstPoziomu:
-        bajty_.append(b);
+        bajty_.append(poczatek, std::size_t(ile));
         break;
     default:
-        break;
+        return;
     }
+    if (qsizetype(bajty_.size()) >= KAWALEK_TEKSTU && CzyJednobajtowa(StronaKodowa())) Oproznij();
 }
 
 void Czytnik::Znak(char16_t z) {
-    Oproznij();
-    Dostarcz(QString(QChar(z)));
+    Zdekoduj();
+    tekst_.append(QChar(z));
+    // Nothing waits before these characters, so they may be handed on at any point.
+    if (tekst_.size() >= KAWALEK_TEKSTU) Oproznij();
 }
 
 int Czytnik::StronaKodowaCzcionki(int nr) const {
@@ -703,59 +934,82 @@ int Czytnik::StronaKodowa() const {
     return StronaKodowaCzcionki(st_.czcionka);
 }
 
-void Czytnik::Oproznij() {
-    if (bajty_.isEmpty()) return;
-    const QString tekst = dekoder_.Dekoduj(bajty_, StronaKodowa());
-    bajty_.clear();
-    Dostarcz(tekst);
+void Czytnik::Zdekoduj() {
+    if (bajty_.empty()) return;
+    dekoder_.DekodujDo(tekst_, QByteArrayView(bajty_.data(), qsizetype(bajty_.size())), StronaKodowa());
+    Wyczysc(bajty_);
 }
 
-FormatZnaku Czytnik::Format() {
-    const std::array<int, 4> klucz{st_.czcionka, st_.polPunkty, st_.kolor,
-                                   (st_.b ? 1 : 0) | (st_.i ? 2 : 0) | (st_.u ? 4 : 0) | (st_.s ? 8 : 0)};
-    if (formatWazny_ && klucz == kluczFormatu_) return format_;
+void Czytnik::Oproznij() {
+    if (tekst_.isEmpty() && !bajty_.empty() && (st_.cel == Cel::Tekst || st_.cel == Cel::Znacznik) &&
+        CzyAscii(bajty_.data(), qsizetype(bajty_.size()))) {
+        // Plain ASCII text of the body, the common case: straight into the paragraph.
+        if (!st_.ukryty)
+            Dopisz(st_.cel == Cel::Tekst ? akapit_ : znacznik_, bajty_.data(), qsizetype(bajty_.size()), Format());
+        Wyczysc(bajty_);
+        return;
+    }
+    Zdekoduj();
+    if (tekst_.isEmpty()) return;
+    Dostarcz(tekst_);
+    Wyczysc(tekst_);
+}
+
+const FormatZnaku* Czytnik::Format() {
+    const KluczFormatu klucz{
+        std::uint64_t(std::uint32_t(st_.czcionka)) << 32 | std::uint32_t(st_.polPunkty),
+        std::uint64_t(std::uint32_t(st_.kolor)) << 32 |
+            std::uint32_t((st_.b ? 1 : 0) | (st_.i ? 2 : 0) | (st_.u ? 4 : 0) | (st_.s ? 8 : 0))};
+    if (formatow_ > 0 && formaty_[ostatniFormat_].klucz == klucz) return formaty_[ostatniFormat_].format;
+    for (std::size_t i = 0; i < formatow_; ++i) {
+        if (formaty_[i].klucz == klucz) {
+            ostatniFormat_ = i;
+            return formaty_[i].format;
+        }
+    }
     FormatZnaku f;
     auto it = czcionki_.find(st_.czcionka < 0 ? deff_ : st_.czcionka);
     if (it == czcionki_.end()) it = czcionki_.find(deff_);
     f.kroj = it != czcionki_.end() ? it->second.nazwa : krojZastepczy_;
     f.polPunkty = st_.polPunkty;
-    if (st_.kolor > 0 && std::size_t(st_.kolor) < kolory_.size()) f.kolor = kolory_[std::size_t(st_.kolor)];
+    if (st_.kolor >= 0 && std::size_t(st_.kolor) < kolory_.size()) f.kolor = kolory_[std::size_t(st_.kolor)];
     f.pogrubienie = st_.b;
     f.kursywa = st_.i;
     f.podkreslenie = st_.u;
     f.przekreslenie = st_.s;
-    format_ = f;
-    kluczFormatu_ = klucz;
-    formatWazny_ = true;
-    return f;
+    pamiecFormatow_.push_back(std::move(f));
+    ostatniFormat_ = nastepny_;
+    ZapamietanyFormat& z = formaty_[nastepny_];
+    nastepny_ = (nastepny_ + 1) % formaty_.size();
+    formatow_ = std::max(formatow_, nastepny_ == 0 ? formaty_.size() : nastepny_);
+    z.klucz = klucz;
+    z.format = &pamiecFormatow_.back();
+    return z.format;
 }
 
-QString Oczysc(const QString& tekst) {
-    QString wynik;
-    wynik.reserve(tekst.size());
-    for (QChar c : tekst)
-        if (const char16_t z = detail::ZnakAkapitu(c.unicode())) wynik.append(QChar(z));
-    return wynik;
+void Czytnik::UniewaznijFormaty() {
+    formatow_ = 0;
+    nastepny_ = 0;
 }
 
-void Czytnik::Dostarcz(const QString& tekst) {
+void Czytnik::Dostarcz(QStringView tekst) {
     if (tekst.isEmpty()) return;
     switch (st_.cel) {
     case Cel::Tekst:
-        if (!st_.ukryty) akapit_.Dopisz(Oczysc(tekst), Format());
+        if (!st_.ukryty) Dopisz(akapit_, tekst.utf16(), tekst.size(), Format());
         break;
     case Cel::Znacznik:
-        if (!st_.ukryty) znacznik_.Dopisz(Oczysc(tekst), Format());
+        if (!st_.ukryty) Dopisz(znacznik_, tekst.utf16(), tekst.size(), Format());
         break;
     case Cel::TekstPoziomu:
-        poziom_.tekst += tekst;
+        poziom_.tekst += tekst.first(std::min(tekst.size(), MAKS_TEKST_POZIOMU - poziom_.tekst.size()));
         break;
     case Cel::TabelaCzcionek:
         for (QChar c : tekst) {
             if (c == u';') {
                 ZakonczCzcionke();
             } else if (czcionkaOtwarta_) {
-                czcionka_.nazwa += c;
+                detail::DopiszDoKroju(czcionka_.nazwa, c.unicode());
             }
         }
         break;
@@ -772,17 +1026,19 @@ void Czytnik::Dostarcz(const QString& tekst) {
 
 void Czytnik::ZakonczCzcionke() {
     if (!czcionkaOtwarta_) return;
+    czcionkaOtwarta_ = false;
+    if (czcionki_.size() >= MAKS_CZCIONEK && !czcionki_.count(czcionkaNr_)) return;
     czcionka_.nazwa = detail::NazwaCzcionki(czcionka_.nazwa);
     czcionki_[czcionkaNr_] = czcionka_;
-    czcionkaOtwarta_ = false;
-    formatWazny_ = false;
+    UniewaznijFormaty();
 }
 
 void Czytnik::ZakonczKolor() {
-    kolory_.push_back(skladowa_ ? Kolor::Rgb(qRgb(rgb_[0], rgb_[1], rgb_[2])) : Kolor::Automatyczny());
+    if (kolory_.size() < MAKS_KOLOROW)
+        kolory_.push_back(skladowa_ ? Kolor::Rgb(qRgb(rgb_[0], rgb_[1], rgb_[2])) : Kolor::Automatyczny());
     skladowa_ = false;
     rgb_[0] = rgb_[1] = rgb_[2] = 0;
-    formatWazny_ = false;
+    UniewaznijFormaty();
 }
 
 // --- paragraphs --------------------------------------------------------------------------
@@ -805,7 +1061,7 @@ RodzajListy Czytnik::RodzajAkapitu() const {
     case RodzajPn::Kontynuacja: return RodzajListy::Brak;
     case RodzajPn::Brak: break;
     }
-    const QString znacznik = znacznik_.Tekst();
+    const QString znacznik = QString::fromUtf16(znacznik_.tekst.data(), qsizetype(znacznik_.tekst.size()));
     if (st_.ls > 0) {
         const auto nad = nadpisania_.find(st_.ls);
         const auto lista = nad == nadpisania_.end() ? listy_.end() : listy_.find(nad->second);
@@ -827,32 +1083,81 @@ RodzajListy Czytnik::RodzajAkapitu() const {
 }
 
 void Czytnik::ZakonczAkapit() {
-    Akapit akapit;
+    AkapitRtf& akapit = gotowy_;
     akapit.wyrownanie = st_.wyrownanie;
     if (RodzajAkapitu() == RodzajListy::Punktor) {
         akapit.numeracja = Numeracja::Punktor;
-        akapit.fragmenty = std::move(akapit_.fragmenty);
+        std::swap(akapit.tekst, akapit_.tekst);
+        std::swap(akapit.przebiegi, akapit_.przebiegi);
     } else {
         // A number (or a marker of no known list) stays in the text, where the reader saw it;
         // blanks in front of it only pad the marker.
-        akapit.fragmenty = std::move(znacznik_.fragmenty);
-        while (!akapit.fragmenty.isEmpty()) {
-            QString& t = akapit.fragmenty.first().tekst;
-            while (!t.isEmpty() && t.front() == u' ') t.remove(0, 1);
-            if (!t.isEmpty()) break;
-            akapit.fragmenty.removeFirst();
+        akapit.numeracja = Numeracja::Brak;
+        std::swap(akapit.tekst, znacznik_.tekst);
+        std::swap(akapit.przebiegi, znacznik_.przebiegi);
+        qsizetype odstepy = 0;
+        while (odstepy < qsizetype(akapit.tekst.size()) && akapit.tekst[std::size_t(odstepy)] == u' ') ++odstepy;
+        if (odstepy > 0) {
+            // Runs made of blanks alone go; the others start that much earlier.
+            std::vector<AkapitRtf::Przebieg>& p = akapit.przebiegi;
+            std::size_t zostaje = 0;
+            for (std::size_t i = 0; i < p.size(); ++i) {
+                const qsizetype koniec = i + 1 < p.size() ? p[i + 1].poczatek : qsizetype(akapit.tekst.size());
+                if (koniec <= odstepy) continue;
+                p[zostaje++] = {std::max<qsizetype>(p[i].poczatek - odstepy, 0), p[i].format};
+            }
+            p.resize(zostaje);
+            akapit.tekst.erase(0, std::size_t(odstepy));
         }
-        for (const Fragment& f : akapit_.fragmenty) akapit.Dopisz(f.tekst, f.format);
+        if (akapit.przebiegi.empty()) {
+            // Without a marker the runs are the paragraph's as they are (they are joined already).
+            std::swap(akapit.tekst, akapit_.tekst);
+            std::swap(akapit.przebiegi, akapit_.przebiegi);
+        } else {
+            for (std::size_t i = 0; i < akapit_.przebiegi.size(); ++i) {
+                const QStringView t = akapit_.TekstPrzebiegu(i);
+                Dopisz(akapit, t.utf16(), t.size(), akapit_.przebiegi[i].format);
+            }
+        }
     }
-    dok_.akapity.append(std::move(akapit));
-    akapit_ = Akapit{};
-    znacznik_ = Akapit{};
+    odbiorca_(akapit);
+    for (AkapitRtf* a : {&gotowy_, &akapit_, &znacznik_}) {
+        Wyczysc(a->tekst);
+        a->przebiegi.clear();
+    }
+    // No run points to a format any more.
+    if (pamiecFormatow_.size() > 256) {
+        pamiecFormatow_.clear();
+        UniewaznijFormaty();
+    }
 }
 
 }  // namespace
 
-Dokument CzytajRtf(const QByteArray& dane, const QString& krojZastepczy) {
-    return Czytnik(dane, krojZastepczy).Czytaj();
+Akapit AkapitRtf::DoAkapitu() const {
+    Akapit a;
+    a.wyrownanie = wyrownanie;
+    a.numeracja = numeracja;
+    a.fragmenty.reserve(qsizetype(przebiegi.size()));
+    for (std::size_t i = 0; i < przebiegi.size(); ++i)
+        a.fragmenty.append(Fragment{*przebiegi[i].format, TekstPrzebiegu(i).toString()});
+    return a;
+}
+
+void CzytajRtfAkapitami(const QByteArray& dane, const QString& krojZastepczy,
+                        const std::function<void(const AkapitRtf&)>& odbiorca, UwagiCzytania* uwagi) {
+    Czytnik(dane, krojZastepczy, odbiorca).Czytaj(uwagi);
+}
+
+Dokument CzytajRtf(const QByteArray& dane, const QString& krojZastepczy, UwagiCzytania* uwagi) {
+    try {
+        Dokument dokument;
+        CzytajRtfAkapitami(
+            dane, krojZastepczy, [&](const AkapitRtf& a) { dokument.akapity.append(a.DoAkapitu()); }, uwagi);
+        return dokument;
+    } catch (const std::bad_alloc&) {
+        throw BrakPamieciRtf("Za mało pamięci, by odczytać dokument RTF.");
+    }
 }
 
 }  // namespace tavik::rtf

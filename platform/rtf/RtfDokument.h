@@ -58,6 +58,14 @@ struct Fragment {
     bool operator==(const Fragment&) const = default;
 };
 
+}  // namespace tavik::rtf
+
+// Runs are moved about as raw memory when a paragraph's list grows.
+Q_DECLARE_TYPEINFO(tavik::rtf::FormatZnaku, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(tavik::rtf::Fragment, Q_RELOCATABLE_TYPE);
+
+namespace tavik::rtf {
+
 struct Akapit {
     Wyrownanie wyrownanie = Wyrownanie::Lewo;
     Numeracja numeracja = Numeracja::Brak;
@@ -69,6 +77,12 @@ struct Akapit {
 
     bool operator==(const Akapit&) const = default;
 };
+
+}  // namespace tavik::rtf
+
+Q_DECLARE_TYPEINFO(tavik::rtf::Akapit, Q_RELOCATABLE_TYPE);
+
+namespace tavik::rtf {
 
 struct Dokument {
     QList<Akapit> akapity;
@@ -83,6 +97,12 @@ struct Dokument {
 class BladRtf : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The memory ran out while a document was read or converted: it is too large for what is free.
+class BrakPamieciRtf : public BladRtf {
+public:
+    using BladRtf::BladRtf;
 };
 
 }  // namespace tavik::rtf

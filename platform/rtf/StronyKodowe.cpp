@@ -66,34 +66,38 @@ void* Dekoder::Otworz(int strona) {
     return cd;
 }
 
-QString Dekoder::Dekoduj(const QByteArray& bajty, int strona) {
+void Dekoder::DekodujDo(QString& cel, QByteArrayView bajty, int strona) {
     bool ascii = true;
     for (char b : bajty)
         if (static_cast<unsigned char>(b) >= 0x80) { ascii = false; break; }
-    if (ascii) return QString::fromLatin1(bajty);
+    if (ascii) {
+        cel.append(QLatin1String(bajty.data(), bajty.size()));
+        return;
+    }
 
     iconv_t cd = static_cast<iconv_t>(Otworz(strona));
-    if (cd == BRAK) return QString::fromLatin1(bajty);
+    if (cd == BRAK) {
+        cel.append(QLatin1String(bajty.data(), bajty.size()));
+        return;
+    }
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
 
-    QString wynik;
-    std::array<char, 512> bufor;
-    char* wej = const_cast<char*>(bajty.constData());
+    std::array<char, 4096> bufor;
+    char* wej = const_cast<char*>(bajty.data());
     size_t zostalo = size_t(bajty.size());
     while (zostalo > 0) {
         char* wyj = bufor.data();
         size_t miejsce = bufor.size();
         const size_t r = iconv(cd, &wej, &zostalo, &wyj, &miejsce);
-        wynik += QString::fromUtf8(bufor.data(), qsizetype(bufor.size() - miejsce));
+        cel.append(QString::fromUtf8(bufor.data(), qsizetype(bufor.size() - miejsce)));
         if (r != size_t(-1)) continue;
         if (errno == E2BIG) continue;
         // A byte without a character (or a lead byte cut off at the end): mark it and go on.
-        wynik += QChar(0xFFFD);
+        cel.append(QChar(0xFFFD));
         ++wej;
         --zostalo;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    return wynik;
 }
 
 int BajtCp1250(char16_t znak) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <map>
@@ -21,7 +22,8 @@ public:
     Dekoder(const Dekoder&) = delete;
     Dekoder& operator=(const Dekoder&) = delete;
 
-    QString Dekoduj(const QByteArray& bajty, int stronaKodowa);
+    // Appends the characters of `bajty` to `cel`.
+    void DekodujDo(QString& cel, QByteArrayView bajty, int stronaKodowa);
 
 private:
     void* Otworz(int stronaKodowa);
@@ -50,15 +52,42 @@ inline char16_t ZnakAkapitu(char16_t u) {
 
 namespace tavik::rtf::detail {
 
-// A typeface name as a font table can hold it: no ';' (it ends the entry), no tabs or line
-// breaks, no characters a paragraph may not hold, no blanks around it.
+// The longest typeface name Windows knows (LF_FACESIZE less its terminating zero); a longer
+// name in a font table is cut to this length.
+inline constexpr qsizetype MAKS_DLUGOSC_KROJU = 31;
+
+// Whether a character of a font table entry belongs to the typeface name: not ';' (it ends the
+// entry), no tab or line break, nothing a paragraph may not hold. Gives the character to keep, or 0.
+inline char16_t ZnakKroju(char16_t u) {
+    const char16_t z = ZnakAkapitu(u);
+    return z == u';' || z == u'\t' || z == 0x2028 ? 0 : z;
+}
+
+// Adds one character read from a font table entry to the name being read, so that the name never
+// grows past what NazwaCzcionki keeps of it: leading blanks and characters that do not belong to
+// a name are not kept, nor is anything past MAKS_DLUGOSC_KROJU characters. NazwaCzcionki of the
+// result equals NazwaCzcionki of the whole entry.
+inline void DopiszDoKroju(QString& nazwa, char16_t u) {
+    const char16_t z = ZnakKroju(u);
+    if (z == 0 || nazwa.size() >= MAKS_DLUGOSC_KROJU) return;
+    if (nazwa.isEmpty() && QChar::isSpace(z)) return;
+    nazwa.append(QChar(z));
+}
+
+// A typeface name as a font table can hold it: only characters that ZnakKroju keeps, no blanks
+// around it, at most MAKS_DLUGOSC_KROJU UTF-16 units (a surrogate pair is never cut in half).
 inline QString NazwaCzcionki(const QString& nazwa) {
     QString wynik;
     for (QChar c : nazwa) {
-        const char16_t z = ZnakAkapitu(c.unicode());
-        if (z != 0 && z != u';' && z != u'\t' && z != 0x2028) wynik.append(QChar(z));
+        if (wynik.size() >= MAKS_DLUGOSC_KROJU) break;
+        DopiszDoKroju(wynik, c.unicode());
     }
-    return wynik.trimmed();
+    for (;;) {
+        while (!wynik.isEmpty() && wynik.back().isSpace()) wynik.chop(1);
+        if (wynik.isEmpty() || !wynik.back().isHighSurrogate()) break;
+        wynik.chop(1);
+    }
+    return wynik;
 }
 
 }  // namespace tavik::rtf::detail

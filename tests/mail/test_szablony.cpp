@@ -168,6 +168,42 @@ TEST(Rtf2Html, WypisujeHtmlWUtf8) {
     EXPECT_TRUE(w.bledy.isEmpty());
 }
 
+TEST(Rtf2Html, OstrzegaOUrwanymIDoklejonymKoncu) {
+    const struct {
+        const char* opis;
+        QByteArray rtf;
+        QString ostrzezenie;  // empty: none
+    } przypadki[] = {
+        {"cut off inside a group", testy::Rtf("{\\b pogrubiony").chopped(1),
+         u"kończy się przed zamknięciem wszystkich grup (niezamkniętych: 2)."_qs},
+        {"cut off before the document's brace", "{\\rtf1 tekst\\par", u"(niezamkniętych: 1)."_qs},
+        {"text after the document's brace", "{\\rtf1 a}}} b",
+         u"po nawiasie „}” kończącym dokument jest jeszcze tekst; pominięto go."_qs},
+        {"blanks and zeros after the brace are nothing", QByteArray("{\\rtf1 a}\r\n\0\0 ", 14), QString()},
+        {"a whole document", testy::Rtf("tekst\\par"), QString()},
+    };
+    QTemporaryDir dir;
+    for (const auto& p : przypadki) {
+        const QString sciezka = dir.filePath(u"wzor.rtf"_qs);
+        QFile f(sciezka);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(p.rtf);
+        f.close();
+
+        const Wynik w = Uruchom({sciezka});
+        EXPECT_EQ(w.kod, 0) << p.opis;
+        EXPECT_EQ(w.wyjscie, TKonwerterRTF().RtfToHtml(p.rtf).toUtf8()) << p.opis;
+        if (p.ostrzezenie.isEmpty()) {
+            EXPECT_TRUE(w.bledy.isEmpty()) << p.opis << ": " << w.bledy.toStdString();
+        } else {
+            EXPECT_TRUE(w.bledy.startsWith(u"tavik-rtf2html: uwaga: "_qs)) << p.opis << ": " << w.bledy.toStdString();
+            EXPECT_TRUE(w.bledy.contains(p.ostrzezenie)) << p.opis << ": " << w.bledy.toStdString();
+            EXPECT_TRUE(w.bledy.contains(sciezka)) << p.opis;
+            EXPECT_EQ(w.bledy.count(u'\n'), 1) << p.opis;
+        }
+    }
+}
+
 TEST(Rtf2Html, BledneWywolania) {
     QTemporaryDir dir;
     const QString nieRtf = dir.filePath(u"tekst.rtf"_qs);

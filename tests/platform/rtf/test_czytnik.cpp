@@ -240,6 +240,61 @@ TEST(Czytnik, KoloryPozaZakresemPrzycinane) {
     EXPECT_EQ(d.akapity[0].fragmenty[0].format.kolor, Kolor::Rgb(qRgb(255, 0, 7)));
 }
 
+struct PrzypadekKoloru {
+    const char* opis;
+    QByteArray rtf;
+    Kolor kolor;
+};
+
+class CzytnikKolor : public ::testing::TestWithParam<PrzypadekKoloru> {};
+
+TEST_P(CzytnikKolor, KolorZTabeli) {
+    const Dokument d = CzytajRtf(GetParam().rtf);
+    ASSERT_EQ(d.akapity.size(), 1) << GetParam().opis;
+    ASSERT_EQ(d.akapity[0].fragmenty.size(), 1) << GetParam().opis;
+    EXPECT_EQ(d.akapity[0].fragmenty[0].format.kolor, GetParam().kolor) << GetParam().opis;
+}
+
+const QByteArray JAWNY_PIERWSZY = "{\\rtf1{\\colortbl\\red255\\green0\\blue0;\\red0\\green0\\blue255;}";
+const QByteArray PUSTY_PIERWSZY = "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}";
+
+INSTANTIATE_TEST_SUITE_P(
+    Kolory, CzytnikKolor,
+    ::testing::Values(
+        PrzypadekKoloru{"\\cf0 takes an explicit first entry", JAWNY_PIERWSZY + "\\cf0 a}", Kolor::Rgb(qRgb(255, 0, 0))},
+        PrzypadekKoloru{"\\cf without a number is \\cf0", JAWNY_PIERWSZY + "\\cf a}", Kolor::Rgb(qRgb(255, 0, 0))},
+        PrzypadekKoloru{"\\cf1 is the second entry", JAWNY_PIERWSZY + "\\cf1 a}", Kolor::Rgb(qRgb(0, 0, 255))},
+        PrzypadekKoloru{"text without \\cf is automatic", JAWNY_PIERWSZY + "a}", Kolor::Automatyczny()},
+        PrzypadekKoloru{"\\plain goes back to automatic", JAWNY_PIERWSZY + "\\cf1\\plain a}", Kolor::Automatyczny()},
+        PrzypadekKoloru{"an empty first entry is automatic", PUSTY_PIERWSZY + "\\cf0 a}", Kolor::Automatyczny()},
+        PrzypadekKoloru{"an entry without values is automatic", "{\\rtf1{\\colortbl;;\\red9;}\\cf1 a}", Kolor::Automatyczny()}),
+    [](const auto& info) { return "p" + std::to_string(info.index); });
+
+struct PrzypadekKroju {
+    const char* opis;
+    QByteArray wpis;  // the name part of a font table entry
+    QString kroj;
+};
+
+class CzytnikKroj : public ::testing::TestWithParam<PrzypadekKroju> {};
+
+TEST_P(CzytnikKroj, NajwyzejTrzydziesciJedenZnakow) {
+    const Dokument d = CzytajRtf("{\\rtf1{\\fonttbl{\\f0 " + GetParam().wpis + ";}}\\f0 a}");
+    ASSERT_EQ(d.akapity.size(), 1) << GetParam().opis;
+    EXPECT_EQ(d.akapity[0].fragmenty[0].format.kroj, GetParam().kroj) << GetParam().opis;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kroje, CzytnikKroj,
+    ::testing::Values(
+        PrzypadekKroju{"a name of 100,000 characters", QByteArray(100000, 'A'), QString(31, u'A')},
+        PrzypadekKroju{"blanks in front do not count", "      " + QByteArray(40, 'B'), QString(31, u'B')},
+        PrzypadekKroju{"no blanks left where the name is cut", "Times" + QByteArray(40, ' ') + "New Roman", u"Times"_qs},
+        PrzypadekKroju{"a surrogate pair is not cut in half", QByteArray(30, 'C') + "\\u-10179?\\u-8704?",
+                       QString(30, u'C')},
+        PrzypadekKroju{"31 characters stay whole", "Microsoft Sans Serif Condensed1", u"Microsoft Sans Serif Condensed1"_qs}),
+    [](const auto& info) { return "p" + std::to_string(info.index); });
+
 TEST(Czytnik, DaneNieRtfToBlad) {
     for (const QByteArray& dane : {QByteArray("To nie jest RTF"), QByteArray("{\\rtx1 a}"), QByteArray("<html>")}) {
         try {
