@@ -1,10 +1,13 @@
 #include "ui/UFrmEdycja.h"
 
 #include "platform/pytania/Pytania.h"
+#include "platform/widgets/TEtykietaSkracana.h"
 #include "ui/UFrmEdytormemo.h"
 #include "ui/UPolaEdycji.h"
 #include "db/uPolaczenie.h"
 #include "host/stale/uStale.h"
+#include "ui/uGeometriaOkna.h"
+#include "ui/uRzadPrzyciskow.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -12,6 +15,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
@@ -183,17 +188,26 @@ void TFrmEdycja::zbuduj() {
     auto* uklad = new QVBoxLayout(this);
     uklad->setContentsMargins(6, 6, 6, 6);
     uklad->setSpacing(OdstepGrupy);
+    // The groups scroll inside the window when the screen is too low for them; the buttons
+    // stay below, always in sight.
+    przewijanie_ = new QScrollArea(this);
+    przewijanie_->setFrameShape(QFrame::NoFrame);
+    przewijanie_->setWidgetResizable(true);
+    zawartosc_ = new QWidget(przewijanie_);
+    auto* stosGrup = new QVBoxLayout(zawartosc_);
+    stosGrup->setContentsMargins(0, 0, 0, 0);
+    stosGrup->setSpacing(OdstepGrupy);
 
     for (TGrupaEdycji g : WszystkieGrupy) {
-        auto* grupa = new QGroupBox(NazwaGrupy(g), this);
+        auto* grupa = new QGroupBox(NazwaGrupy(g), zawartosc_);
         grupy_[g] = grupa;
         constexpr int Par = 3;
         QGridLayout* siatka = nowaSiatka(grupa, Par);
         int pierwszy = 0;
         if (g == TGrupaEdycji::Firma) {
-            naglowek_ = new QLabel(grupa);
-            // Names from the database, shown as they are written, never as markup.
-            naglowek_->setTextFormat(Qt::PlainText);
+            // Names from the database, shown as they are written, never as markup; a long one is
+            // cut with "…" (the whole of it in the tooltip) rather than widen the window.
+            naglowek_ = new TEtykietaSkracana(grupa);
             QFont pogrubiona = naglowek_->font();
             pogrubiona.setBold(true);
             naglowek_->setFont(pogrubiona);
@@ -214,13 +228,15 @@ void TFrmEdycja::zbuduj() {
             pierwszy = 1;
         }
         wypelnij(siatka, grupa, ukladGrup().at(g), pierwszy, 2 * Par + 1);
-        uklad->addWidget(grupa);
+        stosGrup->addWidget(grupa);
     }
-    uklad->addStretch(1);
+    stosGrup->addStretch(1);
+    przewijanie_->setWidget(zawartosc_);
+    uklad->addWidget(przewijanie_, 1);
 
-    przelacz_ = new QPushButton(QStringLiteral("Pokaż wszystkie pola edycyjne"), this);
-    zapisz_ = new QPushButton(QStringLiteral("Zapisz"), this);
-    anuluj_ = new QPushButton(QStringLiteral("Anuluj"), this);
+    przelacz_ = new TPrzycisk(QStringLiteral("Pokaż wszystkie pola edycyjne"), this);
+    zapisz_ = new TPrzycisk(QStringLiteral("Zapisz"), this);
+    anuluj_ = new TPrzycisk(QStringLiteral("Anuluj"), this);
     for (QPushButton* p : {przelacz_, zapisz_, anuluj_}) p->setAutoDefault(false);
     przelacz_->setMinimumWidth(200);
     connect(przelacz_, &QPushButton::clicked, this, &TFrmEdycja::BtnPrzelaczClick);
@@ -239,8 +255,12 @@ void TFrmEdycja::zbuduj() {
         if (k.Opis->Rodzaj == TRodzajPola::StatusWynagrodzen)
             static_cast<TWybierakStatusu*>(k.Edytor)->Wypelnij(StatusyWynagrodzen, koloryWynagrodzen());
     }
-    // Everything is shown now: the widest the window needs to be.
-    resize(std::max(sizeHint().width(), 760), sizeHint().height());
+    // Everything is shown now: the widest the window needs to be (taken from the groups, as a
+    // scroll area asks for no more than a few hundred pixels).
+    const QMargins m = uklad->contentsMargins();
+    szerokosc_ = std::max({zawartosc_->sizeHint().width(), przyciski->sizeHint().width(), 760 - m.left() - m.right()}) +
+                 m.left() + m.right();
+    resize(szerokosc_, sizeHint().height());
 }
 
 QWidget* TFrmEdycja::Pole(const QString& kolumna) const {
@@ -280,7 +300,7 @@ void TFrmEdycja::showEvent(QShowEvent* e) {
 }
 
 void TFrmEdycja::FormShow() {
-    ZastosujWidocznosc(false);
+    ZastosujWidocznosc(false, TMiejsceOkna::NadWlascicielem);
     try {
         WczytajWiersz();
     } catch (const fb::Error& e) {
@@ -291,7 +311,7 @@ void TFrmEdycja::FormShow() {
     }
 }
 
-void TFrmEdycja::ZastosujWidocznosc(bool wszystkie) {
+void TFrmEdycja::ZastosujWidocznosc(bool wszystkie, TMiejsceOkna miejsce) {
     wszystkie_ = wszystkie;
     const QString& pasma = widocznosc_.WidocznePasma;
     const QString& kolumny = widocznosc_.WidoczneKolumny;
@@ -306,11 +326,17 @@ void TFrmEdycja::ZastosujWidocznosc(bool wszystkie) {
         if (k.Opis->Rodzaj == TRodzajPola::StatusWynagrodzen)
             static_cast<TWybierakStatusu*>(k.Edytor)->Wypelnij(StatusyWynagrodzen, koloryWynagrodzen());
     }
+    przeliczUklad(zawartosc_);
     przeliczUklad(this);
     int wysokosc = WysokoscStala;
     for (const auto& [g, grupa] : grupy_)
         if (!grupa->isHidden()) wysokosc += WysokoscGrupy(g) + OdstepGrupy;
-    resize(width(), wysokosc);
+    // The design height where the screen allows it; below that the groups scroll, and the
+    // window is wider by the scroll bar so that no field goes under it.
+    int szerokosc = szerokosc_;
+    if (wysokosc > DostepnyRozmiar(*this).height())
+        szerokosc += przewijanie_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, przewijanie_);
+    DopasujDoEkranu(*this, QSize(szerokosc, wysokosc), miejsce);
 }
 
 void TFrmEdycja::WczytajWiersz() {
@@ -318,7 +344,10 @@ void TFrmEdycja::WczytajWiersz() {
     idFirmy_ = wiersz_.Znaleziony ? wiersz_.IdFirmy : -1;
     rok_ = wiersz_.Znaleziony ? wiersz_.Rok : -1;
     setWindowTitle(PodpisOkna(QStringLiteral("Edycja danych: ") + wiersz_.NazwaSkrocona));
-    naglowek_->setText(wiersz_.NazwaPelna + QStringLiteral(" - ") + wiersz_.Udzialowiec);
+    // A company without a shareholder has no separator to show.
+    naglowek_->setText(wiersz_.Udzialowiec.trimmed().isEmpty()
+                           ? wiersz_.NazwaPelna
+                           : wiersz_.NazwaPelna + QStringLiteral(" - ") + wiersz_.Udzialowiec);
 
     for (auto& [kolumna, k] : kontrolki_) {
         const TStanPola stan = StanPola(kolumna, wiersz_);
@@ -356,10 +385,10 @@ void TFrmEdycja::WczytajWiersz() {
 
 void TFrmEdycja::BtnPrzelaczClick() {
     if (przelacz_->text() == QStringLiteral("Pokaż wszystkie pola edycyjne")) {
-        ZastosujWidocznosc(true);
+        ZastosujWidocznosc(true, TMiejsceOkna::Zostaw);
         przelacz_->setText(QStringLiteral("Ukryj wyłączone pola edycyjne"));
     } else {
-        ZastosujWidocznosc(false);
+        ZastosujWidocznosc(false, TMiejsceOkna::Zostaw);
         przelacz_->setText(QStringLiteral("Pokaż wszystkie pola edycyjne"));
     }
 }

@@ -6,6 +6,7 @@
 
 #include "ledger/UWierszMiesiaca.h"
 #include "ui/UDaneEdycji.h"
+#include "ui/uGeometriaOkna.h"
 
 #include <QDialog>
 #include <QVariant>
@@ -16,6 +17,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 
 namespace tavik {
@@ -33,7 +35,9 @@ public:
     TFrmEdycja(TPolaczenie& polaczenie, TParametry& parametry, const TWidocznoscTablicy& widocznosc,
                int idDanych, QWidget* rodzic = nullptr);
 
-    // The window's height for the shown groups: 65 plus, per shown group, its height plus 3.
+    // The window's design height for the shown groups: 65 plus, per shown group, its height
+    // plus 3. A screen lower than that gets the window as high as it allows, the groups
+    // scrolling inside.
     static constexpr int WysokoscStala = 65;
     static constexpr int OdstepGrupy = 3;
 
@@ -49,6 +53,7 @@ public:
     QGroupBox* Grupa(TGrupaEdycji grupa) const;
     QGroupBox* Podgrupa(TPodgrupaPodatku podgrupa) const;
     QLabel* Naglowek() const { return naglowek_; }
+    QScrollArea* Przewijanie() const { return przewijanie_; }
     QPushButton* PrzyciskPrzelacz() const { return przelacz_; }
     QPushButton* PrzyciskZapisz() const { return zapisz_; }
     QPushButton* PrzyciskAnuluj() const { return anuluj_; }
@@ -78,7 +83,7 @@ private:
     void zbuduj();
     QWidget* utworzEdytor(const TOpisPola& opis, QWidget* rodzic);
     void FormShow();
-    void ZastosujWidocznosc(bool wszystkie);
+    void ZastosujWidocznosc(bool wszystkie, TMiejsceOkna miejsce);
     void WczytajWiersz();
     void BtnPrzelaczClick();
     void BtnZapiszClick();
@@ -104,6 +109,9 @@ private:
     std::map<TGrupaEdycji, QGroupBox*> grupy_;
     std::map<TPodgrupaPodatku, QGroupBox*> podgrupy_;
     QLabel* naglowek_ = nullptr;
+    QScrollArea* przewijanie_ = nullptr;
+    QWidget* zawartosc_ = nullptr;  // the groups, inside przewijanie_
+    int szerokosc_ = 0;             // the width for every field shown
     QPushButton* przelacz_ = nullptr;
     QPushButton* zapisz_ = nullptr;
     QPushButton* anuluj_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "ui/UPolaEdycji.h"
 #include "host/stale/uStale.h"
+#include "ui/uGeometriaOkna.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -50,10 +51,8 @@ void TFrmEdytormemo::BtnZapiszClick() {
 
 bool TFrmEdytormemo::Edytuj(QWidget* rodzic, const QString& tytul, QString& tekst) {
     TFrmEdytormemo okno(tytul, tekst, rodzic);
-    if (rodzic) {
-        const QRect obszar = rodzic->window()->frameGeometry();
-        okno.move(obszar.center() - QPoint(okno.width() / 2, okno.height() / 2));
-    }
+    // Centred on the window that opened it, and wholly on the screen.
+    DopasujDoEkranu(okno, okno.size(), TMiejsceOkna::NadWlascicielem);
     okno.exec();
     if (!okno.Zaakceptowano()) return false;
     tekst = okno.Wynik();

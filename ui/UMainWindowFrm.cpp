@@ -6,6 +6,7 @@
 #include "platform/eksport/EksportSiatki.h"
 #include "platform/pytania/Pytania.h"
 #include "host/api/Q7FormatyDat.h"
+#include "platform/widgets/TEtykietaSkracana.h"
 #include "platform/widgets/TSiatka.h"
 #include "ledger/UInfoFirmy.h"
 #include "ledger/uStartModulu.h"
@@ -17,6 +18,7 @@
 #include "db/uPolaczenie.h"
 #include "host/stale/uStale.h"
 #include "ui/uGeometriaOkna.h"
+#include "ui/uRzadPrzyciskow.h"
 #include "ui/uWykonanie.h"
 
 #include <QAction>
@@ -106,7 +108,7 @@ QLabel* etykieta(const QString& tekst, QWidget* rodzic) {
 }
 
 QPushButton* przyciskAkcji(QAction* akcja, const QString& tekst, QWidget* rodzic) {
-    auto* p = new QPushButton(tekst, rodzic);
+    auto* p = new TPrzycisk(tekst, rodzic);
     p->setEnabled(akcja->isEnabled());
     QObject::connect(p, &QPushButton::clicked, akcja, &QAction::trigger);
     QObject::connect(akcja, &QAction::changed, p, [p, akcja] { p->setEnabled(akcja->isEnabled()); });
@@ -147,6 +149,9 @@ TMainWindowFrm::TMainWindowFrm(TPolaczenie& polaczenie, q7::IQ7PubliczneApi* api
     setFont(czcionka);
     zbudujAkcje();
     zbudujOkno();
+    // On a screen smaller than the design the window comes up as large as the screen allows;
+    // the stored size and place are applied at start (przywrocUklad), fitted the same way.
+    DopasujDoEkranu(*this, RozmiarProjektu, TMiejsceOkna::NadWlascicielem);
 }
 
 TMainWindowFrm::~TMainWindowFrm() = default;
@@ -223,19 +228,22 @@ void TMainWindowFrm::zbudujOkno() {
     duza.setPixelSize(15);
     duza.setBold(true);
     tytul_->setFont(duza);
-    konfiguracja_ = etykieta(QString(), naglowek);
+    // Names from the databases: cut with "…" rather than widen the window.
+    konfiguracja_ = new TEtykietaSkracana(naglowek);
     konfiguracja_->setObjectName(QStringLiteral("konfiguracja"));
-    uzytkownik_ = etykieta(QString(), naglowek);
+    konfiguracja_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    uzytkownik_ = new TEtykietaSkracana(naglowek);
+    uzytkownik_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     uzytkownik_->setObjectName(QStringLiteral("uzytkownik"));
     auto* ukladNaglowka = new QHBoxLayout(naglowek);
     ukladNaglowka->setContentsMargins(12, 2, 12, 2);
     ukladNaglowka->addWidget(tytul_);
-    ukladNaglowka->addStretch();
+    ukladNaglowka->addSpacing(24);
     auto* prawe = new QVBoxLayout;
     prawe->setSpacing(0);
-    prawe->addWidget(konfiguracja_, 0, Qt::AlignRight);
-    prawe->addWidget(uzytkownik_, 0, Qt::AlignRight);
-    ukladNaglowka->addLayout(prawe);
+    prawe->addWidget(konfiguracja_);
+    prawe->addWidget(uzytkownik_);
+    ukladNaglowka->addLayout(prawe, 1);
 
     // 2. "Parametry".
     auto* parametry = new QGroupBox(QStringLiteral("Parametry"), this);
@@ -255,22 +263,22 @@ void TMainWindowFrm::zbudujOkno() {
     przyciskListy_ = przyciskAkcji(Akcja(QString::fromLatin1(AcnListaZadan)),
                                    QStringLiteral("[F10] Lista zadań"), parametry);
     bezStatystyk_ = new QCheckBox(QStringLiteral("Nie zliczaj statystyk dokumentów"), parametry);
-    auto* ukladParametrow = new QHBoxLayout(parametry);
-    ukladParametrow->addWidget(etykieta(QStringLiteral("Rok:"), parametry));
-    ukladParametrow->addWidget(rok_);
-    ukladParametrow->addSpacing(12);
-    ukladParametrow->addWidget(etykieta(QStringLiteral("Miesiąc:"), parametry));
-    ukladParametrow->addWidget(miesiac_);
-    ukladParametrow->addWidget(wstecz);
-    ukladParametrow->addWidget(naprzod);
-    ukladParametrow->addSpacing(12);
-    ukladParametrow->addWidget(przyciskListy_);
-    ukladParametrow->addStretch();
-    ukladParametrow->addWidget(bezStatystyk_);
-    ukladParametrow->addWidget(przyciskAkcji(Akcja(QString::fromLatin1(AcnAktualizujWybrane)),
-                                             QStringLiteral("[F3] Aktualizuj zaznaczone"), parametry));
-    ukladParametrow->addWidget(przyciskAkcji(Akcja(QString::fromLatin1(acnAktualizuj)),
-                                             QStringLiteral("[F5] Aktualizuj wszystkie"), parametry));
+    // Goes onto two lines in a window too narrow for one, rather than cut its captions.
+    auto* ukladParametrow = new TUkladRzedu(parametry);
+    ukladParametrow->DodajLewy(etykieta(QStringLiteral("Rok:"), parametry));
+    ukladParametrow->DodajLewy(rok_);
+    ukladParametrow->DodajOdstep(12);
+    ukladParametrow->DodajLewy(etykieta(QStringLiteral("Miesiąc:"), parametry));
+    ukladParametrow->DodajLewy(miesiac_);
+    ukladParametrow->DodajLewy(wstecz);
+    ukladParametrow->DodajLewy(naprzod);
+    ukladParametrow->DodajOdstep(12);
+    ukladParametrow->DodajLewy(przyciskListy_);
+    ukladParametrow->DodajPrawy(bezStatystyk_);
+    ukladParametrow->DodajPrawy(przyciskAkcji(Akcja(QString::fromLatin1(AcnAktualizujWybrane)),
+                                              QStringLiteral("[F3] Aktualizuj zaznaczone"), parametry));
+    ukladParametrow->DodajPrawy(przyciskAkcji(Akcja(QString::fromLatin1(acnAktualizuj)),
+                                              QStringLiteral("[F5] Aktualizuj wszystkie"), parametry));
     connect(rok_, &QComboBox::currentIndexChanged, this, [this] { wykonaj([this] { okresZmieniony(); }); });
     connect(miesiac_, &QComboBox::currentIndexChanged, this, [this] { wykonaj([this] { okresZmieniony(); }); });
     connect(bezStatystyk_, &QCheckBox::toggled, this, [this](bool zaznaczone) {
@@ -325,15 +333,15 @@ void TMainWindowFrm::zbudujOkno() {
     postep_->setFormat(QString());
     pasek_ = std::make_unique<TPasekPostepu>(postep_);
 
-    // 5. The buttons.
-    auto* przyciski = new QHBoxLayout;
-    przyciski->addWidget(przyciskAkcji(Akcja(QString::fromLatin1(AcnOprogramie)), QStringLiteral("O programie"), this));
+    // 5. The buttons: two lines in a window too narrow for one.
+    auto* przyciski = new TUkladRzedu;
+    przyciski->DodajLewy(przyciskAkcji(Akcja(QString::fromLatin1(AcnOprogramie)), QStringLiteral("O programie"), this));
     przyciskPomoc_ = przyciskAkcji(Akcja(QString::fromLatin1(acnPomoc)), QStringLiteral("Pomoc"), this);
     przyciskPomoc_->setVisible(false);
-    przyciski->addWidget(przyciskPomoc_);
-    przyciski->addWidget(przyciskAkcji(Akcja(QString::fromLatin1(acnustawienia)),
+    przyciski->DodajLewy(przyciskPomoc_);
+    przyciski->DodajLewy(przyciskAkcji(Akcja(QString::fromLatin1(acnustawienia)),
                                        QStringLiteral("[F2] Ustawienia i parametry domyślne"), this));
-    przyciskOperacje_ = new QPushButton(QStringLiteral("Operacje"), this);
+    przyciskOperacje_ = new TPrzycisk(QStringLiteral("Operacje"), this);
     menuOperacje_ = new QMenu(this);
     menuOperacje_->addAction(Akcja(QString::fromLatin1(AcnRaportRoczny)));
     menuOperacje_->addAction(Akcja(QString::fromLatin1(acnWykres)));
@@ -346,14 +354,13 @@ void TMainWindowFrm::zbudujOkno() {
         const QSize rozmiar = menuOperacje_->sizeHint();
         menuOperacje_->popup(przyciskOperacje_->mapToGlobal(QPoint(0, -rozmiar.height())));
     });
-    przyciski->addWidget(przyciskOperacje_);
-    przyciski->addStretch();
-    przyciski->addWidget(przyciskAkcji(Akcja(QString::fromLatin1(acnEmailWiadomosc)), QStringLiteral("[F6] Wyślij wiadomość"), this));
-    przyciski->addWidget(przyciskAkcji(Akcja(QString::fromLatin1(acnEmailZUS)), QStringLiteral("[F7] Wyślij info o ZUS"), this));
-    przyciski->addWidget(przyciskAkcji(Akcja(QString::fromLatin1(acnEmailPit)), QStringLiteral("[F8] Wyślij info o PIT/CIT"), this));
-    przyciski->addWidget(przyciskAkcji(Akcja(QString::fromLatin1(acnEmailVAT)), QStringLiteral("[F9] Wyślij info o VAT"), this));
-    przyciski->addWidget(przyciskAkcji(Akcja(QString::fromLatin1(acnEdycja)), QStringLiteral("[F4] Edycja bieżącego miesiąca"), this));
-    przyciski->addWidget(przyciskAkcji(Akcja(QString::fromLatin1(acnZamknij)), QStringLiteral("Zamknij"), this));
+    przyciski->DodajLewy(przyciskOperacje_);
+    przyciski->DodajPrawy(przyciskAkcji(Akcja(QString::fromLatin1(acnEmailWiadomosc)), QStringLiteral("[F6] Wyślij wiadomość"), this));
+    przyciski->DodajPrawy(przyciskAkcji(Akcja(QString::fromLatin1(acnEmailZUS)), QStringLiteral("[F7] Wyślij info o ZUS"), this));
+    przyciski->DodajPrawy(przyciskAkcji(Akcja(QString::fromLatin1(acnEmailPit)), QStringLiteral("[F8] Wyślij info o PIT/CIT"), this));
+    przyciski->DodajPrawy(przyciskAkcji(Akcja(QString::fromLatin1(acnEmailVAT)), QStringLiteral("[F9] Wyślij info o VAT"), this));
+    przyciski->DodajPrawy(przyciskAkcji(Akcja(QString::fromLatin1(acnEdycja)), QStringLiteral("[F4] Edycja bieżącego miesiąca"), this));
+    przyciski->DodajPrawy(przyciskAkcji(Akcja(QString::fromLatin1(acnZamknij)), QStringLiteral("Zamknij"), this));
 
     auto* srodek = new QVBoxLayout;
     srodek->setContentsMargins(6, 4, 6, 6);
@@ -703,23 +710,32 @@ void TMainWindowFrm::przywrocUklad() {
     const int wysokosc = rozmiar(liczba(klucze::OKNO_WYSOKOSC)), szerokosc = rozmiar(liczba(klucze::OKNO_SZEROKOSC));
     const int gora = liczba(klucze::OKNO_TOP), lewo = liczba(klucze::OKNO_LEFT);
     const QRect teraz = geometry();
-    QSize r = teraz.size();
+    // From the design size: the window may have been made smaller for a frame not known yet.
+    QSize r = RozmiarProjektu;
     if (wysokosc != 0) r.setHeight(wysokosc);
     if (szerokosc != 0) r.setWidth(szerokosc);
     r = r.expandedTo(minimumSize());
     // The stored values are the client area's; what has to be on a screen is the whole window
-    // with its frame (the title bar above all).
-    const QMargins m = ramka();
-    const QSize zRamka = r.grownBy(m);
+    // with its frame (the title bar above all), assumed while the window system has not told it.
+    const QMargins m = RamkaOkna(*this);
     const QList<QRect> ekrany = DostepneEkrany();
-    const auto polozenie = PolozenieNaEkranach(qint64(lewo != 0 ? lewo : teraz.left()) - m.left(),
-                                               qint64(gora != 0 ? gora : teraz.top()) - m.top(), zRamka, ekrany);
-    if (polozenie || ekrany.isEmpty()) {
-        setGeometry(QRect(polozenie ? *polozenie + QPoint(m.left(), m.top()) : teraz.topLeft(), r));
+    const QPoint zapisane(lewo != 0 ? lewo : teraz.left(), gora != 0 ? gora : teraz.top());
+    const auto polozenie = PolozenieNaEkranach(qint64(zapisane.x()) - m.left(), qint64(zapisane.y()) - m.top(),
+                                               r.grownBy(m), ekrany);
+    if (ekrany.isEmpty()) {
+        setGeometry(QRect(teraz.topLeft(), r));
+    } else if (polozenie) {
+        // On the screen it is found on, as large as that screen allows and wholly on it.
+        const QRect ekran = *EkranOkna(QRect(*polozenie, r.grownBy(m)), ekrany);
+        const QSize naEkranie = RozmiarNaObszarze(r, minimumSize(), m, ekran);
+        if (minimumWidth() > naEkranie.width() || minimumHeight() > naEkranie.height())
+            setMinimumSize(minimumSize().boundedTo(naEkranie));
+        setGeometry(QRect(PolozenieNaObszarze(*polozenie + QPoint(m.left(), m.top()), naEkranie, m, ekran), naEkranie));
     } else {
         // Stored for a place no screen shows (another monitor set-up, a damaged value): the
         // design size, centred, as if nothing had been stored.
         setGeometry(QRect(SrodekEkranu(RozmiarProjektu.grownBy(m), ekrany) + QPoint(m.left(), m.top()), RozmiarProjektu));
+        DopasujDoEkranu(*this, RozmiarProjektu, TMiejsceOkna::Zostaw);
     }
     const QString stan = parametry.CzytajTekst(f, klucz(klucze::OKNO_STATE), QString()).trimmed();
     if (stan == QLatin1String("1"))

@@ -2,6 +2,7 @@
 
 #include "host/api/Q7Runtime.h"
 #include "host/stale/uStale.h"
+#include "ui/uGeometriaOkna.h"
 
 #include <QAction>
 #include <QApplication>
@@ -394,8 +395,22 @@ void TPoleDaty::otworzKalendarz() {
         okno->close();
         setFocus();
     });
+    okno->adjustSize();
     okno->move(mapToGlobal(QPoint(0, height())));
     okno->show();
+    // Below the field, or above it when the screen has no room below; wholly on the screen.
+    // Placed once shown, with whatever frame the window system gives a popup.
+    const QRect klient = okno->geometry(), zRamka = okno->frameGeometry();
+    const QMargins ramka(klient.left() - zRamka.left(), klient.top() - zRamka.top(), zRamka.right() - klient.right(),
+                         zRamka.bottom() - klient.bottom());
+    const QRect obszar = ObszarPunktu(mapToGlobal(rect().center()));
+    const QPoint pod = mapToGlobal(QPoint(0, height()));
+    const int nad = mapToGlobal(QPoint(0, 0)).y() - zRamka.height();
+    int gora = pod.y();
+    if (pod.y() + zRamka.height() > obszar.bottom() + 1 && nad >= obszar.top()) gora = nad;
+    okno->setGeometry(QRect(PolozenieNaObszarze(QPoint(pod.x(), gora) + QPoint(ramka.left(), ramka.top()),
+                                                klient.size(), ramka, obszar),
+                            klient.size()));
 }
 
 // --- TWybierakStatusu ---

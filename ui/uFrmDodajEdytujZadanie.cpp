@@ -3,6 +3,7 @@
 #include "ledger/UZadania.h"
 #include "platform/widgets/TPolaTekstu.h"
 #include "ui/UPolaEdycji.h"
+#include "ui/uGeometriaOkna.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,6 +37,7 @@ TDodajEdytujZadanie::TDodajEdytujZadanie(bool edycja, const QString& nazwa, QWid
     uklad->addWidget(grupa);
     uklad->addLayout(przyciski);
     setFixedSize(460, sizeHint().height());
+    DopasujDoEkranu(*this, size(), TMiejsceOkna::NadWlascicielem);
 }
 
 QString TDodajEdytujZadanie::Nazwa() const { return nazwa_->text(); }

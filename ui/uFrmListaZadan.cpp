@@ -2,9 +2,12 @@
 
 #include "platform/pytania/Pytania.h"
 #include "host/api/Q7FormatyDat.h"
+#include "platform/widgets/TEtykietaSkracana.h"
 #include "platform/widgets/TPolaTekstu.h"
 #include "ui/UPolaEdycji.h"
 #include "ui/uFrmDodajEdytujZadanie.h"
+#include "ui/uGeometriaOkna.h"
+#include "ui/uRzadPrzyciskow.h"
 #include "ui/uModelZadan.h"
 #include "platform/fb/fb.h"
 
@@ -107,19 +110,19 @@ TListaZadan::TListaZadan(fb::Database& baza, int idDane, const QString& naglowek
     resize(640, 520);
 
     auto* firma = new QGroupBox(QStringLiteral("Firma i udziałowiec"), this);
-    naglowek_ = etykieta(QString(), firma);
+    // The names may be longer than the window is wide: cut with "…", the whole in the tooltip.
+    naglowek_ = new TEtykietaSkracana(firma);
     QFont pogrubiona = naglowek_->font();
     pogrubiona.setBold(true);
     naglowek_->setFont(pogrubiona);
     dataZmiany_ = etykieta(QStringLiteral("Data zmiany: "), firma);
-    zmienil_ = etykieta(QStringLiteral("Zmienił: "), firma);
+    zmienil_ = new TEtykietaSkracana(QStringLiteral("Zmienił: "), firma);
     auto* ukladFirmy = new QVBoxLayout(firma);
     ukladFirmy->addWidget(naglowek_);
     auto* zmiana = new QHBoxLayout;
     zmiana->addWidget(dataZmiany_);
     zmiana->addSpacing(24);
-    zmiana->addWidget(zmienil_);
-    zmiana->addStretch(1);
+    zmiana->addWidget(zmienil_, 1);
     ukladFirmy->addLayout(zmiana);
 
     auto* lista = new QGroupBox(QStringLiteral("Lista zadań"), this);
@@ -184,7 +187,7 @@ TListaZadan::TListaZadan(fb::Database& baza, int idDane, const QString& naglowek
     auto* przyciski = new QHBoxLayout;
     przyciski->addStretch(1);
     for (QAction* a : {acnDodaj, acnEdytuj, acnUsun, acnWyczysc, acnZapisz, acnAnuluj}) {
-        auto* p = new QPushButton(a->text(), this);
+        auto* p = new TPrzycisk(a->text(), this);
         p->setAutoDefault(false);
         p->setFocusPolicy(Qt::TabFocus);
         connect(p, &QPushButton::clicked, a, &QAction::trigger);
@@ -212,6 +215,7 @@ void TListaZadan::showEvent(QShowEvent* e) {
 }
 
 void TListaZadan::FormShow() {
+    DopasujDoEkranu(*this, size(), TMiejsceOkna::NadWlascicielem);
     naglowek_->setText(tekstNaglowka_);
     try {
         zadania_.Wczytaj();

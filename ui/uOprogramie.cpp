@@ -1,6 +1,7 @@
 #include "ui/uOprogramie.h"
 
 #include "host/stale/uStale.h"
+#include "ui/uGeometriaOkna.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -97,6 +98,7 @@ TOprogramie::TOprogramie(const QString& wersja, const QString& stronaWsparcia, Q
     uklad->addWidget(grupaInfo);
     uklad->addWidget(grupaHistoria, 1);
     uklad->addWidget(przyciski);
+    DopasujDoEkranu(*this, size(), TMiejsceOkna::NadWlascicielem);
 }
 
 }  // namespace tavik

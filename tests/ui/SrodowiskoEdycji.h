@@ -11,6 +11,7 @@
 #include "platform/fb/fb.h"
 #include "db/uPolaczenie.h"
 #include "ledger/uStartModulu.h"
+#include "ui/uGeometriaOkna.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -43,6 +44,9 @@ class Srodowisko {
         ~FormatyModulu() { q7::Formaty() = poprzednie; }
     } formaty_;
     QTemporaryDir katalog_;
+    // A screen on which every window has its design size (the offscreen platform's own is
+    // 800 × 600); a test of a smaller one sets its own.
+    tavik::TEkranyZastepcze ekrany_{{QRect(0, 0, 1920, 1200)}};
 
 public:
     Srodowisko() {

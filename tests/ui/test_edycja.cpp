@@ -298,6 +298,26 @@ TEST_F(EdytorMiesiaca, ClearedDateIsStoredAsNullAndOtherDatesStayAsTheyWere) {
     EXPECT_TRUE(s.kolumna(id, "WYN_STATUS").isNull());
 }
 
+// The heading joins the full name and the shareholder with " - "; without a shareholder (or
+// with one whose names are empty) it is the full name alone, with no separator left hanging.
+TEST_F(EdytorMiesiaca, HeadingShowsTheSeparatorOnlyWithAShareholder) {
+    s.udzialowiec(8, "", "");
+    struct Przypadek {
+        int firma, udzialowiec;
+        const char* naglowek;
+    } const przypadki[] = {
+        {10, 7, "Alfa Budownictwo sp. z o.o. - Nowak Jan"},
+        {20, 0, "Beta Handel s.c."},
+        {20, 8, "Beta Handel s.c."},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.naglowek);
+        auto okno =
+            otworz(s.wiersz(c.firma, c.udzialowiec, 2024, 3), TWidocznoscTablicy::Zbuduj({"NRFIRMY"}, {"FIRMA"}));
+        EXPECT_EQ(okno->Naglowek()->text(), c.naglowek);
+    }
+}
+
 TEST_F(EdytorMiesiaca, SaveStampsTheUserAndAnulujWritesNothing) {
     const int id = s.wiersz(10, 7, 2024, 3, {{"UWAGI", "stare"}, {"KP_CZAS", 12.5}});
     auto okno = otworzWszystko(id);

@@ -13,7 +13,10 @@
 #include "host/uInit.h"
 #include "db/uKonfiguracja.h"
 #include "db/uPolaczenie.h"
+#include "ui/uGeometriaOkna.h"
+#include "ui/uRzadPrzyciskow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -122,6 +125,10 @@ protected:
     QTemporaryDir katalog_;
     QString host_;
     TPytaniaZastepcze pytania_;
+    // A screen on which the window has its design size (the offscreen platform's own is
+    // 800 × 600); a test of a smaller one sets its own.
+    static inline const QRect DuzyEkran{0, 0, 1920, 1080};
+    TEkranyZastepcze ekrany_{{DuzyEkran}};
     TQ7FormatySystemowe zapamietane_;
 };
 
@@ -406,7 +413,7 @@ TEST_F(OknoGlowne, StrzalkaIZamkniecieWTrakcieOdswiezania) {
 // A stored place no screen shows is not used (the window comes up in its design size, centred)
 // and is not stored again; a place partly off the screen is moved until its top edge shows.
 TEST_F(OknoGlowne, ZapamietanePolozeniePozaEkranemJestPomijane) {
-    const QRect ekran = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect ekran = DuzyEkran;
     struct Przypadek {
         const char* gora;
         const char* lewo;
@@ -457,6 +464,93 @@ TEST_F(OknoGlowne, ZapamietanePolozeniePozaEkranemJestPomijane) {
                              par.CzytajTekst(-1, "OKNO_WYSOKOSC1", "?").toInt());
         EXPECT_EQ(zapisane, g) << "what is stored is where the window was";
     }
+}
+
+// The window's own buttons and check box (not those inside the grid), as the user sees them.
+QList<QAbstractButton*> przyciskiOkna(const TMainWindowFrm& okno) {
+    QList<QAbstractButton*> wynik;
+    for (QAbstractButton* b : okno.findChildren<QAbstractButton*>()) {
+        if (b->isAncestorOf(okno.Siatka()) || okno.Siatka()->isAncestorOf(b) || !b->isVisibleTo(&okno)) continue;
+        if (qobject_cast<QPushButton*>(b) || qobject_cast<QCheckBox*>(b)) wynik << b;
+    }
+    return wynik;
+}
+
+// Every caption whole: each button as wide as its caption with room at both ends, each check
+// box as wide as it asks to be, all inside the window and none over another.
+void sprawdzPrzyciski(const TMainWindowFrm& okno) {
+    const QList<QAbstractButton*> przyciski = przyciskiOkna(okno);
+    ASSERT_GE(przyciski.size(), 12);
+    QList<QRect> miejsca;
+    for (QAbstractButton* b : przyciski) {
+        SCOPED_TRACE(b->text().toStdString());
+        const QRect r(b->mapTo(&okno, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(okno.rect().contains(r)) << "at " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        if (qobject_cast<QPushButton*>(b))
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 2 * TPrzycisk::MarginesPrzycisku);
+        else
+            EXPECT_GE(b->width(), b->sizeHint().width());
+        for (const QRect& inne : miejsca) EXPECT_FALSE(r.intersects(inne));
+        miejsca << r;
+    }
+}
+
+// On a screen smaller than the design size the window is as large as the screen allows and
+// wholly on it, whatever size and place were stored; its captions stay whole at every width
+// down to the minimum, the rows going onto two lines where one is too narrow.
+TEST_F(OknoGlowne, OknoMiesciSieNaEkranieAPrzyciskiSaCale) {
+    const QRect ekran(0, 0, 1366, 768);
+    struct Przypadek {
+        const char* opis;
+        const char* lewo;
+        const char* gora;
+        const char* szerokosc;
+        const char* wysokosc;
+    } const przypadki[] = {
+        {"nothing stored", "0", "0", "0", "0"},
+        {"stored larger, partly off the screen", "500", "300", "1800", "1000"},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        {
+            const auto baza = glowna();
+            TParametry par(*baza);
+            par.ZapiszTekst(-1, "OKNO_LEFT1", c.lewo);
+            par.ZapiszTekst(-1, "OKNO_TOP1", c.gora);
+            par.ZapiszTekst(-1, "OKNO_SZEROKOSC1", c.szerokosc);
+            par.ZapiszTekst(-1, "OKNO_WYSOKOSC1", c.wysokosc);
+        }
+        const TEkranyZastepcze maly({ekran});
+        auto p = polaczenie();
+        TMainWindowFrm okno(*p, nullptr);
+        okno.UstawDzis(DzienDemo);
+        pokaz(okno);
+        QApplication::processEvents();
+        EXPECT_TRUE(ekran.contains(okno.frameGeometry()))
+            << okno.frameGeometry().x() << "," << okno.frameGeometry().y() << " " << okno.frameGeometry().width()
+            << "x" << okno.frameGeometry().height();
+        // The design height fits this screen and stays; the width gives way.
+        if (QLatin1String(c.wysokosc) == QLatin1String("0")) EXPECT_EQ(okno.height(), 731);
+        EXPECT_GE(okno.width(), 1300);
+        sprawdzPrzyciski(okno);
+        okno.UstawPominZapisUkladu(true);
+        okno.close();
+    }
+
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    okno.UstawDzis(DzienDemo);
+    pokaz(okno);
+    for (QSize rozmiar : {QSize(1490, 731), QSize(1009, 600)}) {
+        SCOPED_TRACE(rozmiar.width());
+        okno.resize(rozmiar);
+        QApplication::processEvents();
+        ASSERT_EQ(okno.size(), rozmiar);
+        sprawdzPrzyciski(okno);
+        EXPECT_GE(okno.Siatka()->height(), 300) << "the board keeps most of the window";
+    }
+    okno.UstawPominZapisUkladu(true);
+    okno.close();
 }
 
 // Names from the database are shown as they are, not as markup.
