@@ -1,0 +1,429 @@
+#include "ledger/UEdycjaFirm.h"
+
+#include "db/uPolaczenie.h"
+#include "host/stale/uStale.h"
+#include "ledger/uLog.h"
+#include "platform/fb/write_guard.h"
+
+namespace tavik {
+
+namespace {
+
+using R = TRodzajPolaFirmy;
+using Z = TZakladkaFirmy;
+
+const QStringList NieTak = {QStringLiteral("Nie"), QStringLiteral("Tak")};
+const QStringList MiesiacKwartal = {QStringLiteral("Miesiąc"), QStringLiteral("Kwartał")};
+const QString DzienTerminu = QStringLiteral("Dzień miesiąca terminu zapłaty: ");
+
+TOpisPolaFirmy pole(const char* kolumna, R rodzaj, Z zakladka, const QString& etykieta, fb::Value domyslna,
+                    int minimum = 0, int maksimum = 0, int dlugosc = 0, const QStringList& pozycje = {}) {
+    TOpisPolaFirmy p;
+    p.Kolumna = QLatin1String(kolumna);
+    p.Rodzaj = rodzaj;
+    p.Zakladka = zakladka;
+    p.Etykieta = etykieta;
+    p.Pozycje = pozycje;
+    p.Minimum = minimum;
+    p.Maksimum = maksimum;
+    p.Dlugosc = dlugosc;
+    p.Domyslna = domyslna;
+    return p;
+}
+
+TOpisPolaFirmy tekst(const char* kolumna, R rodzaj, Z zakladka, const QString& etykieta, int dlugosc) {
+    return pole(kolumna, rodzaj, zakladka, etykieta, QString(), 0, 0, dlugosc);
+}
+TOpisPolaFirmy wybor(const char* kolumna, Z zakladka, const QString& etykieta, const QStringList& pozycje,
+                     int domyslna) {
+    return pole(kolumna, R::Wybor, zakladka, etykieta, domyslna, 0, 0, 0, pozycje);
+}
+TOpisPolaFirmy flaga(const char* kolumna, Z zakladka, const QString& etykieta, int domyslna = 0) {
+    return pole(kolumna, R::Flaga, zakladka, etykieta, domyslna);
+}
+TOpisPolaFirmy dzien(const char* kolumna, Z zakladka, int minimum, int maksimum, int domyslny,
+                     const QString& etykieta = DzienTerminu) {
+    return pole(kolumna, R::Dzien, zakladka, etykieta, domyslny, minimum, maksimum);
+}
+TOpisPolaFirmy kwota(const char* kolumna, Z zakladka) {
+    return pole(kolumna, R::Kwota, zakladka, QString(), fb::Decimal::fromInt(0), 0, 999999999);
+}
+
+// One piece of a list ends at a ';' or at a blank or control character.
+bool odstep(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
+
+}  // namespace
+
+const std::vector<TOpisPolaFirmy>& PolaFirmy() {
+    static const std::vector<TOpisPolaFirmy> p = {
+        tekst("EMAIL", R::Tekst, Z::Firma, QStringLiteral("Adres e-mail:"), 250),
+        tekst("ADRESYDW", R::Memo, Z::Firma, QStringLiteral("Adresy e-mail DW: (oddzielone średnikiem)"), 500),
+        tekst("ADRESYUDW", R::Memo, Z::Firma, QStringLiteral("Adresy e-mail ukryte DW: (oddzielone średnikiem)"), 500),
+        wybor("RODZAJ_FK", Z::Firma, QStringLiteral("Rodzaj działalności:"), RodzajeKsiegowosci, -1),
+        tekst("ZUS_KONTO_BANKOWE", R::Tekst, Z::Firma, QStringLiteral("Konto bankowe ZUS:"), 50),
+        tekst("PODATEK_KONTO_BANKOWE", R::Tekst, Z::Firma, QStringLiteral("Konto bankowe podatku:"), 50),
+        flaga("ARCHIWALNA", Z::Firma, QStringLiteral("Firma archiwalna:")),
+
+        flaga("ZUS_CZY_PLACI", Z::Zus, QStringLiteral("Firma jest płatnikiem ZUS"), 1),
+        wybor("ZUS_CZY_PRAC", Z::Zus, QStringLiteral("Czy podmiot płaci ZUS pracowników:"), NieTak, 0),
+        wybor("ZUS_ZRODLO", Z::Zus, QStringLiteral("Składki pracowników"),
+              {QStringLiteral("Wprowadzane ręcznie"), QStringLiteral("Pobierane z modułu Kadry i Płace"),
+               QStringLiteral("Pobierane z modułu Kadry i Płace pomniejszone o zasiłki")},
+              0),
+        pole("ZUS_DATA_PR", R::Data, Z::Zus, QStringLiteral("Data zakończenia preferencyjnej składki ZUS:"),
+             fb::Value()),
+        dzien("TERMIN_ZUS", Z::Zus, 0, 31, 10),
+
+        wybor("PIT4_8_ZRODLO", Z::PitPracowniczy, QStringLiteral("Sposób naczytania danych:"),
+              {QStringLiteral("Wartości wpisywane ręcznie"),
+               QStringLiteral("Wartości naczytywane z modułu Kadry i Płace systemu BREVIK SQL")},
+              0),
+        wybor("PRAC_OKRES", Z::PitPracowniczy, QStringLiteral("Płatny co:"), MiesiacKwartal, 0),
+        dzien("TERMIN_PRAC", Z::PitPracowniczy, 1, 25, 20),
+        flaga("PODATEK_PIT4R", Z::PitPracowniczy, QStringLiteral("PIT-4R")),
+        flaga("PODATEK_PIT8R", Z::PitPracowniczy, QStringLiteral("PIT-8R")),
+
+        wybor("PODATEK_OKRES", Z::PitFirmowy, QStringLiteral("Płatny co:"), MiesiacKwartal, 0),
+        dzien("TERMIN_PODATEK", Z::PitFirmowy, 1, 25, 20),
+        flaga("PODATEK_PIT5", Z::PitFirmowy, QStringLiteral("PIT-5(PIT)")),
+        flaga("PODATEK_PIT5L", Z::PitFirmowy, QStringLiteral("PIT-5L(PPL)")),
+        flaga("PODATEK_PIT28", Z::PitFirmowy, QStringLiteral("PIT-28(PPE)")),
+        flaga("PODATEK_STALY", Z::PitFirmowy,
+              QStringLiteral("Zaliczki uproszczone wpisywane do PIT-5(PIT), PIT-5L(PPL):")),
+        kwota("PODATEK_STALY_KWOTA", Z::PitFirmowy),
+
+        wybor("CIT_OKRES", Z::Cit, QStringLiteral("Płatny co:"), MiesiacKwartal, 0),
+        dzien("TERMIN_CIT", Z::Cit, 1, 25, 20),
+        flaga("PODATEK_CIT", Z::Cit, QStringLiteral("CIT")),
+        flaga("PODATEK_STALY_CIT", Z::Cit, QStringLiteral("Zaliczka uproszczona  CIT:")),
+        kwota("PODATEK_STALY_CIT_KWOTA", Z::Cit),
+
+        wybor("VAT_OKRES", Z::JpkVat, QStringLiteral("Płatny co:"), MiesiacKwartal, 0),
+        dzien("TERMIN_VAT", Z::JpkVat, 1, 25, 25),
+        flaga("VAT_7", Z::JpkVat, QStringLiteral("VAT-7 (JPK)")),
+        flaga("VAT_UE", Z::JpkVat, QStringLiteral("VAT-UE")),
+        flaga("VAT_9M", Z::JpkVat, QStringLiteral("VAT-9M")),
+        flaga("VAT_8", Z::JpkVat, QStringLiteral("VAT-8")),
+        pole("VAT_KOR_KUP", R::Ukryte, Z::JpkVat, QStringLiteral("VAT korekta KUP"), 0),
+
+        tekst("UWAGI", R::Memo, Z::FirmaOpis, QString(), 5000),
+
+        flaga("WYNAGRODZENIA", Z::Wynagrodzenia, QStringLiteral("Wynagrodzenia")),
+        dzien("TERMIN_WYN", Z::Wynagrodzenia, 0, 31, 0, QStringLiteral("Termin wynagrodzenia")),
+    };
+    return p;
+}
+
+const TOpisPolaFirmy* OpisPolaFirmy(const QString& kolumna) {
+    for (const TOpisPolaFirmy& p : PolaFirmy())
+        if (p.Kolumna.compare(kolumna, Qt::CaseInsensitive) == 0) return &p;
+    return nullptr;
+}
+
+QString NazwaZakladki(TZakladkaFirmy zakladka) {
+    switch (zakladka) {
+    case Z::Firma: return QStringLiteral("Firma i Udziałowiec");
+    case Z::Zus: return QStringLiteral("ZUS");
+    case Z::PitPracowniczy: return QStringLiteral("PIT pracowniczy");
+    case Z::PitFirmowy: return QStringLiteral("PIT firmowy");
+    case Z::Cit: return QStringLiteral("CIT");
+    case Z::JpkVat: return QStringLiteral("JPK VAT");
+    case Z::FirmaOpis: return QStringLiteral("Firma opis");
+    case Z::Wynagrodzenia: return QStringLiteral("Wynagrodzenia");
+    }
+    return {};
+}
+
+TWartosciFirmy DomyslneWartosciFirmy() {
+    TWartosciFirmy w;
+    for (const TOpisPolaFirmy& p : PolaFirmy()) w[p.Kolumna] = p.Domyslna;
+    return w;
+}
+
+const QStringList& KolumnyZapisuFirmy() {
+    static const QStringList k = {
+        "RODZAJ_FK",      "UWAGI",          "ZUS_CZY_PRAC",      "ZUS_DATA_PR",
+        "PODATEK_OKRES",  "PODATEK_PIT5",   "PODATEK_PIT5L",     "PODATEK_PIT4R",
+        "PODATEK_PIT8R",  "PODATEK_PIT28",  "PODATEK_CIT",       "VAT_OKRES",
+        "VAT_7",          "VAT_8",          "VAT_UE",            "EMAIL",
+        "ZUS_KONTO_BANKOWE", "PODATEK_KONTO_BANKOWE", "PODATEK_STALY", "PODATEK_STALY_KWOTA",
+        "VAT_KOR_KUP",    "ADRESYDW",       "ADRESYUDW",         "ARCHIWALNA",
+        "TERMIN_PODATEK", "TERMIN_CIT",     "TERMIN_PRAC",       "TERMIN_VAT",
+        "TERMIN_WYN",     "CIT_OKRES",      "PRAC_OKRES",        "PODATEK_STALY_CIT",
+        "PODATEK_STALY_CIT_KWOTA", "VAT_9M", "ZUS_ZRODLO",       "TERMIN_ZUS",
+        "ZUS_CZY_PLACI",  "PIT4_8_ZRODLO",  "WYNAGRODZENIA",
+    };
+    return k;
+}
+
+// --- e-mail checks ---
+
+bool PoprawnyAdresEmail(const QString& adres) {
+    int malpy = 0;
+    bool kropkaPoMalpie = false;
+    for (const QChar c : adres) {
+        const char16_t u = c.unicode();
+        const bool dozwolony = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
+                               u == '-' || u == '.' || u == '_' || u == '@';
+        if (!dozwolony) return false;
+        if (u == '@') ++malpy;
+        if (u == '.' && malpy > 0) kropkaPoMalpie = true;
+    }
+    return malpy == 1 && kropkaPoMalpie && !adres.endsWith(QLatin1Char('.'));
+}
+
+QStringList CzesciListyEmail(const QString& lista) {
+    QStringList czesci;
+    const int n = int(lista.size());
+    int i = 0;
+    while (i < n && odstep(lista[i])) ++i;
+    while (i < n) {
+        const int poczatek = i;
+        while (i < n && !odstep(lista[i]) && lista[i] != QLatin1Char(';')) ++i;
+        czesci << lista.mid(poczatek, i - poczatek);
+        while (i < n && odstep(lista[i])) ++i;
+        if (i < n && lista[i] == QLatin1Char(';')) {
+            // A separator with nothing after it still ends a piece: the empty one behind it.
+            if (i + 1 == n) czesci << QString();
+            ++i;
+            while (i < n && odstep(lista[i])) ++i;
+        }
+    }
+    return czesci;
+}
+
+bool PoprawnaListaEmail(const QString& lista) {
+    for (const QString& adres : CzesciListyEmail(lista))
+        if (!PoprawnyAdresEmail(adres)) return false;
+    return true;
+}
+
+// --- rules between fields ---
+
+namespace {
+
+TStanZaliczki zaliczka(bool podatek, bool zaznaczona, bool przyOtwarciu) {
+    TStanZaliczki s;
+    s.Aktywna = podatek || (przyOtwarciu && zaznaczona);
+    s.Zaznaczona = s.Aktywna && zaznaczona;
+    s.KwotaWidoczna = s.Zaznaczona;
+    return s;
+}
+
+}  // namespace
+
+TStanZaliczki ZaliczkaPit(bool pit5, bool pit5l, bool zaznaczona, bool przyOtwarciu) {
+    return zaliczka(pit5 || pit5l, zaznaczona, przyOtwarciu);
+}
+
+TStanZaliczki ZaliczkaCit(bool cit, bool zaznaczona, bool przyOtwarciu) {
+    return zaliczka(cit, zaznaczona, przyOtwarciu);
+}
+
+const QString KomunikatZrodlaZus = QStringLiteral(
+    "Aby składki ZUS pobierać z modułu Kadry i Płace pomniejszone o zasiłki podmiont musi płacić ZUS pracowników");
+
+bool PoprawZrodloZus(int czyPlaciPracownikow, int& zrodlo) {
+    if (zrodlo != 2 || czyPlaciPracownikow != 0) return false;
+    zrodlo = 1;
+    return true;
+}
+
+// --- the roster row ---
+
+TEdycjaFirm::TEdycjaFirm(TPolaczenie& polaczenie, int rok) : polaczenie_(polaczenie), rok_(rok) {}
+
+bool TEdycjaFirm::Wczytaj(int idZldFirmy) {
+    fb::Query q(polaczenie_.BazaGlowna);
+    q.prepare(QStringLiteral(
+        "select f.*, coalesce(f.ZUS_CZY_PLACI, 1) as DEF_ZUS_CZY_PLACI, a.NUMBER as NR_FIRMY, "
+        "  coalesce(a.SHORTNAME, '') || ' ' || "
+        "  coalesce((select coalesce(u.NAZWISKO, '') || ' ' || coalesce(u.IMIE_PIERWSZE, '') "
+        "            from Q7_UDZIALOWCY u where u.ID = f.IDUDZIALOWCA), '') as UDZIALOWIEC "
+        "from P7341_ZLD_FIRMY f left join AD_FIRMS a on a.ID = f.IDFIRMY "
+        "where f.ID = :ID"));
+    q.bind(QStringLiteral("ID"), idZldFirmy);
+    q.execute();
+    if (!q.next()) return false;
+    TWierszFirmy w;
+    w.Znaleziony = true;
+    w.Id = int(q.field(QStringLiteral("ID")).toInt());
+    w.IdFirmy = int(q.field(QStringLiteral("IDFIRMY")).toInt());
+    w.IdUdzialowca = int(q.field(QStringLiteral("IDUDZIALOWCA")).toInt());
+    w.Rok = int(q.field(QStringLiteral("ROK")).toInt());
+    w.NrFirmy = int(q.field(QStringLiteral("NR_FIRMY")).toInt());
+    w.Udzialowiec = q.field(QStringLiteral("UDZIALOWIEC")).toString();
+    for (const QString& k : KolumnyZapisuFirmy()) w.Wartosci[k] = q.field(k);
+    // A row made before the column existed: its company has always been taken for a payer.
+    w.Wartosci[QStringLiteral("ZUS_CZY_PLACI")] = q.field(QStringLiteral("DEF_ZUS_CZY_PLACI"));
+    q.close();
+    wiersz_ = w;
+    return true;
+}
+
+QList<TPozycjaWyboru> TEdycjaFirm::ListaWyboru() {
+    // The user's own roster rows of the year are left out; rows linked only to other users stay,
+    // choosing one of them opens that row.
+    fb::Query q(polaczenie_.BazaGlowna);
+    q.prepare(QStringLiteral(
+        "select f.NUMBER as NR_FIRMY, "
+        "  coalesce(f.SHORTNAME, '') || ' ' || coalesce(u.NAZWISKO, '') || ' ' || coalesce(u.IMIE_PIERWSZE, '') "
+        "    as UDZIALOWEIEC, "
+        "  f.ID as IDFIRMY, u.ID as IDUDZIALOWCA "
+        "from AD_FIRMS f "
+        "  join Q7_ZRODLA_PRZYCHODOW zp ON f.id = zp.id_w_systemie "
+        "  join Q7_UDZIALY ud ON zp.id = ud.id_zrodla "
+        "  join q7_udzialowcy u ON ud.id_udzialowca = u.id "
+        "  join q7_lata_kalendarzowe lk ON lk.id = u.LATA_KALEND_ID "
+        "where f.testowa <> 1 and lk.NR_ROKU = :ROK "
+        "  and not exists (select 1 from P7341_ZLD_FIRMY zf "
+        "                  join P7341_ZLD_UZYTKOWNICY zu on zu.ID_ZLD_FIRMY = zf.ID "
+        "                  where zf.IDFIRMY = f.ID and zf.IDUDZIALOWCA = u.ID and zf.ROK = :ROK "
+        "                    and zu.ID_UZYTKOWNIKA = :IDU) "
+        "union "
+        "select f.NUMBER, coalesce(f.SHORTNAME, ''), f.ID, 0 "
+        "from AD_FIRMS f "
+        "where f.firm_type = 0 and f.testowa <> 1 "
+        "  and not exists (select 1 from P7341_ZLD_FIRMY zf "
+        "                  join P7341_ZLD_UZYTKOWNICY zu on zu.ID_ZLD_FIRMY = zf.ID "
+        "                  where zf.IDFIRMY = f.ID and zf.IDUDZIALOWCA = 0 and zf.ROK = :ROK "
+        "                    and zu.ID_UZYTKOWNIKA = :IDU) "
+        "order by 1, 2"));
+    q.bind(QStringLiteral("ROK"), rok_);
+    q.bind(QStringLiteral("IDU"), polaczenie_.IdUzytkownika);
+    q.execute();
+    QList<TPozycjaWyboru> lista;
+    while (q.next()) {
+        TPozycjaWyboru p;
+        p.NrFirmy = int(q.field(0).toInt());
+        p.Tekst = q.field(1).toString();
+        p.IdFirmy = int(q.field(2).toInt());
+        p.IdUdzialowca = int(q.field(3).toInt());
+        lista << p;
+    }
+    return lista;
+}
+
+int TEdycjaFirm::znajdzWiersz(int idFirmy, int idUdzialowca) {
+    const fb::Value id = fb::scalar(polaczenie_.BazaGlowna,
+                                    QStringLiteral("select first 1 ID from P7341_ZLD_FIRMY where IDFIRMY = :IDFIRMY "
+                                                   "and IDUDZIALOWCA = :IDUDZIALOWCA and ROK = :ROK order by ID"),
+                                    {{QStringLiteral("IDFIRMY"), idFirmy},
+                                     {QStringLiteral("IDUDZIALOWCA"), idUdzialowca},
+                                     {QStringLiteral("ROK"), rok_}});
+    return id.isNull() ? 0 : int(id.toInt());
+}
+
+bool TEdycjaFirm::Wybierz(const TPozycjaWyboru& pozycja) {
+    if (TrybEdycji()) return false;  // edit mode never turns back
+    const int id = znajdzWiersz(pozycja.IdFirmy, pozycja.IdUdzialowca);
+    if (id && Wczytaj(id)) {
+        wybor_ = pozycja;
+        wybrano_ = true;
+        return true;
+    }
+    wybor_ = pozycja;
+    wybrano_ = true;
+    return false;
+}
+
+QString TEdycjaFirm::Sprawdz(const TWartosciFirmy& wartosci) {
+    const auto tekst = [&](const char* kolumna) {
+        const auto it = wartosci.find(QLatin1String(kolumna));
+        return it == wartosci.end() ? QString() : it->second.toString();
+    };
+    if (!Wybrano()) return QStringLiteral("Należy wybrać firmę lub firmę i udziałowca!");
+    const int numer = TrybEdycji() ? wiersz_.NrFirmy : wybor_.NrFirmy;
+    if (!polaczenie_.MaPrawoDoFirmy(numer))
+        return QStringLiteral("Brak uprawnień do wybranej firmy. \r\nUprawnienie nadaje się w systemie BREVIK SQL!");
+    if (!PoprawnyAdresEmail(tekst("EMAIL")))
+        return QStringLiteral("Brak lub nie poprawny adres e-mail! Wprowadź adres e-mail w polu: \"Adres e-mail\". ");
+    if (!PoprawnaListaEmail(tekst("ADRESYDW")))
+        return QStringLiteral("Nie poprawny jeden z adresów e-mail w polu \"Adresy email DW\"! Pamiętaj aby adresy "
+                              "oddzielać średnikami.");
+    return {};
+}
+
+bool TEdycjaFirm::Zapisz(const TWartosciFirmy& wartosci, QString* blad) {
+    fb::Database& baza = polaczenie_.BazaGlowna;
+    const auto wiazWartosci = [&](fb::Query& q) {
+        for (const QString& k : KolumnyZapisuFirmy()) {
+            const auto it = wartosci.find(k);
+            q.bind(k, it == wartosci.end() ? fb::Value() : it->second);
+        }
+    };
+    QStringList przypisania, parametry;
+    for (const QString& k : KolumnyZapisuFirmy()) {
+        przypisania << k + QStringLiteral(" = :") + k;
+        parametry << QLatin1Char(':') + k;
+    }
+    try {
+        fb::WriteGuard zapis(baza);
+        int id = TrybEdycji() ? wiersz_.Id : 0;
+        int idFirmy = TrybEdycji() ? wiersz_.IdFirmy : wybor_.IdFirmy;
+        int idUdzialowca = TrybEdycji() ? wiersz_.IdUdzialowca : wybor_.IdUdzialowca;
+        // Another user may have added the same company since the picker looked: his row is then
+        // the one to write, rather than a second row of the same company and year.
+        if (!id) id = znajdzWiersz(idFirmy, idUdzialowca);
+        if (id) {
+            // By the row's id: a stray second row of the same company and year stays untouched.
+            fb::Query q(baza);
+            q.prepare(QStringLiteral("update P7341_ZLD_FIRMY set ") + przypisania.join(QStringLiteral(", ")) +
+                      QStringLiteral(" where ID = :ID"));
+            wiazWartosci(q);
+            q.bind(QStringLiteral("ID"), id);
+            q.execute();
+        } else {
+            id = int(baza.generatorValue(QStringLiteral("P7341_ZLD_FIRMY_GEN")));
+            fb::Query q(baza);
+            q.prepare(QStringLiteral("insert into P7341_ZLD_FIRMY (ID, ID_UZYTKOWNIKA, IDFIRMY, IDUDZIALOWCA, ROK, ") +
+                      KolumnyZapisuFirmy().join(QStringLiteral(", ")) +
+                      QStringLiteral(") values (:ID, :ID_UZYTKOWNIKA, :IDFIRMY, :IDUDZIALOWCA, :ROK, ") +
+                      parametry.join(QStringLiteral(", ")) + QStringLiteral(")"));
+            wiazWartosci(q);
+            q.bind(QStringLiteral("ID"), id);
+            // Who looks after the row is told by its user links; the column is kept for the host.
+            q.bind(QStringLiteral("ID_UZYTKOWNIKA"), -1);
+            q.bind(QStringLiteral("IDFIRMY"), idFirmy);
+            q.bind(QStringLiteral("IDUDZIALOWCA"), idUdzialowca);
+            q.bind(QStringLiteral("ROK"), rok_);
+            q.execute();
+        }
+
+        // Also brings back a link that an administrator or the user took away.
+        const fb::Value link = fb::scalar(baza,
+                                          QStringLiteral("select first 1 ID from P7341_ZLD_UZYTKOWNICY where "
+                                                         "ID_ZLD_FIRMY = :ID_ZLD_FIRMY and ID_UZYTKOWNIKA = :ID_UZYTKOWNIKA"),
+                                          {{QStringLiteral("ID_ZLD_FIRMY"), id},
+                                           {QStringLiteral("ID_UZYTKOWNIKA"), polaczenie_.IdUzytkownika}});
+        if (link.isNull())
+            fb::exec(baza,
+                     QStringLiteral(" INSERT into P7341_ZLD_UZYTKOWNICY ( ID, ID_UZYTKOWNIKA, ID_ZLD_FIRMY ) values "
+                                    "( GEN_ID(P7341_ZLD_UZYTKOWNICY_GEN ,1), :ID_UZYTKOWNIKA, :ID_ZLD_FIRMY ) "),
+                     {{QStringLiteral("ID_UZYTKOWNIKA"), polaczenie_.IdUzytkownika},
+                      {QStringLiteral("ID_ZLD_FIRMY"), id}});
+        zapis.commit();
+
+        if (!TrybEdycji()) {
+            wiersz_.Znaleziony = true;
+            wiersz_.Id = id;
+            wiersz_.IdFirmy = idFirmy;
+            wiersz_.IdUdzialowca = idUdzialowca;
+            wiersz_.Rok = rok_;
+            wiersz_.NrFirmy = wybor_.NrFirmy;
+            wiersz_.Udzialowiec = wybor_.Tekst;
+        }
+        for (const QString& k : KolumnyZapisuFirmy()) {
+            const auto it = wartosci.find(k);
+            wiersz_.Wartosci[k] = it == wartosci.end() ? fb::Value() : it->second;
+        }
+        return true;
+    } catch (const fb::Error& e) {
+        // The guard has rolled back the row and the link together.
+        qCWarning(lcLedger) << "parametry firmy nie zapisane:" << e.message();
+        if (blad) *blad = e.message();
+        return false;
+    }
+}
+
+}  // namespace tavik
