@@ -4,6 +4,7 @@
 #include "host/stale/uStale.h"
 #include "platform/pytania/Pytania.h"
 #include "platform/widgets/TPolaTekstu.h"
+#include "ui/uGeometriaOkna.h"
 #include "ui/UPolaEdycji.h"
 #include "ui/uWykonanie.h"
 
@@ -31,8 +32,6 @@ namespace {
 
 constexpr int MinimalnaSzerokosc = 800;
 constexpr int MinimalnaWysokosc = 650;
-// Room the window system takes around the window (title bar, borders) when it is placed.
-constexpr int RamkaOkna = 40;
 
 bool zaznaczone(const QCheckBox* c) { return c && c->isChecked(); }
 
@@ -307,12 +306,11 @@ void TFrmEdycjaFirm::zbuduj() {
 
     // Fixed in size: at least its design size, no larger than the screen lets it be.
     const QSize potrzebne = tresc->sizeHint() + QSize(16, przyciski->sizeHint().height() + 30);
-    QScreen* ekran = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    const QRect dostepne = ekran ? ekran->availableGeometry() : QRect(0, 0, 1366, 728);
-    const int szerokosc = std::min(std::max(MinimalnaSzerokosc, potrzebne.width()), dostepne.width());
-    const int wysokosc =
-        std::min(std::max(MinimalnaWysokosc, potrzebne.height()), std::max(200, dostepne.height() - RamkaOkna));
-    setFixedSize(szerokosc, wysokosc);
+    setMinimumSize(MinimalnaSzerokosc, MinimalnaWysokosc);
+    const QSize rozmiar = DopasujDoEkranu(
+        *this, QSize(std::max(MinimalnaSzerokosc, potrzebne.width()), std::max(MinimalnaWysokosc, potrzebne.height())),
+        TMiejsceOkna::NadWlascicielem);
+    setFixedSize(rozmiar);
 }
 
 QWidget* TFrmEdycjaFirm::Pole(const QString& kolumna) const {

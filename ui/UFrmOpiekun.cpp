@@ -3,6 +3,7 @@
 #include "db/uPolaczenie.h"
 #include "platform/pytania/Pytania.h"
 #include "ui/UPolaEdycji.h"
+#include "ui/uGeometriaOkna.h"
 #include "ui/uWykonanie.h"
 
 #include <QComboBox>
@@ -84,6 +85,7 @@ TFrmOpiekun::TFrmOpiekun(TPolaczenie& polaczenie, int rok, QWidget* rodzic)
     connect(przydziel, &QPushButton::clicked, this, Bezpiecznie(&polaczenie_, [this] { BtnPrzydzielClick(); }));
     connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
     uklad->addWidget(przyciski);
+    DopasujDoEkranu(*this, minimumSize(), TMiejsceOkna::NadWlascicielem);
 }
 
 void TFrmOpiekun::BtnPrzydzielClick() {
