@@ -15,6 +15,7 @@
 #include "ui/uKoloryTablicy.h"
 #include "ui/uKolumnyTablicy.h"
 #include "ui/uOprogramie.h"
+#include "ui/UUstawienia.h"
 #include "db/uPolaczenie.h"
 #include "host/stale/uStale.h"
 #include "ui/uGeometriaOkna.h"
@@ -63,8 +64,8 @@ const char* const acnPomoc = "acnPomoc";
 const char* const acnZamknij = "acnZamknij";
 
 // Commands whose windows are not part of the module yet: present, never enabled.
-const char* const Niedostepne[] = {acnustawienia, acnEmailWiadomosc, acnEmailZUS, acnEmailPit,
-                                   acnEmailVAT,   AcnRaportRoczny,   acnWykres,   acnWyslaneMaile};
+const char* const Niedostepne[] = {acnEmailWiadomosc, acnEmailZUS, acnEmailPit,    acnEmailVAT,
+                                   AcnRaportRoczny,   acnWykres,   acnWyslaneMaile};
 
 bool niedostepna(const QString& nazwa) {
     for (const char* n : Niedostepne)
@@ -174,7 +175,7 @@ void TMainWindowFrm::zbudujAkcje() {
         {acnAktualizuj, "[F5] Aktualizuj wszystkie", Qt::Key_F5, [this] { AktualizujWszystkie(); }},
         {AcnAktualizujWybrane, "[F3] Aktualizuj zaznaczone", Qt::Key_F3, [this] { AktualizujZaznaczone(); }},
         {acnEdycja, "[F4] Edycja", Qt::Key_F4, [this] { Edycja(); }},
-        {acnustawienia, "[F2] Ustawienia", Qt::Key_F2, nullptr},
+        {acnustawienia, "[F2] Ustawienia", Qt::Key_F2, [this] { Ustawienia(); }},
         {acnEmailWiadomosc, "[F6] Wyślij wiadomość", Qt::Key_F6, nullptr},
         {acnEmailZUS, "[F7] Wyślij info o ZUS", Qt::Key_F7, nullptr},
         {acnEmailPit, "[F8] Wyślij info o PIT/CIT", Qt::Key_F8, nullptr},
@@ -316,7 +317,8 @@ void TMainWindowFrm::zbudujOkno() {
             [this, edycja] { edycja->setEnabled(Akcja(QString::fromLatin1(acnEdycja))->isEnabled()); });
     QAction* ustawienia = menuKontekstowe_->addAction(QStringLiteral("[F2] Ustawienia i parametry domyślne"));
     connect(ustawienia, &QAction::triggered, Akcja(QString::fromLatin1(acnustawienia)), &QAction::trigger);
-    ustawienia->setEnabled(false);
+    connect(Akcja(QString::fromLatin1(acnustawienia)), &QAction::changed, ustawienia,
+            [this, ustawienia] { ustawienia->setEnabled(Akcja(QString::fromLatin1(acnustawienia))->isEnabled()); });
     menuKontekstowe_->addSeparator();
     menuKontekstowe_->addAction(Akcja(QString::fromLatin1(AcnListaZadan)));
     menuKontekstowe_->addSeparator();
@@ -576,7 +578,8 @@ void TMainWindowFrm::aktualizujDostepnosc() {
         bool wlaczona = true;
         if (niedostepna(n))
             wlaczona = false;
-        else if (n == QLatin1String(acnAktualizuj) || n == QLatin1String(AcnAktualizujWybrane))
+        else if (n == QLatin1String(acnAktualizuj) || n == QLatin1String(AcnAktualizujWybrane) ||
+                 n == QLatin1String(acnustawienia))
             wlaczona = !zajety_ && polaczono_;
         else if (n == QLatin1String(acnEdycja) || n == QLatin1String(acnaEksportxlsx))
             wlaczona = dane && !zajety_;
@@ -678,6 +681,31 @@ void TMainWindowFrm::Edycja() {
                 siatka_->PrzejdzDoKlucza(wiersz.Id);
             }
         }
+    });
+}
+
+void TMainWindowFrm::Ustawienia() {
+    wykonaj([this] {
+        if (zajety_ || !InfoFirmy()) return;
+        bool zmienionoFirmy = false, zamknijModul = false;
+        {
+            TFrmUstawienia okno(polaczenie_, *Parametry(), Rok(), raport_.get(), this);
+            // The company-year parameters editor is handed in here: okno.OtworzEdycjeFirmy = ...
+            okno.exec();
+            zmienionoFirmy = okno.ZmienionoFirmy();
+            zamknijModul = okno.ZamknijModul();
+        }
+        // The layouts were deleted: the close must not write the window's own back.
+        if (zamknijModul) pominZapisUkladu_ = true;
+        InfoFirmy()->PomijajStatystyki = bezStatystyk_->isChecked();
+        // The refresh runs as F5 does, busy, so that nothing else starts while it lets events in.
+        if (zmienionoFirmy)
+            odswiez(true);
+        else
+            otworzTablice();
+        pasek_->Zeruj(1);
+        // Done once this command has ended (wykonaj).
+        if (zamknijModul) close();
     });
 }
 

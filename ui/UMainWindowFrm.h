@@ -79,6 +79,9 @@ public:
     void EksportujDoExcela();
     void Edycja();
     void ListaZadan();
+    // "[F2] Ustawienia": the settings window, then a refresh of the month when the roster
+    // changed, and the end of the module when the stored layouts were reset.
+    void Ustawienia();
 
 protected:
     void showEvent(QShowEvent* e) override;

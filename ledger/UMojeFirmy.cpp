@@ -1,0 +1,273 @@
+#include "ledger/UMojeFirmy.h"
+
+#include "ledger/uLog.h"
+#include "platform/fb/write_guard.h"
+
+#include <QList>
+
+namespace tavik {
+
+namespace {
+
+// How a column of the previous year's row is written into the new one when it is null there.
+enum class Brak {
+    Zero,        // integer flags, choices, periods and days: 0
+    KwotaZero,   // amounts: 0
+    PustyTekst,  // texts: ''
+    Null,        // the date: stays empty
+    MinusJeden,  // RODZAJ_FK: -1, "not chosen" (0 would choose "KPiR")
+    Jeden,       // ZUS_CZY_PLACI: null reads "pays ZUS"; 0 would turn the ZUS of the company off
+};
+
+struct KolumnaKopii {
+    const char* nazwa;
+    Brak brak;
+};
+
+// The parameters the year copy carries over, in the order of the insert.
+constexpr KolumnaKopii KolumnyKopii[] = {
+    {"RODZAJ_FK", Brak::MinusJeden},
+    {"UWAGI", Brak::PustyTekst},
+    {"ZUS_CZY_PRAC", Brak::Zero},
+    {"ZUS_CZY_PR", Brak::Zero},
+    {"ZUS_DATA_PR", Brak::Null},
+    {"ZUS_SPOLECZNE", Brak::KwotaZero},
+    {"ZUS_SPOLECZNE_PR", Brak::KwotaZero},
+    {"ZUS_ZDROWOTNE", Brak::KwotaZero},
+    {"ZUS_FP", Brak::KwotaZero},
+    {"ZUS_EP", Brak::KwotaZero},
+    {"ZUS_SP", Brak::KwotaZero},
+    {"PODATEK_OKRES", Brak::Zero},
+    {"PODATEK_PIT5", Brak::Zero},
+    {"PODATEK_PIT5L", Brak::Zero},
+    {"PODATEK_PIT4R", Brak::Zero},
+    {"PODATEK_PIT8R", Brak::Zero},
+    {"PODATEK_PIT28", Brak::Zero},
+    {"PODATEK_CIT", Brak::Zero},
+    {"VAT_OKRES", Brak::Zero},
+    {"VAT_7", Brak::Zero},
+    {"VAT_8", Brak::Zero},
+    {"VAT_UE", Brak::Zero},
+    {"VAT_27", Brak::Zero},
+    {"EMAIL", Brak::PustyTekst},
+    {"ZUS_KONTO_BANKOWE", Brak::PustyTekst},
+    {"PODATEK_STALY", Brak::Zero},
+    {"PODATEK_STALY_KWOTA", Brak::KwotaZero},
+    {"PODATEK_KONTO_BANKOWE", Brak::PustyTekst},
+    {"VAT_KOR_KUP", Brak::Zero},
+    {"ADRESYDW", Brak::PustyTekst},
+    {"ADRESYUDW", Brak::PustyTekst},
+    {"TERMIN_ZUS", Brak::Zero},
+    {"TERMIN_PODATEK", Brak::Zero},
+    {"TERMIN_CIT", Brak::Zero},
+    {"TERMIN_PRAC", Brak::Zero},
+    {"TERMIN_VAT", Brak::Zero},
+    {"PODATEK_STALY_CIT", Brak::Zero},
+    {"PODATEK_STALY_CIT_KWOTA", Brak::KwotaZero},
+    {"VAT_9M", Brak::Zero},
+    {"CIT_OKRES", Brak::Zero},
+    {"PRAC_OKRES", Brak::Zero},
+    {"ZUS_OKRES", Brak::Zero},
+    {"ZUS_ZRODLO", Brak::Zero},
+    {"PIT4_8_ZRODLO", Brak::Zero},
+    {"ZUS_CZY_PLACI", Brak::Jeden},
+};
+
+fb::Value zamiast(Brak brak) {
+    switch (brak) {
+    case Brak::Zero: return fb::Value(0);
+    case Brak::KwotaZero: return fb::Value(fb::Decimal(0, 4));
+    case Brak::PustyTekst: return fb::Value(QString());
+    case Brak::Null: return fb::Value();
+    case Brak::MinusJeden: return fb::Value(-1);
+    case Brak::Jeden: return fb::Value(1);
+    }
+    return fb::Value();
+}
+
+int liczba(const fb::Value& v) { return v.isNull() ? 0 : int(v.toInt()); }
+
+// A previous year's row as the copy needs it.
+struct Zrodlo {
+    int idFirmy = 0;
+    int idUdzialowca = 0;
+    QList<fb::Value> wartosci;  // KolumnyKopii, nulls already replaced
+};
+
+}  // namespace
+
+std::vector<TFirmaUzytkownika> TMojeFirmy::Lista(int rok) {
+    fb::Query q(baza_);
+    q.prepare(QStringLiteral(
+        "Select f.ID, f.ID_UZYTKOWNIKA, f.IDFIRMY as ID_FIRMY, f.IDUDZIALOWCA, a.NUMBER as FIRMA_NR, "
+        "f.RODZAJ_FK as TYP, a.SHORTNAME as FIRMA_SKROT, a.FULLNAME as FIRMA_PELNA, "
+        "case when ud.ID is not null and ud.NIP is not null then ud.NIP else a.TAXID end as NIP, "
+        "ud.NAZWISKO || ' ' || ud.IMIE_PIERWSZE as UDZIALOWIEC, f.EMAIL "
+        "from P7341_ZLD_FIRMY f "
+        "join P7341_ZLD_UZYTKOWNICY u on u.ID_zld_firmy = f.id "
+        "left join AD_FIRMS a on a.ID = f.IDFIRMY "
+        "left join Q7_UDZIALOWCY ud on ud.ID = f.IDUDZIALOWCA "
+        "where u.ID_UZYTKOWNIKA = :IDU and f.Rok = :ROK "
+        "Order by 3, 4, 1"));
+    q.bind(QStringLiteral("IDU"), idUzytkownika_);
+    q.bind(QStringLiteral("ROK"), rok);
+    q.execute();
+    std::vector<TFirmaUzytkownika> lista;
+    while (q.next()) {
+        TFirmaUzytkownika f;
+        f.Id = liczba(q.field(0));
+        f.IdUzytkownika = liczba(q.field(1));
+        f.IdFirmy = liczba(q.field(2));
+        f.IdUdzialowca = liczba(q.field(3));
+        f.FirmaNr = q.field(4);
+        f.Typ = q.field(5);
+        f.FirmaSkrot = q.field(6).toString();
+        f.FirmaPelna = q.field(7).toString();
+        f.Nip = q.field(8).toString();
+        f.Udzialowiec = q.field(9);
+        f.Email = q.field(10).toString();
+        lista.push_back(std::move(f));
+    }
+    return lista;
+}
+
+bool TMojeFirmy::UsunPowiazanie(int idZldFirmy) {
+    try {
+        fb::WriteGuard zapis(baza_);
+        fb::exec(baza_,
+                 QStringLiteral("Delete from P7341_ZLD_UZYTKOWNICY where ID_ZLD_FIRMY = :ID_ZLD_FIRMY and "
+                                "ID_UZYTKOWNIKA = :ID_UZYTKOWNIKA"),
+                 {{QStringLiteral("ID_ZLD_FIRMY"), idZldFirmy}, {QStringLiteral("ID_UZYTKOWNIKA"), idUzytkownika_}});
+        zapis.commit();
+        return true;
+    } catch (const std::exception& e) {
+        qCWarning(lcLedger).noquote() << "nie usunięto powiązania z firmą" << idZldFirmy << ":" << e.what();
+        return false;
+    }
+}
+
+TWynikKopiiRoku TMojeFirmy::KopiujZPoprzedniegoRoku(int rok) {
+    TWynikKopiiRoku wynik;
+    try {
+        fb::WriteGuard zapis(baza_);
+        kopiuj(rok, wynik);
+        zapis.commit();
+        wynik.Udana = true;
+    } catch (const std::exception& e) {
+        // The guard has rolled back whatever the copy wrote.
+        wynik = TWynikKopiiRoku();
+        wynik.Blad = QString::fromUtf8(e.what());
+        qCWarning(lcLedger).noquote() << "kopia firm z roku" << rok - 1 << "nieudana:" << wynik.Blad;
+    }
+    return wynik;
+}
+
+void TMojeFirmy::kopiuj(int rok, TWynikKopiiRoku& wynik) {
+    QStringList kolumny;
+    for (const KolumnaKopii& k : KolumnyKopii) kolumny << QString::fromLatin1(k.nazwa);
+
+    // The source rows are read whole before anything is written.
+    std::vector<Zrodlo> zrodla;
+    {
+        fb::Query q(baza_);
+        q.prepare(QStringLiteral("Select ef.IDFIRMY, ef.IDUDZIALOWCA, ef.%1 from P7341_ZLD_FIRMY ef "
+                                 "join P7341_ZLD_UZYTKOWNICY u on u.id_zld_firmy = ef.id and u.id_uzytkownika = :IDU "
+                                 "where ef.rok = :rokOld and coalesce(ef.archiwalna,0) <> 1 "
+                                 "order by ef.IDFIRMY, ef.IDUDZIALOWCA, ef.ID")
+                      .arg(kolumny.join(QStringLiteral(", ef."))));
+        q.bind(QStringLiteral("IDU"), idUzytkownika_);
+        q.bind(QStringLiteral("rokOld"), rok - 1);
+        q.execute();
+        while (q.next()) {
+            Zrodlo z;
+            z.idFirmy = liczba(q.field(0));
+            z.idUdzialowca = liczba(q.field(1));
+            for (int i = 0; i < int(std::size(KolumnyKopii)); ++i) {
+                const fb::Value v = q.field(2 + i);
+                z.wartosci << (v.isNull() ? zamiast(KolumnyKopii[i].brak) : v);
+            }
+            zrodla.push_back(std::move(z));
+        }
+    }
+    if (zrodla.empty()) return;
+
+    fb::Query firma(baza_);
+    firma.prepare(QStringLiteral("Select f.id from AD_Firms f where f.id = :idf"));
+    // Of several matching shareholders the one recorded first is taken.
+    fb::Query udzialowiec(baza_);
+    udzialowiec.prepare(QStringLiteral(
+        "Select u.id, lk.nr_roku from Q7_UDZIALOWCY u join q7_lata_kalendarzowe lk ON lk.id = u.lata_kalend_id "
+        "where lk.nr_roku = :rok and exists( select 1 from Q7_UDZIALOWCY uold where uold.id = :uidold and "
+        "u.imie_pierwsze = uold.imie_pierwsze and u.nazwisko = uold.nazwisko and "
+        "coalesce(u.nip, '') = coalesce(uold.nip, '') and "
+        "coalesce(u.sposob_rozliczenia_podatku, -1) =  coalesce(uold.sposob_rozliczenia_podatku, -1)  ) "
+        "order by u.id"));
+    fb::Query cel(baza_);
+    cel.prepare(QStringLiteral("Select ef.id from P7341_ZLD_FIRMY ef where ef.idFirmy = :idf and "
+                               "ef.idUdzialowca = :IDUdzialowca and ef.rok = :rok "));
+    fb::Query nowy(baza_);
+    nowy.prepare(QStringLiteral("insert into P7341_ZLD_FIRMY (ID, ID_UZYTKOWNIKA, IDFIRMY, IDUDZIALOWCA, ROK, %1) "
+                                "values (:ID, -1, :IDFIRMY, :IDUDZIALOWCA, :ROK, :%2)")
+                     .arg(kolumny.join(QStringLiteral(", ")), kolumny.join(QStringLiteral(", :"))));
+    fb::Query powiazanie(baza_);
+    powiazanie.prepare(QStringLiteral("select eu.id from P7341_ZLD_UZYTKOWNICY eu where eu.ID_UZYTKOWNIKA = :idu and "
+                                      "eu.ID_ZLD_Firmy = :idf "));
+    fb::Query nowePowiazanie(baza_);
+    nowePowiazanie.prepare(QStringLiteral(
+        "insert into P7341_ZLD_UZYTKOWNICY ( id, id_uzytkownika, id_zld_firmy ) values ( "
+        "GEN_ID(P7341_ZLD_UZYTKOWNICY_GEN ,1),  :id_uzytkownika,  :id_zld_firmy ) "));
+
+    for (const Zrodlo& z : zrodla) {
+        firma.bind(QStringLiteral("idf"), z.idFirmy);
+        firma.execute();
+        const bool jestFirma = firma.next();
+        firma.close();
+
+        int idUdzialowca = 0;
+        bool jestUdzialowiec = true;
+        if (z.idUdzialowca != 0) {
+            udzialowiec.bind(QStringLiteral("rok"), rok);
+            udzialowiec.bind(QStringLiteral("uidold"), z.idUdzialowca);
+            udzialowiec.execute();
+            jestUdzialowiec = udzialowiec.next();
+            if (jestUdzialowiec) idUdzialowca = liczba(udzialowiec.field(0));
+            udzialowiec.close();
+        }
+        if (!jestFirma || !jestUdzialowiec) {
+            ++wynik.Pominiete;
+            continue;
+        }
+
+        cel.bind(QStringLiteral("idf"), z.idFirmy);
+        cel.bind(QStringLiteral("IDUdzialowca"), idUdzialowca);
+        cel.bind(QStringLiteral("rok"), rok);
+        cel.execute();
+        int idCelu = cel.next() ? liczba(cel.field(0)) : 0;
+        cel.close();
+        const bool utworzony = idCelu == 0;
+        if (utworzony) {
+            idCelu = int(baza_.generatorValue(QStringLiteral("P7341_ZLD_FIRMY_GEN")));
+            nowy.bind(QStringLiteral("ID"), idCelu);
+            nowy.bind(QStringLiteral("IDFIRMY"), z.idFirmy);
+            nowy.bind(QStringLiteral("IDUDZIALOWCA"), idUdzialowca);
+            nowy.bind(QStringLiteral("ROK"), rok);
+            for (int i = 0; i < kolumny.size(); ++i) nowy.bind(kolumny[i], z.wartosci[i]);
+            nowy.execute();
+            ++wynik.Utworzone;
+        }
+
+        powiazanie.bind(QStringLiteral("idu"), idUzytkownika_);
+        powiazanie.bind(QStringLiteral("idf"), idCelu);
+        powiazanie.execute();
+        const bool powiazany = powiazanie.next();
+        powiazanie.close();
+        if (!powiazany) {
+            nowePowiazanie.bind(QStringLiteral("id_uzytkownika"), idUzytkownika_);
+            nowePowiazanie.bind(QStringLiteral("id_zld_firmy"), idCelu);
+            nowePowiazanie.execute();
+            if (!utworzony) ++wynik.Dolaczone;
+        }
+    }
+}
+
+}  // namespace tavik

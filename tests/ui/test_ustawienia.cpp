@@ -1,0 +1,384 @@
+// The settings window offscreen on a real database: its tabs for an administrator and for
+// anybody else, the "Moje firmy" commands with their questions, focus and lock, the year copy
+// as the user asks for it, and the reset of the stored grid layouts.
+#include "tests/ui/SrodowiskoEdycji.h"
+
+#include "host/api/Q7Blokady.h"
+#include "host/stale/uStale.h"
+#include "db/uBlokada.h"
+#include "ui/UUstawienia.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+using namespace tavik;
+using namespace edycjatest;
+
+namespace {
+
+// Another module instance: its own attachment to the database and the host's lock service on it.
+class DrugiUzytkownik {
+public:
+    explicit DrugiUzytkownik(const QString& sciezka) {
+        baza_.setName(sciezka);
+        baza_.connect();
+    }
+    ~DrugiUzytkownik() {
+        q7::ZwolnijBlokady(&baza_);
+        baza_.disconnect();
+    }
+    bool zablokuj(const QString& klucz) { return wykonaj([&](q7::IQ7Blokada* b) { return b->Zablokuj(QString(), klucz, 0); }); }
+    void odblokuj(const QString& klucz) {
+        wykonaj([&](q7::IQ7Blokada* b) {
+            b->Odblokuj(klucz);
+            return true;
+        });
+    }
+    // Takes the key and gives it back at once: whether it was free.
+    bool wolny(const QString& klucz) {
+        const bool wynik = zablokuj(klucz);
+        if (wynik) odblokuj(klucz);
+        return wynik;
+    }
+
+private:
+    template <class F>
+    bool wykonaj(F f) {
+        auto* b = static_cast<q7::IQ7Blokada*>(q7::Q7API()->PobierzSerwis(q7::INT_LOCK));
+        b->UstawBaze(&baza_);
+        b->UstawTabele(QStringLiteral("SEMAFORY"));
+        b->UstawPole(QStringLiteral("NAZWA"));
+        const bool wynik = f(b);
+        b->Release();
+        return wynik;
+    }
+    fb::Database baza_;
+};
+
+const QString PytanieUsun = QStringLiteral("Czy na pewno chcesz usunąć zaznaczoną firmę lub udziałowca?");
+const QString PytanieKopia = QStringLiteral(
+    "Czy chcesz skopiować wszystkie firmy wraz z parametrami z poprzedniego roku obrachnkowego? \r\nUWAGA! Pominięci "
+    "zostaną udziałowcy, którzy w bieżącym roku nie mają przypisanych źródeł dochodu w systemie BREVIK SQL! \r\nDane "
+    "firm usuniętych w bieżącym roku nie zostaną skopiowane, ale przywrócone z przed usunięcia.  ");
+const QString PytanieUklad = QStringLiteral(
+    "Czy chcesz przywrócić domyślny widok układu kolum tabeli z listą firm oraz tabeli raportu rocznego?\r\nUWAGA! "
+    "Operacja zamknie moduł!");
+
+// One call of the company-year editor as the window made it.
+struct Wywolanie {
+    int rok;
+    int idZldFirmy;
+    bool operator==(const Wywolanie&) const = default;
+};
+
+class Ustawienia : public testing::Test {
+protected:
+    void SetUp() override {
+        s.firma(10, "Alfa", "Alfa Budownictwo sp. z o.o.");
+        s.firma(20, "Beta", "Beta Handel");
+        s.firma(30, "Gamma", "<b>Gamma</b> & Synowie");
+        wstaw(s.baza(), QStringLiteral("AD_USERS"), {{"ID", 2}, {"NAME", "Bartosz Drugi"}, {"ISADMIN", "N"}});
+    }
+
+    int roster(int idFirmy, int rok, Wartosci inne = {}) {
+        const int id = int(s.baza().generatorValue(QStringLiteral("P7341_ZLD_FIRMY_GEN")));
+        QStringList kolumny = {"ID", "ID_UZYTKOWNIKA", "IDFIRMY", "IDUDZIALOWCA", "ROK"};
+        for (const auto& [k, v] : inne) kolumny << QLatin1String(k);
+        QStringList parametry;
+        for (const QString& k : kolumny) parametry << QLatin1Char(':') + k;
+        fb::Query q(s.baza());
+        q.prepare(QStringLiteral("insert into P7341_ZLD_FIRMY (%1) values (%2)")
+                      .arg(kolumny.join(QStringLiteral(", ")), parametry.join(QStringLiteral(", "))));
+        q.bind(QStringLiteral("ID"), id);
+        q.bind(QStringLiteral("ID_UZYTKOWNIKA"), -1);
+        q.bind(QStringLiteral("IDFIRMY"), idFirmy);
+        q.bind(QStringLiteral("IDUDZIALOWCA"), 0);
+        q.bind(QStringLiteral("ROK"), rok);
+        for (const auto& [k, v] : inne) q.bind(QLatin1String(k), v);
+        q.execute();
+        s.baza().commitRetaining();
+        return id;
+    }
+    void powiaz(int idRostera, int uzytkownik = 1) {
+        fb::exec(s.baza(),
+                 "insert into P7341_ZLD_UZYTKOWNICY (ID, ID_UZYTKOWNIKA, ID_ZLD_FIRMY) values "
+                 "(gen_id(P7341_ZLD_UZYTKOWNICY_GEN, 1), :U, :F)",
+                 {{"U", uzytkownik}, {"F", idRostera}});
+        s.baza().commitRetaining();
+    }
+    int mojRoster(int idFirmy, int rok, Wartosci inne = {}) {
+        const int id = roster(idFirmy, rok, inne);
+        powiaz(id);
+        return id;
+    }
+    int liczba(const QString& sql, const std::vector<std::pair<QString, fb::Value>>& p = {}) {
+        return int(fb::scalar(s.baza(), sql, p).toInt());
+    }
+
+    // The window as the main window opens it for 2025, shown; the editor answered by a stub.
+    std::unique_ptr<TFrmUstawienia> okno() {
+        auto o = std::make_unique<TFrmUstawienia>(s.polaczenie, *s.parametry, 2025, &s.raport);
+        o->OtworzEdycjeFirmy = [this](TPolaczenie&, TParametry&, int rok, int id, QWidget*) {
+            wywolania.append({rok, id});
+            if (wEdytorze) wEdytorze(id);
+            return false;
+        };
+        o->show();
+        QApplication::processEvents();
+        return o;
+    }
+    static QStringList nazwy(const TFrmUstawienia& o) {
+        QStringList n;
+        for (const auto& f : o.Firmy()) n << f.FirmaPelna;
+        return n;
+    }
+    static QString nazwaBiezacej(const TFrmUstawienia& o) {
+        for (const auto& f : o.Firmy())
+            if (f.Id == o.BiezacaFirma()) return f.FirmaPelna;
+        return QString();
+    }
+
+    Srodowisko s;
+    TPytaniaZastepcze pytania;
+    QList<Wywolanie> wywolania;
+    std::function<void(int)> wEdytorze;
+};
+
+TEST_F(Ustawienia, ShowsItsTabsCaptionAndYearAndTheAssignmentTabOnlyToAnAdministrator) {
+    mojRoster(10, 2025);
+    for (const bool admin : {true, false}) {
+        SCOPED_TRACE(admin ? "administrator" : "user");
+        s.polaczenie.CzyAdmin = admin;
+        auto o = okno();
+        EXPECT_EQ(o->windowTitle(), QStringLiteral("Ustawienia Tavik  ") + WersjaTekst());
+        EXPECT_EQ(o->GrupaFirm()->title(), "Firmy i udziałowcy - Rok obrachunkowy: 2025");
+        QStringList zakladki;
+        for (int i = 0; i < o->Zakladki()->count(); ++i) zakladki << o->Zakladki()->tabText(i);
+        if (admin)
+            EXPECT_EQ(zakladki, QStringList({"Moje firmy", "Przydzielanie firm", "Parametry e-mail", "Wzory e-mail",
+                                             "Parametry różne"}));
+        else
+            EXPECT_EQ(zakladki, QStringList({"Moje firmy", "Parametry e-mail", "Wzory e-mail", "Parametry różne"}));
+        EXPECT_EQ(o->Zakladki()->currentWidget(), o->Zakladka("Moje firmy"));
+        EXPECT_EQ(o->ZakladkaWidoczna("Przydzielanie firm"), admin);
+
+        // Going round the tabs with the keyboard.
+        QSignalSpy wybrana(o.get(), &TFrmUstawienia::zakladkaPrzydzialowWybrana);
+        QStringList odwiedzone;
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(o->Zakladki()->tabBar(), Qt::Key_Right);
+            odwiedzone << o->Zakladki()->tabText(o->Zakladki()->currentIndex());
+        }
+        EXPECT_EQ(odwiedzone.contains("Przydzielanie firm"), admin);
+        EXPECT_TRUE(odwiedzone.contains("Parametry różne"));
+        EXPECT_EQ(wybrana.count() > 0, admin);
+        o->close();
+    }
+}
+
+TEST_F(Ustawienia, RemovingALineAsksFirstAndFocusesTheLineAboveOrTheNewFirst) {
+    const int alfa = mojRoster(10, 2025), beta = mojRoster(20, 2025), gamma = mojRoster(30, 2025);
+    powiaz(beta, 2);
+    mojRoster(10, 2024);
+    auto o = okno();
+    ASSERT_EQ(nazwy(*o), QStringList({"Alfa Budownictwo sp. z o.o.", "Beta Handel", "<b>Gamma</b> & Synowie"}));
+    EXPECT_EQ(o->BiezacaFirma(), alfa);
+    EXPECT_EQ(o->ListaFirm()->model()->index(2, 4).data().toString(), "<b>Gamma</b> & Synowie");
+
+    // No: nothing happens.
+    ASSERT_TRUE(o->UstawBiezacaFirme(beta));
+    pytania.skrypt.odpowiedziTakNie = {false};
+    o->PrzyciskUsun()->click();
+    EXPECT_EQ(o->Firmy().size(), 3u);
+    EXPECT_FALSE(o->ZmienionoFirmy());
+    ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
+    EXPECT_EQ(pytania.skrypt.wpisy[0].tytul, "Potwierdzenie");
+    EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, PytanieUsun);
+
+    // A later line: the one above it.
+    ASSERT_TRUE(o->UstawBiezacaFirme(gamma));
+    pytania.skrypt.odpowiedziTakNie = {true};
+    o->PrzyciskUsun()->click();
+    EXPECT_EQ(nazwy(*o), QStringList({"Alfa Budownictwo sp. z o.o.", "Beta Handel"}));
+    EXPECT_EQ(o->BiezacaFirma(), beta);
+    EXPECT_TRUE(o->ZmienionoFirmy());
+
+    // The first line: the new first line.
+    ASSERT_TRUE(o->UstawBiezacaFirme(alfa));
+    pytania.skrypt.odpowiedziTakNie = {true};
+    o->PrzyciskUsun()->click();
+    EXPECT_EQ(nazwy(*o), QStringList({"Beta Handel"}));
+    EXPECT_EQ(o->BiezacaFirma(), beta);
+    EXPECT_EQ(o->ListaFirm()->currentIndex().row(), 0);
+
+    pytania.skrypt.odpowiedziTakNie = {true};
+    o->PrzyciskUsun()->click();
+    EXPECT_TRUE(o->Firmy().empty());
+    EXPECT_FALSE(o->PrzyciskEdytuj()->isEnabled());
+    EXPECT_FALSE(o->PrzyciskUsun()->isEnabled());
+    EXPECT_TRUE(o->PrzyciskDodaj()->isEnabled());
+    // Only the user's own links went; the rows and the other user's link stay.
+    EXPECT_EQ(liczba("select count(*) from P7341_ZLD_FIRMY where ROK = 2025"), 3);
+    EXPECT_EQ(liczba("select count(*) from P7341_ZLD_UZYTKOWNICY where ID_UZYTKOWNIKA = 2"), 1);
+    EXPECT_TRUE(pytania.skrypt.komunikaty().isEmpty());
+}
+
+TEST_F(Ustawienia, EditIsRefusedWhileAnotherUserHoldsTheRosterRowAndHoldsItWhileTheEditorIsOpen) {
+    mojRoster(10, 2025);
+    const int beta = mojRoster(20, 2025, {{"EMAIL", "biuro@beta.pl"}});
+    const QString klucz = TBlokada::KluczFirmy(beta);
+    ASSERT_EQ(klucz, QStringLiteral("P7341_ZLD_FIRMY") + QString::number(beta));
+    DrugiUzytkownik drugi(s.sciezka());
+    auto o = okno();
+    ASSERT_TRUE(o->UstawBiezacaFirme(beta));
+
+    ASSERT_TRUE(drugi.zablokuj(klucz));
+    o->PrzyciskEdytuj()->click();
+    EXPECT_TRUE(wywolania.isEmpty());
+    EXPECT_EQ(pytania.skrypt.komunikaty(),
+              QStringList({"Firma: Beta Handel\r\nnie może być zmieniona ponieważ jest aktualnie edytowana \r\nprzez "
+                           "innego użytkownika."}));
+    EXPECT_FALSE(o->ZmienionoFirmy());
+    {
+        TBlokada nasza(s.polaczenie);
+        EXPECT_FALSE(nasza.Zablokuj(klucz)) << "the refused caller's release leaves the other user's lock";
+    }
+    drugi.odblokuj(klucz);
+
+    // Free: the editor opens on the row, behind the row's lock; Enter in the list does the same.
+    bool zablokowanyWEdytorze = false;
+    wEdytorze = [&](int) { zablokowanyWEdytorze = !drugi.wolny(klucz); };
+    o->ListaFirm()->setFocus();
+    QTest::keyClick(o->ListaFirm(), Qt::Key_Return);
+    EXPECT_EQ(wywolania, (QList<Wywolanie>{{2025, beta}}));
+    EXPECT_TRUE(zablokowanyWEdytorze);
+    EXPECT_TRUE(drugi.wolny(klucz));
+    EXPECT_TRUE(o->ZmienionoFirmy());
+    EXPECT_EQ(o->BiezacaFirma(), beta);
+    EXPECT_EQ(pytania.skrypt.komunikaty().size(), 1);
+}
+
+TEST_F(Ustawienia, EditOfACompanyTakenAwayMeanwhileSaysSoAndOpensNothing) {
+    const int alfa = mojRoster(10, 2025), beta = mojRoster(20, 2025);
+    auto o = okno();
+    ASSERT_TRUE(o->UstawBiezacaFirme(beta));
+    // An administrator takes the company away meanwhile.
+    fb::exec(s.baza(), "delete from P7341_ZLD_UZYTKOWNICY where ID_ZLD_FIRMY = :F", {{"F", beta}});
+    s.baza().commitRetaining();
+    o->PrzyciskEdytuj()->click();
+    EXPECT_TRUE(wywolania.isEmpty());
+    EXPECT_EQ(pytania.skrypt.komunikaty(), QStringList({"Administrator odebrał dostęp do tej firmy!"}));
+    EXPECT_EQ(nazwy(*o), QStringList({"Alfa Budownictwo sp. z o.o."}));
+    EXPECT_EQ(o->BiezacaFirma(), alfa);
+}
+
+TEST_F(Ustawienia, AddOpensTheEditorInAddModeAndTheListShowsWhatItWrote) {
+    mojRoster(10, 2025);
+    auto o = okno();
+    wEdytorze = [&](int) { mojRoster(30, 2025); };
+    o->PrzyciskDodaj()->click();
+    EXPECT_EQ(wywolania, (QList<Wywolanie>{{2025, 0}}));
+    EXPECT_EQ(nazwy(*o), QStringList({"Alfa Budownictwo sp. z o.o.", "<b>Gamma</b> & Synowie"}));
+    EXPECT_TRUE(o->ZmienionoFirmy()) << "whatever the editor did";
+
+    // Not handed in: a message, and the window goes on.
+    TFrmUstawienia bez(s.polaczenie, *s.parametry, 2025, &s.raport);
+    bez.show();
+    bez.PrzyciskDodaj()->click();
+    EXPECT_EQ(pytania.skrypt.komunikaty(),
+              QStringList({"Edycja parametrów firmy nie jest jeszcze dostępna w tej wersji modułu."}));
+    EXPECT_TRUE(bez.isVisible());
+}
+
+TEST_F(Ustawienia, YearCopyAsksFirstKeepsWhatItCopiedAfterCancelAndSaysWhenItFailed) {
+    mojRoster(10, 2024, {{"EMAIL", "alfa@firma.pl"}});
+    mojRoster(20, 2024);
+    {
+        auto o = okno();
+        pytania.skrypt.odpowiedziTakNie = {false};
+        o->PrzyciskKopiuj()->click();
+        ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
+        EXPECT_EQ(pytania.skrypt.wpisy[0].tytul, "Potwierdzenie");
+        EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, PytanieKopia);
+        EXPECT_TRUE(o->Firmy().empty());
+        EXPECT_FALSE(o->ZmienionoFirmy());
+
+        pytania.skrypt.odpowiedziTakNie = {true};
+        o->PrzyciskKopiuj()->click();
+        EXPECT_EQ(nazwy(*o), QStringList({"Alfa Budownictwo sp. z o.o.", "Beta Handel"}));
+        EXPECT_EQ(o->Firmy()[0].Email, "alfa@firma.pl");
+        EXPECT_TRUE(o->ZmienionoFirmy());
+        o->PrzyciskAnuluj()->click();
+        EXPECT_FALSE(o->isVisible());
+    }
+    EXPECT_EQ(liczba("select count(*) from P7341_ZLD_FIRMY where ROK = 2025"), 2);
+
+    // A copy the database refuses: the message, the roster as it was, no flag.
+    mojRoster(30, 2024);
+    fb::exec(s.baza(), "delete from P7341_ZLD_UZYTKOWNICY u where exists (select 1 from P7341_ZLD_FIRMY f where "
+                       "f.ID = u.ID_ZLD_FIRMY and f.ROK = 2025 and f.IDFIRMY = 20)");
+    s.baza().commitRetaining();
+    s.baza().execute("create exception E_KOPIA 'odmowa'");
+    s.baza().commitRetaining();
+    s.baza().execute("create trigger T_KOPIA for P7341_ZLD_FIRMY active before insert position 0 as begin "
+                     "if (new.IDFIRMY = 30) then exception E_KOPIA; end");
+    s.baza().commitRetaining();
+    auto o = okno();
+    pytania.skrypt.odpowiedziTakNie = {true};
+    o->PrzyciskKopiuj()->click();
+    EXPECT_EQ(pytania.skrypt.komunikaty(), QStringList({"Nie udało się skopiować firm z poprzedniego roku!"}));
+    EXPECT_EQ(nazwy(*o), QStringList({"Alfa Budownictwo sp. z o.o."}));
+    EXPECT_FALSE(o->ZmienionoFirmy());
+}
+
+TEST_F(Ustawienia, LayoutResetAsksDeletesEveryUsersGridLayoutsAndAsksForTheModuleToClose) {
+    TParametry& p = *s.parametry;
+    p.ZapiszStrumien(-1, "GridMain1", "uklad1");
+    p.ZapiszStrumien(-1, "GridMain2", "uklad2");
+    p.ZapiszStrumien(-1, "GridRaport1_10_0", "raport");
+    p.ZapiszTekst(-1, "OKNO_WYSOKOSC1", "700");
+    auto o = okno();
+    o->Zakladki()->setCurrentWidget(o->Zakladka("Parametry różne"));
+
+    pytania.skrypt.odpowiedziTakNie = {false};
+    o->PrzyciskPrzywrocUklad()->click();
+    ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
+    EXPECT_EQ(pytania.skrypt.wpisy[0].tytul, "Potwierdzenie");
+    EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, PytanieUklad);
+    EXPECT_TRUE(o->isVisible());
+    EXPECT_FALSE(o->ZamknijModul());
+    EXPECT_EQ(p.CzytajStrumien(-1, "GridMain2"), "uklad2");
+
+    pytania.skrypt.odpowiedziTakNie = {true};
+    o->PrzyciskPrzywrocUklad()->click();
+    EXPECT_FALSE(o->isVisible());
+    EXPECT_TRUE(o->ZamknijModul());
+    EXPECT_FALSE(o->ZmienionoFirmy());
+    for (const char* k : {"GridMain1", "GridMain2", "GridRaport1_10_0"}) EXPECT_TRUE(p.CzytajStrumien(-1, k).isEmpty()) << k;
+    EXPECT_EQ(p.CzytajTekst(-1, "OKNO_WYSOKOSC1"), "700");
+
+    // A new show starts with both flags clear.
+    o->show();
+    EXPECT_FALSE(o->ZamknijModul());
+    o->PrzyciskZapisz()->click();
+    EXPECT_EQ(o->result(), QDialog::Accepted);
+}
+
+TEST_F(Ustawienia, FitsALaptopScreen) {
+    auto o = okno();
+    const QSize najmniejszy = o->minimumSizeHint().expandedTo(o->minimumSize());
+    EXPECT_LE(najmniejszy.width(), 1366 - 20);
+    EXPECT_LE(najmniejszy.height(), 768 - 40 - 30);
+    const QRect ekran = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(o->frameGeometry().width(), std::max(ekran.width(), o->minimumWidth()));
+    EXPECT_LE(o->frameGeometry().height(), std::max(ekran.height(), o->minimumHeight()));
+}
+
+}  // namespace

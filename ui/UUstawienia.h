@@ -1,0 +1,125 @@
+// The settings window "[F2] Ustawienia": the user's companies of the accounting year ("Moje
+// firmy") with the year copy, the caretaker assignment (administrators only), the e-mail
+// parameters and templates, and "Parametry różne" with the reset of the stored grid layouts.
+//
+// How the main window uses it:
+//
+//   TFrmUstawienia okno(polaczenie, parametry, rok, &raport, this);
+//   okno.OtworzEdycjeFirmy = ...;  // the company-year parameters editor
+//   okno.exec();
+//   if (okno.ZamknijModul()) ...    // the layouts were reset: close without storing them
+//   if (okno.ZmienionoFirmy()) ...  // the roster changed: refresh the whole month
+//
+// Roster changes (add, edit, remove, year copy) and the layout reset are stored at once;
+// "Anuluj" does not undo them.
+#pragma once
+
+#include "ledger/UMojeFirmy.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class QGroupBox;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+namespace tavik {
+
+class TPolaczenie;
+class TParametry;
+class TRaport;
+class TModelMoichFirm;
+
+class TFrmUstawienia : public QDialog {
+    Q_OBJECT
+public:
+    TFrmUstawienia(TPolaczenie& polaczenie, TParametry& parametry, int rok, TRaport* raport,
+                   QWidget* rodzic = nullptr);
+    ~TFrmUstawienia() override;
+
+    // Opens the company-year parameters editor modally over `rodzic`: add mode for
+    // idZldFirmy 0, else edit mode on that roster row (its lock is held by the caller while the
+    // editor is open). True when the editor saved. Until it is set, a message says that the
+    // editor is not available.
+    std::function<bool(TPolaczenie&, TParametry&, int rok, int idZldFirmy, QWidget* rodzic)> OtworzEdycjeFirmy;
+
+    // Output flags, cleared on every show.
+    bool ZmienionoFirmy() const { return zmienionoFirmy_; }
+    bool ZamknijModul() const { return zamknijModul_; }
+
+    // The tabs, by their captions.
+    QTabWidget* Zakladki() const { return zakladki_; }
+    QWidget* Zakladka(const QString& podpis) const;
+    bool ZakladkaWidoczna(const QString& podpis) const;
+
+    // "Moje firmy".
+    QGroupBox* GrupaFirm() const { return grupaFirm_; }
+    QTableView* ListaFirm() const { return lista_; }
+    const std::vector<TFirmaUzytkownika>& Firmy() const;
+    // The focused line's roster row id, 0 when the list is empty.
+    int BiezacaFirma() const;
+    bool UstawBiezacaFirme(int idZldFirmy);
+    QPushButton* PrzyciskDodaj() const { return dodaj_; }
+    QPushButton* PrzyciskEdytuj() const { return edytuj_; }
+    QPushButton* PrzyciskUsun() const { return usun_; }
+    QPushButton* PrzyciskKopiuj() const { return kopiuj_; }
+    // "Parametry różne".
+    QPushButton* PrzyciskPrzywrocUklad() const { return przywrocUklad_; }
+    QPushButton* PrzyciskZapisz() const { return zapisz_; }
+    QPushButton* PrzyciskAnuluj() const { return anuluj_; }
+
+    // The commands; each runs through the shared command runner (nothing is thrown).
+    void Dodaj();
+    void Edytuj();
+    void Usun();
+    void KopiujFirmy();
+    void PrzywrocUkladSiatek();
+    void Zapisz();
+
+public slots:
+    // For the caretaker assignment tab after it changed links: reopens "Moje firmy" and sets the
+    // roster-changed flag.
+    void PrzydzialyZmienione();
+
+signals:
+    // The caretaker assignment tab was selected: it opens its list.
+    void zakladkaPrzydzialowWybrana();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* obiekt, QEvent* e) override;
+
+private:
+    void FormShow();
+    void otworzListe(int naFirme);
+    void aktualizujPolecenia();
+    void edytuj();
+    QWidget* zbudujMojeFirmy();
+    QWidget* zbudujParametryRozne();
+
+    TPolaczenie& polaczenie_;
+    TParametry& parametry_;
+    int rok_;
+    TRaport* raport_;  // for the template conversion of the e-mail tabs
+    TMojeFirmy mojeFirmy_;
+    bool zmienionoFirmy_ = false;
+    bool zamknijModul_ = false;
+
+    QTabWidget* zakladki_ = nullptr;
+    QWidget* przydzialy_ = nullptr;
+    QGroupBox* grupaFirm_ = nullptr;
+    QTableView* lista_ = nullptr;
+    TModelMoichFirm* model_ = nullptr;
+    QPushButton* dodaj_ = nullptr;
+    QPushButton* edytuj_ = nullptr;
+    QPushButton* usun_ = nullptr;
+    QPushButton* kopiuj_ = nullptr;
+    QPushButton* przywrocUklad_ = nullptr;
+    QPushButton* zapisz_ = nullptr;
+    QPushButton* anuluj_ = nullptr;
+};
+
+}  // namespace tavik
