@@ -62,6 +62,8 @@ TFrmOpiekun::TFrmOpiekun(TPolaczenie& polaczenie, int rok, QWidget* rodzic)
     uzytkownicy_->setColumnWidth(0, 748);
     uzytkownicy_->horizontalHeader()->setStretchLastSection(true);
     uzytkownicy_->verticalHeader()->hide();
+    uzytkownicy_->setWordWrap(false);
+    uzytkownicy_->verticalHeader()->setDefaultSectionSize(uzytkownicy_->fontMetrics().height() + 8);
     uzytkownicy_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     uzytkownicy_->setSelectionBehavior(QAbstractItemView::SelectRows);
     uzytkownicy_->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -690,7 +690,6 @@ void TMainWindowFrm::Ustawienia() {
         bool zmienionoFirmy = false, zamknijModul = false;
         {
             TFrmUstawienia okno(polaczenie_, *Parametry(), Rok(), raport_.get(), this);
-            // The company-year parameters editor is handed in here: okno.OtworzEdycjeFirmy = ...
             okno.exec();
             zmienionoFirmy = okno.ZmienionoFirmy();
             zamknijModul = okno.ZamknijModul();

@@ -1,3 +1,5 @@
+#include "ui/UFrmEdycjaFirm.h"
+#include "ui/uZakladkaPrzydzialy.h"
 #include "ui/UUstawienia.h"
 
 #include "platform/pytania/Pytania.h"
@@ -125,18 +127,18 @@ TFrmUstawienia::TFrmUstawienia(TPolaczenie& polaczenie, TParametry& parametry, i
       rok_(rok),
       raport_(raport),
       mojeFirmy_(polaczenie.BazaGlowna, polaczenie.IdUzytkownika) {
-    OtworzEdycjeFirmy = [](TPolaczenie&, TParametry&, int, int, QWidget*) {
-        Pytania().Komunikat(QStringLiteral("Edycja parametrów firmy nie jest jeszcze dostępna w tej wersji modułu."),
-                            TPytania::Ikona::Informacja);
-        return false;
-    };
+    OtworzEdycjeFirmy = &TFrmEdycjaFirm::Edytuj;
     setWindowTitle(QStringLiteral("Ustawienia Tavik  ") + WersjaTekst());
 
     zakladki_ = new QTabWidget(this);
     zakladki_->addTab(zbudujMojeFirmy(), ZakladkaMojeFirmy);
-    // The caretaker assignment tab, TZakladkaPrzydzialy (ui/uZakladkaPrzydzialy.h), takes this place.
-    przydzialy_ = new QWidget;
+    // Caretaker assignment: its list is read each time the tab is selected.
+    auto* przydzialy = new TZakladkaPrzydzialy(polaczenie_, rok_);
+    przydzialy_ = przydzialy;
     zakladki_->addTab(przydzialy_, ZakladkaPrzydzialy);
+    connect(this, &TFrmUstawienia::zakladkaPrzydzialowWybrana, przydzialy,
+            Bezpiecznie(&polaczenie_, [przydzialy] { przydzialy->Otworz(); }));
+    connect(przydzialy, &TZakladkaPrzydzialy::ZmienionoRoster, this, &TFrmUstawienia::PrzydzialyZmienione);
     // The e-mail parameters and templates.
     zakladki_->addTab(new QWidget, ZakladkaParametryEmail);
     zakladki_->addTab(new QWidget, ZakladkaWzoryEmail);

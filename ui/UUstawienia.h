@@ -5,7 +5,6 @@
 // How the main window uses it:
 //
 //   TFrmUstawienia okno(polaczenie, parametry, rok, &raport, this);
-//   okno.OtworzEdycjeFirmy = ...;  // the company-year parameters editor
 //   okno.exec();
 //   if (okno.ZamknijModul()) ...    // the layouts were reset: close without storing them
 //   if (okno.ZmienionoFirmy()) ...  // the roster changed: refresh the whole month
@@ -42,8 +41,8 @@ public:
 
     // Opens the company-year parameters editor modally over `rodzic`: add mode for
     // idZldFirmy 0, else edit mode on that roster row (its lock is held by the caller while the
-    // editor is open). True when the editor saved. Until it is set, a message says that the
-    // editor is not available.
+    // editor is open). True when the editor saved. TFrmEdycjaFirm::Edytuj unless a test puts
+    // a stand-in here.
     std::function<bool(TPolaczenie&, TParametry&, int rok, int idZldFirmy, QWidget* rodzic)> OtworzEdycjeFirmy;
 
     // Output flags, cleared on every show.

@@ -30,6 +30,10 @@ TZakladkaPrzydzialy::TZakladkaPrzydzialy(TPolaczenie& polaczenie, int rok, QWidg
     lista_->setColumnWidth(KolOpiekun, 224);
     lista_->horizontalHeader()->setStretchLastSection(true);
     lista_->verticalHeader()->hide();
+    // One line per link; a name longer than its column ends in "…" and shows whole as tooltip.
+    lista_->setWordWrap(false);
+    lista_->setTextElideMode(Qt::ElideRight);
+    lista_->verticalHeader()->setDefaultSectionSize(lista_->fontMetrics().height() + 8);
     lista_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lista_->setSelectionBehavior(QAbstractItemView::SelectRows);
     lista_->setSelectionMode(QAbstractItemView::ExtendedSelection);

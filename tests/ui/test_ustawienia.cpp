@@ -6,8 +6,11 @@
 #include "host/api/Q7Blokady.h"
 #include "host/stale/uStale.h"
 #include "db/uBlokada.h"
+#include "ui/uGeometriaOkna.h"
+#include "ui/UFrmEdycjaFirm.h"
 #include "ui/UUstawienia.h"
 
+#include <QTimer>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -288,13 +291,19 @@ TEST_F(Ustawienia, AddOpensTheEditorInAddModeAndTheListShowsWhatItWrote) {
     EXPECT_EQ(nazwy(*o), QStringList({"Alfa Budownictwo sp. z o.o.", "<b>Gamma</b> & Synowie"}));
     EXPECT_TRUE(o->ZmienionoFirmy()) << "whatever the editor did";
 
-    // Not handed in: a message, and the window goes on.
-    TFrmUstawienia bez(s.polaczenie, *s.parametry, 2025, &s.raport);
-    bez.show();
-    bez.PrzyciskDodaj()->click();
-    EXPECT_EQ(pytania.skrypt.komunikaty(),
-              QStringList({"Edycja parametrów firmy nie jest jeszcze dostępna w tej wersji modułu."}));
-    EXPECT_TRUE(bez.isVisible());
+    // Without a stand-in the company-year editor itself opens, in add mode.
+    TFrmUstawienia zwykle(s.polaczenie, *s.parametry, 2025, &s.raport);
+    zwykle.show();
+    bool edytor = false;
+    QTimer::singleShot(50, [&] {
+        if (auto* w = qobject_cast<TFrmEdycjaFirm*>(QApplication::activeModalWidget())) {
+            edytor = true;
+            w->reject();
+        }
+    });
+    zwykle.PrzyciskDodaj()->click();
+    EXPECT_TRUE(edytor);
+    EXPECT_TRUE(zwykle.isVisible());
 }
 
 TEST_F(Ustawienia, YearCopyAsksFirstKeepsWhatItCopiedAfterCancelAndSaysWhenItFailed) {
@@ -376,7 +385,8 @@ TEST_F(Ustawienia, FitsALaptopScreen) {
     const QSize najmniejszy = o->minimumSizeHint().expandedTo(o->minimumSize());
     EXPECT_LE(najmniejszy.width(), 1366 - 20);
     EXPECT_LE(najmniejszy.height(), 768 - 40 - 30);
-    const QRect ekran = QGuiApplication::primaryScreen()->availableGeometry();
+    // The screen the window was fitted to (the fixture may stand in for the real one).
+    const QRect ekran = DostepneEkrany().value(0, QGuiApplication::primaryScreen()->availableGeometry());
     EXPECT_LE(o->frameGeometry().width(), std::max(ekran.width(), o->minimumWidth()));
     EXPECT_LE(o->frameGeometry().height(), std::max(ekran.height(), o->minimumHeight()));
 }

@@ -1,12 +1,13 @@
 // ustawienia_zrzuty DEMO_DIR OUT_DIR
 // Opens the settings window on a demo host installation made by brevik-demo, for the year of
-// the demo's refreshed month, and saves its tabs "Moje firmy" and "Parametry różne" as PNG files
-// in OUT_DIR. The demo's roster is filled first when the installation has none yet.
+// the demo's refreshed month, and saves every tab and the dialog "Przydzielanie opiekuna" as PNG
+// files in OUT_DIR. The demo's roster is filled first when the installation has none yet.
 #include "tools/tavik-refresh/DemoRoster.h"
 #include "tools/tavik-refresh/PolaczenieInstalacji.h"
 #include "host/api/Q7Runtime.h"
 #include "db/Uparametry.h"
 #include "db/uPolaczenie.h"
+#include "ui/UFrmOpiekun.h"
 #include "ui/UUstawienia.h"
 
 #include <QApplication>
@@ -56,9 +57,18 @@ int main(int argc, char** argv) {
     const int rok = roster.Rok ? roster.Rok : QDate::currentDate().addMonths(-1).year();
     TFrmUstawienia okno(polaczenie, parametry, rok, &raport);
     okno.show();
-    bool ok = zapisz(okno, folder + "/ustawienia-moje-firmy.png", out);
-    for (int i = 0; i < okno.Zakladki()->count(); ++i)
-        if (okno.Zakladki()->tabText(i) == QStringLiteral("Parametry różne")) okno.Zakladki()->setCurrentIndex(i);
-    ok &= zapisz(okno, folder + "/ustawienia-parametry-rozne.png", out);
+    bool ok = true;
+    const char* const pliki[] = {"moje-firmy", "przydzielanie-firm", "parametry-email", "wzory-email", "parametry-rozne"};
+    const QStringList nazwy = {QStringLiteral("Moje firmy"), QStringLiteral("Przydzielanie firm"),
+                               QStringLiteral("Parametry e-mail"), QStringLiteral("Wzory e-mail"),
+                               QStringLiteral("Parametry różne")};
+    for (int i = 0; i < okno.Zakladki()->count(); ++i) {
+        okno.Zakladki()->setCurrentIndex(i);
+        const int n = int(nazwy.indexOf(okno.Zakladki()->tabText(i)));
+        ok &= zapisz(okno, folder + "/ustawienia-" + (n >= 0 ? pliki[n] : "zakladka") + ".png", out);
+    }
+    TFrmOpiekun opiekun(polaczenie, rok, &okno);
+    opiekun.show();
+    ok &= zapisz(opiekun, folder + "/ustawienia-przydzielanie-opiekuna.png", out);
     return ok ? 0 : 1;
 }
