@@ -2,6 +2,7 @@
 
 #include "db/uPolaczenie.h"
 #include "host/stale/uStale.h"
+#include "ledger/UPrzydzialy.h"
 #include "ledger/uLog.h"
 #include "platform/fb/write_guard.h"
 
@@ -391,17 +392,7 @@ bool TEdycjaFirm::Zapisz(const TWartosciFirmy& wartosci, QString* blad) {
         }
 
         // Also brings back a link that an administrator or the user took away.
-        const fb::Value link = fb::scalar(baza,
-                                          QStringLiteral("select first 1 ID from P7341_ZLD_UZYTKOWNICY where "
-                                                         "ID_ZLD_FIRMY = :ID_ZLD_FIRMY and ID_UZYTKOWNIKA = :ID_UZYTKOWNIKA"),
-                                          {{QStringLiteral("ID_ZLD_FIRMY"), id},
-                                           {QStringLiteral("ID_UZYTKOWNIKA"), polaczenie_.IdUzytkownika}});
-        if (link.isNull())
-            fb::exec(baza,
-                     QStringLiteral(" INSERT into P7341_ZLD_UZYTKOWNICY ( ID, ID_UZYTKOWNIKA, ID_ZLD_FIRMY ) values "
-                                    "( GEN_ID(P7341_ZLD_UZYTKOWNICY_GEN ,1), :ID_UZYTKOWNIKA, :ID_ZLD_FIRMY ) "),
-                     {{QStringLiteral("ID_UZYTKOWNIKA"), polaczenie_.IdUzytkownika},
-                      {QStringLiteral("ID_ZLD_FIRMY"), id}});
+        PolaczUzytkownikaZFirma(baza, polaczenie_.IdUzytkownika, id);
         zapis.commit();
 
         if (!TrybEdycji()) {

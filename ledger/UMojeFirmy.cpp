@@ -1,5 +1,6 @@
 #include "ledger/UMojeFirmy.h"
 
+#include "ledger/UPrzydzialy.h"
 #include "ledger/uLog.h"
 #include "platform/fb/write_guard.h"
 
@@ -209,13 +210,6 @@ void TMojeFirmy::kopiuj(int rok, TWynikKopiiRoku& wynik) {
     nowy.prepare(QStringLiteral("insert into P7341_ZLD_FIRMY (ID, ID_UZYTKOWNIKA, IDFIRMY, IDUDZIALOWCA, ROK, %1) "
                                 "values (:ID, -1, :IDFIRMY, :IDUDZIALOWCA, :ROK, :%2)")
                      .arg(kolumny.join(QStringLiteral(", ")), kolumny.join(QStringLiteral(", :"))));
-    fb::Query powiazanie(baza_);
-    powiazanie.prepare(QStringLiteral("select eu.id from P7341_ZLD_UZYTKOWNICY eu where eu.ID_UZYTKOWNIKA = :idu and "
-                                      "eu.ID_ZLD_Firmy = :idf "));
-    fb::Query nowePowiazanie(baza_);
-    nowePowiazanie.prepare(QStringLiteral(
-        "insert into P7341_ZLD_UZYTKOWNICY ( id, id_uzytkownika, id_zld_firmy ) values ( "
-        "GEN_ID(P7341_ZLD_UZYTKOWNICY_GEN ,1),  :id_uzytkownika,  :id_zld_firmy ) "));
 
     for (const Zrodlo& z : zrodla) {
         firma.bind(QStringLiteral("idf"), z.idFirmy);
@@ -256,17 +250,7 @@ void TMojeFirmy::kopiuj(int rok, TWynikKopiiRoku& wynik) {
             ++wynik.Utworzone;
         }
 
-        powiazanie.bind(QStringLiteral("idu"), idUzytkownika_);
-        powiazanie.bind(QStringLiteral("idf"), idCelu);
-        powiazanie.execute();
-        const bool powiazany = powiazanie.next();
-        powiazanie.close();
-        if (!powiazany) {
-            nowePowiazanie.bind(QStringLiteral("id_uzytkownika"), idUzytkownika_);
-            nowePowiazanie.bind(QStringLiteral("id_zld_firmy"), idCelu);
-            nowePowiazanie.execute();
-            if (!utworzony) ++wynik.Dolaczone;
-        }
+        if (PolaczUzytkownikaZFirma(baza_, idUzytkownika_, idCelu) && !utworzony) ++wynik.Dolaczone;
     }
 }
 

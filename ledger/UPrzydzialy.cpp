@@ -58,6 +58,27 @@ const char* const SqlFirm =
 
 }  // namespace
 
+bool PolaczUzytkownikaZFirma(fb::Database& baza, int idUzytkownika, int idZldFirmy) {
+    fb::Query jest(baza);
+    jest.prepare(QStringLiteral(
+        "select u.id from P7341_ZLD_UZYTKOWNICY u where u.ID_UZYTKOWNIKA = :ID_UZYTKOWNIKA "
+        "and u.id_zld_firmy = :id_zld_firmy"));
+    jest.bind(QStringLiteral("ID_UZYTKOWNIKA"), idUzytkownika);
+    jest.bind(QStringLiteral("id_zld_firmy"), idZldFirmy);
+    jest.execute();
+    const bool polaczony = jest.next();
+    jest.close();
+    if (polaczony) return false;
+    fb::Query wstaw(baza);
+    wstaw.prepare(QStringLiteral(
+        " INSERT into P7341_ZLD_UZYTKOWNICY ( ID, ID_UZYTKOWNIKA, ID_ZLD_FIRMY ) values ( "
+        "GEN_ID(P7341_ZLD_UZYTKOWNICY_GEN ,1), :ID_UZYTKOWNIKA, :ID_ZLD_FIRMY )"));
+    wstaw.bind(QStringLiteral("ID_UZYTKOWNIKA"), idUzytkownika);
+    wstaw.bind(QStringLiteral("ID_ZLD_FIRMY"), idZldFirmy);
+    wstaw.execute();
+    return true;
+}
+
 QList<TPrzydzial> TPrzydzialy::Lista(int rok) {
     QList<TPrzydzial> lista;
     fb::Query q(polaczenie_.BazaGlowna);
@@ -167,23 +188,7 @@ bool TPrzydzialy::Przydziel(const TFirmaDoWyboru& firma, int rok, int idWlascici
                                     NowaLinia + QStringLiteral("Uprawnienie nadaje się w systemie BREVIK SQL!"));
                 continue;
             }
-            fb::Query jest(baza);
-            jest.prepare(QStringLiteral(
-                "select u.id from P7341_ZLD_UZYTKOWNICY u where u.ID_UZYTKOWNIKA = :ID_UZYTKOWNIKA "
-                "and u.id_zld_firmy = :id_zld_firmy"));
-            jest.bind(QStringLiteral("ID_UZYTKOWNIKA"), u.Id);
-            jest.bind(QStringLiteral("id_zld_firmy"), idZldFirmy);
-            jest.execute();
-            const bool polaczony = jest.next();
-            jest.close();
-            if (polaczony) continue;
-            fb::Query wstaw(baza);
-            wstaw.prepare(QStringLiteral(
-                " INSERT into P7341_ZLD_UZYTKOWNICY ( ID, ID_UZYTKOWNIKA, ID_ZLD_FIRMY ) values ( "
-                "GEN_ID(P7341_ZLD_UZYTKOWNICY_GEN ,1), :ID_UZYTKOWNIKA, :ID_ZLD_FIRMY )"));
-            wstaw.bind(QStringLiteral("ID_UZYTKOWNIKA"), u.Id);
-            wstaw.bind(QStringLiteral("ID_ZLD_FIRMY"), idZldFirmy);
-            wstaw.execute();
+            PolaczUzytkownikaZFirma(baza, u.Id, idZldFirmy);
         }
         zapis.commit();
     } catch (const fb::Error& e) {

@@ -9,9 +9,17 @@
 #include <QList>
 #include <QString>
 
+namespace fb {
+class Database;
+}
+
 namespace tavik {
 
 class TPolaczenie;
+
+// Links the user to the roster row unless he is linked already (at most one link per user and
+// row); true when a link was inserted. Runs in the caller's write scope and commits nothing.
+bool PolaczUzytkownikaZFirma(fb::Database& baza, int idUzytkownika, int idZldFirmy);
 
 // One line of the assignment list: a user link of the year.
 struct TPrzydzial {

@@ -1,6 +1,7 @@
 // The main window on a demo installation: start period, months, layouts, refresh and busy state,
 // and how it stands up to a lost connection, to events during a refresh and to stored values
 // that make no sense.
+#include "tests/ui/KopiaDemo.h"
 #include "tools/tavik-refresh/DemoRoster.h"
 #include "hostsim/demo/Instalacja.h"
 #include "tools/tavik-refresh/PolaczenieInstalacji.h"
@@ -45,45 +46,14 @@ namespace {
 
 const QDate DzienDemo(2025, 3, 15);
 
-// One demo installation for the whole suite (making it takes seconds); every test works on a
-// copy of its databases.
-class Demo {
-public:
-    static Demo& instancja() {
-        static Demo d;
-        return d;
-    }
-    QString wzor() const { return katalog_.path() + QStringLiteral("/host"); }
-
-private:
-    Demo() {
-        QDir().mkpath(katalog_.path() + QStringLiteral("/bin"));
-        demo::OpcjeInstalacji o;
-        o.folder = wzor();
-        o.liczbaFirm = 6;
-        o.folderProgramow = katalog_.path() + QStringLiteral("/bin");
-        o.dzis = DzienDemo;
-        QString dziennik;
-        QTextStream out(&dziennik);
-        demo::utworzInstalacje(o, out);
-        WypelnijDemoRoster(o.folder, o.dzis, out);
-    }
-    QTemporaryDir katalog_;
-};
 
 class OknoGlowne : public ::testing::Test {
 protected:
     void SetUp() override {
         zapamietane_ = TQ7FormatySystemowe::Zapamietaj();
         TQ7FormatySystemowe::UstawFormatyModulu();
-        const QString wzor = Demo::instancja().wzor();
         host_ = katalog_.path() + QStringLiteral("/");
-        QDir().mkpath(host_ + QStringLiteral("dane"));
-        QDir().mkpath(host_ + QStringLiteral("Moduly/P7341"));
-        for (const QString& plik : QDir(wzor + QStringLiteral("/dane")).entryList(QDir::Files))
-            QFile::copy(wzor + QStringLiteral("/dane/") + plik, host_ + QStringLiteral("dane/") + plik);
-        QFile::copy(wzor + QStringLiteral("/config.xml"), host_ + QStringLiteral("config.xml"));
-        QFile::copy(wzor + QStringLiteral("/Moduly/P7341/P7341.ini"), host_ + QStringLiteral("Moduly/P7341/P7341.ini"));
+        uitest::KopiujDemo(uitest::WzorDemo(6, DzienDemo), host_);
     }
     void TearDown() override { zapamietane_.Przywroc(); }
 
@@ -530,7 +500,9 @@ TEST_F(OknoGlowne, OknoMiesciSieNaEkranieAPrzyciskiSaCale) {
             << okno.frameGeometry().x() << "," << okno.frameGeometry().y() << " " << okno.frameGeometry().width()
             << "x" << okno.frameGeometry().height();
         // The design height fits this screen and stays; the width gives way.
-        if (QLatin1String(c.wysokosc) == QLatin1String("0")) EXPECT_EQ(okno.height(), 731);
+        if (QLatin1String(c.wysokosc) == QLatin1String("0")) {
+            EXPECT_EQ(okno.height(), 731);
+        }
         EXPECT_GE(okno.width(), 1300);
         sprawdzPrzyciski(okno);
         okno.UstawPominZapisUkladu(true);

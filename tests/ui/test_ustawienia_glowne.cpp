@@ -1,6 +1,7 @@
 // "[F2] Ustawienia" of the main window on a demo installation: when the command may run, the
 // refresh of the month after the roster changed (and none when it did not), and the end of the
 // module without storing its layout after the stored layouts were reset.
+#include "tests/ui/KopiaDemo.h"
 #include "tools/tavik-refresh/DemoRoster.h"
 #include "hostsim/demo/Instalacja.h"
 #include "platform/pytania/Pytania.h"
@@ -33,44 +34,14 @@ namespace {
 
 const QDate DzienDemo(2025, 3, 15);
 
-// One demo installation for the suite; every test works on a copy of its databases.
-class Demo {
-public:
-    static Demo& instancja() {
-        static Demo d;
-        return d;
-    }
-    QString wzor() const { return katalog_.path() + QStringLiteral("/host"); }
-
-private:
-    Demo() {
-        QDir().mkpath(katalog_.path() + QStringLiteral("/bin"));
-        demo::OpcjeInstalacji o;
-        o.folder = wzor();
-        o.liczbaFirm = 4;
-        o.folderProgramow = katalog_.path() + QStringLiteral("/bin");
-        o.dzis = DzienDemo;
-        QString dziennik;
-        QTextStream out(&dziennik);
-        demo::utworzInstalacje(o, out);
-        WypelnijDemoRoster(o.folder, o.dzis, out);
-    }
-    QTemporaryDir katalog_;
-};
 
 class UstawieniaOknaGlownego : public ::testing::Test {
 protected:
     void SetUp() override {
         zapamietane_ = TQ7FormatySystemowe::Zapamietaj();
         TQ7FormatySystemowe::UstawFormatyModulu();
-        const QString wzor = Demo::instancja().wzor();
         host_ = katalog_.path() + QStringLiteral("/");
-        QDir().mkpath(host_ + QStringLiteral("dane"));
-        QDir().mkpath(host_ + QStringLiteral("Moduly/P7341"));
-        for (const QString& plik : QDir(wzor + QStringLiteral("/dane")).entryList(QDir::Files))
-            QFile::copy(wzor + QStringLiteral("/dane/") + plik, host_ + QStringLiteral("dane/") + plik);
-        QFile::copy(wzor + QStringLiteral("/config.xml"), host_ + QStringLiteral("config.xml"));
-        QFile::copy(wzor + QStringLiteral("/Moduly/P7341/P7341.ini"), host_ + QStringLiteral("Moduly/P7341/P7341.ini"));
+        uitest::KopiujDemo(uitest::WzorDemo(4, DzienDemo), host_);
         polaczenie_.SciezkaHosta = host_;
         polaczenie_.SciezkaModulu = host_ + QStringLiteral("Moduly/P7341/libP7341.so");
         TKonfiguracja k;

@@ -3,6 +3,7 @@
 // the task checklist on a row of a demo host installation made by brevik-demo, and saves the
 // windows as PNG files in OUT_DIR. The demo's roster and previous month are filled first when the
 // installation has none yet. Writes remarks and tasks into the demo row it shows.
+#include "tests/ui/ZrzutyDemo.h"
 #include "tools/tavik-refresh/DemoRoster.h"
 #include "tools/tavik-refresh/PolaczenieInstalacji.h"
 #include "host/api/Q7Runtime.h"
@@ -38,36 +39,17 @@ const QStringList KolumnyProjektu = {
 const QStringList PasmaProjektu = {"FIRMA", "DOKUMENTY", "PIT FIRMOWY", "CIT", "JPK VAT",
                                    "WYNAGRODZENIA", "ZUS", "PIT PRACOWNICY", "INFO"};
 
-bool zapisz(QWidget& okno, const QString& plik, QTextStream& out) {
-    QApplication::processEvents();
-    const bool ok = okno.grab().save(plik);
-    out << (ok ? "Zapisano " : "Nie zapisano ") << plik << " (" << okno.width() << "x" << okno.height() << ")"
-        << Qt::endl;
-    return ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    if (argc != 3) {
-        out << "Użycie: edycja_zrzuty DEMO_DIR OUT_DIR" << Qt::endl;
-        return 2;
-    }
-    const QString demo = QString::fromLocal8Bit(argv[1]);
-    const QString folder = QString::fromLocal8Bit(argv[2]);
-    QDir().mkpath(folder);
-    q7::Formaty() = {QLatin1Char(','), QLatin1Char('-'), QStringLiteral("yyyy-mm-dd"), QStringLiteral("yyyy-mm-dd")};
-
-    const TPodsumowanieDemo roster = WypelnijDemoRoster(demo, QDate::currentDate(), out);
-    TPolaczenie polaczenie;
-    const TWynikPolaczenia p = PolaczZInstalacja(polaczenie, demo);
-    if (!p.Udane) {
-        out << p.Blad << Qt::endl;
-        return 1;
-    }
+    zrzuty::TDemo d;
+    if (const int blad = zrzuty::Przygotuj(argc, argv, "edycja_zrzuty", d, out)) return blad;
+    TPolaczenie& polaczenie = d.polaczenie;
+    const QString& folder = d.folder;
+    const TPodsumowanieDemo& roster = d.roster;
     TRaport raport;
     TParametry parametry(polaczenie.BazaGlowna);
     TInfoFirmy info(polaczenie, raport, parametry);
@@ -103,9 +85,9 @@ int main(int argc, char** argv) {
     {
         TFrmEdycja edytor(polaczenie, parametry, TWidocznoscTablicy::Zbuduj(KolumnyProjektu, PasmaProjektu), id);
         edytor.show();
-        ok &= zapisz(edytor, folder + "/edycja-filtrowane.png", out);
+        ok &= zrzuty::Zapisz(edytor, folder + "/edycja-filtrowane.png", out);
         edytor.PrzyciskPrzelacz()->click();
-        ok &= zapisz(edytor, folder + "/edycja-wszystkie.png", out);
+        ok &= zrzuty::Zapisz(edytor, folder + "/edycja-wszystkie.png", out);
     }
 
     fb::exec(polaczenie.BazaGlowna, "delete from P7341_ZLD_LISTA where ID_DANE = :ID", {{"ID", id}});
@@ -125,7 +107,7 @@ int main(int argc, char** argv) {
         TListaZadan lista(polaczenie.BazaGlowna, id, naglowek, polaczenie.NazwaUzytkownika);
         lista.show();
         lista.UstawBiezace(3);
-        ok &= zapisz(lista, folder + "/lista-zadan.png", out);
+        ok &= zrzuty::Zapisz(lista, folder + "/lista-zadan.png", out);
     }
     return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 // add mode (the picker open on the companies and shareholders still to add) and in edit mode on
 // a roster row of the user with a shareholder, and saves the windows as PNG files in OUT_DIR.
 // The demo's roster is filled first when the installation has none yet. Writes nothing else.
+#include "tests/ui/ZrzutyDemo.h"
 #include "tools/tavik-refresh/DemoRoster.h"
 #include "tools/tavik-refresh/PolaczenieInstalacji.h"
 #include "host/api/Q7Runtime.h"
@@ -19,42 +20,15 @@
 
 using namespace tavik;
 
-namespace {
-
-bool zapisz(const QPixmap& obraz, const QString& plik, QTextStream& out) {
-    const bool ok = obraz.save(plik);
-    out << (ok ? "Zapisano " : "Nie zapisano ") << plik << " (" << obraz.width() << "x" << obraz.height() << ")"
-        << Qt::endl;
-    return ok;
-}
-
-bool zapisz(QWidget& okno, const QString& plik, QTextStream& out) {
-    QApplication::processEvents();
-    return zapisz(okno.grab(), plik, out);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    if (argc != 3) {
-        out << "Użycie: edycjafirm_zrzuty DEMO_DIR OUT_DIR" << Qt::endl;
-        return 2;
-    }
-    const QString demo = QString::fromLocal8Bit(argv[1]);
-    const QString folder = QString::fromLocal8Bit(argv[2]);
-    QDir().mkpath(folder);
-    q7::Formaty() = {QLatin1Char(','), QLatin1Char('-'), QStringLiteral("yyyy-mm-dd"), QStringLiteral("yyyy-mm-dd")};
-
-    const TPodsumowanieDemo roster = WypelnijDemoRoster(demo, QDate::currentDate(), out);
-    TPolaczenie polaczenie;
-    const TWynikPolaczenia p = PolaczZInstalacja(polaczenie, demo);
-    if (!p.Udane) {
-        out << p.Blad << Qt::endl;
-        return 1;
-    }
+    zrzuty::TDemo d;
+    if (const int blad = zrzuty::Przygotuj(argc, argv, "edycjafirm_zrzuty", d, out)) return blad;
+    TPolaczenie& polaczenie = d.polaczenie;
+    const QString& folder = d.folder;
+    const TPodsumowanieDemo& roster = d.roster;
     const int rok = roster.Rok ? roster.Rok : QDate::currentDate().addMonths(-1).year();
 
     bool ok = true;
@@ -62,7 +36,7 @@ int main(int argc, char** argv) {
         TFrmEdycjaFirm okno(polaczenie, rok, 0);
         okno.Przygotuj();
         okno.show();
-        ok &= zapisz(okno, folder + "/edycjafirm-dodawanie.png", out);
+        ok &= zrzuty::Zapisz(okno, folder + "/edycjafirm-dodawanie.png", out);
         // The picker open below its field, drawn into the window's picture.
         okno.Wybierak()->showPopup();
         QApplication::processEvents();
@@ -73,7 +47,7 @@ int main(int argc, char** argv) {
             malarz.drawPixmap(gdzie, lista->grab());
         }
         okno.Wybierak()->hidePopup();
-        ok &= zapisz(obraz, folder + "/edycjafirm-wybor.png", out);
+        ok &= zrzuty::Zapisz(obraz, folder + "/edycjafirm-wybor.png", out);
     }
 
     // A row of the user's roster with a shareholder shows the most.
@@ -93,10 +67,10 @@ int main(int argc, char** argv) {
         TFrmEdycjaFirm okno(polaczenie, rok, id);
         if (!okno.Przygotuj()) return 1;
         okno.show();
-        ok &= zapisz(okno, folder + "/edycjafirm-edycja.png", out);
+        ok &= zrzuty::Zapisz(okno, folder + "/edycjafirm-edycja.png", out);
         for (int i = 1; i < okno.Zakladki()->count(); ++i) {
             okno.Zakladki()->setCurrentIndex(i);
-            ok &= zapisz(okno, folder + QStringLiteral("/edycjafirm-edycja-%1.png").arg(i), out);
+            ok &= zrzuty::Zapisz(okno, folder + QStringLiteral("/edycjafirm-edycja-%1.png").arg(i), out);
         }
     }
     // The lump-sum advances with their amounts, where the demo has them.
@@ -117,7 +91,7 @@ int main(int argc, char** argv) {
         if (!okno.Przygotuj()) continue;
         okno.show();
         okno.Zakladki()->setCurrentIndex(z.zakladka);
-        ok &= zapisz(okno, folder + QLatin1String(z.plik), out);
+        ok &= zrzuty::Zapisz(okno, folder + QLatin1String(z.plik), out);
     }
     return ok ? 0 : 1;
 }

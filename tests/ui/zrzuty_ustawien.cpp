@@ -2,6 +2,7 @@
 // Opens the settings window on a demo host installation made by brevik-demo, for the year of
 // the demo's refreshed month, and saves every tab and the dialog "Przydzielanie opiekuna" as PNG
 // files in OUT_DIR. The demo's roster is filled first when the installation has none yet.
+#include "tests/ui/ZrzutyDemo.h"
 #include "tools/tavik-refresh/DemoRoster.h"
 #include "tools/tavik-refresh/PolaczenieInstalacji.h"
 #include "host/api/Q7Runtime.h"
@@ -18,38 +19,15 @@
 
 using namespace tavik;
 
-namespace {
-
-bool zapisz(QWidget& okno, const QString& plik, QTextStream& out) {
-    QApplication::processEvents();
-    const bool ok = okno.grab().save(plik);
-    out << (ok ? "Zapisano " : "Nie zapisano ") << plik << " (" << okno.width() << "x" << okno.height() << ")"
-        << Qt::endl;
-    return ok;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    if (argc != 3) {
-        out << "Użycie: ustawienia_zrzuty DEMO_DIR OUT_DIR" << Qt::endl;
-        return 2;
-    }
-    const QString demo = QString::fromLocal8Bit(argv[1]);
-    const QString folder = QString::fromLocal8Bit(argv[2]);
-    QDir().mkpath(folder);
-    q7::Formaty() = {QLatin1Char(','), QLatin1Char('-'), QStringLiteral("yyyy-mm-dd"), QStringLiteral("yyyy-mm-dd")};
-
-    const TPodsumowanieDemo roster = WypelnijDemoRoster(demo, QDate::currentDate(), out);
-    TPolaczenie polaczenie;
-    const TWynikPolaczenia p = PolaczZInstalacja(polaczenie, demo);
-    if (!p.Udane) {
-        out << p.Blad << Qt::endl;
-        return 1;
-    }
+    zrzuty::TDemo d;
+    if (const int blad = zrzuty::Przygotuj(argc, argv, "ustawienia_zrzuty", d, out)) return blad;
+    TPolaczenie& polaczenie = d.polaczenie;
+    const QString& folder = d.folder;
+    const TPodsumowanieDemo& roster = d.roster;
     if (QScreen* ekran = QGuiApplication::primaryScreen())
         out << "Ekran: " << ekran->availableGeometry().width() << "x" << ekran->availableGeometry().height() << Qt::endl;
     TRaport raport;
@@ -65,10 +43,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i < okno.Zakladki()->count(); ++i) {
         okno.Zakladki()->setCurrentIndex(i);
         const int n = int(nazwy.indexOf(okno.Zakladki()->tabText(i)));
-        ok &= zapisz(okno, folder + "/ustawienia-" + (n >= 0 ? pliki[n] : "zakladka") + ".png", out);
+        ok &= zrzuty::Zapisz(okno, folder + "/ustawienia-" + (n >= 0 ? pliki[n] : "zakladka") + ".png", out);
     }
     TFrmOpiekun opiekun(polaczenie, rok, &okno);
     opiekun.show();
-    ok &= zapisz(opiekun, folder + "/ustawienia-przydzielanie-opiekuna.png", out);
+    ok &= zrzuty::Zapisz(opiekun, folder + "/ustawienia-przydzielanie-opiekuna.png", out);
     return ok ? 0 : 1;
 }
