@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 build=${TAVIK_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$build.configure.log" 2>&1 ||
     { cat "$build.configure.log"; exit 1; }
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"${TAVIK_BUILD_JOBS:-$(nproc)}"
