@@ -18,4 +18,4 @@ while IFS= read -r line; do export "$line"; done < "$build/fbtest-server.env"
 echo "Firebird test server on $TAVIK_TEST_FB_SERVER"
 
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600
+ctest --test-dir "$build" --output-on-failure -j"${TAVIK_TEST_JOBS:-$(nproc)}" --timeout 600
