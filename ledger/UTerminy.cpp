@@ -1,0 +1,228 @@
+#include "ledger/UTerminy.h"
+
+#include "db/uPolaczenie.h"
+
+#include <algorithm>
+
+namespace tavik {
+
+namespace {
+
+// The master calendar that covers the date, for its earliest day on or after the date that is
+// not a Saturday, Sunday or holiday of its own marking.
+const char* const SqlKalendarza =
+    "Select distinct   kd.DZIEN,   kdz.RODZAJ,   kdz.RODZAJ_DNIA_WOLNEGO from KP_KALENDARZ k join KP_KALENDARZ_DNI kd "
+    "on kd.ID_KALENDARZA = k.id   and kd.DZIEN >= :data join KP_KALENDARZ_DZIEN kdz on kdz.id = kd.ID_DNIA where "
+    ":data between k.POCZATEK and k.KONIEC   and k.ID_PARENT is null   and kdz.RODZAJ_DNIA_WOLNEGO not in "
+    "('\u015A','S','N') order by kd.dzien";
+
+const char* const SqlSwieta = "Select DZIEN from KP_DNI_SWIATECZNE where DZIEN = :data";
+
+const char* const SqlJdg =
+    "select f.id  from AD_FIRMS f  join P7341_ZLD_FIRMY ef on ef.idfirmy = f.ID  join Q7_LATA_KALENDARZOWE lk on "
+    "lk.NR_ROKU = ef.ROK  join Q7_UDZIALOWCY u on u.ID = ef.IDUDZIALOWCA and u.LATA_KALEND_ID = lk.ID  join "
+    "Q7_UDZIALY ud on ud.ID_UDZIALOWCA = u.ID and ud.LATA_KALEND_ID = lk.ID  where f.id = :IDF and f.FIRM_TYPE = 1 "
+    "and ef.ROK = :ROK and u.id = :IDU and ud.UDZIAL = 100";
+
+}  // namespace
+
+const TOpisObowiazku& OpisObowiazku(TObowiazek obowiazek) {
+    static const TOpisObowiazku opisy[] = {
+        {"TERMIN_ZUS", "ZUS_OKRES", "ZUS", "ZUS"},
+        {"TERMIN_PODATEK", "PODATEK_OKRES", "PIT", "podatku dochodowego"},
+        {"TERMIN_CIT", "CIT_OKRES", "CIT", "CIT"},
+        {"TERMIN_PRAC", "PRAC_OKRES", "PIT-4R", "podatku od wynagrodze\u0144"},
+        {"TERMIN_VAT", "VAT_OKRES", "VAT", "VAT"},
+    };
+    return opisy[static_cast<int>(obowiazek)];
+}
+
+QDate PominWeekend(const QDate& data) {
+    switch (data.dayOfWeek()) {
+    case Qt::Saturday: return data.addDays(2);
+    case Qt::Sunday: return data.addDays(1);
+    default: return data;
+    }
+}
+
+QString TTermin::Tekst() const { return Data.isNull() ? QString() : Data.toString(QStringLiteral("yyyy-MM-dd")); }
+
+QString TTermin::Uwaga(TObowiazek obowiazek) const {
+    const QString nazwa = QString::fromUtf8(OpisObowiazku(obowiazek).Nazwa);
+    if (Niepoprawny)
+        return QStringLiteral("Termin zap\u0142aty %1: dzie\u0144 %2 ustawiony w parametrach firmy nie jest poprawnym "
+                              "dniem miesi\u0105ca, termin pomini\u0119to.")
+            .arg(nazwa)
+            .arg(Dzien);
+    if (Skrocony)
+        return QStringLiteral("Termin zap\u0142aty %1: miesi\u0105c %2 nie ma dnia %3, przyj\u0119to ostatni dzie\u0144 "
+                              "miesi\u0105ca (%4).")
+            .arg(nazwa, Bazowa.toString(QStringLiteral("yyyy-MM")))
+            .arg(Dzien)
+            .arg(Bazowa.toString(QStringLiteral("yyyy-MM-dd")));
+    return QString();
+}
+
+TTermin DataBazowa(const fb::Value& dzien, const fb::Value& okres, int miesiac, int rok) {
+    TTermin t;
+    const int64_t d = dzien.isNull() ? 0 : dzien.toInt();
+    if (d == 0) return t;
+    t.Dzien = int(std::clamp<int64_t>(d, -1000, 1000));
+    if (d < 0) {
+        t.Niepoprawny = true;
+        return t;
+    }
+    int m, r = rok;
+    if (!okres.isNull() && okres.toInt() == 1) {
+        // Day D of the first month of the next quarter.
+        m = ((miesiac - 1) / 3 + 1) * 3 + 1;
+    } else {
+        m = miesiac + 1;
+    }
+    if (m > 12) {
+        m -= 12;
+        r += 1;
+    }
+    const QDate pierwszy(r, m, 1);
+    if (d > pierwszy.daysInMonth()) {
+        t.Skrocony = true;
+        t.Bazowa = QDate(r, m, pierwszy.daysInMonth());
+    } else {
+        t.Bazowa = QDate(r, m, int(d));
+    }
+    return t;
+}
+
+TTermin ObliczTermin(const fb::Value& dzien, const fb::Value& okres, int miesiac, int rok,
+                     const std::function<QDate(const QDate&)>& nastepnyRoboczy) {
+    TTermin t = DataBazowa(dzien, okres, miesiac, rok);
+    if (!t.Bazowa.isNull()) t.Data = nastepnyRoboczy(t.Bazowa);
+    return t;
+}
+
+// --- the calendar read once ---------------------------------------------------------------------
+
+TKalendarzFirmy TKalendarzFirmy::Wczytaj(fb::Database& bazaFirmy, const QDate& od, const QDate& do_) {
+    TKalendarzFirmy k;
+    k.od_ = od;
+    k.do_ = do_;
+    {
+        fb::Query q(bazaFirmy);
+        q.prepare(QStringLiteral("select k.ID, k.POCZATEK, k.KONIEC from KP_KALENDARZ k where k.ID_PARENT is null "
+                                 "and k.POCZATEK <= :DO_ and k.KONIEC >= :OD order by k.ID"));
+        q.bind(QStringLiteral("OD"), od);
+        q.bind(QStringLiteral("DO_"), do_);
+        q.execute();
+        std::vector<int64_t> idy;
+        while (q.next()) {
+            idy.push_back(q.field(0).toInt());
+            k.kalendarze_.push_back({q.field(1).toDate(), q.field(2).toDate(), {}});
+        }
+        if (!idy.empty()) {
+            // The days of all of them at once: the same join and the same exclusion of days off.
+            fb::Query dni(bazaFirmy);
+            dni.prepare(QString::fromUtf8(
+                "select distinct kd.ID_KALENDARZA, kd.DZIEN from KP_KALENDARZ k join KP_KALENDARZ_DNI kd on "
+                "kd.ID_KALENDARZA = k.id and kd.DZIEN >= :OD join KP_KALENDARZ_DZIEN kdz on kdz.id = kd.ID_DNIA "
+                "where k.ID_PARENT is null and k.POCZATEK <= :DO_ and k.KONIEC >= :OD and "
+                "kdz.RODZAJ_DNIA_WOLNEGO not in ('\u015A','S','N') order by kd.DZIEN"));
+            dni.bind(QStringLiteral("OD"), od);
+            dni.bind(QStringLiteral("DO_"), do_);
+            dni.execute();
+            while (dni.next()) {
+                const auto it = std::find(idy.begin(), idy.end(), dni.field(0).toInt());
+                if (it != idy.end()) k.kalendarze_[size_t(it - idy.begin())].dni.push_back(dni.field(1).toDate());
+            }
+        }
+    }
+    fb::Query s(bazaFirmy);
+    s.prepare(QStringLiteral("select distinct DZIEN from KP_DNI_SWIATECZNE where DZIEN >= :OD order by DZIEN"));
+    s.bind(QStringLiteral("OD"), od);
+    s.execute();
+    while (s.next()) k.swieta_.push_back(s.field(0).toDate());
+    return k;
+}
+
+bool TKalendarzFirmy::Obejmuje(const QDate& data) const {
+    const QDate d = PominWeekend(data);
+    return !od_.isNull() && d >= od_ && d <= do_;
+}
+
+QDate TKalendarzFirmy::NastepnyDzienRoboczy(const QDate& data) const {
+    QDate d = PominWeekend(data);
+    QDate najwczesniejszy;
+    for (const Kalendarz& k : kalendarze_) {
+        if (d < k.poczatek || d > k.koniec) continue;
+        const auto it = std::lower_bound(k.dni.begin(), k.dni.end(), d);
+        if (it != k.dni.end() && (najwczesniejszy.isNull() || *it < najwczesniejszy)) najwczesniejszy = *it;
+    }
+    if (!najwczesniejszy.isNull()) return najwczesniejszy;
+    while (std::binary_search(swieta_.begin(), swieta_.end(), d)) d = PominWeekend(d.addDays(1));
+    return d;
+}
+
+// --- the e-mail's way ---------------------------------------------------------------------------
+
+TTermin TTerminy::DajTermin(TObowiazek obowiazek, int idFirmy, int idUdzialowca, int miesiac, int rok) {
+    const TOpisObowiazku& o = OpisObowiazku(obowiazek);
+    fb::Query q(polaczenie_.BazaGlowna);
+    q.prepare(QStringLiteral("Select f.%1 AS %1, f.%2 from P7341_ZLD_FIRMY f where f.idfirmy = :IDF AND "
+                             "f.idudzialowca = :IDUD AND f.rok = :ROK")
+                  .arg(QLatin1String(o.KolumnaDnia), QLatin1String(o.KolumnaOkresu)));
+    q.bind(QStringLiteral("IDF"), idFirmy);
+    q.bind(QStringLiteral("IDUD"), idUdzialowca);
+    q.bind(QStringLiteral("ROK"), rok);
+    q.execute();
+    if (!q.next()) return {};
+    const fb::Value dzien = q.field(0), okres = q.field(1);
+    q.close();
+    return ObliczTermin(dzien, okres, miesiac, rok,
+                        [&](const QDate& d) { return NastepnyDzienRoboczy(idFirmy, d); });
+}
+
+QDate TTerminy::NastepnyDzienRoboczy(int idFirmy, const QDate& data) {
+    QDate d = PominWeekend(data);
+    const fb::Value numer = fb::scalar(polaczenie_.BazaGlowna,
+                                       QStringLiteral("Select distinct  \"NUMBER\" from AD_FIRMS where ID = :ID"),
+                                       {{QStringLiteral("ID"), idFirmy}});
+    if (numer.isNull())
+        throw TBladTerminu(
+            QStringLiteral("Nie znaleziono firmy o identyfikatorze %1, nie mo\u017cna ustali\u0107 terminu zap\u0142aty.")
+                .arg(idFirmy));
+    if (!polaczenie_.PolaczZFirma(int(numer.toInt())))
+        throw TBladTerminu(QStringLiteral("Nie uda\u0142o si\u0119 po\u0142\u0105czy\u0107 z baz\u0105 firmy nr %1, "
+                                          "nie mo\u017cna ustali\u0107 terminu zap\u0142aty. %2")
+                               .arg(numer.toInt())
+                               .arg(polaczenie_.OstatniBlad)
+                               .trimmed());
+    fb::Database& baza = polaczenie_.BazaFirmy;
+    {
+        fb::Query q(baza);
+        q.prepare(QString::fromUtf8(SqlKalendarza));
+        q.bind(QStringLiteral("data"), d);
+        q.execute();
+        if (q.next()) return q.field(0).toDate();
+    }
+    fb::Query s(baza);
+    s.prepare(QString::fromUtf8(SqlSwieta));
+    for (;;) {
+        s.bind(QStringLiteral("data"), d);
+        s.execute();
+        const bool swieto = s.next();
+        s.close();
+        if (!swieto) return d;
+        d = PominWeekend(d.addDays(1));
+    }
+}
+
+bool TTerminy::CzyJDG(int idFirmy, int idUdzialowca, int rok) {
+    fb::Query q(polaczenie_.BazaGlowna);
+    q.prepare(QString::fromUtf8(SqlJdg));
+    q.bind(QStringLiteral("IDF"), idFirmy);
+    q.bind(QStringLiteral("ROK"), rok);
+    q.bind(QStringLiteral("IDU"), idUdzialowca);
+    q.execute();
+    return q.next();
+}
+
+}  // namespace tavik
