@@ -8,9 +8,10 @@ Prints "PORT n" on its first line once it listens on 127.0.0.1, then serves unti
     /naglowki          the request's User-Agent, Accept and Cookie headers, one per line
     /ciastko           sets the cookie "sesja=abc123" and answers "ok"
     /przekieruj?do=P   302 to P
-    /wolno/NAME        the file DIR/NAME with its length announced: the first half, then
-                       nothing more until the client goes away
-    /bez_dlugosci/NAME the file DIR/NAME without a length (the size is not known ahead)
+    .../przekieruj/... 302 to the same path without "przekieruj/"
+    .../wolno/...      the file of the path without "wolno/", its length announced: the first
+                       half, then nothing more for a minute
+    .../bez_dlugosci/... the file of the path without "bez_dlugosci/", without a length
     anything else      the file below DIR (404 when there is none)
 
 Only TLS 1.2 and newer are accepted.
@@ -61,8 +62,10 @@ class Obsluga(http.server.BaseHTTPRequestHandler):
         elif sciezka == "/przekieruj":
             cel = urllib.parse.parse_qs(adres.query).get("do", ["/"])[0]
             self.wyslij(302, b"", [("Location", cel)])
-        elif sciezka.startswith("/wolno/"):
-            tresc = self.plik(sciezka[len("/wolno"):])
+        elif "/przekieruj/" in sciezka:
+            self.wyslij(302, b"", [("Location", sciezka.replace("/przekieruj/", "/", 1))])
+        elif "/wolno/" in sciezka:
+            tresc = self.plik(sciezka.replace("/wolno/", "/", 1))
             if tresc is None:
                 return self.wyslij(404, b"brak")
             self.send_response(200)
@@ -72,8 +75,8 @@ class Obsluga(http.server.BaseHTTPRequestHandler):
             self.wfile.flush()
             time.sleep(60)
             self.close_connection = True
-        elif sciezka.startswith("/bez_dlugosci/"):
-            tresc = self.plik(sciezka[len("/bez_dlugosci"):])
+        elif "/bez_dlugosci/" in sciezka:
+            tresc = self.plik(sciezka.replace("/bez_dlugosci/", "/", 1))
             if tresc is None:
                 return self.wyslij(404, b"brak")
             self.close_connection = True
