@@ -10,6 +10,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 
+#include <chrono>
 #include <mutex>
 
 namespace tavik {
@@ -25,6 +26,11 @@ struct TPobieraczPlikow::Stan {
     const std::atomic<bool>* przerwij = nullptr;
     QString oczekiwanyPodmiot;
     QString bladCertyfikatu;  // why our own check refused the certificate
+    // The read time-out: how long the server may stay silent, and since when it is.
+    std::chrono::milliseconds czasOdczytu{60000};
+    std::chrono::steady_clock::time_point ostatnieDane;
+    curl_off_t odebrano = -1;
+    bool zaDlugo = false;
 };
 
 namespace {
@@ -120,6 +126,15 @@ size_t zapisz(char* dane, size_t, size_t n, void* arg) {
 int postep(void* arg, curl_off_t razem, curl_off_t teraz, curl_off_t, curl_off_t) {
     auto* stan = static_cast<TPobieraczPlikow::Stan*>(arg);
     if (stan->przerwij && stan->przerwij->load()) return 1;
+    // Called at least once a second, also while nothing arrives.
+    const auto chwila = std::chrono::steady_clock::now();
+    if (teraz != stan->odebrano) {
+        stan->odebrano = teraz;
+        stan->ostatnieDane = chwila;
+    } else if (chwila - stan->ostatnieDane > stan->czasOdczytu) {
+        stan->zaDlugo = true;
+        return 1;
+    }
     if (stan->postep && *stan->postep) (*stan->postep)(teraz, razem);
     return 0;
 }
@@ -157,11 +172,11 @@ TPobieraczPlikow::TPobieraczPlikow(TUstawieniaPobierania ustawienia, const std::
         curl_easy_setopt(c, CURLOPT_CAINFO, ustawienia_.PlikCA.toLocal8Bit().constData());
         curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
     }
+    // The read time-out itself is kept by the progress callback (silence since the last byte);
+    // curl's own limit covers the connect.
     const long ms = qMax(1000, ustawienia_.CzasOdczytuMs);
+    stan_->czasOdczytu = std::chrono::milliseconds(ms);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, ms);
-    // A read time-out: less than one byte a second for that long ends the transfer.
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, ms / 1000);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, zapisz);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, stan_.get());
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
@@ -206,6 +221,9 @@ bool TPobieraczPlikow::Pobierz(const QString& url, QIODevice& cel, qint64 limitB
     s.zaDuzo = s.bladZapisu = false;
     s.postep = &postepPobierania;
     s.bladCertyfikatu.clear();
+    s.odebrano = -1;
+    s.ostatnieDane = std::chrono::steady_clock::now();
+    s.zaDlugo = false;
     const QByteArray adres = url.toUtf8();
     curl_easy_setopt(c, CURLOPT_URL, adres.constData());
     // A length announced beyond the limit is refused before anything is received.
@@ -228,7 +246,7 @@ bool TPobieraczPlikow::Pobierz(const QString& url, QIODevice& cel, qint64 limitB
         blad_ = QStringLiteral("nie można zapisać pobieranych danych: ") + cel.errorString();
     } else if (wynik == CURLE_OK || wynik == CURLE_HTTP_RETURNED_ERROR) {
         blad_ = QStringLiteral("serwer odpowiedział kodem %1").arg(kodHttp);
-    } else if (wynik == CURLE_OPERATION_TIMEDOUT) {
+    } else if (s.zaDlugo || wynik == CURLE_OPERATION_TIMEDOUT) {
         blad_ = QStringLiteral("serwer nie odpowiada");
     } else if (wynik == CURLE_COULDNT_RESOLVE_HOST || wynik == CURLE_COULDNT_CONNECT) {
         blad_ = QStringLiteral("nie można połączyć się z serwerem");

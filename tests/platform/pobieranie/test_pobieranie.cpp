@@ -146,6 +146,17 @@ TEST_F(Pobieranie, StopsAStalledDownloadWhenAsked) {
     EXPECT_LT(dane.size(), tresc_.size());
 }
 
+TEST_F(Pobieranie, GivesUpOnAServerThatFallsSilent) {
+    TSerwerHttps serwer("serwer", katalog_.path());
+    ASSERT_TRUE(serwer.Dziala());
+    TUstawieniaPobierania u = ustawienia();
+    u.CzasOdczytuMs = 1000;  // the server stays silent for a minute after half the file
+    TPobieraczPlikow p(u);
+    EXPECT_TRUE(p.Pobierz(serwer.Adres() + "/wolno/plik.bin", Limit).isEmpty());
+    EXPECT_EQ(p.Blad(), "serwer nie odpowiada");
+    EXPECT_FALSE(p.Przerwano());
+}
+
 TEST_F(Pobieranie, NoServerGivesNothing) {
     TPobieraczPlikow p(ustawienia());
     // Port 1 on loopback: nobody listens there.
