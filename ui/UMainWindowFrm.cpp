@@ -460,6 +460,7 @@ void TMainWindowFrm::start() {
         TUstawieniaAktualizatora ustawienia;
         ustawienia.AdresSerwera = polaczenie_.Wdrozenie().AdresAktualizacji;
         ustawienia.Pobieranie.OczekiwanyPodmiot = polaczenie_.Wdrozenie().CertyfikatAktualizacji;
+        ustawienia.Zajete = [this] { return zajety_; };
         aktualizator_ = TAktualizator::Uruchom(QStringLiteral("P7341"), this, WersjaTekst(), std::move(ustawienia));
     }
 }

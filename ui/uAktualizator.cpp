@@ -207,6 +207,12 @@ void TAktualizator::kliknieto() {
         if (krok == NowaWersja) {
             nowy = Pobieranie;
         } else if (krok == Pobrano) {
+            if (ustawienia_.Zajete && ustawienia_.Zajete()) {
+                Pytania().Komunikat(
+                    QStringLiteral("Aktualizację można zainstalować po zakończeniu bieżącej operacji."),
+                    TPytania::Ikona::Informacja);
+                return;
+            }
             const QString nazwa = wiersz_.Opis;
             if (Pytania().TakNie(QStringLiteral("Potwierdzenie"),
                                  QStringLiteral("Aktualizacja wymaga zamknięcia modułu dodatkowego ") + nazwa +

@@ -65,6 +65,9 @@ struct TUstawieniaAktualizatora {
     QString KatalogPobierania;         // where the installer goes; empty: the temporary folder
     // Opens the downloaded installer; by default with the system's default action.
     std::function<bool(const QString&)> Otworz;
+    // Whether the window is busy (a refresh or a batch): the installation, which closes it,
+    // waits for the end.
+    std::function<bool()> Zajete;
 };
 
 class TAktualizator : public QThread {

@@ -25,6 +25,7 @@ TPanelInfo::TPanelInfo(QWidget* okno) : QFrame(okno) {
     gruba.setBold(true);
     etykieta_ = new QLabel(this);
     etykieta_->setFont(gruba);
+    etykieta_->setTextFormat(Qt::PlainText);  // names from the feed are never markup
     etykieta_->move(Lewo, 7);
     przycisk_ = new QPushButton(this);
     przycisk_->setFont(gruba);

@@ -88,6 +88,7 @@ protected:
             otwarte_ << plik;
             return true;
         };
+        u.Zajete = [this] { return zajete_; };
         a_ = TAktualizator::Uruchom("P7341", okno_.get(), wersja, u);
         panel_ = a_->Panel();
     }
@@ -102,6 +103,7 @@ protected:
     QPointer<TAktualizator> a_;
     QPointer<TPanelInfo> panel_;
     QStringList otwarte_;
+    bool zajete_ = false;
     TPytaniaZastepcze pytania_;
 };
 
@@ -260,7 +262,14 @@ TEST_F(Aktualizator, DownloadsThroughARedirectChecksTheDigestAndStartsAfterYes) 
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), instalator_);
 
-    // No: nothing is started and the strip stays; Yes: the installer, then the window closes.
+    // While the window is busy nothing that closes it is offered; then No: nothing is started
+    // and the strip stays; Yes: the installer, then the window closes.
+    zajete_ = true;
+    panel_->Przycisk()->click();
+    EXPECT_EQ(pytania_.skrypt.komunikaty(),
+              QStringList{"Aktualizację można zainstalować po zakończeniu bieżącej operacji."});
+    zajete_ = false;
+    pytania_.skrypt.wpisy.clear();
     pytania_.skrypt.odpowiedziTakNie = {false, true};
     panel_->Przycisk()->click();
     EXPECT_EQ(panel_->Krok(), TAktualizator::Pobrano);
