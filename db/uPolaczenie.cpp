@@ -66,7 +66,9 @@ TUstawieniaWdrozenia TUstawieniaWdrozenia::Wczytaj(const QString& sciezkaPliku) 
         if (auto haslo = krypto::odszyfrujHaslo(szyfr, u.KluczKonfiguracji)) u.DomyslneHaslo = *haslo;
     }
     u.AdresAktualizacji = ini.value(QStringLiteral("aktualizacje/adres")).toString().trimmed();
-    u.CertyfikatAktualizacji = ini.value(QStringLiteral("aktualizacje/certyfikat")).toString().trimmed();
+    // A subject written without quotes is read as a list at its commas: it is one text.
+    u.CertyfikatAktualizacji =
+        ini.value(QStringLiteral("aktualizacje/certyfikat")).toStringList().join(QStringLiteral(", ")).trimmed();
     u.StronaWsparcia = ini.value(QStringLiteral("wsparcie/strona")).toString().trimmed();
     u.KluczHasel = ini.value(QStringLiteral("poczta/klucz")).toString().trimmed();
     return u;

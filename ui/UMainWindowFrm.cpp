@@ -19,6 +19,7 @@
 #include "db/uPolaczenie.h"
 #include "host/stale/uStale.h"
 #include "ui/uGeometriaOkna.h"
+#include "ui/uAktualizator.h"
 #include "ui/uRzadPrzyciskow.h"
 #include "ui/uWykonanie.h"
 
@@ -454,6 +455,14 @@ void TMainWindowFrm::start() {
     polaczono_ = true;
     // The window stays open when only the board cannot be read: the period can be changed.
     otworzTablice();
+    // Last: the update checker, with the feed and the server's subject of this installation.
+    if (!aktualizator_) {
+        TUstawieniaAktualizatora ustawienia;
+        ustawienia.AdresSerwera = polaczenie_.Wdrozenie().AdresAktualizacji;
+        ustawienia.Pobieranie.OczekiwanyPodmiot = polaczenie_.Wdrozenie().CertyfikatAktualizacji;
+        ustawienia.Zajete = [this] { return zajety_; };
+        aktualizator_ = TAktualizator::Uruchom(QStringLiteral("P7341"), this, WersjaTekst(), std::move(ustawienia));
+    }
 }
 
 void TMainWindowFrm::wypelnijOkres() {
@@ -807,6 +816,8 @@ void TMainWindowFrm::zapiszUklad() {
                            bezStatystyk_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+TAktualizator* TMainWindowFrm::Aktualizator() const { return aktualizator_; }
+
 void TMainWindowFrm::done(int wynik) {
     // Every way of closing ends here (the close box and "Zamknij" through the close event).
     if (wTrakcie_ > 0) {
@@ -819,6 +830,8 @@ void TMainWindowFrm::done(int wynik) {
     }
     if (zamykanie_) return;
     zamykanie_ = true;
+    // A close that came by no close event (which the checker stops on itself).
+    if (aktualizator_) aktualizator_->Zakoncz();
     // A layout that cannot be stored (the connection is gone) is reported; the window closes.
     Wykonaj(&polaczenie_, [this] { zapiszUklad(); });
     // What the window created at start goes with it, before the connection does.

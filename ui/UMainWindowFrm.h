@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QMargins>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@ class TInfoFirmy;
 class TStartModulu;
 class TSiatka;
 class TKoloryTablicy;
+class TAktualizator;
 struct TWierszTablicy;
 
 class TMainWindowFrm : public QDialog {
@@ -65,6 +67,9 @@ public:
     QMenu* MenuOperacji() const { return menuOperacje_; }
     QMenu* MenuKontekstowe() const { return menuKontekstowe_; }
     QAction* Akcja(const QString& nazwa) const;
+
+    // The update checker while its thread runs (null before the start and after it ended).
+    TAktualizator* Aktualizator() const;
 
     // Set when the stored layouts were reset: the close stores nothing.
     void UstawPominZapisUkladu(bool pomin) { pominZapisUkladu_ = pomin; }
@@ -139,6 +144,7 @@ private:
     QMenu* menuKontekstowe_ = nullptr;
     TSiatka* siatka_ = nullptr;
     QProgressBar* postep_ = nullptr;
+    QPointer<TAktualizator> aktualizator_;
 
     bool pokazano_ = false;
     bool polaczono_ = false;

@@ -202,7 +202,11 @@ void utworzInstalacje(const OpcjeInstalacji& o, QTextStream& out) {
                            // Kept enciphered with the configuration key, as config.xml keeps it.
                            {"baza", "haslo", krypto::zaszyfrujHaslo(p.haslo, klucz)},
                            {"host", "klucz_konfiguracji", klucz},
-                           {"wsparcie", "strona", QStringLiteral("https://wsparcie.brevik.example/zgloszenie")}});
+                           {"wsparcie", "strona", QStringLiteral("https://wsparcie.brevik.example/zgloszenie")},
+                           // No maker's server for a demo: nothing listens on port 1 of the
+                           // loopback, so the update check ends at once and quietly.
+                           {"aktualizacje", "adres", QStringLiteral("https://127.0.0.1:1")},
+                           {"aktualizacje", "certyfikat", QStringLiteral("C=PL, O=Brevik, CN=*.brevik.example")}});
     QFile::setPermissions(ustawienia, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     out << "Ustawienia modułu:   " << ustawienia << "\n";
     out << "\nUruchomienie: " << dir << "/brevik-host\n";

@@ -4,6 +4,8 @@
 #include "host/uInit.h"
 
 #include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
 
 using namespace tavik;
 using testy::Instalacja;
@@ -166,6 +168,22 @@ TEST(Raport, KrokiIZakonczenie) {
     bez.Rozpocznij(3, "x");
     bez.Krok();
     bez.Zakoncz("y");
+}
+
+TEST(UstawieniaWdrozenia, TheUpdateServerAsWrittenByHand) {
+    // The subject holds commas: quoted or not, it is read whole.
+    for (const char* wiersz : {"certyfikat=C=PL, O=Brevik, CN=*.brevik.example",
+                               "certyfikat=\"C=PL, O=Brevik, CN=*.brevik.example\""}) {
+        QTemporaryDir katalog;
+        const QString plik = katalog.filePath("P7341.ini");
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("[aktualizacje]\nadres=https://pobieranie.brevik.example\n") + wiersz + "\n");
+        f.close();
+        const TUstawieniaWdrozenia u = TUstawieniaWdrozenia::Wczytaj(plik);
+        EXPECT_EQ(u.AdresAktualizacji, "https://pobieranie.brevik.example");
+        EXPECT_EQ(u.CertyfikatAktualizacji, "C=PL, O=Brevik, CN=*.brevik.example") << wiersz;
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "db/uPolaczenie.h"
 #include "ui/uGeometriaOkna.h"
 #include "ui/uRzadPrzyciskow.h"
+#include "ui/uAktualizator.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -652,6 +653,28 @@ TEST(OknoGlowneSerwer, UtraconePolaczenieKazdePolecenieZglaszaIOknoSieZamyka) {
         } catch (const fb::Error&) {
         }
     }
+}
+
+TEST_F(OknoGlowne, SprawdzanieAktualizacjiDemoKonczySieCicho) {
+    // The demo's feed address has no server behind it: the checker started last ends by
+    // itself, and neither a strip nor a message appears.
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    okno.UstawDzis(DzienDemo);
+    pokaz(okno);
+    auto* pasek = okno.findChild<TPanelInfo*>(QStringLiteral("panelInfo"));
+    ASSERT_NE(pasek, nullptr) << "the checker was started";
+    QElapsedTimer t;
+    t.start();
+    while (okno.Aktualizator() && t.elapsed() < 30000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(okno.Aktualizator(), nullptr);
+    EXPECT_FALSE(pasek->isVisible());
+    EXPECT_TRUE(pytania_.skrypt.wpisy.isEmpty());
+    okno.close();
+    EXPECT_FALSE(okno.isVisible());
 }
 
 }  // namespace

@@ -72,6 +72,9 @@ TEST(InstalacjaDemo, FolderZawieraCalaInstalacje) {
     EXPECT_FALSE(uzytkownikBazy.isEmpty());
     ASSERT_TRUE(hasloBazy.has_value()) << "the default password is stored enciphered";
     EXPECT_FALSE(hasloBazy->isEmpty());
+    // The update feed of a demo: an address on which nothing answers, and a server subject.
+    EXPECT_EQ(ustawienia.value("aktualizacje/adres").toString(), "https://127.0.0.1:1");
+    EXPECT_EQ(ustawienia.value("aktualizacje/certyfikat").toString(), "C=PL, O=Brevik, CN=*.brevik.example");
 
     // config.xml: one "Demo" entry on the embedded main database, password under that key.
     const Konfiguracja k = czytajKonfiguracje(dir + "/config.xml");

@@ -1,0 +1,342 @@
+// The update checker against a local HTTPS server with the test CA: what the feed decides, the
+// certificates refused, the download with its progress, its cancellation by the window's close,
+// and the digest that must match before the installer is started.
+#include "platform/pytania/Pytania.h"
+#include "tests/wspolne/SerwerHttps.h"
+#include "ui/uAktualizator.h"
+#include "ui/uPanelInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+using namespace tavik;
+using tavik::testy::TCertyfikatyTestowe;
+using tavik::testy::TSerwerHttps;
+
+namespace {
+
+QString wiersz(const QString& typ, const QString& wersja, const QString& data = "2026-11-30",
+               const QString& sciezka = "instalator/Tavik.bin", const QString& dodatki = QString()) {
+    return QString("<WIERSZ TYP=\"%1\" WERSJA=\"%2\" OPIS=\"Tavik\" SCIEZKA=\"%3\" DATA_PUBLIKACJI=\"%4\"%5/>")
+        .arg(typ, wersja, sciezka, data, dodatki);
+}
+
+QString kanal(const QStringList& wiersze) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<WERSJE>" + wiersze.join("\n") + "</WERSJE>";
+}
+
+// Events until `warunek` holds (deferred deletes included: the checker frees itself).
+bool czekajAz(const std::function<bool()>& warunek, int ms = 30000) {
+    QElapsedTimer t;
+    t.start();
+    while (!warunek()) {
+        if (t.elapsed() > ms) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+class Aktualizator : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(TCertyfikatyTestowe::Wspolne().Gotowe());
+        ASSERT_TRUE(serwis_.isValid() && pobrane_.isValid());
+        instalator_.resize(300000);
+        for (int i = 0; i < instalator_.size(); ++i) instalator_[i] = char(i * 7 % 251);
+        QDir().mkpath(serwis_.filePath("dwp/download/moduly/instalator"));
+        zapisz("dwp/download/moduly/instalator/Tavik.bin", instalator_);
+        okno_ = std::make_unique<QDialog>();
+        auto* uklad = new QVBoxLayout(okno_.get());
+        uklad->addWidget(new QLabel("plansza", okno_.get()));
+        okno_->resize(1000, 300);
+        okno_->show();
+    }
+    void TearDown() override {
+        if (a_) a_->Zakoncz();
+        czekajAz([this] { return a_.isNull(); }, 15000);
+        okno_.reset();
+    }
+
+    void zapisz(const QString& sciezka, const QByteArray& tresc) {
+        QFile f(serwis_.filePath(sciezka));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(tresc);
+    }
+    void uruchom(const QString& adres, const QString& podmiot = TCertyfikatyTestowe::PodmiotSerwera(),
+                 const QString& wersja = "3.33") {
+        TUstawieniaAktualizatora u;
+        u.AdresSerwera = adres;
+        u.Pobieranie.OczekiwanyPodmiot = podmiot;
+        u.Pobieranie.PlikCA = TCertyfikatyTestowe::Wspolne().Plik("ca.pem");
+        u.KatalogPobierania = pobrane_.path();
+        u.Otworz = [this](const QString& plik) {
+            otwarte_ << plik;
+            return true;
+        };
+        u.Zajete = [this] { return zajete_; };
+        a_ = TAktualizator::Uruchom("P7341", okno_.get(), wersja, u);
+        panel_ = a_->Panel();
+    }
+    // Ended (quietly or not) or waiting with the strip on screen.
+    bool skonczylLubPokazal() { return czekajAz([this] { return a_.isNull() || (panel_ && panel_->isVisible()); }); }
+    bool krok(int k) { return czekajAz([this, k] { return panel_->Krok() == k && panel_->isVisible(); }); }
+    QString tekst() const { return panel_ ? panel_->Etykieta()->text() : QString(); }
+
+    QTemporaryDir serwis_, pobrane_;
+    QByteArray instalator_;
+    std::unique_ptr<QDialog> okno_;
+    QPointer<TAktualizator> a_;
+    QPointer<TPanelInfo> panel_;
+    QStringList otwarte_;
+    bool zajete_ = false;
+    TPytaniaZastepcze pytania_;
+};
+
+TEST(KanalWersji, DecidesByTheFirstRowOfTheModuleAndAValidDate) {
+    const struct {
+        QStringList wiersze;
+        bool znaleziono;
+        const char* wersja;
+    } przypadki[] = {
+        {{wiersz("P7341", "4.0")}, true, "4.0"},
+        {{wiersz("P7341", "3.34", "2026-13-01")}, false, ""},
+        {{wiersz("P7341", "3.34", "2026-02-30")}, false, ""},
+        {{wiersz("P7341", "3.34", "2026-1-010")}, false, ""},
+        {{wiersz("P7341", "3.34", "2026/11/30")}, false, ""},
+        {{wiersz("P7341", "3.4"), wiersz("P7341", "4.0")}, true, "3.4"},
+        {{wiersz("P9999", "9.0"), "<INNY TYP=\"P7341\"/>", wiersz("P7341", "4.0")}, true, "4.0"},
+        {{"<WIERSZ TYP=\"P7341\" WERSJA=\"4.0\" SCIEZKA=\"a.bin\" DATA_PUBLIKACJI=\"2026-11-30\"/>",
+          wiersz("P7341", "5.0")},
+         false, ""},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.wiersze.join(" ").toStdString());
+        const TWynikKanalu w = CzytajKanalWersji(kanal(p.wiersze).toUtf8(), "P7341");
+        EXPECT_TRUE(w.Blad.isEmpty());
+        EXPECT_EQ(w.Znaleziono, p.znaleziono);
+        if (p.znaleziono) {
+            EXPECT_EQ(w.Wiersz.Wersja, QString(p.wersja));
+        }
+    }
+    EXPECT_FALSE(CzytajKanalWersji("<INNE>" + wiersz("P7341", "4.0").toUtf8() + "</INNE>", "P7341").Znaleziono);
+    EXPECT_FALSE(CzytajKanalWersji("<WERSJE><WIERSZ", "P7341").Blad.isEmpty());
+}
+
+TEST(KanalWersji, ComparesMajorAndMinorAsNumbers) {
+    const struct {
+        const char* biezaca;
+        const char* zKanalu;
+        bool nowsza;
+    } przypadki[] = {
+        {"3.33", "3.4", false}, {"3.33", "4.0", true},  {"3.33", "3.34", true}, {"3.33", "3.33", false},
+        {"3.33", "2.99", false}, {"3.33", "4", false},  {"3.33", "4.0.1", false}, {"3.33", "x.1", false},
+        {"", "4.0", false},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(NowszaWersja(p.biezaca, p.zKanalu), p.nowsza) << p.biezaca << " / " << p.zKanalu;
+}
+
+TEST(KanalWersji, KeepsTheInstallerInsideTheDownloadFolder) {
+    EXPECT_EQ(AdresInstalatora("https://s.example/", "a/Tavik 4.bin"),
+              "https://s.example/dwp/download/moduly/a/Tavik%204.bin");
+    EXPECT_EQ(NazwaPlikuInstalatora("a/Tavik 4.bin"), "Tavik 4.bin");
+    for (const char* zla : {"../x.bin", "a/../../x.bin", "/x.bin", "a/", "", "a\\b.bin", "x.bin?y=1", "a//b"}) {
+        EXPECT_TRUE(AdresInstalatora("https://s.example", zla).isEmpty()) << zla;
+        EXPECT_TRUE(NazwaPlikuInstalatora(zla).isEmpty()) << zla;
+    }
+}
+
+TEST_F(Aktualizator, ShowsTheStripOnlyForANewerValidFirstRow) {
+    TSerwerHttps serwer("serwer", serwis_.path());
+    ASSERT_TRUE(serwer.Dziala());
+    const struct {
+        QStringList wiersze;
+        const char* napis;  // empty: no strip
+    } przypadki[] = {
+        {{wiersz("P7341", "3.4")}, ""},
+        {{wiersz("P7341", "4.0")}, "  Dostępna jest nowa wersja modułu Tavik (4.0) "},
+        {{wiersz("P7341", "3.34", "2026-13-01")}, ""},
+        {{wiersz("P7341", "3.4"), wiersz("P7341", "4.0")}, ""},
+        {{wiersz("P7341", "3.34"), wiersz("P7341", "3.4")}, "  Dostępna jest nowa wersja modułu Tavik (3.34) "},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.wiersze.join(" ").toStdString());
+        zapisz("dwp/download/moduly/wersje.xml", kanal(p.wiersze).toUtf8());
+        uruchom(serwer.Adres());
+        ASSERT_TRUE(skonczylLubPokazal());
+        const QString oczekiwany = QString::fromUtf8(p.napis);
+        if (oczekiwany.isEmpty()) {
+            EXPECT_TRUE(a_.isNull());
+            EXPECT_FALSE(panel_->isVisible());
+        } else {
+            EXPECT_EQ(tekst(), oczekiwany);
+            EXPECT_TRUE(panel_->Przycisk()->isVisible());
+            EXPECT_EQ(panel_->Przycisk()->text(), "Pobierz aktualizację");
+            EXPECT_FALSE(panel_->Pasek()->isVisible());
+            EXPECT_GE(panel_->Przycisk()->x(), panel_->Etykieta()->x() + 10);
+            a_->Zakoncz();
+            ASSERT_TRUE(czekajAz([this] { return a_.isNull(); }));
+        }
+        delete panel_.data();
+    }
+    EXPECT_TRUE(pytania_.skrypt.wpisy.isEmpty());
+}
+
+TEST_F(Aktualizator, AnUnreadableFeedIsReported) {
+    TSerwerHttps serwer("serwer", serwis_.path());
+    ASSERT_TRUE(serwer.Dziala());
+    zapisz("dwp/download/moduly/wersje.xml", "<WERSJE><WIERSZ TYP=");
+    uruchom(serwer.Adres());
+    ASSERT_TRUE(krok(TAktualizator::Blad));
+    EXPECT_TRUE(tekst().startsWith("  Błąd sprawdzania aktualizacji: ")) << tekst().toStdString();
+    EXPECT_FALSE(panel_->Przycisk()->isVisible());
+}
+
+TEST_F(Aktualizator, NoServerAndRefusedCertificatesEndQuietly) {
+    zapisz("dwp/download/moduly/wersje.xml", kanal({wiersz("P7341", "4.0")}).toUtf8());
+    const struct {
+        const char* certyfikat;  // null: nobody listens
+        QString podmiot;
+    } przypadki[] = {
+        {nullptr, TCertyfikatyTestowe::PodmiotSerwera()},
+        {"serwer", "CN=*.brevik.example, O=Tavik Test, C=PL"},
+        {"inna_nazwa", "CN=inny.example, O=Tavik Test, C=PL"},
+        {"wygasly", TCertyfikatyTestowe::PodmiotSerwera()},
+        {"obcy", TCertyfikatyTestowe::PodmiotSerwera()},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.certyfikat ? p.certyfikat : "no server");
+        std::unique_ptr<TSerwerHttps> serwer;
+        QString adres = "https://127.0.0.1:1";
+        if (p.certyfikat) {
+            serwer = std::make_unique<TSerwerHttps>(p.certyfikat, serwis_.path());
+            ASSERT_TRUE(serwer->Dziala());
+            adres = serwer->Adres();
+        }
+        uruchom(adres, p.podmiot);
+        ASSERT_TRUE(skonczylLubPokazal());
+        EXPECT_TRUE(a_.isNull());
+        EXPECT_FALSE(panel_->isVisible());
+        delete panel_.data();
+    }
+    EXPECT_TRUE(pytania_.skrypt.wpisy.isEmpty());
+    // The same feed through the right certificate does show the strip: the refusals above are
+    // the certificates', not the feed's.
+    TSerwerHttps serwer("serwer", serwis_.path());
+    uruchom(serwer.Adres());
+    EXPECT_TRUE(krok(TAktualizator::NowaWersja));
+}
+
+TEST_F(Aktualizator, DownloadsThroughARedirectChecksTheDigestAndStartsAfterYes) {
+    TSerwerHttps serwer("serwer", serwis_.path());
+    ASSERT_TRUE(serwer.Dziala());
+    const QString suma = QString::fromLatin1(QCryptographicHash::hash(instalator_, QCryptographicHash::Sha256).toHex());
+    zapisz("dwp/download/moduly/wersje.xml",
+           kanal({wiersz("P7341", "4.0", "2026-11-30", "przekieruj/instalator/Tavik.bin",
+                         " SHA256=\"" + suma.toUpper() + "\"")})
+               .toUtf8());
+    uruchom(serwer.Adres());
+    ASSERT_TRUE(krok(TAktualizator::NowaWersja));
+    panel_->Przycisk()->click();
+    ASSERT_TRUE(krok(TAktualizator::Pobrano));
+    EXPECT_EQ(tekst(), "  Pobieranie aktualizacji zakończyło się powodzeniem.");
+    EXPECT_EQ(panel_->Przycisk()->text(), "Zainstaluj aktualizację");
+    EXPECT_EQ(panel_->Pasek()->value(), 100);
+    const QString plik = pobrane_.filePath("Tavik.bin");
+    QFile f(plik);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), instalator_);
+
+    // While the window is busy nothing that closes it is offered; then No: nothing is started
+    // and the strip stays; Yes: the installer, then the window closes.
+    zajete_ = true;
+    panel_->Przycisk()->click();
+    EXPECT_EQ(pytania_.skrypt.komunikaty(),
+              QStringList{"Aktualizację można zainstalować po zakończeniu bieżącej operacji."});
+    zajete_ = false;
+    pytania_.skrypt.wpisy.clear();
+    pytania_.skrypt.odpowiedziTakNie = {false, true};
+    panel_->Przycisk()->click();
+    EXPECT_EQ(panel_->Krok(), TAktualizator::Pobrano);
+    EXPECT_TRUE(otwarte_.isEmpty());
+    panel_->Przycisk()->click();
+    ASSERT_TRUE(czekajAz([this] { return !okno_->isVisible(); }));
+    EXPECT_EQ(otwarte_, QStringList{plik});
+    ASSERT_EQ(pytania_.skrypt.wpisy.size(), 2);
+    EXPECT_EQ(pytania_.skrypt.wpisy[0].tytul, "Potwierdzenie");
+    EXPECT_EQ(pytania_.skrypt.wpisy[0].tekst,
+              "Aktualizacja wymaga zamknięcia modułu dodatkowego Tavik.\r\nWszystkie niezapisane dane zostaną "
+              "utracone.\r\nCzy chcesz teraz zamknąć moduł Tavik i rozpocząć aktyalizację?");
+}
+
+TEST_F(Aktualizator, ADigestMismatchIsNeverStarted) {
+    TSerwerHttps serwer("serwer", serwis_.path());
+    ASSERT_TRUE(serwer.Dziala());
+    const QString inna = QString::fromLatin1(QCryptographicHash::hash("inny plik", QCryptographicHash::Sha256).toHex());
+    zapisz("dwp/download/moduly/wersje.xml",
+           kanal({wiersz("P7341", "4.0", "2026-11-30", "instalator/Tavik.bin", " SHA256=\"" + inna + "\"")}).toUtf8());
+    uruchom(serwer.Adres());
+    ASSERT_TRUE(krok(TAktualizator::NowaWersja));
+    panel_->Przycisk()->click();
+    ASSERT_TRUE(czekajAz([this] { return a_.isNull(); }));
+    EXPECT_EQ(tekst(), "  Błąd pobierania: suma kontrolna pobranego pliku nie zgadza się z opublikowaną");
+    EXPECT_FALSE(panel_->Przycisk()->isVisible());
+    EXPECT_FALSE(QFile::exists(pobrane_.filePath("Tavik.bin")));
+    EXPECT_TRUE(otwarte_.isEmpty());
+    EXPECT_TRUE(okno_->isVisible());
+}
+
+TEST_F(Aktualizator, AMissingInstallerIsAWrongPath) {
+    TSerwerHttps serwer("serwer", serwis_.path());
+    ASSERT_TRUE(serwer.Dziala());
+    zapisz("dwp/download/moduly/wersje.xml", kanal({wiersz("P7341", "4.0", "2026-11-30", "nie/ma.bin")}).toUtf8());
+    uruchom(serwer.Adres());
+    ASSERT_TRUE(krok(TAktualizator::NowaWersja));
+    panel_->Przycisk()->click();
+    ASSERT_TRUE(czekajAz([this] { return a_.isNull(); }));
+    EXPECT_EQ(tekst(), "  Błędna ścieżka do nowej wersji! Uruchom aktualizację pobraną ze strony");
+    EXPECT_EQ(pytania_.skrypt.komunikaty(), QStringList{"Błędna ścieżka do nowej wersji!"});
+    EXPECT_TRUE(otwarte_.isEmpty());
+}
+
+TEST_F(Aktualizator, ClosingTheWindowCancelsTheDownloadAndGivesTheCloseBack) {
+    TSerwerHttps serwer("serwer", serwis_.path());
+    ASSERT_TRUE(serwer.Dziala());
+    // Half the file, then a minute of silence.
+    zapisz("dwp/download/moduly/wersje.xml",
+           kanal({wiersz("P7341", "4.0", "2026-11-30", "wolno/instalator/Tavik.bin")}).toUtf8());
+    uruchom(serwer.Adres());
+    ASSERT_TRUE(krok(TAktualizator::NowaWersja));
+    panel_->Przycisk()->click();
+    ASSERT_TRUE(krok(TAktualizator::Pobieranie));
+    EXPECT_TRUE(panel_->Pasek()->isVisible());
+    EXPECT_FALSE(panel_->Przycisk()->isVisible());
+    EXPECT_EQ(tekst(), "  Trwa pobieranie najnowszej wersji modułu Tavik (4.0)... ");
+    ASSERT_TRUE(czekajAz([this] { return panel_->Pasek()->value() == 50; }));
+
+    QPointer<TAktualizator> a = a_;
+    okno_->close();
+    // The close waited for the thread: it has ended, and the window closed as it always does.
+    EXPECT_TRUE(a.isNull() || a->isFinished());
+    EXPECT_FALSE(okno_->isVisible());
+    EXPECT_TRUE(QDir(pobrane_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(otwarte_.isEmpty());
+    EXPECT_TRUE(pytania_.skrypt.wpisy.isEmpty());
+}
+
+}  // namespace
