@@ -11,8 +11,8 @@ connections; runs until its standard input closes or it gets SIGTERM.
 --tryb        plain: no TLS; starttls: STARTTLS offered and required before MAIL; tls: TLS
               from the first byte. The certificate and key are needed for the last two.
 --uzytkownik  with --haslo: AUTH LOGIN (and PLAIN) with that pair is required before MAIL.
---opoznienie  every reply of the server (the greeting too) waits that many milliseconds, to
-              stand for a real server's round trip.
+--opoznienie  every reply of the server (the greeting too; a reply of several lines once) waits
+              that many milliseconds, to stand for a real server's round trip.
 --zerwij-po   the N-th message received (counting over all connections) is stored, then the
               connection is closed: after the "250" reply, or before it with
               --zerwij-przed-odpowiedzia (the client cannot know the message was taken).
@@ -28,16 +28,21 @@ import os
 import signal
 import ssl
 import sys
+import warnings
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 
 class Serwer(SMTP):
     opoznienie = 0.0
+    w_odpowiedzi = False  # the last line pushed was not a reply's last
 
     async def push(self, status):
-        if self.opoznienie:
+        # One delay per reply: a multi-line reply (EHLO) goes out as its lines without pause.
+        if self.opoznienie and not self.w_odpowiedzi:
             await asyncio.sleep(self.opoznienie)
+        linia = status if isinstance(status, str) else status.decode("ascii", "replace")
+        self.w_odpowiedzi = len(linia) > 3 and linia[3] == "-"
         await super().push(status)
 
 
@@ -108,6 +113,7 @@ async def glowna(args):
 
 
 def main():
+    warnings.simplefilter("ignore", DeprecationWarning)
     p = argparse.ArgumentParser()
     p.add_argument("--folder", required=True)
     p.add_argument("--tryb", choices=["plain", "starttls", "tls"], default="plain")
