@@ -333,15 +333,11 @@ TSesjaSmtp::~TSesjaSmtp() {
 
 void TSesjaSmtp::Zakoncz() {
     if (!s_->h) return;
-    // Cleaning the handle up says QUIT on a connection that is still open.
+    // Cleaning the handle up says QUIT on a connection that is still open; the next message
+    // prepares a new handle.
     curl_easy_cleanup(s_->h);
     s_->h = nullptr;
     s_->zalogowany = false;
-    if (!s_->bladKonfiguracji) {
-        const QString opis = s_->opisKonfiguracji;
-        s_->Przygotuj();
-        s_->opisKonfiguracji = opis;
-    }
 }
 
 int TSesjaSmtp::LiczbaPolaczen() const {
@@ -356,6 +352,7 @@ TWynikWysylki TSesjaSmtp::Wyslij(const TWiadomoscMime& w) {
     TWynikWysylki wynik;
     Stan& s = *s_;
     s.slad.clear();
+    if (!s.h && !s.bladKonfiguracji) s.Przygotuj();
     if (s.bladKonfiguracji || !s.h) {
         wynik.Opis = s.opisKonfiguracji;
         return wynik;

@@ -204,8 +204,8 @@ TEST_F(Smtp, WiadomoscDocieraCalaWKazdymTrybie) {
     }
 }
 
-// A file that is gone stops the message before anything is sent, naming the file.
-TEST_F(Smtp, BrakujacyZalacznikZatrzymujeWiadomosc) {
+// An attachment that is gone stops the message before anything is sent, naming the file.
+TEST_F(Smtp, BrakujacyZalacznikZatrzymujeWiadomoscBrakujaceLogoNie) {
     QTemporaryDir pliki;
     TDaneWiadomosci d;
     d.NadawcaAdres = QStringLiteral("biuro@test.tavik");
@@ -217,6 +217,13 @@ TEST_F(Smtp, BrakujacyZalacznikZatrzymujeWiadomosc) {
     EXPECT_FALSE(TBudowaMime::Zbuduj(d, w, blad));
     EXPECT_TRUE(blad.contains(QStringLiteral("usunięty.pdf"))) << blad.toStdString();
     EXPECT_TRUE(w.Tresc.isEmpty());
+
+    // A logo whose file is gone only leaves the picture out.
+    d.Zalaczniki.clear();
+    d.Logo = pliki.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(TBudowaMime::Zbuduj(d, w, blad)) << blad.toStdString();
+    EXPECT_FALSE(w.ZLogo);
+    EXPECT_FALSE(w.Tresc.contains("logo_small"));
 }
 
 // A wrong password: the server's own reply, nothing received, the password nowhere.
@@ -315,6 +322,30 @@ TEST_F(Smtp, TrybyTransportuILogowania) {
         }
     }
     EXPECT_EQ(serwer.wiadomosci().size(), odebrane);
+}
+
+// Settings that ask for a login against a server that offers none: the message stops before its
+// data (curl would send it without the login); a mode without login sends it.
+TEST_F(Smtp, LogowanieKtoregoSerwerNieOferujeZatrzymujeWiadomosc) {
+    testy::OpcjeSerwera o = Opcje(QStringLiteral("plain"));
+    o.uzytkownik.clear();
+    o.haslo.clear();
+    testy::SerwerSmtp serwer(o);
+    ASSERT_GT(serwer.port(), 0) << serwer.blad().toStdString();
+    for (const char* ssl : {"Brak", "NoTLS"}) {
+        SCOPED_TRACE(ssl);
+        TSesjaSmtp sesja(Ustawienia(serwer.port(), QString::fromLatin1(ssl)));
+        const TWynikWysylki w = sesja.Wyslij(Prosta(QString::fromLatin1(ssl)));
+        const bool zLogowaniem = ssl[0] == 'B';
+        EXPECT_EQ(w.Przyjeta, !zLogowaniem) << w.Komunikat().toStdString();
+        if (zLogowaniem) {
+            EXPECT_TRUE(w.Opis.contains(QStringLiteral("Authenticate = False"))) << w.Opis.toStdString();
+        }
+        EXPECT_FALSE(w.MoglaZostacPrzyjeta);
+    }
+    ASSERT_EQ(serwer.wiadomosci().size(), 1);
+    EXPECT_EQ(Opis(serwer.wiadomosci()[0])[QStringLiteral("naglowki")].toObject()[QStringLiteral("Subject")].toString(),
+              QStringLiteral("NoTLS"));
 }
 
 // A kept session logs in once for the batch; one connection per message logs in for each.

@@ -10,7 +10,8 @@ connections; runs until its standard input closes or it gets SIGTERM.
 
 --tryb        plain: no TLS; starttls: STARTTLS offered and required before MAIL; tls: TLS
               from the first byte. The certificate and key are needed for the last two.
---uzytkownik  with --haslo: AUTH LOGIN (and PLAIN) with that pair is required before MAIL.
+--uzytkownik  with --haslo: AUTH LOGIN (and PLAIN) with that pair is required before MAIL;
+              without them a plain server offers no AUTH.
 --opoznienie  every reply of the server (the greeting too; a reply of several lines once) waits
               that many milliseconds, to stand for a real server's round trip.
 --zerwij-po   the N-th message received (counting over all connections) is stored, then the
@@ -96,7 +97,8 @@ async def glowna(args):
             tls_context=kontekst if args.tryb == "starttls" else None,
             require_starttls=args.tryb == "starttls",
             auth_required=z_haslem,
-            auth_require_tls=args.tryb == "starttls",
+            # Without a login pair the server offers no AUTH at all (unless after STARTTLS).
+            auth_require_tls=args.tryb == "starttls" or not z_haslem,
             authenticator=autoryzacja(args) if z_haslem else None,
             loop=loop,
         )
