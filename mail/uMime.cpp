@@ -56,9 +56,13 @@ bool PoprawnyAdres(const QString& adres) {
     return true;
 }
 
-// A display name: a quoted string when it is plain ASCII, encoded words otherwise.
+// Longest plain text left as it is in a header line; longer text goes as encoded words, which
+// fold.
+constexpr qsizetype NAJDLUZSZY_TEKST = 60;
+
+// A display name: a quoted string when it is short plain ASCII, encoded words otherwise.
 QByteArray Nazwa(const QString& nazwa) {
-    if (ZwyklyAscii(nazwa)) {
+    if (ZwyklyAscii(nazwa) && nazwa.size() <= NAJDLUZSZY_TEKST) {
         QByteArray w = nazwa.toLatin1();
         w.replace('\\', "\\\\").replace('"', "\\\"");
         return '"' + w + '"';
@@ -68,7 +72,9 @@ QByteArray Nazwa(const QString& nazwa) {
 
 QByteArray Skrzynka(const QString& nazwa, const QString& adres) {
     if (nazwa.trimmed().isEmpty()) return '<' + adres.toLatin1() + '>';
-    return Nazwa(nazwa) + " <" + adres.toLatin1() + '>';
+    const QByteArray n = Nazwa(nazwa);
+    // After encoded words the address starts a line of its own, so that no line grows past 76.
+    return n + (n.startsWith("=?") ? "\r\n <" : " <") + adres.toLatin1() + '>';
 }
 
 QByteArray Domena(const QString& adres) {
@@ -120,9 +126,10 @@ Wsk<GMimePart> CzescPliku(const QByteArray& typ, const QByteArray& dane, const Q
 }  // namespace
 
 QByteArray TBudowaMime::SlowaZakodowane(const QString& tekst, const QByteArray& odstep) {
-    if (ZwyklyAscii(tekst)) return tekst.toLatin1();
-    // 45 bytes make 60 Base64 characters: with "=?UTF-8?B?" and "?=" one word stays within 75.
-    constexpr qsizetype NAJWIECEJ = 45;
+    if (ZwyklyAscii(tekst) && tekst.size() <= NAJDLUZSZY_TEKST) return tekst.toLatin1();
+    // 39 bytes make 52 Base64 characters: with "=?UTF-8?B?" and "?=" a word has 64, and a line
+    // holding one after a header name ("Subject: ") stays within the 76 that encoded words allow.
+    constexpr qsizetype NAJWIECEJ = 39;
     const QByteArray utf8 = tekst.toUtf8();
     QByteArray wynik;
     qsizetype poczatek = 0;

@@ -8,7 +8,8 @@
 //     image/png, Content-ID <logo_small>, inline  the office logo, when its file exists
 //     <type by extension>, Content-ID <plikN>     each attachment, N counting from 0
 //
-// Subject and display names that are not plain ASCII are RFC 2047 encoded words (UTF-8, "B");
+// Subject and display names that are not short plain ASCII are RFC 2047 encoded words (UTF-8,
+// "B"), folded so that no header line passes 76 characters;
 // attachment names with letters outside ASCII are RFC 2231 parameters. Blind-copy addresses go
 // to the envelope only: a Bcc header would show every recipient the blind copies.
 //
@@ -62,8 +63,9 @@ public:
     // left empty.
     static bool Zbuduj(const TDaneWiadomosci& dane, TWiadomoscMime& wynik, QString& blad);
 
-    // RFC 2047 encoded words ("=?UTF-8?B?...?="), each at most 75 characters and cut only between
-    // whole characters, joined by `odstep`. Plain printable ASCII comes back unchanged.
+    // RFC 2047 encoded words ("=?UTF-8?B?...?="), each of 64 characters at most and cut only
+    // between whole characters, joined by `odstep`. Plain printable ASCII of up to 60 characters
+    // comes back unchanged.
     static QByteArray SlowaZakodowane(const QString& tekst, const QByteArray& odstep = "\r\n ");
 
     // The MIME type sent for an attachment, by its extension (application/octet-stream when the

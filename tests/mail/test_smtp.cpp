@@ -157,6 +157,14 @@ TEST_F(Smtp, WiadomoscDocieraCalaWKazdymTrybie) {
         EXPECT_EQ(odbiorcy, (QStringList{"klient@test.tavik", "ksiegowa@test.tavik", "prezes@test.tavik",
                                          "archiwum@test.tavik"}));
 
+        {
+            // Header lines with encoded words stay within 76 characters.
+            QFile f(odebrane[0]);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray calosc = f.readAll();
+            for (const QByteArray& linia : calosc.left(calosc.indexOf("\r\n\r\n")).split('\n'))
+                EXPECT_LE(linia.trimmed().size(), 76) << linia.toStdString();
+        }
         const QJsonObject o = Opis(odebrane[0]);
         EXPECT_TRUE(o[QStringLiteral("defekty")].toArray().isEmpty()) << QJsonDocument(o).toJson().toStdString();
         const QJsonObject n = o[QStringLiteral("naglowki")].toObject();
