@@ -356,11 +356,14 @@ TEST_F(Smtp, LogowanieKtoregoSerwerNieOferujeZatrzymujeWiadomosc) {
               QStringLiteral("NoTLS"));
 }
 
-// A kept session logs in once for the batch; one connection per message logs in for each.
+// A kept session logs in once for the batch and starts again after a message that failed; one
+// connection per message logs in for each.
 TEST_F(Smtp, SesjaTrzymaPolaczenieMiedzyWiadomosciami) {
     for (bool naWiadomosc : {false, true}) {
         SCOPED_TRACE(naWiadomosc ? "połączenie na wiadomość" : "jedna sesja");
-        testy::SerwerSmtp serwer(Opcje(QStringLiteral("starttls")));
+        testy::OpcjeSerwera o = Opcje(QStringLiteral("starttls"));
+        o.odrzucAdres = QStringLiteral("nieznany@test.tavik");
+        testy::SerwerSmtp serwer(o);
         ASSERT_GT(serwer.port(), 0) << serwer.blad().toStdString();
         TUstawieniaSmtp u = Ustawienia(serwer.port(), QStringLiteral("STARTTLS"));
         u.PolaczenieNaWiadomosc = naWiadomosc;
@@ -374,6 +377,20 @@ TEST_F(Smtp, SesjaTrzymaPolaczenieMiedzyWiadomosciami) {
         EXPECT_EQ(sesja.LiczbaPolaczen(), naWiadomosc ? 3 : 1);
         EXPECT_EQ(logowania, naWiadomosc ? 3 : 1);
         EXPECT_EQ(serwer.wiadomosci().size(), 3);
+        if (naWiadomosc) continue;
+
+        // A message the server refuses is reported with the server's reply, and the next message
+        // starts on a new connection.
+        TWiadomoscMime nieznany = Prosta(QStringLiteral("Nieznany adresat"));
+        nieznany.Odbiorcy = {"nieznany@test.tavik"};
+        const TWynikWysylki odrzucona = sesja.Wyslij(nieznany);
+        EXPECT_FALSE(odrzucona.Przyjeta);
+        EXPECT_FALSE(odrzucona.MoglaZostacPrzyjeta);
+        EXPECT_EQ(odrzucona.Kod, 550);
+        EXPECT_TRUE(odrzucona.Odpowiedz.contains(QStringLiteral("User unknown"))) << odrzucona.Komunikat().toStdString();
+        EXPECT_TRUE(sesja.Wyslij(Prosta(QStringLiteral("Nr 4"))).Przyjeta);
+        EXPECT_EQ(sesja.LiczbaPolaczen(), 2);
+        EXPECT_EQ(serwer.wiadomosci().size(), 4);
     }
 }
 

@@ -33,6 +33,7 @@ struct OpcjeSerwera {
     int opoznienieMs = 0;
     int zerwijPo = 0;
     bool zerwijPrzedOdpowiedzia = false;
+    QString odrzucAdres;  // RCPT TO this address is refused with 550
 };
 
 class SerwerSmtp {
@@ -46,6 +47,7 @@ public:
         if (o.opoznienieMs) argumenty << QStringLiteral("--opoznienie") << QString::number(o.opoznienieMs);
         if (o.zerwijPo) argumenty << QStringLiteral("--zerwij-po") << QString::number(o.zerwijPo);
         if (o.zerwijPrzedOdpowiedzia) argumenty << QStringLiteral("--zerwij-przed-odpowiedzia");
+        if (!o.odrzucAdres.isEmpty()) argumenty << QStringLiteral("--odrzuc-adres") << o.odrzucAdres;
         proces_.setProcessChannelMode(QProcess::SeparateChannels);
         proces_.start(QStringLiteral(TAVIK_PYTHON3), argumenty);
         QByteArray wyjscie;

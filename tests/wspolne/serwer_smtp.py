@@ -3,7 +3,7 @@
 
     serwer_smtp.py --folder DIR [--tryb plain|starttls|tls] [--cert PEM --klucz KEY]
                    [--uzytkownik U --haslo P] [--opoznienie MS]
-                   [--zerwij-po N] [--zerwij-przed-odpowiedzia]
+                   [--zerwij-po N] [--zerwij-przed-odpowiedzia] [--odrzuc-adres A]
 
 Listens on a free port of 127.0.0.1 and prints "PORT <n>" on its own line once it accepts
 connections; runs until its standard input closes or it gets SIGTERM.
@@ -17,6 +17,7 @@ connections; runs until its standard input closes or it gets SIGTERM.
 --zerwij-po   the N-th message received (counting over all connections) is stored, then the
               connection is closed: after the "250" reply, or before it with
               --zerwij-przed-odpowiedzia (the client cannot know the message was taken).
+--odrzuc-adres RCPT TO that address gets "550 5.1.1 ... User unknown".
 
 Each message is written to DIR as NNN.eml (the bytes received, counted from 001) with NNN.json
 beside it: {"mail_from": ..., "rcpt_tos": [...], "login": ... or null}.
@@ -51,6 +52,12 @@ class Obsluga:
     def __init__(self, args):
         self.args = args
         self.licznik = 0
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address == self.args.odrzuc_adres:
+            return "550 5.1.1 <%s>: Recipient address rejected: User unknown" % address
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
         self.licznik += 1
@@ -126,6 +133,7 @@ def main():
     p.add_argument("--opoznienie", type=int, default=0)
     p.add_argument("--zerwij-po", type=int, default=0)
     p.add_argument("--zerwij-przed-odpowiedzia", action="store_true")
+    p.add_argument("--odrzuc-adres")
     args = p.parse_args()
     os.makedirs(args.folder, exist_ok=True)
     asyncio.run(glowna(args))
