@@ -1,0 +1,88 @@
+// An SMTP session over libcurl that sends the messages of one batch.
+//
+// The session keeps its connection and its login from one message to the next (one libcurl
+// handle, whose connection is reused), so that a kept session costs a message four replies
+// (MAIL, RCPT, DATA, the end of the data) instead of about twelve on a new connection. After a
+// message that failed the next one opens a new connection. When the server has closed a kept
+// connection before the message's data went out, the message is sent again at once on a new
+// connection: the server cannot have taken it. Once the whole message has gone out, it is never
+// sent twice: when the reply to the end of the data does not arrive, the result says the server
+// may have accepted it, and the caller reports it rather than sending it again.
+//
+// Transport and login by the stored "Rodzaj SSL:" and "Typ autoryzacji:" values:
+//   "ImplicitTLS"                          TLS from the first byte (smtps)
+//   "RequireTLS", "ExplicitTLS", "STARTTLS" STARTTLS, and the session fails when the server
+//                                          does not offer it (a login never goes out in clear
+//                                          because an attacker removed the offer)
+//   "NoTLS"                                no TLS, no login unless "satSASL"
+//   "Brak" and anything else               no TLS, login
+// The login is AUTH LOGIN with the first login and password, or with the second pair when the
+// type is "satSASL"; "satDefault" and "satNone" change nothing by themselves.
+//
+// TLS is 1.2 or newer; the server's certificate and its host name are checked against the
+// system's trust store and, when given, the certificates of an extra CA file. The connect
+// time-out is 5 s. No password reaches an error text or the protocol trace: the client lines of
+// the login are kept as "***".
+#pragma once
+
+#include "mail/uMime.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace tavik {
+
+struct TUstawieniaSmtp {
+    QString Host;
+    int Port = 0;
+    QString Uzytkownik;
+    QString Haslo;
+    QString Ssl;            // "Brak", "NoTLS", "ImplicitTLS", "RequireTLS", "ExplicitTLS", "STARTTLS"
+    QString TypAuth;        // "satDefault", "satNone", "satSASL"
+    QString Uzytkownik2;    // used with "satSASL"
+    QString Haslo2;
+    QString PlikCA;         // extra trusted CA certificates (PEM), empty for the system's store only
+    // Every message on a connection of its own, closed after it (for comparison only).
+    bool PolaczenieNaWiadomosc = false;
+};
+
+struct TWynikWysylki {
+    bool Przyjeta = false;             // the server answered the end of the data with 2xx
+    bool MoglaZostacPrzyjeta = false;  // the whole message went out and no answer came: do not resend
+    int Kod = 0;                       // the server's last reply code in this exchange, 0 for none
+    QString Odpowiedz;                 // the text of that reply, without the code
+    QString Opis;                      // Polish description when the failure is ours or the network's
+
+    // The text for the report: the server's reply ("535 5.7.8 ...") when the failure came with
+    // one, otherwise the description; empty when the message was accepted.
+    QString Komunikat() const;
+};
+
+class TSesjaSmtp {
+public:
+    explicit TSesjaSmtp(TUstawieniaSmtp ustawienia);
+    ~TSesjaSmtp();
+    TSesjaSmtp(const TSesjaSmtp&) = delete;
+    TSesjaSmtp& operator=(const TSesjaSmtp&) = delete;
+
+    // Sends one message; never throws.
+    TWynikWysylki Wyslij(const TWiadomoscMime& wiadomosc);
+    // Says goodbye (QUIT) and closes the connection; the next Wyslij opens a new one.
+    void Zakoncz();
+
+    // New connections opened so far.
+    int LiczbaPolaczen() const;
+    // The protocol lines of the last Wyslij (commands "> ", replies "< ", login lines "***").
+    QStringList Slad() const;
+
+    // Whether the stored "Rodzaj SSL:" / "Typ autoryzacji:" pair logs in, and with which login.
+    static bool ZLogowaniem(const TUstawieniaSmtp& u);
+
+private:
+    struct Stan;
+    std::unique_ptr<Stan> s_;
+};
+
+}  // namespace tavik
