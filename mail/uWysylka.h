@@ -39,7 +39,7 @@ inline constexpr int VAT = 3;
 // One message as it leaves the assembly.
 struct TWiadomosc {
     QString Temat;
-    QString Tresc;  // HTML page; every character is one Windows-1250 can hold or a reference
+    QString Tresc;  // HTML page, the logo tag "cid:logo_small" still in it
     QString AdresDo;
     QString NazwaDo;
     QString NadawcaNazwa;
