@@ -130,10 +130,12 @@ TEST(Listy, CzteryListyDlaTrzechRodzajowKlientow) {
                     if (i >= 0) od = i + z.size();
                 }
             }
-            if (r.typ == tavik::typmaila::Podatek)
+            if (r.typ == tavik::typmaila::Podatek) {
                 for (const QString& z : k.bezPodatku) EXPECT_FALSE(m.Tresc.contains(z)) << z.toStdString();
-            if (r.typ == tavik::typmaila::Wiadomosc)
+            }
+            if (r.typ == tavik::typmaila::Wiadomosc) {
                 EXPECT_TRUE(m.Tresc.contains(QStringLiteral("za marzec 2024 r.<BR>Dziękujemy.")));
+            }
             if (!katalog.isEmpty())
                 zapiszDoObejrzenia(katalog, QStringLiteral("%1_%2.html").arg(QLatin1String(k.nazwa), QLatin1String(r.nazwa)),
                                    m.Tresc);
