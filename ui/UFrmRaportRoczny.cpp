@@ -48,10 +48,9 @@ TFrmRaportRoczny::TFrmRaportRoczny(TPolaczenie& polaczenie, TParametry& parametr
             Bezpiecznie(&polaczenie_, [this] { Eksportuj(false); }));
     connect(menu_->addAction(QStringLiteral("Eksport do Excela i otwórz")), &QAction::triggered, this,
             Bezpiecznie(&polaczenie_, [this] { Eksportuj(true); }));
-    // The menu opens above its button.
-    connect(operacje_, &QPushButton::clicked, this, [this] {
-        menu_->popup(operacje_->mapToGlobal(QPoint(0, -menu_->sizeHint().height())));
-    });
+    // The menu opens above its button, ending where the button ends (the button is at the
+    // window's right edge).
+    connect(operacje_, &QPushButton::clicked, this, [this] { menu_->popup(operacje_->mapToGlobal(MiejsceMenu())); });
     auto* zamknij = new TPrzycisk(QStringLiteral("Zamknij"), this);
     zamknij->setAutoDefault(false);
     connect(zamknij, &QPushButton::clicked, this, &QDialog::accept);
@@ -67,6 +66,11 @@ TFrmRaportRoczny::TFrmRaportRoczny(TPolaczenie& polaczenie, TParametry& parametr
 }
 
 TFrmRaportRoczny::~TFrmRaportRoczny() = default;
+
+QPoint TFrmRaportRoczny::MiejsceMenu() const {
+    const QSize rozmiar = menu_->sizeHint();
+    return QPoint(operacje_->width() - rozmiar.width(), -rozmiar.height());
+}
 
 void TFrmRaportRoczny::Przygotuj() {
     const QByteArray uklad = parametry_.CzytajStrumien(TParametry::FirmaModulu, raport_.KluczUkladu());

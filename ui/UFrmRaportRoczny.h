@@ -35,6 +35,8 @@ public:
     TSiatka* Siatka() const { return siatka_; }
     QPushButton* PrzyciskOperacje() const { return operacje_; }
     QMenu* MenuOperacji() const { return menu_; }
+    // Where the menu opens, relative to the button "Operacje".
+    QPoint MiejsceMenu() const;
 
 protected:
     void done(int wynik) override;

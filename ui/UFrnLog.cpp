@@ -131,6 +131,8 @@ TFrnLog::TFrnLog(TPolaczenie& polaczenie, TParametry& parametry, QWidget* parent
     siatka_ = new TSiatka(grupa);
     siatka_->UstawDefinicje(DefinicjaLogu());
     siatka_->UstawPoleKlucza(QStringLiteral("id"));
+    siatka_->UstawWierszPasm(false);
+    siatka_->UstawWysokoscNaglowka(24);
     siatka_->UstawFormaty(FormatyTablicy());
     auto* ukladGrupy = new QVBoxLayout(grupa);
     ukladGrupy->setContentsMargins(4, 4, 4, 4);

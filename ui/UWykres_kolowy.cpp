@@ -5,6 +5,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
 #include <QLocale>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -30,6 +31,7 @@ TWykres_kolowy::TWykres_kolowy(TPolaczenie& polaczenie, TParametry&, int miesiac
     wykres->setAnimationOptions(QChart::NoAnimation);
     wykres->legend()->setAlignment(Qt::AlignRight);
     wykres->setBackgroundRoundness(0);
+    wykres->layout()->setContentsMargins(0, 0, 0, 0);
     widok_ = new QChartView(wykres, this);
     widok_->setRenderHint(QPainter::Antialiasing);
     auto* uklad = new QVBoxLayout(this);
@@ -55,7 +57,8 @@ void TWykres_kolowy::Przygotuj() {
         const int liczba = statusy.Liczby[i];
         QPieSlice* wycinek = seria->append(QString::fromUtf8(Wycinki[i].etykieta), liczba);
         wycinek->setColor(QColor::fromRgb(Wycinki[i].kolor));
-        wycinek->setBorderColor(QColor(Qt::white));
+        // An empty slice draws nothing, not even its edge.
+        wycinek->setBorderColor(liczba > 0 ? QColor(Qt::white) : QColor(Qt::transparent));
         // The share as the mark; an empty slice has no room for one.
         const double procent = suma > 0 ? 100.0 * liczba / suma : 0.0;
         wycinek->setLabel(polski.toString(procent, 'f', procent == std::floor(procent) ? 0 : 1) + QStringLiteral(" %"));
