@@ -202,6 +202,8 @@ void utworzInstalacje(const OpcjeInstalacji& o, QTextStream& out) {
                            // Kept enciphered with the configuration key, as config.xml keeps it.
                            {"baza", "haslo", krypto::zaszyfrujHaslo(p.haslo, klucz)},
                            {"host", "klucz_konfiguracji", klucz},
+                           // The key of the stored SMTP passwords: 32 random bytes in Base64.
+                           {"poczta", "klucz", QString::fromLatin1(krypto::nowyKluczAes().toBase64())},
                            {"wsparcie", "strona", QStringLiteral("https://wsparcie.brevik.example/zgloszenie")}});
     QFile::setPermissions(ustawienia, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     out << "Ustawienia modułu:   " << ustawienia << "\n";
