@@ -313,6 +313,7 @@ QWidget* TZakladkiEmail::zbudujParametry(QWidget* rodzic) {
 
     auto* biuro = new QGroupBox(QStringLiteral("Dane Biura Rachunkowego"), strona);
     auto* fb = new QFormLayout(biuro);
+    fb->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     p_.NazwaBr = poleTekstu(biuro);
     p_.AdresUlica = poleTekstu(biuro);
     p_.AdresMiasto = poleTekstu(biuro);
@@ -341,6 +342,7 @@ QWidget* TZakladkiEmail::zbudujParametry(QWidget* rodzic) {
 
     auto* serwer = new QGroupBox(QStringLiteral("Dane serwera pocztowego"), strona);
     auto* fs = new QFormLayout(serwer);
+    fs->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     p_.Host = poleTekstu(serwer);
     p_.User = poleTekstu(serwer);
     p_.Pass = poleHasla(serwer);
@@ -511,8 +513,10 @@ QWidget* TZakladkiEmail::zbudujPasek(QWidget* rodzic) {
     p_.Eksport = przycisk(QStringLiteral("Eksport wzorca"), pasek);
     p_.Import->setIcon(ikonaPliku(false));
     p_.Eksport->setIcon(ikonaPliku(true));
+    // Pictures with the command's name as their hint: the toolbar keeps to one line.
     for (QToolButton* b : {p_.Import, p_.Eksport}) {
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setToolTip(b->text());
         uklad->addWidget(b);
     }
     connect(p_.Import, &QToolButton::clicked, this, [this] { Import(); });
@@ -564,8 +568,13 @@ QWidget* TZakladkiEmail::zbudujWzory(QWidget* rodzic) {
     auto* uklad = new QHBoxLayout(strona);
     uklad->addLayout(lewa);
     uklad->addWidget(edytor, 1);
-    grupaZmiennych->setFixedWidth(260);
-    grupaWzorow->setFixedWidth(260);
+    // The left column as wide as the longest variable.
+    int szerokosc = 0;
+    for (const QString& z : ZmienneWzorow()) szerokosc = std::max(szerokosc, p_.Zmienne->fontMetrics().horizontalAdvance(z));
+    const int lewaSzerokosc = szerokosc + p_.Zmienne->verticalScrollBar()->sizeHint().width() + 2 * p_.Zmienne->frameWidth() + 36;
+    grupaZmiennych->setFixedWidth(lewaSzerokosc);
+    grupaWzorow->setFixedWidth(lewaSzerokosc);
+    p_.Zmienne->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return strona;
 }
 
@@ -574,12 +583,14 @@ void TZakladkiEmail::zbudujRozne(QWidget* rodzic) {
     p_.DataZliczania = new QComboBox(grupaStatystyk_);
     p_.DataZliczania->addItems({QStringLiteral("Data wystawienia dokumentu"), QStringLiteral("Data księgowania dokumentu")});
     auto* fs = new QFormLayout(grupaStatystyk_);
+    fs->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     fs->addRow(QStringLiteral("Zliczaj dokumenty wg:"), p_.DataZliczania);
 
     grupaWakacji_ = new QGroupBox(QStringLiteral("ZUS wakacje składkowe"), rodzic);
     p_.TekstWakacji = poleTekstu(grupaWakacji_);
     p_.TekstBrakuWakacji = poleTekstu(grupaWakacji_);
     auto* fw = new QFormLayout(grupaWakacji_);
+    fw->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     fw->addRow(QStringLiteral("Tekst stosowania wakacji"), p_.TekstWakacji);
     fw->addRow(QStringLiteral("Tekst nie stosowania wakacji"), p_.TekstBrakuWakacji);
 }
@@ -618,6 +629,9 @@ void TZakladkiEmail::Wczytaj(const TParametryEmail& p) {
     p_.DataZliczania->setCurrentIndex(p.StatystykiDataZliczania == 0 ? 0 : 1);
     p_.TekstWakacji->setText(p.TekstWakacji);
     p_.TekstBrakuWakacji->setText(p.TekstBrakuWakacji);
+    // A text longer than its field shows its beginning.
+    for (QLineEdit* pole : stronaParametrow_->findChildren<QLineEdit*>()) pole->setCursorPosition(0);
+    for (QLineEdit* pole : {p_.TekstWakacji, p_.TekstBrakuWakacji}) pole->setCursorPosition(0);
 
     // The toolbar as at the start: styles off, left alignment on.
     for (QToolButton* b : {p_.B, p_.I, p_.U, p_.S, p_.Srodek, p_.Prawo}) b->setChecked(false);
