@@ -3,6 +3,7 @@
 #include "platform/pytania/Pytania.h"
 #include "platform/rtf/RtfQt.h"
 #include "platform/widgets/TPolaTekstu.h"
+#include "ui/uWykonanie.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -234,10 +236,12 @@ bool TPoleWzoru::canInsertFromMimeData(const QMimeData* zrodlo) const {
 
 void TPoleWzoru::insertFromMimeData(const QMimeData* zrodlo) {
     // Pasted text comes in plain: the template's formats are what the toolbar sets.
-    if (zrodlo->hasFormat(TypZmiennej))
-        textCursor().insertText(QString::fromUtf8(zrodlo->data(TypZmiennej)));
-    else if (zrodlo->hasText())
-        textCursor().insertText(zrodlo->text());
+    Wykonaj(nullptr, [&] {
+        if (zrodlo->hasFormat(TypZmiennej))
+            textCursor().insertText(QString::fromUtf8(zrodlo->data(TypZmiennej)));
+        else if (zrodlo->hasText())
+            textCursor().insertText(zrodlo->text());
+    });
 }
 
 void TPoleWzoru::dragMoveEvent(QDragMoveEvent* e) {
@@ -264,12 +268,14 @@ void TPoleWzoru::dropEvent(QDropEvent* e) {
         e->ignore();
         return;
     }
-    QTextCursor c(document());
-    c.setPosition(pozycja);
-    c.insertText(QString::fromUtf8(e->mimeData()->data(TypZmiennej)));
-    setTextCursor(c);
-    e->acceptProposedAction();
-    setFocus();
+    Wykonaj(nullptr, [&] {
+        QTextCursor c(document());
+        c.setPosition(pozycja);
+        c.insertText(QString::fromUtf8(e->mimeData()->data(TypZmiennej)));
+        setTextCursor(c);
+        e->acceptProposedAction();
+        setFocus();
+    });
 }
 
 // --- TListaZmiennych ---
@@ -331,8 +337,8 @@ QWidget* TZakladkiEmail::zbudujParametry(QWidget* rodzic) {
     p_.WybierzLogo = przycisk(QStringLiteral("..."), biuro);
     p_.UsunLogo = przycisk(QStringLiteral("X"), biuro);
     p_.UsunLogo->setToolTip(QStringLiteral("Usuń logo"));
-    connect(p_.WybierzLogo, &QToolButton::clicked, this, [this] { WybierzLogo(); });
-    connect(p_.UsunLogo, &QToolButton::clicked, this, [this] { p_.Logo->clear(); });
+    connect(p_.WybierzLogo, &QToolButton::clicked, this, Bezpiecznie(nullptr, [this] { WybierzLogo(); }));
+    connect(p_.UsunLogo, &QToolButton::clicked, this, Bezpiecznie(nullptr, [this] { p_.Logo->clear(); }));
     auto* logo = new QHBoxLayout;
     logo->setSpacing(2);
     logo->addWidget(p_.Logo, 1);
@@ -367,10 +373,10 @@ QWidget* TZakladkiEmail::zbudujParametry(QWidget* rodzic) {
     fs->addRow(QStringLiteral("Hasło drugie:"), p_.Password2);
     p_.EtykietaUsername2 = fs->labelForField(p_.Username2);
     p_.EtykietaPassword2 = fs->labelForField(p_.Password2);
-    connect(p_.Ssl, &QComboBox::activated, this, [this] { regulaSsl(); });
-    connect(p_.TypAuth, &QComboBox::activated, this, [this] { regulaAutoryzacji(); });
-    connect(p_.Pass, &QLineEdit::textEdited, this, [this] { passZmienione_ = true; });
-    connect(p_.Password2, &QLineEdit::textEdited, this, [this] { password2Zmienione_ = true; });
+    connect(p_.Ssl, &QComboBox::activated, this, Bezpiecznie(nullptr, [this] { regulaSsl(); }));
+    connect(p_.TypAuth, &QComboBox::activated, this, Bezpiecznie(nullptr, [this] { regulaAutoryzacji(); }));
+    connect(p_.Pass, &QLineEdit::textEdited, this, Bezpiecznie(nullptr, [this] { passZmienione_ = true; }));
+    connect(p_.Password2, &QLineEdit::textEdited, this, Bezpiecznie(nullptr, [this] { password2Zmienione_ = true; }));
 
     auto* inne = new QGroupBox(QStringLiteral("Inne parametry"), strona);
     auto* fi = new QVBoxLayout(inne);
@@ -420,26 +426,30 @@ QWidget* TZakladkiEmail::zbudujPasek(QWidget* rodzic) {
     p_.I->setToolTip(QStringLiteral("Kursywa"));
     p_.U->setToolTip(QStringLiteral("Podkreślenie"));
     p_.S->setToolTip(QStringLiteral("Przekreślenie"));
-    connect(p_.B, &QToolButton::clicked, this, [this](bool wl) {
+    connect(p_.B, &QToolButton::clicked, this, Bezpiecznie(nullptr, [this] {
+        const bool wl = p_.B->isChecked();
         QTextCharFormat z;
         z.setFontWeight(wl ? QFont::Bold : QFont::Normal);
         formatuj(z);
-    });
-    connect(p_.I, &QToolButton::clicked, this, [this](bool wl) {
+    }));
+    connect(p_.I, &QToolButton::clicked, this, Bezpiecznie(nullptr, [this] {
+        const bool wl = p_.I->isChecked();
         QTextCharFormat z;
         z.setFontItalic(wl);
         formatuj(z);
-    });
-    connect(p_.U, &QToolButton::clicked, this, [this](bool wl) {
+    }));
+    connect(p_.U, &QToolButton::clicked, this, Bezpiecznie(nullptr, [this] {
+        const bool wl = p_.U->isChecked();
         QTextCharFormat z;
         z.setFontUnderline(wl);
         formatuj(z);
-    });
-    connect(p_.S, &QToolButton::clicked, this, [this](bool wl) {
+    }));
+    connect(p_.S, &QToolButton::clicked, this, Bezpiecznie(nullptr, [this] {
+        const bool wl = p_.S->isChecked();
         QTextCharFormat z;
         z.setFontStrikeOut(wl);
         formatuj(z);
-    });
+    }));
     for (QToolButton* b : {p_.B, p_.I, p_.U, p_.S}) uklad->addWidget(b);
     uklad->addSpacing(6);
 
@@ -458,9 +468,9 @@ QWidget* TZakladkiEmail::zbudujPasek(QWidget* rodzic) {
         grupa->addButton(b);
         uklad->addWidget(b);
     }
-    connect(p_.Lewo, &QToolButton::clicked, this, [this] { wyrownaj(Qt::AlignLeft | Qt::AlignAbsolute); });
-    connect(p_.Srodek, &QToolButton::clicked, this, [this] { wyrownaj(Qt::AlignHCenter); });
-    connect(p_.Prawo, &QToolButton::clicked, this, [this] { wyrownaj(Qt::AlignRight | Qt::AlignAbsolute); });
+    connect(p_.Lewo, &QToolButton::clicked, this, Bezpiecznie(nullptr, [this] { wyrownaj(Qt::AlignLeft | Qt::AlignAbsolute); }));
+    connect(p_.Srodek, &QToolButton::clicked, this, Bezpiecznie(nullptr, [this] { wyrownaj(Qt::AlignHCenter); }));
+    connect(p_.Prawo, &QToolButton::clicked, this, Bezpiecznie(nullptr, [this] { wyrownaj(Qt::AlignRight | Qt::AlignAbsolute); }));
     uklad->addSpacing(6);
 
     // TrueType (scalable) typefaces; a face the text uses but the system lacks joins the list.
@@ -471,11 +481,11 @@ QWidget* TZakladkiEmail::zbudujPasek(QWidget* rodzic) {
     p_.Font->setItemDelegate(new TPodgladCzcionki(p_.Font));
     p_.Font->setMinimumContentsLength(14);
     p_.Font->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    connect(p_.Font, &QComboBox::activated, this, [this] {
+    connect(p_.Font, &QComboBox::activated, this, Bezpiecznie(nullptr, [this] {
         QTextCharFormat z;
         z.setFontFamilies(QStringList{p_.Font->currentText()});
         formatuj(z);
-    });
+    }));
     uklad->addWidget(new QLabel(QStringLiteral("Font:"), pasek));
     uklad->addWidget(p_.Font);
 
@@ -487,13 +497,14 @@ QWidget* TZakladkiEmail::zbudujPasek(QWidget* rodzic) {
         p_.Kolor->setItemData(p_.Kolor->count() - 1, nazwa, Qt::ToolTipRole);
         p_.Kolor->setItemData(p_.Kolor->count() - 1, nazwa, Qt::AccessibleTextRole);
     }
-    connect(p_.Kolor, &QComboBox::activated, this, [this](int i) {
+    connect(p_.Kolor, &QComboBox::activated, this, Bezpiecznie(nullptr, [this] {
+        const int i = p_.Kolor->currentIndex();
         QTextCharFormat z;
         const QString nazwa = p_.Kolor->itemData(i).toString();
         // "Brak": the automatic colour (an empty brush), which the RTF keeps as no colour.
         z.setForeground(nazwa == QLatin1String("Brak") ? QBrush() : QBrush(QColor(nazwa)));
         formatuj(z);
-    });
+    }));
     uklad->addWidget(new QLabel(QStringLiteral("Kolor:"), pasek));
     uklad->addWidget(p_.Kolor);
 
@@ -503,8 +514,8 @@ QWidget* TZakladkiEmail::zbudujPasek(QWidget* rodzic) {
     p_.Rozmiar->setInsertPolicy(QComboBox::NoInsert);
     for (int r = NajmniejszyRozmiarListy; r <= NajwiekszyRozmiarListy; ++r) p_.Rozmiar->addItem(QString::number(r));
     p_.Rozmiar->setMinimumContentsLength(3);
-    connect(p_.Rozmiar, &QComboBox::activated, this, [this] { UstawRozmiarZPola(); });
-    connect(p_.Rozmiar->lineEdit(), &QLineEdit::returnPressed, this, [this] { UstawRozmiarZPola(); });
+    connect(p_.Rozmiar, &QComboBox::activated, this, Bezpiecznie(nullptr, [this] { UstawRozmiarZPola(); }));
+    p_.Rozmiar->lineEdit()->installEventFilter(this);
     uklad->addWidget(new QLabel(QStringLiteral("Rozmiar:"), pasek));
     uklad->addWidget(p_.Rozmiar);
     uklad->addStretch(1);
@@ -519,8 +530,8 @@ QWidget* TZakladkiEmail::zbudujPasek(QWidget* rodzic) {
         b->setToolTip(b->text());
         uklad->addWidget(b);
     }
-    connect(p_.Import, &QToolButton::clicked, this, [this] { Import(); });
-    connect(p_.Eksport, &QToolButton::clicked, this, [this] { Eksport(); });
+    connect(p_.Import, &QToolButton::clicked, this, Bezpiecznie(nullptr, [this] { Import(); }));
+    connect(p_.Eksport, &QToolButton::clicked, this, Bezpiecznie(nullptr, [this] { Eksport(); }));
     return pasek;
 }
 
@@ -533,9 +544,10 @@ QWidget* TZakladkiEmail::zbudujWzory(QWidget* rodzic) {
     for (const TOpisWzoru& o : OpisyWzorow()) p_.Wzory->addItem(o.Nazwa);
     p_.Wzory->setFixedHeight(p_.Wzory->sizeHintForRow(0) * LiczbaWzorow + 2 * p_.Wzory->frameWidth() + 4);
     // A click or the keyboard; the current slot chosen again stays as it is.
-    connect(p_.Wzory, &QListWidget::currentRowChanged, this, [this](int w) {
+    connect(p_.Wzory, &QListWidget::currentRowChanged, this, Bezpiecznie(nullptr, [this] {
+        const int w = p_.Wzory->currentRow();
         if (w >= 0 && w != biezacy_) PrzelaczWzor(w);
-    });
+    }));
     (new QVBoxLayout(grupaWzorow))->addWidget(p_.Wzory);
 
     auto* grupaZmiennych = new QGroupBox(QStringLiteral("Zmienne predefiniowane"), strona);
@@ -548,12 +560,14 @@ QWidget* TZakladkiEmail::zbudujWzory(QWidget* rodzic) {
     p_.Temat->setAcceptDrops(false);
     p_.Edytor = new TPoleWzoru(edytor);
     connect(p_.Zmienne, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* e) {
-        p_.Edytor->textCursor().insertText(e->text());
-        p_.Edytor->setFocus();
+        Wykonaj(nullptr, [&] {
+            p_.Edytor->textCursor().insertText(e->text());
+            p_.Edytor->setFocus();
+        });
     });
-    connect(p_.Edytor, &QTextEdit::cursorPositionChanged, this, [this] { PokazFormatZaznaczenia(); });
-    connect(p_.Edytor, &QTextEdit::selectionChanged, this, [this] { PokazFormatZaznaczenia(); });
-    connect(p_.Edytor, &QTextEdit::currentCharFormatChanged, this, [this] { PokazFormatZaznaczenia(); });
+    connect(p_.Edytor, &QTextEdit::cursorPositionChanged, this, Bezpiecznie(nullptr, [this] { PokazFormatZaznaczenia(); }));
+    connect(p_.Edytor, &QTextEdit::selectionChanged, this, Bezpiecznie(nullptr, [this] { PokazFormatZaznaczenia(); }));
+    connect(p_.Edytor, &QTextEdit::currentCharFormatChanged, this, Bezpiecznie(nullptr, [this] { PokazFormatZaznaczenia(); }));
     auto* ue = new QVBoxLayout(edytor);
     auto* temat = new QHBoxLayout;
     temat->addWidget(new QLabel(QStringLiteral("Domyślny temat e-maila:"), edytor));
@@ -791,6 +805,17 @@ void TZakladkiEmail::PokazFormatZaznaczenia() {
     p_.Srodek->setChecked(a & Qt::AlignHCenter);
     p_.Prawo->setChecked((a & Qt::AlignRight) && !(a & Qt::AlignHCenter));
     p_.Lewo->setChecked(!(a & (Qt::AlignHCenter | Qt::AlignRight)));
+}
+
+bool TZakladkiEmail::eventFilter(QObject* obiekt, QEvent* e) {
+    if (obiekt == p_.Rozmiar->lineEdit() && e->type() == QEvent::KeyPress) {
+        const int klawisz = static_cast<QKeyEvent*>(e)->key();
+        if (klawisz == Qt::Key_Return || klawisz == Qt::Key_Enter) {
+            Wykonaj(nullptr, [this] { UstawRozmiarZPola(); });
+            return true;
+        }
+    }
+    return QObject::eventFilter(obiekt, e);
 }
 
 void TZakladkiEmail::UstawRozmiarZPola() {

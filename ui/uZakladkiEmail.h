@@ -110,6 +110,10 @@ public:
     // The colours of "Kolor:": "Brak" (no colour) and the sixteen HTML 4 names.
     static const QStringList& NazwyKolorow();
 
+protected:
+    // Enter in "Rozmiar:" is taken here, before the list looks the text up among its items.
+    bool eventFilter(QObject* obiekt, QEvent* e) override;
+
 private:
     QWidget* zbudujParametry(QWidget* rodzic);
     QWidget* zbudujWzory(QWidget* rodzic);
