@@ -197,11 +197,9 @@ IAttachment* Database::Impl::checkedAttachment() const {
 
 Database::Database() : impl_(std::make_unique<Impl>()) {
     work_ = std::make_unique<Transaction>(*this, TransactionOptions{});
-    detail::registerDatabase(this);
 }
 
 Database::~Database() {
-    detail::unregisterDatabase(this);
     disconnect();
     work_.reset();
     // Transactions and queries that outlive their database must not reach back into it.

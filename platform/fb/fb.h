@@ -284,12 +284,10 @@ void exec(Database& db, const QString& sql,
 // signal in its own way and calls shutdownClient once on its way out, after its attachments are
 // closed. platform/zakonczenie does all of this for a program.
 void refuseClientSignalShutdown();
-// Rolls back and detaches every attachment of this process that is still open, whoever owns
-// it (the objects stay usable and only throw). For an exit that does not unwind the stack.
-void abandonAllAttachments() noexcept;
-// Shuts the client library (and an embedded engine with it) down. The first call does it, any
-// later one does nothing; no database can be used afterwards. False when the library reported
-// that not everything ended within the timeout.
+// Shuts the client library (and an embedded engine with it) down: every attachment still open,
+// whichever thread uses it, is ended and its transactions rolled back. The first call does it,
+// any later one does nothing; no database can be used afterwards. False when the library
+// reported that not everything ended within the timeout.
 bool shutdownClient(unsigned timeoutMs = 3000) noexcept;
 // Whether shutdownClient has run.
 bool clientShutDown();

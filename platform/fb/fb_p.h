@@ -57,10 +57,6 @@ struct Releaser {
 
 [[noreturn]] void fail(const QString& message);
 
-// The process-wide list of Database objects (abandonAllAttachments).
-void registerDatabase(Database* db);
-void unregisterDatabase(Database* db);
-
 }  // namespace fb::detail
 
 namespace fb {

@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <mutex>
-#include <set>
 
 namespace fb {
 
@@ -20,33 +19,9 @@ int refuseSignalShutdown(const int reason, const int, void*) {
     return reason == fb_shutrsn_signal ? 1 : 0;
 }
 
-std::mutex& registryMutex() {
-    static std::mutex m;
-    return m;
-}
-
-std::set<Database*>& registry() {
-    static std::set<Database*> r;
-    return r;
-}
-
 std::atomic<bool> shutDown{false};
 
 }  // namespace
-
-namespace detail {
-
-void registerDatabase(Database* db) {
-    std::lock_guard lock(registryMutex());
-    registry().insert(db);
-}
-
-void unregisterDatabase(Database* db) {
-    std::lock_guard lock(registryMutex());
-    registry().erase(db);
-}
-
-}  // namespace detail
 
 void refuseClientSignalShutdown() {
     static std::once_flag once;
@@ -54,15 +29,6 @@ void refuseClientSignalShutdown() {
         ISC_STATUS_ARRAY status{};
         fb_shutdown_callback(status, refuseSignalShutdown, fb_shut_confirmation, nullptr);
     });
-}
-
-void abandonAllAttachments() noexcept {
-    std::set<Database*> open;
-    {
-        std::lock_guard lock(registryMutex());
-        open = registry();
-    }
-    for (Database* db : open) db->disconnect();
 }
 
 bool clientShutDown() { return shutDown.load(); }

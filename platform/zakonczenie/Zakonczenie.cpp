@@ -105,13 +105,13 @@ void zamknijOkna() {
 }
 
 // The exit of a process whose stack is not unwound (exit() called from inside the event loop):
-// the attachments are rolled back and detached and the client library shut down before the
-// library's own clean-up at exit meets them.
+// the client library is shut down here, on this thread, which is not inside the engine, before
+// the library's own clean-up at exit meets the attachments still open (the shutdown ends them
+// and rolls their transactions back, also those a worker thread uses at that moment).
 void przyWyjsciu() {
     if (!aktywne.exchange(false)) return;
     // Should even this hang, the watchdog ends the process.
     wyslij(pipeSygnalu[1], 0);
-    fb::abandonAllAttachments();
     fb::shutdownClient();
 }
 
@@ -172,8 +172,7 @@ TZakonczenieProgramu::~TZakonczenieProgramu() {
     d_->powiadomienie.reset();
     d_->ostatecznie.reset();
     aktywne = false;
-    // The program's own attachments are closed by now; any left are abandoned objects.
-    fb::abandonAllAttachments();
+    // The program's own attachments are closed by now.
     fb::shutdownClient();
 }
 

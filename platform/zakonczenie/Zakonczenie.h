@@ -29,8 +29,9 @@
 // - The Firebird client library is told not to act on SIGINT and SIGTERM itself; its shutdown
 //   runs once, in this object's destructor, after the program's attachments are gone.
 // - An exit() that does not unwind the stack (Qt's X11 plug-in calls exit(1) when the connection
-//   to the display breaks) first rolls back and detaches every attachment still open and shuts
-//   the client library down, so no engine lock stays behind and nothing spins.
+//   to the display breaks) first shuts the client library down on the exiting thread, which ends
+//   every attachment still open and rolls its transactions back, so no engine lock stays behind
+//   and nothing spins; the watchdog guards that too.
 #pragma once
 
 #include <QString>
