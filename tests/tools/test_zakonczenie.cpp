@@ -31,7 +31,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The issue of every case: the program has ended this long after the signal.
+// Every case: the program has ended at the latest this long after the signal.
 constexpr int LimitZakonczeniaMs = 5000;
 
 bool czekaj(const std::function<bool()>& warunek, std::chrono::milliseconds limit) {
