@@ -1,5 +1,7 @@
 #include "db/uPolaczenie.h"
 
+#include "platform/zakonczenie/Zakonczenie.h"
+
 #include "platform/text/Cp1250.h"
 #include "platform/text/TekstXml.h"
 #include "platform/crypto/krypto.h"
@@ -364,7 +366,8 @@ void TRaport::Krok() {
         // Lets the window repaint in the middle of a long operation.
         QCoreApplication::processEvents();
     }
-    if (przerwij_) throw TPrzerwanie{};
+    // A program asked to end from outside stops here as on its owner's request.
+    if (przerwij_ || ZakonczenieZadane()) throw TPrzerwanie{};
 }
 
 void TRaport::Zakoncz(const QString& opis) {

@@ -111,11 +111,13 @@ public:
     void UstawPasek(Pasek* pasek) { pasek_ = pasek; }
     void Rozpocznij(int maksimum, const QString& opis);
     // One step done; lets the window's events run. Throws TPrzerwanie once Przerwij was asked
-    // for, after those events: an operation that drives the reporter step by step is thus
-    // stopped between two of its steps, never inside one.
+    // for, or the program was asked to end from outside (ZakonczenieZadane), after those events:
+    // an operation that drives the reporter step by step is thus stopped between two of its
+    // steps, never inside one.
     void Krok();
     void Zakoncz(const QString& opis);
     int Licznik() const { return licznik_; }
+    int Maksimum() const { return maksimum_; }
 
     // Asks the running operation to stop at its next step (from an event handled in Krok).
     // Stays asked until Wznow, which the owner calls before it starts an operation.

@@ -15,7 +15,7 @@ else
     echo "Używam istniejącej instalacji demonstracyjnej: $demo (usuń ją, aby utworzyć od nowa)"
     # Bring the programs and the module up to date with this build; the data stays.
     cp "$build/bin/brevik-host" "$demo/"
-    cp -a "$build"/lib/libbrevikrt.so* "$build"/lib/libtavikfb.so* "$demo/lib/"
+    cp -a "$build"/lib/libbrevikrt.so* "$build"/lib/libtavikfb.so* "$build"/lib/libtavikkoniec.so* "$demo/lib/"
     if [[ -d "$build/Moduly" ]]; then cp -a "$build/Moduly/." "$demo/Moduly/"; fi
 fi
 

@@ -7,7 +7,7 @@ packages=(
     firebird3.0-server firebird3.0-utils firebird-dev
     libcurl4-openssl-dev libgmime-3.0-dev libpugixml-dev libssl-dev libxlsxwriter-dev
     libgtest-dev libgmock-dev googletest
-    xvfb xauth fonts-dejavu-core
+    xvfb xauth xdotool fonts-dejavu-core
     python3 python3-aiosmtpd python3-openpyxl python3-cryptography
 )
 # Installed without their recommendations: the office suite's would pull in a desktop.

@@ -7,6 +7,7 @@
 #include "hostsim/schema/SchematHosta.h"
 #include "platform/fb/fb.h"
 #include "platform/crypto/krypto.h"
+#include "platform/zakonczenie/Zakonczenie.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,7 +139,8 @@ void utworzInstalacje(const OpcjeInstalacji& o, QTextStream& out) {
     }
     QStringList biblioteki;
     for (const QFileInfo& f : QDir(drzewo + QStringLiteral("/lib"))
-                                  .entryInfoList({QStringLiteral("libbrevikrt.so*"), QStringLiteral("libtavikfb.so*")},
+                                  .entryInfoList({QStringLiteral("libbrevikrt.so*"), QStringLiteral("libtavikfb.so*"),
+                                                  QStringLiteral("libtavikkoniec.so*")},
                                                  QDir::Files | QDir::System, QDir::Name)) {
         kopiujPlik(f, lib + QLatin1Char('/') + f.fileName());
         biblioteki << f.fileName();
@@ -157,9 +159,15 @@ void utworzInstalacje(const OpcjeInstalacji& o, QTextStream& out) {
     const PlanDemo plan = planDemo(o.liczbaFirm, o.dzis.year());
     GeneratorDemo generator(plan, o.dzis);
     const QString sciezkaGlownej = dane + QLatin1Char('/') + QLatin1String(schemat::kPlikBazyGlownej);
+    // A program ended from outside stops between two databases: each one made is whole.
+    tavik::PrzerwijJesliZadano(QStringLiteral("przed bazą główną"));
     utworzBaze(prefiks + sciezkaGlownej, p, true, [&](fb::Database& db) { generator.wypelnijBazeGlowna(db); });
     for (const PlanFirmy& f : plan.firmy) {
         const QString sciezka = dane + QLatin1Char('/') + schemat::nazwaPlikuBazyFirmy(f.numer);
+        tavik::PrzerwijJesliZadano(QStringLiteral("przed bazą firmy nr %1 z %2 (%3)")
+                                       .arg(f.numer)
+                                       .arg(plan.firmy.size())
+                                       .arg(schemat::nazwaPlikuBazyFirmy(f.numer)));
         utworzBaze(prefiks + sciezka, p, false, [&](fb::Database& db) { generator.wypelnijBazeFirmy(f, db); });
     }
     out << "Bazy danych:         " << dane << ": " << schemat::kPlikBazyGlownej << ", "

@@ -3,13 +3,15 @@
 //
 // Exit codes: 0 the module ran (or no module is installed), 1 bad command line or a module
 // folder whose libraries all failed, 2 the module's main library cannot be run, 3 no
-// screenshot.
+// screenshot; ended by SIGTERM, SIGINT or SIGHUP (or the window closed that way): 128 + the
+// signal.
 #include "hostsim/host/TInterfejsyHosta.h"
 #include "hostsim/host/TModulyHosta.h"
 #include "hostsim/host/TUstawieniaHosta.h"
 #include "hostsim/host/TZrzutOkna.h"
 
 #include "host/api/Q7Runtime.h"
+#include "platform/zakonczenie/Zakonczenie.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -136,6 +138,8 @@ int uruchom(const ZarejestrowanyModul& modul, const std::shared_ptr<const DaneHo
 int main(int argc, char** argv) {
     // The module's windows need the application object before Uruchom.
     QApplication app(argc, argv);
+    // From here a signal closes the module's windows, and the run ends its normal way.
+    tavik::TZakonczenieProgramu zakonczenie;
     // Message boxes of the modules are titled with it. Not the display name: Qt would append
     // that to every window title.
     QApplication::setApplicationName(QStringLiteral("Brevik SQL"));
@@ -169,5 +173,5 @@ int main(int argc, char** argv) {
     if (!opcje.zrzutRejestracji.isEmpty() && !zapiszRekord(opcje.zrzutRejestracji, modul.rekord))
         return 1;
     informacja(QStringLiteral("Uruchamiam moduł: %1").arg(modul.nazwa));
-    return uruchom(modul, dane, opcje.zrzut);
+    return zakonczenie.KodWyjscia(uruchom(modul, dane, opcje.zrzut));
 }

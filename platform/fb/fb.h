@@ -276,6 +276,22 @@ Value scalar(Database& db, const QString& sql,
 void exec(Database& db, const QString& sql,
           const std::vector<std::pair<QString, Value>>& params = {});
 
+// The end of a process that uses the database layer.
+//
+// The client library handles SIGINT and SIGTERM itself unless told not to: its own thread then
+// shuts it down while the program still works with its attachments. refuseClientSignalShutdown
+// tells it not to (call it before the first database is opened); the program ends on such a
+// signal in its own way and calls shutdownClient once on its way out, after its attachments are
+// closed. platform/zakonczenie does all of this for a program.
+void refuseClientSignalShutdown();
+// Shuts the client library (and an embedded engine with it) down: every attachment still open,
+// whichever thread uses it, is ended and its transactions rolled back. The first call does it,
+// any later one does nothing; no database can be used afterwards. False when the library
+// reported that not everything ended within the timeout.
+bool shutdownClient(unsigned timeoutMs = 3000) noexcept;
+// Whether shutdownClient has run.
+bool clientShutDown();
+
 // Splits SQL into the text for the server (with '?' markers) and the parameter names of the
 // markers in order (upper case; a '?' already in the text gives an empty name). Exposed for
 // tests.

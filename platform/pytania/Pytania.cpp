@@ -1,5 +1,7 @@
 #include "platform/pytania/Pytania.h"
 
+#include "platform/zakonczenie/Zakonczenie.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QFileDialog>
@@ -86,12 +88,19 @@ std::unique_ptr<QFileDialog> oknoPlikow(const QString& tytul, const QString& sci
     return okno;
 }
 
+// Whether a box may be shown: there are windows, and the program is not ending. A program
+// ended from outside closes its windows; a box opened on the way would wait for an answer
+// nobody gives, so then a message goes to the log and a question is answered "no".
+bool okna() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) && !ZakonczenieZadane();
+}
+
 // Message texts carry names and remarks from the database: a box shows them as plain text,
 // never as markup that a message box would otherwise guess at.
 class TPytaniaOkna : public TPytania {
 public:
     void Komunikat(const QString& tekst, Ikona ikona) override {
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        if (!okna()) {
             qWarning("%s", qUtf8Printable(tekst));
             return;
         }
@@ -105,7 +114,7 @@ public:
         box.exec();
     }
     bool TakNie(const QString& tytul, const QString& tekst) override {
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+        if (!okna()) return false;
         QMessageBox box(QMessageBox::Question, tytul, tekst, QMessageBox::NoButton,
                         QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
@@ -116,7 +125,7 @@ public:
     }
     QString PlikDoZapisu(const QString& tytul, const QString& filtr, const QString& domyslnaNazwa,
                          const QString& rozszerzenie, bool pytajOZastapienie) override {
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return QString();
+        if (!okna()) return QString();
         const auto okno = oknoPlikow(tytul, domyslnaNazwa, filtr);
         okno->setAcceptMode(QFileDialog::AcceptSave);
         okno->setFileMode(QFileDialog::AnyFile);
@@ -127,7 +136,7 @@ public:
     }
     QStringList PlikiDoOtwarcia(const QString& tytul, const QString& filtr, bool wiele,
                                 const QString& poczatek) override {
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return {};
+        if (!okna()) return {};
         const auto okno = oknoPlikow(tytul, poczatek, filtr);
         okno->setAcceptMode(QFileDialog::AcceptOpen);
         okno->setFileMode(wiele ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);

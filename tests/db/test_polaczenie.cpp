@@ -1,11 +1,14 @@
 // Connecting to the host's databases, the logged-in user, rights to a company and the years.
 #include "platform/text/Cp1250.h"
+#include "platform/zakonczenie/Zakonczenie.h"
 #include "tests/wspolne/ZestawTestowy.h"
 #include "host/uInit.h"
 
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <csignal>
 
 using namespace tavik;
 using testy::Instalacja;
@@ -183,6 +186,28 @@ TEST(UstawieniaWdrozenia, TheUpdateServerAsWrittenByHand) {
         const TUstawieniaWdrozenia u = TUstawieniaWdrozenia::Wczytaj(plik);
         EXPECT_EQ(u.AdresAktualizacji, "https://pobieranie.brevik.example");
         EXPECT_EQ(u.CertyfikatAktualizacji, "C=PL, O=Brevik, CN=*.brevik.example") << wiersz;
+    }
+}
+
+// A program asked to end from outside stops whatever reports through a reporter at its next
+// step, with or without a bar, as if the owner had asked; once cleared, the steps go on.
+TEST(Raport, ZakonczenieZZewnatrzZatrzymujeNaNastepnymKroku) {
+    struct Pasek : TRaport::Pasek {
+        void UstawMaksimum(int) override {}
+        void UstawPozycje(int) override {}
+        void UstawSzczyt(int) override {}
+        void UstawOpis(const QString&) override {}
+    } pasek;
+    TRaport zPaskiem(&pasek), bez;
+    for (TRaport* r : {&zPaskiem, &bez}) {
+        r->Rozpocznij(5, "Aktualizowanie danych...");
+        r->Krok();
+        ZadajZakonczenia(SIGINT);
+        EXPECT_THROW(r->Krok(), TPrzerwanie);
+        EXPECT_EQ(r->Licznik(), 2) << "the step is counted, the stop comes after it";
+        EXPECT_FALSE(r->Przerwano()) << "the owner's own request is another thing";
+        ZadajZakonczenia(0);
+        EXPECT_NO_THROW(r->Krok());
     }
 }
 

@@ -1,8 +1,11 @@
 // brevik-demo create DIR [--companies N] [--server HOST] [--user U] [--password P]
 // Writes a complete demo installation into DIR: the host (hostsim/demo, Instalacja.h) and the
-// module's tables with the demo roster.
+// module's tables with the demo roster. Ended by SIGTERM, SIGINT or SIGHUP, it stops between two
+// databases (or two rows of the module's part) and exits with 128 + the signal.
 #include "tools/tavik-refresh/DemoRoster.h"
 #include "hostsim/demo/Instalacja.h"
+#include "db/uPolaczenie.h"
+#include "platform/zakonczenie/Zakonczenie.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -12,6 +15,7 @@
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    tavik::TZakonczenieProgramu zakonczenie;
     QCoreApplication::setApplicationName(QStringLiteral("brevik-demo"));
     QTextStream out(stdout), err(stderr);
 
@@ -70,6 +74,16 @@ int main(int argc, char* argv[]) {
         out.flush();
         tavik::WypelnijDemoRoster(o.folder, o.dzis, out);
         out.flush();
+    } catch (const tavik::TZakonczenieZadane& e) {
+        out.flush();
+        err << tavik::OpisZakonczenia() << " " << e.miejsce << "; utworzone bazy są całe, ale instalacja w " << o.folder
+            << " jest niekompletna; usuń folder i spróbuj ponownie.\n";
+        return zakonczenie.KodWyjscia(1);
+    } catch (const tavik::TPrzerwanie&) {
+        out.flush();
+        err << tavik::OpisZakonczenia() << " podczas wypełniania tabel modułu; instalacja w " << o.folder
+            << " jest niekompletna; usuń folder i spróbuj ponownie.\n";
+        return zakonczenie.KodWyjscia(1);
     } catch (const demo::FolderNiePusty& e) {
         err << "Błąd: " << QString::fromStdString(e.what()) << "\n";
         return 2;
@@ -77,7 +91,7 @@ int main(int argc, char* argv[]) {
         out.flush();
         err << "Błąd: " << QString::fromStdString(e.what()) << "\n"
             << "Instalacja w " << o.folder << " jest niekompletna; usuń folder i spróbuj ponownie.\n";
-        return 1;
+        return zakonczenie.KodWyjscia(1);
     }
-    return 0;
+    return zakonczenie.KodWyjscia(0);
 }

@@ -7,6 +7,7 @@
 #include "db/Uparametry.h"
 #include "db/uPolaczenie.h"
 #include "ledger/uStartModulu.h"
+#include "platform/zakonczenie/Zakonczenie.h"
 
 #include <QTextStream>
 
@@ -61,6 +62,13 @@ KodWyjscia OdswiezMiesiac(const TOpcjeOdswiezania& opcje, QTextStream& wyjscie, 
             start.Parametry()->CzytajTekst(TParametry::FirmaModulu,
                                            TParametry::KluczUzytkownika(klucze::LICZ_STAT_DOK, polaczenie.IdUzytkownika),
                                            QStringLiteral("0")) != QLatin1String("0");
+    } catch (const TPrzerwanie&) {
+        // Between two schema steps: the version moves only after the last one, so the next run
+        // takes the upgrade up again.
+        wyjscie.flush();
+        bledy << OpisZakonczenia() << " podczas przygotowania tabel modułu; żaden wiersz miesiąca nie został zmieniony."
+              << Qt::endl;
+        return Przerwano;
     } catch (const std::exception& e) {
         bledy << TPytaniaKonsoli::ZRodzajem(TPytania::Ikona::Blad, QString::fromUtf8(e.what())) << Qt::endl;
         return BladPolaczenia;
@@ -75,6 +83,14 @@ KodWyjscia OdswiezMiesiac(const TOpcjeOdswiezania& opcje, QTextStream& wyjscie, 
             << (info.PomijajStatystyki ? " (bez statystyk dokumentów)" : "") << Qt::endl;
     try {
         info.AktualizujWszystkie();
+    } catch (const TPrzerwanie&) {
+        // The refresh stops between two rows (TRaport::Krok): the rows before are written whole,
+        // the one after has not been begun; a write that failed on the way was rolled back.
+        const auto& s = info.Podsumowanie();
+        wyjscie.flush();
+        bledy << OpisZakonczenia() << " po wierszu " << s.Wiersze << " z " << raport.Maksimum() << ": wiersze 1-"
+              << s.Wiersze << " zapisane w całości, od wiersza " << s.Wiersze + 1 << " nic nie zmieniono." << Qt::endl;
+        return Przerwano;
     } catch (const std::exception& e) {
         const auto& s = info.Podsumowanie();
         bledy << "Błąd: odświeżanie przerwane przy wierszu " << s.Wiersze + 1 << ": "

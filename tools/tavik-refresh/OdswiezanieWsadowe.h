@@ -24,6 +24,8 @@ enum KodWyjscia : int {
     BladPolecenia = 2,    // command line
     BladOdswiezania = 3,  // an error ended the refresh (rows already written stay)
     NieudaneZapisy = 4,   // the refresh ran through, but some rows could not be written
+    Przerwano = 5,        // ended from outside between two rows; the program's status is then
+                          // 128 + the signal's number (TZakonczenieProgramu::KodWyjscia)
 };
 
 // Progress, notices and reader messages go to `wyjscie`, errors to `bledy`.

@@ -1,8 +1,11 @@
 // tavik-refresh HOSTDIR --year Y --month M [--user ID]
 // Refreshes the module's ledger of one month in the host installation HOSTDIR without a window.
 // Exit status: 0 done, 1 cannot connect (installation, configuration, database, schema),
-// 2 bad command line, 3 an error ended the refresh, 4 some rows could not be written.
+// 2 bad command line, 3 an error ended the refresh, 4 some rows could not be written;
+// ended by SIGTERM, SIGINT or SIGHUP between two rows: 128 + the signal (143, 130, 129), with a
+// last line naming the row it stopped after.
 #include "tools/tavik-refresh/OdswiezanieWsadowe.h"
+#include "platform/zakonczenie/Zakonczenie.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -12,6 +15,7 @@ using namespace tavik;
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    TZakonczenieProgramu zakonczenie;
     QCoreApplication::setApplicationName(QStringLiteral("tavik-refresh"));
     QTextStream wyjscie(stdout), bledy(stderr);
 
@@ -49,5 +53,5 @@ int main(int argc, char* argv[]) {
     }
     opcje.FolderHosta = argumenty.first();
     opcje.PonowneUzycie = !parser.isSet(bezPonownego);
-    return OdswiezMiesiac(opcje, wyjscie, bledy);
+    return zakonczenie.KodWyjscia(OdswiezMiesiac(opcje, wyjscie, bledy));
 }

@@ -1,6 +1,8 @@
 // The file dialogs of the default prompts service: the filter texts they offer, the files they
-// give back, and the file list's sizes and dates in the module's locale.
+// give back, and the file list's sizes and dates in the module's locale; no box at all while
+// the program is ending.
 #include "platform/pytania/Pytania.h"
+#include "platform/zakonczenie/Zakonczenie.h"
 
 #include <QAbstractProxyModel>
 #include <QApplication>
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 
 namespace tavik {
@@ -154,6 +157,45 @@ TEST_F(OknaPlikow, RozmiarIDataWJezykuModulu) {
 
     EXPECT_EQ(data, QStringLiteral("2026-10-05 14:30"));
     EXPECT_TRUE(rozmiar.startsWith(QStringLiteral("1,5"))) << rozmiar.toStdString();
+}
+
+}  // namespace
+}  // namespace tavik
+
+namespace tavik {
+namespace {
+
+// A program ended from outside closes its windows: a box opened on the way would wait for an
+// answer nobody gives. Every kind of prompt is then answered at once, as "no" or "cancel".
+TEST(PytaniaPrzyZakonczeniu, ZadneOknoNieCzekaNaOdpowiedz) {
+    int pokazane = 0;
+    QTimer straznik;
+    QObject::connect(&straznik, &QTimer::timeout, [&] {
+        if (QWidget* okno = QApplication::activeModalWidget()) {
+            ++pokazane;
+            okno->close();
+        }
+    });
+    straznik.start(200);
+    ZadajZakonczenia(SIGTERM);
+    Pytania().Komunikat(QStringLiteral("Nie udało się zapisać układu."), TPytania::Ikona::Blad);
+    EXPECT_FALSE(Pytania().TakNie(QStringLiteral("Potwierdzenie"), QStringLiteral("Zapisać zmiany?")));
+    EXPECT_TRUE(Pytania().PlikDoZapisu(QStringLiteral("Eksport"), QStringLiteral("Pliki excel(*.xlsx)|*.xlsx"),
+                                       QStringLiteral("Tavik.xlsx"))
+                    .isEmpty());
+    EXPECT_TRUE(Pytania().PlikiDoOtwarcia(QStringLiteral("Załączniki"), QStringLiteral("Wszystkie|*.*"), true).isEmpty());
+    ZadajZakonczenia(0);
+    EXPECT_EQ(pokazane, 0);
+
+    // Without the end asked for, the box is there again.
+    QTimer::singleShot(0, qApp, [&] {
+        if (QWidget* okno = QApplication::activeModalWidget()) {
+            ++pokazane;
+            okno->close();
+        }
+    });
+    Pytania().Komunikat(QStringLiteral("Zapisano."));
+    EXPECT_EQ(pokazane, 1);
 }
 
 }  // namespace
