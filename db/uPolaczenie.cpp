@@ -69,6 +69,7 @@ TUstawieniaWdrozenia TUstawieniaWdrozenia::Wczytaj(const QString& sciezkaPliku) 
     u.CertyfikatAktualizacji = ini.value(QStringLiteral("aktualizacje/certyfikat")).toString().trimmed();
     u.StronaWsparcia = ini.value(QStringLiteral("wsparcie/strona")).toString().trimmed();
     u.KluczHasel = ini.value(QStringLiteral("poczta/klucz")).toString().trimmed();
+    u.OdswiezanieTablicy = ini.value(QStringLiteral("tablica/odswiezanie")).toString().trimmed();
     return u;
 }
 

@@ -7,7 +7,10 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QMargins>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -19,6 +22,7 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 class QToolButton;
 
 namespace tavik {
@@ -32,6 +36,7 @@ class TStartModulu;
 class TSiatka;
 class TKoloryTablicy;
 struct TWierszTablicy;
+class TPolaWiersza;
 
 class TMainWindowFrm : public QDialog {
     Q_OBJECT
@@ -65,6 +70,19 @@ public:
     QMenu* MenuOperacji() const { return menuOperacje_; }
     QMenu* MenuKontekstowe() const { return menuKontekstowe_; }
     QAction* Akcja(const QString& nazwa) const;
+
+    // The live board: every few seconds (ODSWIEZANIE_TABLICY of the user, else the deployment's
+    // setting, else 5 s; 0 never) the idle board looks at what other users changed in its month
+    // and puts the changed rows in place, marked for a while. One look, as the timer runs it;
+    // false when it did not look: busy, a command or a modal window open, no board, looking
+    // switched off or stopped after a database error (the next command that runs through
+    // starts it again). Never shows a message.
+    bool SprawdzZmiany();
+    int OkresPodgladu() const { return okresPodgladu_; }  // milliseconds, 0: off
+    bool PodgladWstrzymany() const { return podgladWstrzymany_; }
+    QLabel* UwagaPodgladu() const { return uwagaPodgladu_; }
+    // How far the mark of a row changed by another user has faded: 1 just changed, 0 none.
+    double Znacznik(int idWiersza) const;
 
     // Set when the stored layouts were reset: the close stores nothing.
     void UstawPominZapisUkladu(bool pomin) { pominZapisUkladu_ = pomin; }
@@ -111,6 +129,11 @@ private:
     bool maWiersze() const;
     QString klucz(const QString& nazwa) const;
     TWierszTablicy biezacyWiersz() const;
+    void wczytajOkresPodgladu();
+    void wstrzymajPodglad(const char* blad);
+    void wznowPodglad();
+    void zanikanieZnacznikow();
+    QString podpowiedzWiersza(const TPolaWiersza& wiersz) const;
 
     TPolaczenie& polaczenie_;
     q7::IQ7PubliczneApi* api_;
@@ -139,6 +162,14 @@ private:
     QMenu* menuKontekstowe_ = nullptr;
     TSiatka* siatka_ = nullptr;
     QProgressBar* postep_ = nullptr;
+    QLabel* uwagaPodgladu_ = nullptr;
+    QTimer* podglad_ = nullptr;
+    QTimer* zanikanie_ = nullptr;
+    int okresPodgladu_ = 0;
+    bool podgladWstrzymany_ = false;
+    QElapsedTimer zegar_;
+    QHash<int, qint64> znaczniki_;       // rows changed by others: when (zegar_) they were marked
+    QSet<int> zmienionePrzezInnych_;     // rows changed by others since the board was opened
 
     bool pokazano_ = false;
     bool polaczono_ = false;
