@@ -760,7 +760,10 @@ TZmianyTablicy TInfoFirmy::SprawdzZmianyTablicy() {
     TZmianyTablicy wynik;
     if (!obserwator_->Aktywny()) return wynik;
     const TZmianyMiesiaca zmiany = obserwator_->Sprawdz();
-    if (zmiany.Puste()) return wynik;
+    if (zmiany.Puste()) {
+        obserwator_->Przyjmij();
+        return wynik;
+    }
     wynik.Usuniete = zmiany.Usuniete;
     if (!zmiany.Zmienione.isEmpty()) {
         wynik.Wiersze = czytajTablice(obserwator_->Rok(), obserwator_->Miesiac(), zmiany.Zmienione);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace tavik {
 
@@ -36,6 +37,16 @@ QString sqlWierszy() {
 }
 
 qint64 liczba(const fb::Value& v) { return v.isNull() ? 0 : qint64(v.toInt()); }
+
+// The server's own count of the writes to the month rows since it opened the database, by every
+// attachment: when it has not moved, no month row can have changed, and not one row needs to
+// be read. The monitoring tables answer this from memory. The first column says whether the
+// database-wide statistics can be seen at all (they may be hidden from a user).
+const QString SqlBramki = QStringLiteral(
+    "select (select count(*) from MON$TABLE_STATS w where w.MON$STAT_GROUP = 0), "
+    "r.MON$RECORD_INSERTS, r.MON$RECORD_UPDATES, r.MON$RECORD_DELETES, r.MON$RECORD_BACKOUTS "
+    "from RDB$DATABASE left join (MON$TABLE_STATS t join MON$RECORD_STATS r on r.MON$STAT_ID = t.MON$RECORD_STAT_ID) "
+    "on t.MON$STAT_GROUP = 0 and t.MON$TABLE_NAME = 'P7341_ZLD_DANE'");
 
 }  // namespace
 
@@ -72,8 +83,45 @@ TObserwatorMiesiaca::TOdcisk TObserwatorMiesiaca::odcisk(const QHash<int, TStemp
     return o;
 }
 
+std::optional<TObserwatorMiesiaca::TBramka> TObserwatorMiesiaca::bramka() {
+    // Its own short transaction: the monitoring tables show one picture per transaction. The
+    // statement is prepared once and the transaction started anew for every look.
+    if (!transakcjaBramki_) {
+        fb::TransactionOptions opcje;
+        opcje.readOnly = true;
+        transakcjaBramki_ = std::make_unique<fb::Transaction>(baza_, opcje);
+    }
+    fb::Transaction& t = *transakcjaBramki_;
+    std::optional<TBramka> wynik;
+    try {
+        t.start();
+        if (!zapytanieBramki_) {
+            auto q = std::make_unique<fb::Query>(baza_, t);
+            q->prepare(SqlBramki);
+            zapytanieBramki_ = std::move(q);
+        }
+        fb::Query& q = *zapytanieBramki_;
+        q.execute();
+        if (q.next()) {
+            if (liczba(q.field(0)) > 0)
+                wynik = TBramka{liczba(q.field(1)), liczba(q.field(2)), liczba(q.field(3)), liczba(q.field(4))};
+            q.close();
+        }
+        t.commit();
+    } catch (...) {
+        zapytanieBramki_.reset();
+        transakcjaBramki_.reset();  // rolls back what is still active
+        throw;
+    }
+    return wynik;
+}
+
 void TObserwatorMiesiaca::Zacznij(int rok, int miesiac) {
     aktywny_ = false;
+    przedtem_.reset();
+    sprawdzona_.reset();
+    kandydat_.reset();
+    odPelnego_ = 0;
     rok_ = rok;
     miesiac_ = miesiac;
     saOczekujace_ = false;
@@ -88,6 +136,23 @@ TZmianyMiesiaca TObserwatorMiesiaca::Sprawdz() {
     if (!aktywny_) return zmiany;
     saOczekujace_ = false;
     oczekujace_.clear();
+    kandydat_.reset();
+
+    // The month is read only when the server's count of writes moved, and once more after it
+    // stopped moving: a write is counted when it is made and seen once it is committed, a
+    // moment later. Every so often it is read anyway, whatever the count says.
+    std::optional<TBramka> g;
+    try {
+        g = bramka();
+    } catch (const fb::Error&) {
+        g.reset();  // no monitoring for this user: the month is read at every look
+    }
+    const bool stala = g && przedtem_ && *g == *przedtem_;
+    przedtem_ = g;
+    if (stala && sprawdzona_ && *g == *sprawdzona_ && ++odPelnego_ < PelneCoIle) return zmiany;
+    odPelnego_ = 0;
+    if (stala) kandydat_ = g;
+
     // Prepared once: the look that finds nothing is the one that runs every few seconds.
     if (!zapytanieOdcisku_) {
         auto q = std::make_unique<fb::Query>(baza_);
@@ -111,7 +176,11 @@ TZmianyMiesiaca TObserwatorMiesiaca::Sprawdz() {
         zapytanieOdcisku_.reset();
         throw;
     }
-    if (teraz == odcisk_) return zmiany;
+    if (teraz == odcisk_) {
+        saOczekujace_ = true;
+        oczekujace_ = wiersze_;
+        return zmiany;
+    }
 
     // Any difference, not only stamps newer than the newest seen: a stamp is the time its
     // statement started, and a write that commits late carries a time older than one already seen.
@@ -130,6 +199,8 @@ TZmianyMiesiaca TObserwatorMiesiaca::Sprawdz() {
 }
 
 void TObserwatorMiesiaca::Przyjmij() {
+    if (kandydat_) sprawdzona_ = kandydat_;
+    kandydat_.reset();
     if (!saOczekujace_) return;
     wiersze_ = std::move(oczekujace_);
     oczekujace_.clear();

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace tavik {
 
@@ -56,11 +57,21 @@ private:
         TStemple Sumy{};
         bool operator==(const TOdcisk&) const = default;
     };
+    // The server's counts of writes to the month rows (none: not to be seen by this user).
+    struct TBramka {
+        qint64 Wstawione = 0, Zmienione = 0, Usuniete = 0, Wycofane = 0;
+        bool operator==(const TBramka&) const = default;
+    };
+    std::optional<TBramka> bramka();
+    // Looks without reading the month between two that read it whatever the counts say.
+    static constexpr int PelneCoIle = 12;
     QHash<int, TStemple> czytajWiersze();
     static TOdcisk odcisk(const QHash<int, TStemple>& wiersze);
 
     fb::Database& baza_;
     std::unique_ptr<fb::Query> zapytanieOdcisku_;
+    std::unique_ptr<fb::Transaction> transakcjaBramki_;  // before its statement, which goes first
+    std::unique_ptr<fb::Query> zapytanieBramki_;
     bool aktywny_ = false;
     int rok_ = 0;
     int miesiac_ = 0;
@@ -68,6 +79,10 @@ private:
     TOdcisk odcisk_;
     QHash<int, TStemple> oczekujace_;  // what the last look saw, until taken
     bool saOczekujace_ = false;
+    std::optional<TBramka> przedtem_;    // the counts at the previous look
+    std::optional<TBramka> sprawdzona_;  // counts under which the month was read and taken
+    std::optional<TBramka> kandydat_;    // the same for the last look, until taken
+    int odPelnego_ = 0;
 };
 
 }  // namespace tavik
