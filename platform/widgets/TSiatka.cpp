@@ -737,9 +737,17 @@ void TSiatka::ZastapWiersze(TDaneSiatki nowe, const QVariantList& usun) {
     const int przewiniecie = pionowy->value();
     const int gorny = prawy_->rowAt(0);
     const QVariant kluczGornego = gorny >= 0 ? model_->Pole(gorny, poleKlucza_) : QVariant();
-    const bool bylBiezacy = BiezacyWiersz() >= 0;
+    const int biezacy = BiezacyWiersz();
+    const QVariant kluczBiezacego = WartoscKlucza();
+    const int kolumna = biezacaKolumnaIndeks();
     model_->ZastapWiersze(poleKlucza_, std::move(nowe), usun);
-    if (!bylBiezacy && IleWierszy() > 0) przejdzDoIndeksu(0, biezacaKolumnaIndeks(), true);
+    if (biezacy < 0 && IleWierszy() > 0) {
+        przejdzDoIndeksu(0, kolumna, true);
+    } else if (IleWierszy() > 0 && model_->ZnajdzWiersz(poleKlucza_, kluczBiezacego) < 0) {
+        // The current row went: the one that took its place is current, the selection stays.
+        const QModelIndex i = model_->index(std::min(biezacy, IleWierszy() - 1), std::max(0, kolumna));
+        zaznaczenie_->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+    }
     const int nowyGorny = kluczGornego.isNull() ? -1 : model_->ZnajdzWiersz(poleKlucza_, kluczGornego);
     for (TWidokSiatki* v : {lewy_, prawy_}) v->PrzeliczGeometrie();
     // Scrolled by whole rows: the value is the first row shown.
