@@ -722,8 +722,8 @@ QString TInfoFirmy::sqlTablicy(const QString& zawezenie) const {
 }
 
 TZbiorWierszy TInfoFirmy::czytajTablice(int rok, int miesiac, const QList<int>& tylkoId) {
-    // Only a few rows are named by their ids; beyond that one pass over the board costs less
-    // than many (the month rows have no index on ID).
+    // A few rows are asked for by their ids; for more, the board is read once and what was not
+    // asked for is dropped (the month rows have no index on ID, so each statement reads them all).
     constexpr qsizetype NajwiecejWZawezeniu = 100;
     const bool zawezone = !tylkoId.isEmpty() && tylkoId.size() <= NajwiecejWZawezeniu;
     QString zawezenie;
@@ -753,7 +753,14 @@ void TInfoFirmy::OtworzTablice() {
     // The stamps first: what changes between them and the rows is seen again, never missed.
     if (ObserwujZmiany) obserwator_->Zacznij(Rok, Miesiac);
     else obserwator_->Zatrzymaj();
-    tablica_ = czytajTablice(Rok, Miesiac, {});
+    try {
+        tablica_ = czytajTablice(Rok, Miesiac, {});
+    } catch (...) {
+        // The rows shown are still those of before, maybe of another month: nothing of this
+        // month may be put among them.
+        obserwator_->Zatrzymaj();
+        throw;
+    }
 }
 
 TZmianyTablicy TInfoFirmy::SprawdzZmianyTablicy() {
