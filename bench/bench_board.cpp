@@ -1,10 +1,17 @@
 // bench_board [N [R [PNG]]]: a board of N rows (default 2000) with every column of the board shown, opened
 // in the banded grid with the status colouring and fully repainted offscreen at 1490 x 731; the
-// same rows in the designed layout for comparison. Prints the details and, as its last line,
+// same rows in the designed layout for comparison. Then the live board's look at what other
+// users changed, on a main database (embedded, in a temporary folder) whose month has N month
+// rows, every column filled, beside eleven more months of as many rows: "poll Z ms" is the
+// median of R looks that find nothing changed. Prints the details and, as its last line,
 // "open X ms, repaint Y ms" of the board with every column (repaint: the median of R full
 // repaints after the first, default 30; PNG: where to save its first repaint).
 #include "platform/widgets/TSiatka.h"
 #include "host/api/Q7Runtime.h"
+#include "hostsim/schema/SchematHosta.h"
+#include "ledger/UInfoFirmy.h"
+#include "ledger/uStartModulu.h"
+#include "db/uPolaczenie.h"
 #include "ui/uKoloryTablicy.h"
 #include "ui/uKolumnyTablicy.h"
 
@@ -12,8 +19,10 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QDir>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -165,6 +174,132 @@ Pomiar zmierz(const TDefinicjaSiatki& definicja, const TDaneSiatki& dane, int po
     return wynik;
 }
 
+// Month rows of one year, `wierszy` per month, every column filled with a value of its type.
+void wypelnijMiesiace(fb::Database& baza, int rok, int wierszy) {
+    fb::Query kolumny(baza);
+    kolumny.prepare(QStringLiteral(
+        "select trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE from RDB$RELATION_FIELDS rf join RDB$FIELDS f on "
+        "f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE where rf.RDB$RELATION_NAME = 'P7341_ZLD_DANE' order by rf.RDB$FIELD_POSITION"));
+    kolumny.execute();
+    QStringList nazwy, parametry;
+    QList<int> typy;
+    while (kolumny.next()) {
+        nazwy << kolumny.field(0).toString();
+        parametry << QLatin1Char(':') + kolumny.field(0).toString();
+        typy << int(kolumny.field(1).toInt());
+    }
+    fb::Query wstaw(baza);
+    wstaw.prepare(QStringLiteral("insert into P7341_ZLD_DANE (%1) values (%2)")
+                      .arg(nazwy.join(QStringLiteral(", ")), parametry.join(QStringLiteral(", "))));
+    QRandomGenerator los(15);
+    const QDateTime poczatek(QDate(rok, 1, 1), QTime(8, 0));
+    int id = 0;
+    for (int miesiac = 1; miesiac <= 12; ++miesiac)
+        for (int i = 0; i < wierszy; ++i) {
+            ++id;
+            for (qsizetype k = 0; k < nazwy.size(); ++k) {
+                const QString& n = nazwy[k];
+                fb::Value v;
+                if (n == QLatin1String("ID")) v = id;
+                else if (n == QLatin1String("IDFIRMY")) v = 1 + i;
+                else if (n == QLatin1String("IDUDZIALOWCA")) v = 0;
+                else if (n == QLatin1String("ROK")) v = rok;
+                else if (n == QLatin1String("MIESIAC")) v = miesiac;
+                else if (n == QLatin1String("LOG_IDUSER_ZM")) v = 1;
+                else if (typy[k] == 35) v = poczatek.addSecs(qint64(id) * 61);  // timestamp
+                else if (typy[k] == 12) v = poczatek.date().addDays(i % 300);   // date
+                else if (typy[k] == 37 || typy[k] == 14) v = QStringLiteral("uwagi %1").arg(i);
+                else if (typy[k] == 261) v = fb::Value::blob(QStringLiteral("Uwagi do miesiąca %1").arg(i).toUtf8());
+                else if (typy[k] == 27 || typy[k] == 10) v = los.bounded(100000) / 100.0;
+                else v = int(los.bounded(2));
+                wstaw.bind(n, v);
+            }
+            wstaw.execute();
+        }
+    baza.commitRetaining();
+}
+
+// The look of the live board at a month of `wierszy` rows in which nothing changed: the median of
+// `powtorzenia` looks, in milliseconds.
+double zmierzPodglad(int wierszy, int powtorzenia) {
+    // On the private test server when there is one (scripts/fbserver.sh), embedded otherwise.
+    const QString serwer = qEnvironmentVariable("TAVIK_TEST_FB_SERVER");
+    const QString uzytkownik = qEnvironmentVariable("TAVIK_TEST_FB_USER"), haslo = qEnvironmentVariable("TAVIK_TEST_FB_PASSWORD");
+    QTemporaryDir katalog(serwer.isEmpty() ? QDir::tempPath() + QStringLiteral("/bench-XXXXXX")
+                                           : qEnvironmentVariable("TAVIK_TEST_FB_DATA") + QStringLiteral("/bench-XXXXXX"));
+    QDir().mkpath(katalog.path() + QStringLiteral("/Moduly/P7341"));
+    const QString plik = katalog.path() + QStringLiteral("/BREVIK.FDB");
+    const QString baza = serwer.isEmpty() ? plik : serwer + QLatin1Char(':') + plik;
+    auto przygotuj = [&](fb::Database& b, const QString& nazwa) {
+        b.setName(nazwa);
+        if (!serwer.isEmpty()) {
+            b.setUser(uzytkownik);
+            b.setPassword(haslo);
+        }
+    };
+    {
+        fb::Database b;
+        przygotuj(b, baza);
+        b.create(baza);
+        schemat::utworzBazeGlowna(b);
+        b.disconnect();
+        fb::Database firma;
+        const QString plikFirmy = katalog.path() + QLatin1Char('/') + schemat::nazwaPlikuBazyFirmy(1);
+        przygotuj(firma, serwer.isEmpty() ? plikFirmy : serwer + QLatin1Char(':') + plikFirmy);
+        firma.create(serwer.isEmpty() ? plikFirmy : serwer + QLatin1Char(':') + plikFirmy);
+        schemat::utworzBazeFirmy(firma);
+        firma.disconnect();
+    }
+    double wynik = 0;
+    {
+        TPolaczenie polaczenie;
+        polaczenie.SciezkaHosta = katalog.path() + QStringLiteral("/");
+        polaczenie.SciezkaModulu = katalog.path() + QStringLiteral("/Moduly/P7341/libP7341.so");
+        polaczenie.Baza.StringPolaczenia = baza;
+        polaczenie.Baza.Uzytkownik = serwer.isEmpty() ? QStringLiteral("SYSDBA") : uzytkownik;
+        polaczenie.Baza.Haslo = haslo;
+        polaczenie.IdUzytkownika = 1;
+        polaczenie.NumerFirmy = 1;
+        TRaport raport;
+        TStartModulu start(polaczenie, raport);
+        if (start.Uruchom() != TWynikStartu::Udany) {
+            std::fprintf(stderr, "the module did not start: %s\n", start.Blad().toUtf8().constData());
+            return -1;
+        }
+        wypelnijMiesiace(polaczenie.BazaGlowna, 2025, wierszy);
+        TInfoFirmy& info = *start.InfoFirmy();
+        info.Rok = 2025;
+        info.Miesiac = 5;
+        info.OtworzTablice();
+        info.SprawdzZmianyTablicy();  // the statement prepared, the pages read once
+        std::vector<double> czasy;
+        for (int i = 0; i < powtorzenia; ++i) {
+            QElapsedTimer t;
+            t.start();
+            const TZmianyTablicy z = info.SprawdzZmianyTablicy();
+            czasy.push_back(ms(t));
+            if (!z.Puste()) std::fprintf(stderr, "a look found changes where there are none\n");
+        }
+        wynik = median(czasy);
+        double suma = 0;
+        for (double c : czasy) suma += c;
+        std::printf("live board (%s): month of %d rows among %d, %zu looks with nothing changed: min %.3f / median %.3f / "
+                    "mean %.3f / max %.3f ms (the max: the month read whatever the server's counts say)\n",
+                    serwer.isEmpty() ? "embedded" : "test server", wierszy, 12 * wierszy, czasy.size(),
+                    *std::min_element(czasy.begin(), czasy.end()), wynik, suma / double(czasy.size()),
+                    *std::max_element(czasy.begin(), czasy.end()));
+    }
+    if (!serwer.isEmpty()) {
+        for (const QString& f : {plik, katalog.path() + QLatin1Char('/') + schemat::nazwaPlikuBazyFirmy(1)}) {
+            fb::Database b;
+            przygotuj(b, serwer + QLatin1Char(':') + f);
+            b.connect();
+            b.drop();
+        }
+    }
+    return wynik;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,6 +335,8 @@ int main(int argc, char** argv) {
                 wszystkie.wysokoscWiersza);
     wszystkie.wypisz("every column shown", n);
     projektowy.wypisz("designed layout", n);
+    const double podglad = zmierzPodglad(n, std::max(powtorzenia, 50));
+    std::printf("poll %.2f ms\n", podglad);
     std::printf("open %.0f ms, repaint %.1f ms\n", wszystkie.otwarcie, wszystkie.malowanie);
     return 0;
 }

@@ -44,6 +44,8 @@ inline constexpr QLatin1StringView TRYBTEST{"TRYBTEST"};
 inline constexpr QLatin1StringView DODATKOWA_TRESC_EMAILA{"DODATKOWA_TRESC_EMAILA"};
 inline constexpr QLatin1StringView LICZ_STAT_DOK{"LICZ_STAT_DOK"};
 inline constexpr QLatin1StringView STATYSTYKI_DATA_ZLICZANIA{"STATYSTYKI_DATA_ZLICZANIA"};
+// +id: seconds between two looks of the board at what other users changed ("0": never)
+inline constexpr QLatin1StringView ODSWIEZANIE_TABLICY{"ODSWIEZANIE_TABLICY"};
 // +id: template subjects (texts) and bodies (RTF streams)
 inline constexpr QLatin1StringView W_WIADOMOSC_TEMAT{"W_WIADOMOSC_TEMAT"};
 inline constexpr QLatin1StringView W_ZUS_TEMAT{"W_ZUS_TEMAT"};

@@ -73,6 +73,7 @@ TUstawieniaWdrozenia TUstawieniaWdrozenia::Wczytaj(const QString& sciezkaPliku) 
         ini.value(QStringLiteral("aktualizacje/certyfikat")).toStringList().join(QStringLiteral(", ")).trimmed();
     u.StronaWsparcia = ini.value(QStringLiteral("wsparcie/strona")).toString().trimmed();
     u.KluczHasel = ini.value(QStringLiteral("poczta/klucz")).toString().trimmed();
+    u.OdswiezanieTablicy = ini.value(QStringLiteral("tablica/odswiezanie")).toString().trimmed();
     return u;
 }
 

@@ -35,6 +35,9 @@ struct TUstawieniaWdrozenia {
     QString CertyfikatAktualizacji;
     QString StronaWsparcia;
     QString KluczHasel;  // protects the stored SMTP passwords
+    // Seconds between two looks of the board at what other users changed, as written ("0":
+    // never; empty: not set, the user's setting or the default applies).
+    QString OdswiezanieTablicy;
 
     // Reads the file; a missing file gives empty values.
     static TUstawieniaWdrozenia Wczytaj(const QString& sciezkaPliku);

@@ -3,6 +3,7 @@
 #include "platform/pytania/Pytania.h"
 #include "ledger/UBazyFirm.h"
 #include "ledger/UDanebrevik.h"
+#include "ledger/UObserwatorMiesiaca.h"
 #include "ledger/UWierszRostera.h"
 #include "db/uBlokada.h"
 #include "db/uPolaczenie.h"
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -318,7 +320,10 @@ TZbiorWierszy TZbiorWierszy::Pobierz(fb::Query& q) {
 // --- TInfoFirmy -----------------------------------------------------------------------------
 
 TInfoFirmy::TInfoFirmy(TPolaczenie& polaczenie, TRaport& raport, TParametry& parametry)
-    : polaczenie_(polaczenie), raport_(raport), parametry_(parametry) {}
+    : polaczenie_(polaczenie),
+      raport_(raport),
+      parametry_(parametry),
+      obserwator_(std::make_unique<TObserwatorMiesiaca>(polaczenie.BazaGlowna)) {}
 
 TInfoFirmy::~TInfoFirmy() = default;
 
@@ -692,7 +697,9 @@ const QString NazwaUzytkownika = QStringLiteral("(select un.NAME from AD_USERS u
 
 }  // namespace
 
-void TInfoFirmy::OtworzTablice() {
+// The board query: its select list, its rows and their order, with `zawezenie` (" and ...")
+// added to its conditions; everything that reads board rows goes through it.
+QString TInfoFirmy::sqlTablicy(const QString& zawezenie) const {
     QString sql = QStringLiteral("select distinct ") + listaKolumn(false) + QStringLiteral(", ");
     if (polaczenie_.CzyAdmin) {
         sql += QStringLiteral(
@@ -702,20 +709,80 @@ void TInfoFirmy::OtworzTablice() {
                    "un.ID = lu.ID_UZYTKOWNIKA where lu.ID_ZLD_FIRMY = wf.ID) as WLASCICIEL") +
                ZMiesiecyIRostera +
                QStringLiteral("where d.ROK = :ROK and d.MIESIAC = :MIESIAC and exists (select 1 from "
-                              "P7341_ZLD_UZYTKOWNICY x where x.ID_zld_firmy = wf.id) order by 5, 6, 7 ");
+                              "P7341_ZLD_UZYTKOWNICY x where x.ID_zld_firmy = wf.id) ") +
+               zawezenie + QStringLiteral("order by 5, 6, 7 ");
     } else {
         sql += QStringLiteral("u.ID_UZYTKOWNIKA as ID_UZYTKOWNIKA, ") + NazwaUzytkownika.arg(QStringLiteral("u")) +
                QStringLiteral(" as WLASCICIEL") + ZMiesiecyIRostera +
                QStringLiteral("join P7341_ZLD_UZYTKOWNICY u on u.ID_zld_firmy = wf.id and u.id_uzytkownika = :IDU "
-                              "where d.ROK = :ROK and d.MIESIAC = :MIESIAC ");
+                              "where d.ROK = :ROK and d.MIESIAC = :MIESIAC ") +
+               zawezenie;
+    }
+    return sql;
+}
+
+TZbiorWierszy TInfoFirmy::czytajTablice(int rok, int miesiac, const QList<int>& tylkoId) {
+    // A few rows are asked for by their ids; for more, the board is read once and what was not
+    // asked for is dropped (the month rows have no index on ID, so each statement reads them all).
+    constexpr qsizetype NajwiecejWZawezeniu = 100;
+    const bool zawezone = !tylkoId.isEmpty() && tylkoId.size() <= NajwiecejWZawezeniu;
+    QString zawezenie;
+    if (zawezone) {
+        QStringList parametry;
+        for (qsizetype i = 0; i < tylkoId.size(); ++i) parametry << QStringLiteral(":ID%1").arg(i);
+        zawezenie = QStringLiteral("and d.ID in (") + parametry.join(QStringLiteral(", ")) + QStringLiteral(") ");
     }
     fb::Query q(polaczenie_.BazaGlowna);
-    q.prepare(sql);
-    q.bind(QStringLiteral("ROK"), Rok);
-    q.bind(QStringLiteral("MIESIAC"), Miesiac);
+    q.prepare(sqlTablicy(zawezenie));
+    q.bind(QStringLiteral("ROK"), rok);
+    q.bind(QStringLiteral("MIESIAC"), miesiac);
     q.bind(QStringLiteral("IDU"), polaczenie_.IdUzytkownika);
+    if (zawezone)
+        for (qsizetype i = 0; i < tylkoId.size(); ++i) q.bind(QStringLiteral("ID%1").arg(i), tylkoId[i]);
     q.execute();
-    tablica_ = TZbiorWierszy::Pobierz(q);
+    TZbiorWierszy wynik = TZbiorWierszy::Pobierz(q);
+    if (!tylkoId.isEmpty() && !zawezone) {
+        const QSet<int> szukane(tylkoId.cbegin(), tylkoId.cend());
+        const int id = wynik.Kolumna(QStringLiteral("ID"));
+        wynik.Wiersze.removeIf([&](const QList<fb::Value>& w) { return !szukane.contains(int(w[id].toInt())); });
+    }
+    return wynik;
+}
+
+void TInfoFirmy::OtworzTablice() {
+    // The stamps first: what changes between them and the rows is seen again, never missed.
+    if (ObserwujZmiany) obserwator_->Zacznij(Rok, Miesiac);
+    else obserwator_->Zatrzymaj();
+    try {
+        tablica_ = czytajTablice(Rok, Miesiac, {});
+    } catch (...) {
+        // The rows shown are still those of before, maybe of another month: nothing of this
+        // month may be put among them.
+        obserwator_->Zatrzymaj();
+        throw;
+    }
+}
+
+TZmianyTablicy TInfoFirmy::SprawdzZmianyTablicy() {
+    TZmianyTablicy wynik;
+    if (!obserwator_->Aktywny()) return wynik;
+    const TZmianyMiesiaca zmiany = obserwator_->Sprawdz();
+    if (zmiany.Puste()) {
+        obserwator_->Przyjmij();
+        return wynik;
+    }
+    wynik.Usuniete = zmiany.Usuniete;
+    if (!zmiany.Zmienione.isEmpty()) {
+        wynik.Wiersze = czytajTablice(obserwator_->Rok(), obserwator_->Miesiac(), zmiany.Zmienione);
+        // A changed row the board query no longer gives is no longer on this board.
+        QSet<int> przeczytane;
+        const int id = wynik.Wiersze.Kolumna(QStringLiteral("ID"));
+        for (const QList<fb::Value>& w : wynik.Wiersze.Wiersze) przeczytane.insert(int(w[id].toInt()));
+        for (int z : zmiany.Zmienione)
+            if (!przeczytane.contains(z)) wynik.Usuniete.append(z);
+    }
+    obserwator_->Przyjmij();
+    return wynik;
 }
 
 void TInfoFirmy::OtworzRok(fb::Query& zapytanie, int rok, int idUdzialowca, int idFirmy) {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace tavik {
 
 class TPolaczenie;
@@ -45,6 +47,15 @@ struct TZbiorWierszy {
     static TZbiorWierszy Pobierz(fb::Query& q);
 };
 
+// Board rows that other users changed since the board was opened or last looked at.
+struct TZmianyTablicy {
+    TZbiorWierszy Wiersze;  // changed and new rows, as the board query gives them
+    QList<int> Usuniete;    // ids of month rows to take off the board (gone, or no longer on it)
+    bool Puste() const { return Wiersze.Wiersze.isEmpty() && Usuniete.isEmpty(); }
+};
+
+class TObserwatorMiesiaca;
+
 class TInfoFirmy {
 public:
     TInfoFirmy(TPolaczenie& polaczenie, TRaport& raport, TParametry& parametry);
@@ -76,6 +87,13 @@ public:
     void OtworzTablice();
     const TZbiorWierszy& Tablica() const { return tablica_; }
 
+    // Whether opening the board also starts watching its month rows (SprawdzZmianyTablicy).
+    bool ObserwujZmiany = true;
+    // What other users changed in the month rows of the last opened board since it was opened
+    // or last looked at: the changed and new rows read again with the board query, and the
+    // rows to take off. Cheap when nothing changed. Nothing before a board was opened.
+    TZmianyTablicy SprawdzZmianyTablicy();
+
     // Opens the given query on the month rows of one company and shareholder in one year
     // (annual report). The query's database is set by the caller.
     void OtworzRok(fb::Query& zapytanie, int rok, int idUdzialowca, int idFirmy);
@@ -94,6 +112,9 @@ private:
     bool utworz(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w);
     void aktualizuj(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w);
     void komunikatZablokowany(const TWierszRostera& w);
+    QString sqlTablicy(const QString& zawezenie) const;
+    // The board of the period; only the rows with these ids unless the list is empty.
+    TZbiorWierszy czytajTablice(int rok, int miesiac, const QList<int>& tylkoId);
     // The company database a row's company readers will want (0: none, or the current one).
     int potrzebnaBazaFirmy(const TWierszRostera& w) const;
 
@@ -102,6 +123,7 @@ private:
     TParametry& parametry_;
     TZbiorWierszy tablica_;
     TPodsumowanieOdswiezenia podsumowanie_;
+    std::unique_ptr<TObserwatorMiesiaca> obserwator_;
 };
 
 }  // namespace tavik

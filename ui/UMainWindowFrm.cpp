@@ -45,6 +45,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace tavik {
 
 namespace {
@@ -103,6 +105,22 @@ fb::Value wartoscBazy(const QVariant& v) {
 
 // The client area at design.
 const QSize RozmiarProjektu(1490, 731);
+
+// The live board: seconds between two looks unless set otherwise, and how long the mark of a
+// row changed by another user takes to fade.
+constexpr int DomyslnyOkresPodgladu = 5;
+constexpr int NajdluzszyOkresPodgladu = 3600;
+constexpr qint64 CzasZnacznika = 10000;  // ms
+constexpr int KrokZanikania = 250;       // ms
+const QColor KolorZnacznika(255, 196, 0);
+
+// A setting of seconds as written: a whole number from 0 to an hour, anything else none.
+std::optional<int> sekundyPodgladu(const QString& tekst) {
+    bool ok = false;
+    const int s = tekst.trimmed().toInt(&ok);
+    if (!ok || s < 0 || s > NajdluzszyOkresPodgladu) return std::nullopt;
+    return s;
+}
 
 // A label that shows its text as it is: names and remarks come from the database, and a
 // company called "<b>x</b>" is not to be drawn in bold.
@@ -300,7 +318,27 @@ void TMainWindowFrm::zbudujOkno() {
     siatka_->UstawKolorZaznaczenia(QColor(192, 220, 192), Qt::black);
     siatka_->UstawFormaty(FormatyTablicy());
     kolory_ = std::make_unique<TKoloryTablicy>();
-    siatka_->UstawStyl(kolory_->FunkcjaStylu());
+    // The status colouring, and over it the fading mark of rows other users have just changed.
+    siatka_->UstawStyl([this, kolory = kolory_->FunkcjaStylu()](const TPolaWiersza& w, const TKolumnaSiatki& k,
+                                                                 bool biezacy) {
+        TStylKomorki styl = kolory(w, k, biezacy);
+        if (!styl.Wypelnienie && !znaczniki_.isEmpty()) {
+            const double z = Znacznik(w.Pole(PoleKluczaTablicy).toInt());
+            if (z > 0) {
+                QColor c = KolorZnacznika;
+                c.setAlphaF(0.5 * z);
+                styl.Nakladka = c;
+            }
+        }
+        return styl;
+    });
+    siatka_->UstawPodpowiedzWiersza([this](const TPolaWiersza& w) { return podpowiedzWiersza(w); });
+    zegar_.start();
+    podglad_ = new QTimer(this);
+    connect(podglad_, &QTimer::timeout, this, [this] { SprawdzZmiany(); });
+    zanikanie_ = new QTimer(this);
+    zanikanie_->setInterval(KrokZanikania);
+    connect(zanikanie_, &QTimer::timeout, this, [this] { zanikanieZnacznikow(); });
     auto* ukladInformacji = new QVBoxLayout(informacje);
     ukladInformacji->setContentsMargins(4, 4, 4, 4);
     ukladInformacji->addWidget(siatka_);
@@ -339,6 +377,11 @@ void TMainWindowFrm::zbudujOkno() {
     postep_->setValue(0);
     postep_->setFormat(QString());
     pasek_ = std::make_unique<TPasekPostepu>(postep_);
+    // Beside it, only while the live board is stopped by a database error.
+    uwagaPodgladu_ = etykieta(QStringLiteral("Odświeżanie tablicy wstrzymane (błąd bazy danych)"), this);
+    uwagaPodgladu_->setObjectName(QStringLiteral("uwagaPodgladu"));
+    uwagaPodgladu_->setStyleSheet(QStringLiteral("QLabel { color: rgb(160, 0, 0); }"));
+    uwagaPodgladu_->setVisible(false);
 
     // 5. The buttons: two lines in a window too narrow for one.
     auto* przyciski = new TUkladRzedu;
@@ -373,7 +416,10 @@ void TMainWindowFrm::zbudujOkno() {
     srodek->setContentsMargins(6, 4, 6, 6);
     srodek->addWidget(parametry);
     srodek->addWidget(informacje, 1);
-    srodek->addWidget(postep_);
+    auto* stan = new QHBoxLayout;
+    stan->addWidget(postep_, 1);
+    stan->addWidget(uwagaPodgladu_);
+    srodek->addLayout(stan);
     srodek->addLayout(przyciski);
 
     auto* glowny = new QVBoxLayout(this);
@@ -406,8 +452,10 @@ void TMainWindowFrm::keyPressEvent(QKeyEvent* e) {
 void TMainWindowFrm::wykonaj(const std::function<void()>& polecenie) {
     if (zamykanie_) return;
     ++wTrakcie_;
-    Wykonaj(&polaczenie_, polecenie);
+    const bool udane = Wykonaj(&polaczenie_, polecenie);
     --wTrakcie_;
+    // The live board stopped by a database error goes on once a command has run through.
+    if (udane && wTrakcie_ == 0 && podgladWstrzymany_ && polaczono_) wznowPodglad();
     if (wTrakcie_ == 0 && zamknijPotem_) {
         zamknijPotem_ = false;
         close();
@@ -457,6 +505,7 @@ void TMainWindowFrm::start() {
     }
     InfoFirmy()->PomijajStatystyki = bezStatystyk_->isChecked();
     polaczono_ = true;
+    wczytajOkresPodgladu();
     // The window stays open when only the board cannot be read: the period can be changed.
     otworzTablice();
     // Last: the update checker, with the feed and the server's subject of this installation.
@@ -542,7 +591,11 @@ void TMainWindowFrm::otworzTablice() {
         info->Rok = Rok();
         info->Miesiac = Miesiac();
         kolory_->UstawOkres(Rok(), Miesiac());
+        info->ObserwujZmiany = okresPodgladu_ > 0;
         info->OtworzTablice();
+        // A board read anew: what others changed before is simply in it.
+        znaczniki_.clear();
+        zmienionePrzezInnych_.clear();
         siatka_->UstawDane(DaneSiatki(info->Tablica()));
     } catch (...) {
         sledzWiersz_ = true;
@@ -756,6 +809,119 @@ void TMainWindowFrm::ListaZadan() {
     });
 }
 
+// --- the live board ------------------------------------------------------------------------
+
+void TMainWindowFrm::wczytajOkresPodgladu() {
+    std::optional<int> sekundy;
+    // A setting that cannot be read or makes no sense is left out, with a trace.
+    try {
+        const QString uzytkownika = Parametry()->CzytajTekst(TParametry::FirmaModulu, klucz(klucze::ODSWIEZANIE_TABLICY), QString());
+        if (!uzytkownika.trimmed().isEmpty()) {
+            sekundy = sekundyPodgladu(uzytkownika);
+            if (!sekundy) qCWarning(lcUi).noquote() << "ODSWIEZANIE_TABLICY pominięte:" << uzytkownika;
+        }
+    } catch (const std::exception& e) {
+        qCWarning(lcUi).noquote() << "ODSWIEZANIE_TABLICY nieczytelne:" << e.what();
+    }
+    const QString wdrozenia = polaczenie_.Wdrozenie().OdswiezanieTablicy;
+    if (!sekundy && !wdrozenia.isEmpty()) {
+        sekundy = sekundyPodgladu(wdrozenia);
+        if (!sekundy) qCWarning(lcUi).noquote() << "tablica/odswiezanie pominięte:" << wdrozenia;
+    }
+    okresPodgladu_ = sekundy.value_or(DomyslnyOkresPodgladu) * 1000;
+    podglad_->stop();
+    if (okresPodgladu_ > 0) {
+        podglad_->setInterval(okresPodgladu_);
+        podglad_->start();
+    }
+}
+
+bool TMainWindowFrm::SprawdzZmiany() {
+    if (!polaczono_ || zajety_ || wTrakcie_ > 0 || zamykanie_ || podgladWstrzymany_ || okresPodgladu_ <= 0) return false;
+    // Not under a modal window either (the module's own, a message, a file dialog): what it
+    // shows or is about to do may be about the rows as they are now.
+    if (QWidget* modalne = QApplication::activeModalWidget(); modalne && modalne != this) return false;
+    TInfoFirmy* info = InfoFirmy();
+    if (!info) return false;
+    try {
+        TZmianyTablicy zmiany = info->SprawdzZmianyTablicy();
+        if (zmiany.Puste()) return true;
+        const QVariant biezacy = siatka_->WartoscKlucza();
+        QList<int> zmienione;
+        const int id = zmiany.Wiersze.Kolumna(PoleKluczaTablicy);
+        for (const QList<fb::Value>& w : zmiany.Wiersze.Wiersze) zmienione.append(int(w[id].toInt()));
+        QVariantList usun;
+        for (int u : zmiany.Usuniete) usun.append(u);
+        siatka_->ZastapWiersze(DaneSiatki(zmiany.Wiersze), usun);
+        const qint64 teraz = zegar_.elapsed();
+        for (int z : zmienione) {
+            znaczniki_.insert(z, teraz);
+            zmienionePrzezInnych_.insert(z);
+        }
+        for (int u : zmiany.Usuniete) {
+            znaczniki_.remove(u);
+            zmienionePrzezInnych_.remove(u);
+        }
+        if (!znaczniki_.isEmpty() && !zanikanie_->isActive()) zanikanie_->start();
+        // The checklist caption follows its row: the current row changed, or another one is current.
+        const QVariant biezacyPotem = siatka_->WartoscKlucza();
+        if (biezacyPotem != biezacy || (!biezacy.isNull() && zmienione.contains(biezacy.toInt()))) ustawOpisListyZadan();
+        aktualizujDostepnosc();
+    } catch (const std::exception& e) {
+        wstrzymajPodglad(e.what());
+    } catch (...) {
+        wstrzymajPodglad("nieznany błąd");
+    }
+    return true;
+}
+
+void TMainWindowFrm::wstrzymajPodglad(const char* blad) {
+    // Quietly: a trace and the notice beside the progress bar, never a message box; the board
+    // stays as it was shown.
+    qCWarning(lcUi).noquote() << "odświeżanie tablicy wstrzymane:" << QString::fromUtf8(blad);
+    podgladWstrzymany_ = true;
+    podglad_->stop();
+    uwagaPodgladu_->setVisible(true);
+}
+
+void TMainWindowFrm::wznowPodglad() {
+    podgladWstrzymany_ = false;
+    uwagaPodgladu_->setVisible(false);
+    if (okresPodgladu_ > 0) podglad_->start(okresPodgladu_);
+}
+
+double TMainWindowFrm::Znacznik(int idWiersza) const {
+    const auto it = znaczniki_.constFind(idWiersza);
+    if (it == znaczniki_.cend()) return 0;
+    const qint64 minelo = zegar_.elapsed() - it.value();
+    return minelo >= CzasZnacznika ? 0 : 1.0 - double(minelo) / double(CzasZnacznika);
+}
+
+void TMainWindowFrm::zanikanieZnacznikow() {
+    const qint64 teraz = zegar_.elapsed();
+    for (auto it = znaczniki_.begin(); it != znaczniki_.end();) {
+        const int w = siatka_->Model().ZnajdzWiersz(PoleKluczaTablicy, it.key());
+        if (w >= 0) siatka_->OdswiezWiersz(w);
+        if (teraz - it.value() >= CzasZnacznika) it = znaczniki_.erase(it);
+        else ++it;
+    }
+    if (znaczniki_.isEmpty()) zanikanie_->stop();
+}
+
+QString TMainWindowFrm::podpowiedzWiersza(const TPolaWiersza& wiersz) const {
+    if (zmienionePrzezInnych_.isEmpty() || !zmienionePrzezInnych_.contains(wiersz.Pole(PoleKluczaTablicy).toInt()))
+        return QString();
+    const QString kto = wiersz.Pole(QStringLiteral("ZMIENIL")).toString().trimmed();
+    const QDateTime kiedy = wiersz.Pole(QStringLiteral("LOG_DATA_ZM")).toDateTime();
+    QString tekst = QStringLiteral("Zmienił: ") + (kto.isEmpty() ? QStringLiteral("?") : kto);
+    if (kiedy.isValid()) {
+        // The day too when it is not today.
+        if (kiedy.date() != QDate::currentDate()) tekst += QLatin1Char(' ') + q7::DataNaTekst(kiedy.date());
+        tekst += QStringLiteral(" o ") + kiedy.toString(QStringLiteral("HH:mm"));
+    }
+    return tekst;
+}
+
 QString TMainWindowFrm::klucz(const QString& nazwa) const {
     return TParametry::KluczUzytkownika(nazwa, polaczenie_.IdUzytkownika);
 }
@@ -798,6 +964,8 @@ void TMainWindowFrm::done(int wynik) {
     zamykanie_ = true;
     // A close that came by no close event (which the checker stops on itself).
     if (aktualizator_) aktualizator_->Zakoncz();
+    podglad_->stop();
+    zanikanie_->stop();
     // A layout that cannot be stored (the connection is gone) is reported; the window closes.
     Wykonaj(&polaczenie_, [this] { zapiszUklad(); });
     // What the window created at start goes with it, before the connection does.

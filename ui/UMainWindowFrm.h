@@ -7,8 +7,11 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QMargins>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -20,6 +23,7 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 class QToolButton;
 
 namespace tavik {
@@ -34,6 +38,7 @@ class TSiatka;
 class TKoloryTablicy;
 class TAktualizator;
 struct TWierszTablicy;
+class TPolaWiersza;
 
 class TMainWindowFrm : public QDialog {
     Q_OBJECT
@@ -70,6 +75,19 @@ public:
 
     // The update checker while its thread runs (null before the start and after it ended).
     TAktualizator* Aktualizator() const;
+
+    // The live board: every few seconds (ODSWIEZANIE_TABLICY of the user, else the deployment's
+    // setting, else 5 s; 0 never) the idle board looks at what other users changed in its month
+    // and puts the changed rows in place, marked for a while. One look, as the timer runs it;
+    // false when it did not look: busy, a command or a modal window open, no board, looking
+    // switched off or stopped after a database error (the next command that runs through
+    // starts it again). Never shows a message.
+    bool SprawdzZmiany();
+    int OkresPodgladu() const { return okresPodgladu_; }  // milliseconds, 0: off
+    bool PodgladWstrzymany() const { return podgladWstrzymany_; }
+    QLabel* UwagaPodgladu() const { return uwagaPodgladu_; }
+    // How far the mark of a row changed by another user has faded: 1 just changed, 0 none.
+    double Znacznik(int idWiersza) const;
 
     // Set when the stored layouts were reset: the close stores nothing.
     void UstawPominZapisUkladu(bool pomin) { pominZapisUkladu_ = pomin; }
@@ -120,6 +138,11 @@ private:
     bool maWiersze() const;
     QString klucz(const QString& nazwa) const;
     TWierszTablicy biezacyWiersz() const;
+    void wczytajOkresPodgladu();
+    void wstrzymajPodglad(const char* blad);
+    void wznowPodglad();
+    void zanikanieZnacznikow();
+    QString podpowiedzWiersza(const TPolaWiersza& wiersz) const;
 
     TPolaczenie& polaczenie_;
     q7::IQ7PubliczneApi* api_;
@@ -149,6 +172,14 @@ private:
     TSiatka* siatka_ = nullptr;
     QProgressBar* postep_ = nullptr;
     QPointer<TAktualizator> aktualizator_;
+    QLabel* uwagaPodgladu_ = nullptr;
+    QTimer* podglad_ = nullptr;
+    QTimer* zanikanie_ = nullptr;
+    int okresPodgladu_ = 0;
+    bool podgladWstrzymany_ = false;
+    QElapsedTimer zegar_;
+    QHash<int, qint64> znaczniki_;       // rows changed by others: when (zegar_) they were marked
+    QSet<int> zmienionePrzezInnych_;     // rows changed by others since the board was opened
 
     bool pokazano_ = false;
     bool polaczono_ = false;

@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <QSet>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -109,6 +110,83 @@ void TModelSiatki::UstawDane(TDaneSiatki dane) {
     if (ile > 0) endInsertRows();
 }
 
+void TModelSiatki::ZastapWiersze(const QString& poleKlucza, TDaneSiatki nowe, const QVariantList& usun) {
+    const int klucz = IndeksPola(poleKlucza);
+    if (klucz < 0) return;
+    const size_t nk = kolumny_.size();
+    const auto tekstKlucza = [](const QVariant& v) { return v.toString(); };
+
+    // The rows that go, from the bottom of the display up, each as one removal.
+    QSet<QString> doUsuniecia;
+    for (const QVariant& v : usun)
+        if (!v.isNull()) doUsuniecia.insert(tekstKlucza(v));
+    if (!doUsuniecia.isEmpty()) {
+        for (int w = IleWierszy() - 1; w >= 0; --w) {
+            const int d = kolejnosc_[size_t(w)];
+            if (!doUsuniecia.contains(tekstKlucza(wiersze_[size_t(d)][klucz]))) continue;
+            beginRemoveRows(QModelIndex(), w, w);
+            kolejnosc_.erase(kolejnosc_.begin() + w);
+            wiersze_.erase(wiersze_.begin() + d);
+            teksty_.erase(teksty_.begin() + ptrdiff_t(size_t(d) * nk), teksty_.begin() + ptrdiff_t(size_t(d + 1) * nk));
+            gotowe_.erase(gotowe_.begin() + ptrdiff_t(size_t(d) * nk), gotowe_.begin() + ptrdiff_t(size_t(d + 1) * nk));
+            for (int& k : kolejnosc_)
+                if (k > d) --k;
+            endRemoveRows();
+        }
+    }
+    if (nowe.Wiersze.empty()) return;
+
+    // Our fields in the new rows.
+    std::vector<int> zrodlo(size_t(pola_.size()), -1);
+    for (qsizetype i = 0; i < pola_.size(); ++i)
+        for (qsizetype j = 0; j < nowe.Pola.size(); ++j)
+            if (nowe.Pola[j].compare(pola_[i], Qt::CaseInsensitive) == 0) {
+                zrodlo[size_t(i)] = int(j);
+                break;
+            }
+    QHash<QString, int> gdzie;  // key -> row of the data
+    for (size_t d = 0; d < wiersze_.size(); ++d) gdzie.insert(tekstKlucza(wiersze_[d][klucz]), int(d));
+    std::vector<int> wyswietlany(wiersze_.size());
+    for (size_t w = 0; w < kolejnosc_.size(); ++w) wyswietlany[size_t(kolejnosc_[w])] = int(w);
+
+    bool sortuj = false;
+    QSet<QString> wziete;
+    std::vector<QVariantList> dodane;
+    for (const QVariantList& nowy : nowe.Wiersze) {
+        QVariantList wartosci;
+        wartosci.reserve(pola_.size());
+        for (int z : zrodlo) wartosci.append(z >= 0 && z < nowy.size() ? nowy[z] : QVariant());
+        const QString k = tekstKlucza(wartosci[klucz]);
+        if (wziete.contains(k)) continue;
+        wziete.insert(k);
+        const auto it = gdzie.constFind(k);
+        if (it == gdzie.cend()) {
+            dodane.push_back(std::move(wartosci));
+            continue;
+        }
+        const size_t d = size_t(it.value());
+        const int w = wyswietlany[d];
+        const QString przed = sortKolumna_ >= 0 ? Tekst(w, sortKolumna_) : QString();
+        wiersze_[d] = std::move(wartosci);
+        std::fill(gotowe_.begin() + ptrdiff_t(d * nk), gotowe_.begin() + ptrdiff_t((d + 1) * nk), quint8(0));
+        if (sortKolumna_ >= 0 && Tekst(w, sortKolumna_) != przed) sortuj = true;
+        if (nk > 0) emit dataChanged(index(w, 0), index(w, int(nk) - 1));
+    }
+    if (!dodane.empty()) {
+        const int od = IleWierszy();
+        beginInsertRows(QModelIndex(), od, od + int(dodane.size()) - 1);
+        for (QVariantList& w : dodane) {
+            wiersze_.push_back(std::move(w));
+            kolejnosc_.push_back(int(wiersze_.size()) - 1);
+        }
+        teksty_.resize(wiersze_.size() * nk);
+        gotowe_.resize(wiersze_.size() * nk, 0);
+        endInsertRows();
+        if (sortKolumna_ >= 0) sortuj = true;
+    }
+    if (sortuj) Sortuj(sortKolumna_, sortMalejace_);
+}
+
 int TModelSiatki::rowCount(const QModelIndex& rodzic) const { return rodzic.isValid() ? 0 : IleWierszy(); }
 
 int TModelSiatki::columnCount(const QModelIndex& rodzic) const {
@@ -125,9 +203,12 @@ QVariant TModelSiatki::data(const QModelIndex& indeks, int rola) const {
     case Qt::ToolTipRole: {
         // The whole text of texts that may not fit: memos with their line breaks.
         QString tekst;
+        const bool tekstowa = kolumny_[k].Edytor == TRodzajEdytora::Memo || kolumny_[k].Edytor == TRodzajEdytora::Tekst;
         if (kolumny_[k].Edytor == TRodzajEdytora::Memo) tekst = Wartosc(w, k).toString();
         else if (kolumny_[k].Edytor == TRodzajEdytora::Tekst) tekst = Tekst(w, k);
-        else return {};
+        const QString wiersza = podpowiedzWiersza_ ? podpowiedzWiersza_(TWiersz(*this, w)) : QString();
+        if (!wiersza.isEmpty()) tekst = tekst.isEmpty() ? wiersza : wiersza + QLatin1Char('\n') + tekst;
+        else if (!tekstowa) return {};
         // A tooltip that looks like markup would be shown as such: a text from the database is
         // shown as it is written.
         return Qt::mightBeRichText(tekst) ? Qt::convertFromPlainText(tekst) : tekst;

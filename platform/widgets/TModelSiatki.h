@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <vector>
 
 namespace tavik {
@@ -35,6 +36,16 @@ public:
     void UstawFormaty(const TFormatySiatki& formaty);
     // Replaces every row (the old rows are removed, the new inserted, in the current sort).
     void UstawDane(TDaneSiatki dane);
+    // Changes rows in place, identified by the key field: a row of `nowe` whose key is there
+    // takes that row's place with its values, any other is added at the end of the data; the
+    // rows whose keys are in `usun` go. Fields are matched by name. The sort is applied again
+    // when a sorted text changed or rows were added. Views keep their current and selected
+    // rows through the model's usual signals (removal, insertion, data and layout changes).
+    void ZastapWiersze(const QString& poleKlucza, TDaneSiatki nowe, const QVariantList& usun);
+    // A text the whole row shows as its tooltip, above a cell's own (empty: none).
+    void UstawPodpowiedzWiersza(std::function<QString(const TPolaWiersza&)> podpowiedz) {
+        podpowiedzWiersza_ = std::move(podpowiedz);
+    }
 
     int rowCount(const QModelIndex& rodzic = {}) const override;
     int columnCount(const QModelIndex& rodzic = {}) const override;
@@ -100,6 +111,7 @@ private:
     mutable std::vector<quint8> gotowe_;
     int sortKolumna_ = -1;
     bool sortMalejace_ = false;
+    std::function<QString(const TPolaWiersza&)> podpowiedzWiersza_;
 };
 
 }  // namespace tavik

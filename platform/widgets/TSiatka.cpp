@@ -450,6 +450,7 @@ void TDelegatSiatki::paint(QPainter* p, const QStyleOptionViewItem& o, const QMo
         p->fillRect(r, *styl.Tlo);
     else if (pasmo.Tlo)
         p->fillRect(r, *pasmo.Tlo);
+    if (styl.Nakladka) p->fillRect(r, *styl.Nakladka);
     const QColor kolor = zaznaczony && !styl.TekstNaZaznaczeniu ? siatka_.tekstZaznaczenia_
                                                                  : styl.Tekst.value_or(o.palette.color(QPalette::Text));
 
@@ -732,6 +733,34 @@ void TSiatka::UstawDane(TDaneSiatki dane) {
     const int wiersz = klucz.isNull() || poleKlucza_.isEmpty() ? -1 : model_->ZnajdzWiersz(poleKlucza_, klucz);
     const int k = kolumna >= 0 && uklad_->Widoczna(kolumna) ? kolumna : biezacaKolumnaIndeks();
     przejdzDoIndeksu(wiersz >= 0 ? wiersz : 0, k, true);
+}
+
+void TSiatka::ZastapWiersze(TDaneSiatki nowe, const QVariantList& usun) {
+    if (poleKlucza_.isEmpty()) return;
+    // The rows in view stay in view: the first one shown is kept at the top while it is there.
+    QScrollBar* pionowy = prawy_->verticalScrollBar();
+    const int przewiniecie = pionowy->value();
+    const int gorny = prawy_->rowAt(0);
+    const QVariant kluczGornego = gorny >= 0 ? model_->Pole(gorny, poleKlucza_) : QVariant();
+    const int biezacy = BiezacyWiersz();
+    const QVariant kluczBiezacego = WartoscKlucza();
+    const int kolumna = biezacaKolumnaIndeks();
+    model_->ZastapWiersze(poleKlucza_, std::move(nowe), usun);
+    if (biezacy < 0 && IleWierszy() > 0) {
+        przejdzDoIndeksu(0, kolumna, true);
+    } else if (IleWierszy() > 0 && model_->ZnajdzWiersz(poleKlucza_, kluczBiezacego) < 0) {
+        // The current row went: the one that took its place is current, the selection stays.
+        const QModelIndex i = model_->index(std::min(biezacy, IleWierszy() - 1), std::max(0, kolumna));
+        zaznaczenie_->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+    }
+    const int nowyGorny = kluczGornego.isNull() ? -1 : model_->ZnajdzWiersz(poleKlucza_, kluczGornego);
+    for (TWidokSiatki* v : {lewy_, prawy_}) v->PrzeliczGeometrie();
+    // Scrolled by whole rows: the value is the first row shown.
+    pionowy->setValue(nowyGorny >= 0 ? nowyGorny : przewiniecie);
+}
+
+void TSiatka::UstawPodpowiedzWiersza(std::function<QString(const TPolaWiersza&)> podpowiedz) {
+    model_->UstawPodpowiedzWiersza(std::move(podpowiedz));
 }
 
 int TSiatka::BiezacyWiersz() const {

@@ -54,6 +54,14 @@ public:
     // Replaces the rows. The current row stays on the row with the same key when it is still
     // there; otherwise the first row becomes current. The sort and the current column stay.
     void UstawDane(TDaneSiatki dane);
+    // Changes rows in place by their key (TModelSiatki::ZastapWiersze) and keeps what the user
+    // has: the current row and column, the selected rows, the rows in view, the sort and the
+    // incremental search. When the current row goes, the next one becomes current.
+    void ZastapWiersze(TDaneSiatki nowe, const QVariantList& usun);
+    // The owner's tooltip of a whole row (TModelSiatki::UstawPodpowiedzWiersza).
+    void UstawPodpowiedzWiersza(std::function<QString(const TPolaWiersza&)> podpowiedz);
+    // Paints the row again (a style that changes with time).
+    void OdswiezWiersz(int wiersz) { odswiezWiersz(wiersz); }
     int IleWierszy() const { return model_->IleWierszy(); }
     const TModelSiatki& Model() const { return *model_; }
     QVariant Wartosc(int wiersz, const QString& pole) const { return model_->Pole(wiersz, pole); }

@@ -33,6 +33,8 @@ struct TStylKomorki {
     // TekstNaZaznaczeniu is set.
     std::optional<QColor> Tekst;
     bool TekstNaZaznaczeniu = false;
+    // A translucent colour laid over the cell's background, selected or not (a passing mark).
+    std::optional<QColor> Nakladka;
     bool Pogrubiona = false;
     bool Kursywa = false;
 };

@@ -381,6 +381,67 @@ TEST_F(Siatka, PodpowiedziPokazujaTekstTakJakJestZapisany) {
     EXPECT_EQ(podpowiedz(1, "a2"), QStringLiteral("Nowak"));
 }
 
+// Rows changed in place by their key: a changed row keeps its place in the data and moves by the
+// sort, a new one is sorted in, one that goes takes nothing else with it; the current row and
+// column, the selected rows, the sort and a search in progress stay, and so does the first row
+// in view; a current row that goes hands the focus to the next one.
+TEST_F(Siatka, ZastapienieWMiejscuZachowujeToCoMaUzytkownik) {
+    s.Sortuj(QStringLiteral("a2"), false);  // kowalczyk, Kowalewska, Kowalski, Nowak
+    s.UstawBiezacaKolumne(QStringLiteral("a2"));
+    ASSERT_TRUE(s.SzukajPrzyrostowo(QStringLiteral("Kowals")));
+    ASSERT_EQ(s.WartoscKlucza(), QVariant(11));
+    s.ZaznaczWiersze({1, 2});  // Kowalewska, Kowalski
+    s.ZastapWiersze(MaleDane({{13, QStringLiteral("Zielińska"), 0, 7}, {14, QStringLiteral("Adamska"), 1, 1}}),
+                    {QVariant(12), QVariant(99)});
+    EXPECT_EQ(tekstyKolumny(QStringLiteral("a2")),
+              (QStringList{"Adamska", "Kowalski", "Nowak", QStringLiteral("Zielińska")}));
+    EXPECT_EQ(s.KolumnaSortowania(), QStringLiteral("a2"));
+    EXPECT_EQ(s.WartoscKlucza(), QVariant(11));
+    EXPECT_EQ(s.BiezacaKolumna(), QStringLiteral("a2"));
+    EXPECT_EQ(s.TekstWyszukiwania(), QStringLiteral("Kowals"));
+    QList<int> zaznaczone;
+    for (int w : s.ZaznaczoneWiersze()) zaznaczone << s.Wartosc(w, QStringLiteral("ID")).toInt();
+    EXPECT_EQ(zaznaczone, (QList<int>{11, 13}));
+    EXPECT_EQ(s.Wartosc(3, QStringLiteral("KWOTA")).toDouble(), 7.0);
+
+    // The current row goes: the one after it is current.
+    s.ZastapWiersze({}, {QVariant(11)});
+    EXPECT_EQ(s.IleWierszy(), 3);
+    EXPECT_EQ(s.WartoscKlucza(), QVariant(10));
+
+    // Unsorted, on a board taller than the view: rows gone above the first row in view leave
+    // it at the top; a new row goes to the end.
+    s.Sortuj(QString(), false);
+    QList<TWierszTestowy> wiersze;
+    for (int i = 0; i < 80; ++i) wiersze.append({100 + i, QStringLiteral("Firma %1").arg(i), 0, double(i)});
+    s.UstawDane(MaleDane(wiersze));
+    QApplication::processEvents();
+    s.PrzejdzDoWiersza(40);
+    QScrollBar* pionowy = s.WidokPrzewijany()->verticalScrollBar();
+    pionowy->setValue(30);
+    ASSERT_EQ(s.WidokPrzewijany()->rowAt(0), 30);
+    s.ZastapWiersze(MaleDane({{500, QStringLiteral("Nowa"), 0, 0}}), {QVariant(103), QVariant(105)});
+    EXPECT_EQ(s.IleWierszy(), 79);
+    EXPECT_EQ(s.Wartosc(s.WidokPrzewijany()->rowAt(0), QStringLiteral("ID")), QVariant(130));
+    EXPECT_EQ(s.WartoscKlucza(), QVariant(140));
+    EXPECT_EQ(s.Wartosc(78, QStringLiteral("ID")), QVariant(500));
+}
+
+// The owner's tooltip of a row comes above the cell's own text, in every cell of the row.
+TEST_F(Siatka, PodpowiedzWierszaNadTekstemKomorki) {
+    s.UstawPodpowiedzWiersza([](const TPolaWiersza& w) {
+        return w.Pole(QStringLiteral("ID")).toInt() == 11 ? QStringLiteral("Zmienił: Anna o 10:32") : QString();
+    });
+    auto podpowiedz = [&](int id, const char* kolumna) {
+        const int w = s.Model().ZnajdzWiersz(QStringLiteral("ID"), id);
+        return s.Model().data(s.Model().index(w, s.IndeksKolumny(QLatin1String(kolumna))), Qt::ToolTipRole).toString();
+    };
+    EXPECT_EQ(podpowiedz(11, "a2"), QStringLiteral("Zmienił: Anna o 10:32\nKowalski"));
+    EXPECT_EQ(podpowiedz(11, "b1"), QStringLiteral("Zmienił: Anna o 10:32"));
+    EXPECT_EQ(podpowiedz(10, "a2"), QStringLiteral("Nowak"));
+    EXPECT_EQ(podpowiedz(10, "b1"), QString());
+}
+
 }  // namespace
 }  // namespace tavik
 
