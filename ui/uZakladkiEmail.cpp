@@ -401,10 +401,18 @@ QWidget* TZakladkiEmail::zbudujParametry(QWidget* rodzic) {
 }
 
 QWidget* TZakladkiEmail::zbudujPasek(QWidget* rodzic) {
+    // Two lines: the style and alignment buttons with import and export, then the three lists
+    // with their captions, which would be squeezed to their arrows on one line of the editor.
     auto* pasek = new QWidget(rodzic);
-    auto* uklad = new QHBoxLayout(pasek);
-    uklad->setContentsMargins(0, 0, 0, 0);
+    auto* wiersze = new QVBoxLayout(pasek);
+    wiersze->setContentsMargins(0, 0, 0, 0);
+    wiersze->setSpacing(3);
+    auto* uklad = new QHBoxLayout;
     uklad->setSpacing(3);
+    wiersze->addLayout(uklad);
+    auto* listy = new QHBoxLayout;
+    listy->setSpacing(3);
+    wiersze->addLayout(listy);
 
     p_.B = przycisk(QStringLiteral("B"), pasek, true);
     p_.I = przycisk(QStringLiteral("I"), pasek, true);
@@ -486,8 +494,8 @@ QWidget* TZakladkiEmail::zbudujPasek(QWidget* rodzic) {
         z.setFontFamilies(QStringList{p_.Font->currentText()});
         formatuj(z);
     }));
-    uklad->addWidget(new QLabel(QStringLiteral("Font:"), pasek));
-    uklad->addWidget(p_.Font);
+    listy->addWidget(new QLabel(QStringLiteral("Font:"), pasek));
+    listy->addWidget(p_.Font, 1);
 
     p_.Kolor = new QComboBox(pasek);
     p_.Kolor->setObjectName(QStringLiteral("Kolor"));
@@ -505,8 +513,8 @@ QWidget* TZakladkiEmail::zbudujPasek(QWidget* rodzic) {
         z.setForeground(nazwa == QLatin1String("Brak") ? QBrush() : QBrush(QColor(nazwa)));
         formatuj(z);
     }));
-    uklad->addWidget(new QLabel(QStringLiteral("Kolor:"), pasek));
-    uklad->addWidget(p_.Kolor);
+    listy->addWidget(new QLabel(QStringLiteral("Kolor:"), pasek));
+    listy->addWidget(p_.Kolor);
 
     p_.Rozmiar = new QComboBox(pasek);
     p_.Rozmiar->setObjectName(QStringLiteral("Rozmiar"));
@@ -516,15 +524,15 @@ QWidget* TZakladkiEmail::zbudujPasek(QWidget* rodzic) {
     p_.Rozmiar->setMinimumContentsLength(3);
     connect(p_.Rozmiar, &QComboBox::activated, this, Bezpiecznie(nullptr, [this] { UstawRozmiarZPola(); }));
     p_.Rozmiar->lineEdit()->installEventFilter(this);
-    uklad->addWidget(new QLabel(QStringLiteral("Rozmiar:"), pasek));
-    uklad->addWidget(p_.Rozmiar);
+    listy->addWidget(new QLabel(QStringLiteral("Rozmiar:"), pasek));
+    listy->addWidget(p_.Rozmiar);
     uklad->addStretch(1);
 
     p_.Import = przycisk(QStringLiteral("Import wzorca"), pasek);
     p_.Eksport = przycisk(QStringLiteral("Eksport wzorca"), pasek);
     p_.Import->setIcon(ikonaPliku(false));
     p_.Eksport->setIcon(ikonaPliku(true));
-    // Pictures with the command's name as their hint: the toolbar keeps to one line.
+    // Pictures with the command's name as their hint, at the end of the first line.
     for (QToolButton* b : {p_.Import, p_.Eksport}) {
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->setToolTip(b->text());

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     // The editor on the ZUS template: its heading selected, the next line set with the toolbar.
     okno.Zakladki()->setCurrentWidget(okno.ZakladkiEmail()->StronaWzorow());
     okno.ZakladkiEmail()->PrzelaczWzor(1);
-    e.Temat->setText(QStringLiteral("Składki ZUS za {MIESIAC_SLOWO} {ROK}"));
+    e.Temat->setText(QStringLiteral("Składki ZUS za okres {MIESIAC_NR}/{ROK}"));
     QTextDocument* dokument = e.Edytor->document();
     for (QTextBlock b = dokument->begin(); b.isValid(); b = b.next()) {
         if (!b.text().startsWith(QStringLiteral("Szanowni"))) continue;
