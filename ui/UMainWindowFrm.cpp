@@ -31,6 +31,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QDateTime>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -98,6 +100,9 @@ fb::Value wartoscBazy(const QVariant& v) {
 
 // The client area at design.
 const QSize RozmiarProjektu(1490, 731);
+
+// The filter choice of the board, per user.
+const QString FILTR_TABLICY = QStringLiteral("FILTR_TABLICY");
 
 // A label that shows its text as it is: names and remarks come from the database, and a
 // company called "<b>x</b>" is not to be drawn in bold.
@@ -296,9 +301,37 @@ void TMainWindowFrm::zbudujOkno() {
     siatka_->UstawFormaty(FormatyTablicy());
     kolory_ = std::make_unique<TKoloryTablicy>();
     siatka_->UstawStyl(kolory_->FunkcjaStylu());
+    tylkoMoje_ = new QCheckBox(QStringLiteral("Tylko moje"), informacje);
+    tylkoMoje_->setToolTip(QStringLiteral("Tylko firmy, których jesteś opiekunem"));
+    tylkoOtwarte_ = new QCheckBox(QStringLiteral("Tylko otwarte"), informacje);
+    tylkoOtwarte_->setToolTip(QStringLiteral("Tylko firmy z niezapłaconym ZUS, podatkiem lub VAT za ten miesiąc"));
+    tylkoPoTerminie_ = new QCheckBox(QStringLiteral("Tylko po terminie"), informacje);
+    tylkoPoTerminie_->setToolTip(QStringLiteral("Tylko firmy z płatnością, której termin już minął"));
+    szukaj_ = new QLineEdit(informacje);
+    szukaj_->setObjectName(QStringLiteral("szukaj"));
+    szukaj_->setPlaceholderText(QStringLiteral("nazwa, udziałowiec lub NIP"));
+    szukaj_->setClearButtonEnabled(true);
+    szukaj_->setMinimumWidth(220);
+    auto* ukladFiltrow = new QHBoxLayout;
+    ukladFiltrow->setContentsMargins(0, 0, 0, 0);
+    ukladFiltrow->addWidget(tylkoMoje_);
+    ukladFiltrow->addWidget(tylkoOtwarte_);
+    ukladFiltrow->addWidget(tylkoPoTerminie_);
+    ukladFiltrow->addSpacing(12);
+    ukladFiltrow->addWidget(etykieta(QStringLiteral("Szukaj:"), informacje));
+    ukladFiltrow->addWidget(szukaj_);
+    ukladFiltrow->addStretch(1);
+    for (QCheckBox* c : {tylkoMoje_, tylkoOtwarte_, tylkoPoTerminie_})
+        connect(c, &QCheckBox::toggled, this, [this] { wykonaj([this] { filtrZmieniony(); }); });
+    connect(szukaj_, &QLineEdit::textChanged, this, [this] { wykonaj([this] { filtrZmieniony(); }); });
+    podsumowanie_ = new QLabel(informacje);
+    podsumowanie_->setObjectName(QStringLiteral("podsumowanie"));
+    podsumowanie_->setTextFormat(Qt::RichText);
     auto* ukladInformacji = new QVBoxLayout(informacje);
     ukladInformacji->setContentsMargins(4, 4, 4, 4);
-    ukladInformacji->addWidget(siatka_);
+    ukladInformacji->addLayout(ukladFiltrow);
+    ukladInformacji->addWidget(siatka_, 1);
+    ukladInformacji->addWidget(podsumowanie_);
     connect(siatka_, &TSiatka::wierszAktywowany, this, [this] {
         if (!zajety_) Akcja(QString::fromLatin1(acnEdycja))->trigger();
     });
@@ -451,6 +484,11 @@ void TMainWindowFrm::start() {
         return;
     }
     InfoFirmy()->PomijajStatystyki = bezStatystyk_->isChecked();
+    // The companies' calendars are read on a thread of their own once the board is shown; the
+    // pick-up runs here, on this thread.
+    kalendarze_ = std::make_unique<TWczytywanieKalendarzy>(polaczenie_.Baza.Uzytkownik, polaczenie_.Baza.Haslo, [this] {
+        QMetaObject::invokeMethod(this, [this] { kalendarzeGotowe(); }, Qt::QueuedConnection);
+    });
     polaczono_ = true;
     // The window stays open when only the board cannot be read: the period can be changed.
     otworzTablice();
@@ -530,17 +568,11 @@ void TMainWindowFrm::otworzTablice() {
         info->Miesiac = Miesiac();
         kolory_->UstawOkres(Rok(), Miesiac());
         info->OtworzTablice();
-        const TZbiorWierszy& tablica = info->Tablica();
-        TDaneSiatki dane;
-        dane.Pola = tablica.Kolumny;
-        dane.Wiersze.reserve(size_t(tablica.Wiersze.size()));
-        for (const QList<fb::Value>& wiersz : tablica.Wiersze) {
-            QVariantList wartosci;
-            wartosci.reserve(wiersz.size());
-            for (const fb::Value& v : wiersz) wartosci.append(v.toVariant());
-            dane.Wiersze.push_back(std::move(wartosci));
-        }
-        siatka_->UstawDane(std::move(dane));
+        // The roster's days of payment: one query; the calendars come later (zlecKalendarze).
+        terminy_.WczytajRoster(polaczenie_.BazaGlowna, Rok());
+        przeliczTerminy();
+        pokazWiersze();
+        zlecKalendarze();
     } catch (...) {
         sledzWiersz_ = true;
         ustawOpisListyZadan();
@@ -594,6 +626,9 @@ void TMainWindowFrm::aktualizujDostepnosc() {
     miesiac_->setEnabled(!zajety_);
     bezStatystyk_->setEnabled(!zajety_);
     przyciskOperacje_->setEnabled(!zajety_);
+    // The rows of a refresh are shown when it ends.
+    for (QWidget* w : std::initializer_list<QWidget*>{tylkoMoje_, tylkoOtwarte_, tylkoPoTerminie_, szukaj_})
+        w->setEnabled(!zajety_);
 }
 
 void TMainWindowFrm::ustawZajety(bool zajety) {
@@ -630,6 +665,8 @@ void TMainWindowFrm::odswiez(bool wszystkie) {
                                    siatka_->Wartosc(w, QStringLiteral("IDUDZIALOWCA")).toInt()});
             info->AktualizujZaznaczone(zaznaczone);
         }
+        // Read again after a refresh; the dates shown meanwhile keep the calendars read before.
+        if (kalendarze_) kalendarze_->Zapomnij();
         otworzTablice();
     } catch (...) {
         // Also a refresh stopped by a close (quietly): the rows written so far stay, each whole.
@@ -725,7 +762,23 @@ void TMainWindowFrm::przywrocUklad() {
     TParametry& parametry = *Parametry();
     const int f = TParametry::FirmaModulu;
     const QByteArray uklad = parametry.CzytajStrumien(f, klucz(klucze::GridMain));
-    if (!uklad.isEmpty()) siatka_->WczytajUklad(uklad);
+    if (!uklad.isEmpty() && siatka_->WczytajUklad(uklad)) {
+        // A layout stored before the due-date column existed shows it at the end of its band.
+        const auto& spoza = siatka_->Uklad().KolumnySpozaUkladu();
+        const int k = siatka_->IndeksKolumny(KolumnaNajblizszegoTerminu);
+        if (std::find(spoza.begin(), spoza.end(), k) != spoza.end()) {
+            const QString pasmo = siatka_->PasmoKolumny(KolumnaNajblizszegoTerminu);
+            siatka_->PrzesunKolumne(KolumnaNajblizszegoTerminu, pasmo, int(siatka_->KolumnyPasma(pasmo).size()) - 1);
+        }
+    }
+    filtr_ = TFiltrTablicy::Wczytaj(parametry.CzytajTekst(f, klucz(FILTR_TABLICY), QString()));
+    {
+        const QSignalBlocker b1(tylkoMoje_), b2(tylkoOtwarte_), b3(tylkoPoTerminie_), b4(szukaj_);
+        tylkoMoje_->setChecked(filtr_.TylkoMoje);
+        tylkoOtwarte_->setChecked(filtr_.TylkoOtwarte);
+        tylkoPoTerminie_->setChecked(filtr_.TylkoPoTerminie);
+        szukaj_->setText(filtr_.Tekst);
+    }
     bezStatystyk_->setChecked(parametry.CzytajTekst(f, klucz(klucze::LICZ_STAT_DOK), QStringLiteral("0")) !=
                               QLatin1String("0"));
     auto liczba = [&](QLatin1StringView k) {
@@ -805,6 +858,7 @@ void TMainWindowFrm::zapiszUklad() {
     }
     parametry->ZapiszTekst(f, klucz(klucze::LICZ_STAT_DOK),
                            bezStatystyk_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    parametry->ZapiszTekst(f, klucz(FILTR_TABLICY), filtr_.Zapisz());
 }
 
 void TMainWindowFrm::done(int wynik) {
@@ -824,9 +878,168 @@ void TMainWindowFrm::done(int wynik) {
     // What the window created at start goes with it, before the connection does.
     lata_.reset();
     pomoc_.reset();
+    kalendarze_.reset();
     start_.reset();
     QDialog::done(wynik);
     zamykanie_ = false;
 }
+
+// --- due dates, filters and summary ----------------------------------------------------------------
+
+TPoleTablicy TMainWindowFrm::poleTablicy(int wiersz) const {
+    const TZbiorWierszy* tablica = InfoFirmy() ? &InfoFirmy()->Tablica() : nullptr;
+    return [this, tablica, wiersz](const QString& pole) -> fb::Value {
+        if (!tablica || wiersz < 0 || wiersz >= tablica->Wiersze.size()) return fb::Value();
+        const auto it = kolumnyTablicy_.constFind(pole.toUpper());
+        if (it == kolumnyTablicy_.constEnd()) return fb::Value();
+        const QList<fb::Value>& w = tablica->Wiersze[wiersz];
+        return *it < w.size() ? w[*it] : fb::Value();
+    };
+}
+
+void TMainWindowFrm::przeliczTerminy() {
+    terminy_.Zegar = [this] { return dzis_.isValid() ? dzis_ : QDate::currentDate(); };
+    const TZbiorWierszy& tablica = InfoFirmy()->Tablica();
+    kolumnyTablicy_.clear();
+    for (int k = 0; k < tablica.Kolumny.size(); ++k) kolumnyTablicy_.insert(tablica.Kolumny[k].toUpper(), k);
+    stany_.clear();
+    stany_.reserve(size_t(tablica.Wiersze.size()));
+    for (int w = 0; w < tablica.Wiersze.size(); ++w) stany_.push_back(terminy_.Stan(poleTablicy(w), Rok(), Miesiac()));
+}
+
+const TStanTerminow* TMainWindowFrm::StanTerminow(int wierszTablicy) const {
+    return wierszTablicy >= 0 && size_t(wierszTablicy) < stany_.size() ? &stany_[size_t(wierszTablicy)] : nullptr;
+}
+
+void TMainWindowFrm::PrzeliczWiersz(int wierszTablicy) {
+    TInfoFirmy* info = InfoFirmy();
+    if (!info || wierszTablicy < 0) return;
+    const int ile = int(info->Tablica().Wiersze.size());
+    if (stany_.size() > size_t(ile)) stany_.resize(size_t(ile));
+    // A row whose columns are new to the window (the first rows): everything anew.
+    if (kolumnyTablicy_.size() != info->Tablica().Kolumny.size()) {
+        przeliczTerminy();
+    } else {
+        for (int w = int(stany_.size()); w < ile; ++w) stany_.push_back(terminy_.Stan(poleTablicy(w), Rok(), Miesiac()));
+        if (wierszTablicy < ile) stany_[size_t(wierszTablicy)] = terminy_.Stan(poleTablicy(wierszTablicy), Rok(), Miesiac());
+    }
+    pokazWiersze();
+}
+
+void TMainWindowFrm::pokazWiersze() {
+    TInfoFirmy* info = InfoFirmy();
+    if (!info) return;
+    const TZbiorWierszy& tablica = info->Tablica();
+    if (stany_.size() != size_t(tablica.Wiersze.size())) przeliczTerminy();
+    const int polaTablicy = int(tablica.Kolumny.size());
+    TDaneSiatki dane;
+    dane.Pola = tablica.Kolumny;
+    dane.Pola << PoleNajblizszegoTerminu << PoleOpisuTerminow << PolePoTerminie << PoleTerminuWkrotce;
+    dane.Wiersze.reserve(size_t(tablica.Wiersze.size()));
+    TPodsumowanieTerminow podsumowanie;
+    const int kolumnaFirmy = kolumnyTablicy_.value(QStringLiteral("IDFIRMY"), -1);
+    const int kolumnaUdzialowca = kolumnyTablicy_.value(QStringLiteral("IDUDZIALOWCA"), -1);
+    for (int w = 0; w < tablica.Wiersze.size(); ++w) {
+        const QList<fb::Value>& wiersz = tablica.Wiersze[w];
+        const TStanTerminow& stan = stany_[size_t(w)];
+        auto liczba = [&](int k) { return k >= 0 && k < wiersz.size() && !wiersz[k].isNull() ? int(wiersz[k].toInt()) : 0; };
+        if (!filtr_.Pasuje(poleTablicy(w), stan, terminy_.Nip(liczba(kolumnaFirmy), liczba(kolumnaUdzialowca))))
+            continue;
+        podsumowanie.Dodaj(stan);
+        QVariantList wartosci;
+        wartosci.reserve(polaTablicy + 4);
+        for (const fb::Value& v : wiersz) wartosci.append(v.toVariant());
+        while (wartosci.size() < polaTablicy) wartosci.append(QVariant());
+        wartosci << stan.Tekst() << stan.Podpowiedz() << int(stan.PoTerminie) << int(stan.Wkrotce);
+        dane.Wiersze.push_back(std::move(wartosci));
+    }
+    // The selection stays on the rows still shown.
+    QVariantList zaznaczone;
+    for (int w : siatka_->ZaznaczoneWiersze()) zaznaczone.append(siatka_->Wartosc(w, PoleKluczaTablicy));
+    const int pokazane = int(dane.Wiersze.size());
+    siatka_->UstawDane(std::move(dane));
+    if (zaznaczone.size() > 1) {
+        QHash<QString, int> wiersze;
+        for (int w = 0; w < siatka_->IleWierszy(); ++w) wiersze.insert(siatka_->Wartosc(w, PoleKluczaTablicy).toString(), w);
+        QList<int> znowu;
+        for (const QVariant& k : zaznaczone) {
+            const auto it = wiersze.constFind(k.toString());
+            if (it != wiersze.constEnd()) znowu.append(*it);
+        }
+        if (!znowu.isEmpty()) siatka_->ZaznaczWiersze(znowu);
+    }
+    QString tekst = podsumowanie.Html();
+    if (pokazane != tablica.Wiersze.size())
+        tekst += QStringLiteral(" &nbsp;&nbsp;(filtr: %1 z %2 wierszy)").arg(pokazane).arg(tablica.Wiersze.size());
+    podsumowanie_->setText(tekst);
+}
+
+void TMainWindowFrm::filtrZmieniony() {
+    TFiltrTablicy f;
+    f.TylkoMoje = tylkoMoje_->isChecked();
+    f.TylkoOtwarte = tylkoOtwarte_->isChecked();
+    f.TylkoPoTerminie = tylkoPoTerminie_->isChecked();
+    f.Tekst = szukaj_->text();
+    if (f == filtr_) return;
+    filtr_ = f;
+    if (!InfoFirmy() || zajety_) return;
+    sledzWiersz_ = false;
+    pokazWiersze();
+    sledzWiersz_ = true;
+    ustawOpisListyZadan();
+    aktualizujDostepnosc();
+}
+
+void TMainWindowFrm::zlecKalendarze() {
+    TInfoFirmy* info = InfoFirmy();
+    if (!info || !kalendarze_) return;
+    const int kolumna = kolumnyTablicy_.value(QStringLiteral("NRFIRMY"), -1);
+    if (kolumna < 0) return;
+    std::vector<TWczytywanieKalendarzy::TZadanie> zadania;
+    QSet<int> numery;
+    for (const QList<fb::Value>& w : info->Tablica().Wiersze) {
+        if (kolumna >= w.size() || w[kolumna].isNull()) continue;
+        const int numer = int(w[kolumna].toInt());
+        if (numer <= 0 || numery.contains(numer)) continue;
+        numery.insert(numer);
+        zadania.push_back({numer, Rok(), polaczenie_.SciezkaBazyFirmy(numer)});
+    }
+    kalendarze_->Zlec(zadania);
+}
+
+void TMainWindowFrm::kalendarzeGotowe() {
+    if (!kalendarze_ || zamykanie_) return;
+    const auto wyniki = kalendarze_->Odbierz();
+    for (const TWczytywanieKalendarzy::TWynik& w : wyniki) {
+        if (!w.Blad.isEmpty())
+            qCWarning(lcUi).noquote() << "kalendarz firmy nr" << w.Numer << "nieczytelny, terminy tylko bez weekendów:"
+                                      << w.Blad;
+        terminy_.UstawKalendarz(w.Numer, w.Rok, w.Kalendarz);
+    }
+    if (!wyniki.empty()) kalendarzeDoPokazania_ = true;
+    if (!kalendarzeDoPokazania_ || !InfoFirmy()) return;
+    // Not under a command (a refresh shows its rows when it ends, a modal window works on the
+    // rows as they were); while calendars keep coming, at most twice a second.
+    const qint64 teraz = QDateTime::currentMSecsSinceEpoch();
+    if (zajety_ || wTrakcie_ > 0 || (!kalendarze_->Bezczynne() && teraz - ostatniePokazanie_ < 500)) {
+        QTimer::singleShot(300, this, [this] { kalendarzeGotowe(); });
+        return;
+    }
+    kalendarzeDoPokazania_ = false;
+    ostatniePokazanie_ = teraz;
+    wykonaj([this] {
+        sledzWiersz_ = false;
+        try {
+            przeliczTerminy();
+            pokazWiersze();
+        } catch (...) {
+            sledzWiersz_ = true;
+            throw;
+        }
+        sledzWiersz_ = true;
+    });
+}
+
+bool TMainWindowFrm::KalendarzeWczytane() const { return !kalendarze_ || kalendarze_->Bezczynne(); }
 
 }  // namespace tavik

@@ -8,12 +8,18 @@
 namespace tavik {
 
 const QString PoleKluczaTablicy = QStringLiteral("ID");
+const QString KolumnaNajblizszegoTerminu = QStringLiteral("GVNAJBLIZSZY_TERMIN");
+const QString PoleNajblizszegoTerminu = QStringLiteral("NAJBLIZSZY_TERMIN");
+const QString PoleOpisuTerminow = QStringLiteral("TERMIN_OPIS");
+const QString PolePoTerminie = QStringLiteral("TERMIN_PO");
+const QString PoleTerminuWkrotce = QStringLiteral("TERMIN_WKROTCE");
 
 namespace {
 
 using E = TRodzajEdytora;
 
 const QColor kSzary(221, 221, 221);
+const int SzerokoscTerminu = 78;
 const QColor kWynagrodzenia(218, 218, 218);
 
 // A small status disc in the colour of the state.
@@ -92,7 +98,7 @@ TDefinicjaSiatki DefinicjaTablicy() {
     TBudowa b(d);
     const char* kwota = "0.00";
 
-    b.pasmo(QStringLiteral("FIRMA"), 728, std::nullopt, std::nullopt, true);
+    b.pasmo(QStringLiteral("FIRMA"), 728 + SzerokoscTerminu, std::nullopt, std::nullopt, true);
     b.ukryta("GVID", QStringLiteral("Id"), "ID", E::Tekst);
     b.kol("GVIDFIRMY", QStringLiteral("Id Firmy"), "IDFIRMY", E::Tekst, 0);
     b.kol("GVIDIDZIALOWCA", QStringLiteral("Id Udziałowca"), "IDUDZIALOWCA", E::Tekst, 0);
@@ -113,6 +119,10 @@ TDefinicjaSiatki DefinicjaTablicy() {
     b.kol("GVUWAGI_F", QStringLiteral("Firma opis"), "UWAGI_F", E::Tekst, 50);
     b.kol("GVWLASCICIEL", QStringLiteral("Opiekun firmy"), "WLASCICIEL", E::Memo, 0).Szerokosc = 120;
     b.kol("GVBO_PRZENIESIONY", QStringLiteral("Bilans otwarcia"), "BO_PRZENIESIONY", E::PoleWyboru, 0);
+    // Made by the window from the row and the roster's days, not read by the board query.
+    b.kol("GVNAJBLIZSZY_TERMIN", QStringLiteral("Najbliższy termin"), "NAJBLIZSZY_TERMIN", E::Tekst,
+          SzerokoscTerminu)
+        .PolePodpowiedzi = PoleOpisuTerminow;
 
     b.pasmo(QStringLiteral("DOKUMENTY"), 456, kSzary, kSzary);
     b.kol("GVDOK_DOSTARCZONE", QStringLiteral("Status dokumentów"), "DOK_DOSTARCZONE", E::ListaObrazkow, 110).Pozycje =

@@ -17,4 +17,13 @@ TFormatySiatki FormatyTablicy();
 // Key field of a board row.
 extern const QString PoleKluczaTablicy;  // "ID"
 
+// The due-date column of the band FIRMA and the fields the window adds to every board row for
+// it: the date's text, its tooltip (the open obligations with their dates) and the two marks
+// the colouring reads (1: passed; 1: within the next three working days).
+extern const QString KolumnaNajblizszegoTerminu;  // "GVNAJBLIZSZY_TERMIN"
+extern const QString PoleNajblizszegoTerminu;     // "NAJBLIZSZY_TERMIN"
+extern const QString PoleOpisuTerminow;           // "TERMIN_OPIS"
+extern const QString PolePoTerminie;              // "TERMIN_PO"
+extern const QString PoleTerminuWkrotce;          // "TERMIN_WKROTCE"
+
 }  // namespace tavik

@@ -125,7 +125,8 @@ QVariant TModelSiatki::data(const QModelIndex& indeks, int rola) const {
     case Qt::ToolTipRole: {
         // The whole text of texts that may not fit: memos with their line breaks.
         QString tekst;
-        if (kolumny_[k].Edytor == TRodzajEdytora::Memo) tekst = Wartosc(w, k).toString();
+        if (!kolumny_[k].PolePodpowiedzi.isEmpty()) tekst = Pole(w, kolumny_[k].PolePodpowiedzi).toString();
+        else if (kolumny_[k].Edytor == TRodzajEdytora::Memo) tekst = Wartosc(w, k).toString();
         else if (kolumny_[k].Edytor == TRodzajEdytora::Tekst) tekst = Tekst(w, k);
         else return {};
         // A tooltip that looks like markup would be shown as such: a text from the database is
