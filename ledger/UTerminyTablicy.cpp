@@ -1,6 +1,7 @@
 #include "ledger/UTerminyTablicy.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace tavik {
 
@@ -13,23 +14,23 @@ int liczba(const fb::Value& v) { return v.isNull() ? 0 : int(v.toInt()); }
 // The income-tax and payroll-tax obligations are each a group of taxes: the obligation applies
 // when one of them is filed, and is paid when every one filed is paid.
 struct TPodatek {
-    const char* flaga;    // "W" field: the tax applies
-    const char* zaplata;  // "_ZAP" field
+    QString flaga;    // "W" field: the tax applies
+    QString zaplata;  // "_ZAP" field
 };
-const TPodatek PodatkiDochodowe[] = {{"PODATEK_PIT5W", "PODATEK_PIT5_ZAP"},
-                                     {"PODATEK_PIT5LW", "PODATEK_PIT5L_ZAP"},
-                                     {"PODATEK_PIT28W", "PODATEK_PIT28_ZAP"}};
-const TPodatek PodatkiPracownicze[] = {{"PODATEK_PIT4RW", "PODATEK_PIT4R_ZAP"},
-                                       {"PODATEK_PIT8RW", "PODATEK_PIT8R_ZAP"}};
+const TPodatek PodatkiDochodowe[] = {{QStringLiteral("PODATEK_PIT5W"), QStringLiteral("PODATEK_PIT5_ZAP")},
+                                     {QStringLiteral("PODATEK_PIT5LW"), QStringLiteral("PODATEK_PIT5L_ZAP")},
+                                     {QStringLiteral("PODATEK_PIT28W"), QStringLiteral("PODATEK_PIT28_ZAP")}};
+const TPodatek PodatkiPracownicze[] = {{QStringLiteral("PODATEK_PIT4RW"), QStringLiteral("PODATEK_PIT4R_ZAP")},
+                                       {QStringLiteral("PODATEK_PIT8RW"), QStringLiteral("PODATEK_PIT8R_ZAP")}};
 
 template <size_t N>
 TStanObowiazku grupa(const TPodatek (&podatki)[N], const TPoleTablicy& pole) {
     TStanObowiazku s;
     bool wszystkie = true;
     for (const TPodatek& p : podatki) {
-        if (!jeden(pole(QLatin1String(p.flaga)))) continue;
+        if (!jeden(pole(p.flaga))) continue;
         s.Dotyczy = true;
-        if (!jeden(pole(QLatin1String(p.zaplata)))) wszystkie = false;
+        if (!jeden(pole(p.zaplata))) wszystkie = false;
     }
     s.Zaplacone = s.Dotyczy && wszystkie;
     return s;
@@ -39,9 +40,44 @@ TStanObowiazku grupa(const TPodatek (&podatki)[N], const TPoleTablicy& pole) {
 constexpr TObowiazek KolejnoscPodsumowania[] = {TObowiazek::ZUS, TObowiazek::VAT, TObowiazek::Podatek,
                                                 TObowiazek::CIT, TObowiazek::Prac};
 
-QString dataTekst(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+// "yyyy-mm-dd" (for every row of a board: without a format to parse).
+QString dataTekst(const QDate& d) {
+    if (!d.isValid()) return QString();
+    char bufor[16];
+    std::snprintf(bufor, sizeof bufor, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    return QString::fromLatin1(bufor);
+}
 
 }  // namespace
+
+TPolaZbioru::TPolaZbioru(const TZbiorWierszy& zbior) : zbior_(zbior) {
+    // As given and in upper case: the names asked for are mostly written as the query gives them,
+    // which spares a case conversion per look-up (the states run for every row of a board).
+    for (int k = 0; k < zbior.Kolumny.size(); ++k) {
+        kolumny_.insert(zbior.Kolumny[k].toUpper(), k);
+        kolumny_.insert(zbior.Kolumny[k], k);
+    }
+}
+
+int TPolaZbioru::Kolumna(const QString& nazwa) const {
+    const auto it = kolumny_.constFind(nazwa);
+    return it != kolumny_.constEnd() ? *it : kolumny_.value(nazwa.toUpper(), -1);
+}
+
+TPoleTablicy TPolaZbioru::Pole(int wiersz) const {
+    return [this, wiersz](const QString& pole) -> fb::Value {
+        const int k = Kolumna(pole);
+        if (k < 0 || wiersz < 0 || wiersz >= zbior_.Wiersze.size()) return fb::Value();
+        const QList<fb::Value>& w = zbior_.Wiersze[wiersz];
+        return k < w.size() ? w[k] : fb::Value();
+    };
+}
+
+int TPolaZbioru::Liczba(int wiersz, int kolumna) const {
+    if (kolumna < 0 || wiersz < 0 || wiersz >= zbior_.Wiersze.size()) return 0;
+    const QList<fb::Value>& w = zbior_.Wiersze[wiersz];
+    return kolumna < w.size() ? liczba(w[kolumna]) : 0;
+}
 
 TStanObowiazku StanObowiazku(TObowiazek obowiazek, const TPoleTablicy& pole) {
     TStanObowiazku s;
@@ -74,26 +110,34 @@ TStanObowiazku StanObowiazku(TObowiazek obowiazek, const TPoleTablicy& pole) {
 QString TStanTerminow::Tekst() const { return Najblizszy.isNull() ? QString() : dataTekst(Najblizszy); }
 
 QString TStanTerminow::Podpowiedz() const {
-    // The open obligations grouped by date, the earliest first.
-    std::map<QDate, QStringList> daty;
-    QStringList bezTerminu;
-    for (TObowiazek o : WszystkieObowiazki) {
-        const TStanObowiazku& s = (*this)[o];
-        if (!s.Otwarte()) continue;
-        const QString skrot = QString::fromUtf8(OpisObowiazku(o).Skrot);
-        if (s.Termin.Pusty()) bezTerminu << skrot;
-        else daty[s.Termin.Data] << skrot;
+    if (!Otwarte) return QString();
+    // The open obligations grouped by date, the earliest first; those without a day last. Made
+    // for every row of a board: five entries sorted in place, no containers.
+    std::array<std::pair<QDate, TObowiazek>, 5> otwarte;
+    size_t ile = 0;
+    for (TObowiazek o : WszystkieObowiazki)
+        if ((*this)[o].Otwarte()) otwarte[ile++] = {(*this)[o].Termin.Data, o};
+    std::stable_sort(otwarte.begin(), otwarte.begin() + ile, [](const auto& a, const auto& b) {
+        return !a.first.isNull() && (b.first.isNull() || a.first < b.first);
+    });
+    QString tekst;
+    for (size_t i = 0; i < ile; ++i) {
+        const QDate& data = otwarte[i].first;
+        const bool nowaData = i == 0 || otwarte[i - 1].first != data;
+        if (nowaData && i > 0) tekst += QLatin1Char('\n');
+        if (!nowaData) tekst += QLatin1String(", ");
+        tekst += QLatin1String(OpisObowiazku(otwarte[i].second).Skrot);
+        const bool ostatni = i + 1 == ile || otwarte[i + 1].first != data;
+        if (!ostatni) continue;
+        if (data.isNull()) {
+            tekst += QLatin1String(": bez terminu w parametrach firmy");
+            continue;
+        }
+        tekst += QLatin1String(": ") + dataTekst(data);
+        if (data == Najblizszy && PoTerminie) tekst += QLatin1String(" (po terminie)");
+        else if (data == Najblizszy && Wkrotce) tekst += QStringLiteral(" (w ciągu 3 dni roboczych)");
     }
-    QStringList linie;
-    for (const auto& [data, skroty] : daty) {
-        QString linia = skroty.join(QStringLiteral(", ")) + QStringLiteral(": ") + dataTekst(data);
-        if (data == Najblizszy && PoTerminie) linia += QStringLiteral(" (po terminie)");
-        else if (data == Najblizszy && Wkrotce) linia += QStringLiteral(" (w ciągu 3 dni roboczych)");
-        linie << linia;
-    }
-    if (!bezTerminu.isEmpty())
-        linie << bezTerminu.join(QStringLiteral(", ")) + QStringLiteral(": bez terminu w parametrach firmy");
-    return linie.join(QLatin1Char('\n'));
+    return tekst;
 }
 
 // --- roster and calendars ------------------------------------------------------------------------
@@ -132,6 +176,21 @@ void TTerminyTablicy::WczytajRoster(fb::Database& glowna, int rok) {
     rokRostera_ = rok;
 }
 
+void TTerminyTablicy::UstawDni(int rok, int idFirmy, int idUdzialowca, const std::array<fb::Value, 5>& dni,
+                               const std::array<fb::Value, 5>& okresy, const QString& nip) {
+    if (rok != rokRostera_) roster_.clear();
+    rokRostera_ = rok;
+    roster_[{idFirmy, idUdzialowca}] = TDni{dni, okresy, nip};
+}
+
+std::vector<TStanTerminow> TTerminyTablicy::Stany(const TZbiorWierszy& tablica, int rok, int miesiac) const {
+    const TPolaZbioru pola(tablica);
+    std::vector<TStanTerminow> stany;
+    stany.reserve(size_t(tablica.Wiersze.size()));
+    for (int w = 0; w < tablica.Wiersze.size(); ++w) stany.push_back(Stan(pola.Pole(w), rok, miesiac));
+    return stany;
+}
+
 QString TTerminyTablicy::Nip(int idFirmy, int idUdzialowca) const {
     const auto it = roster_.find({idFirmy, idUdzialowca});
     return it == roster_.end() ? QString() : it->second.Nip;
@@ -139,6 +198,7 @@ QString TTerminyTablicy::Nip(int idFirmy, int idUdzialowca) const {
 
 void TTerminyTablicy::UstawKalendarz(int numer, int rok, std::shared_ptr<const TKalendarzFirmy> kalendarz) {
     kalendarze_[{numer, rok}] = std::move(kalendarz);
+    trzeci_ = {};  // a new calendar may come at a freed one's address
 }
 
 bool TTerminyTablicy::MaKalendarz(int numer, int rok) const { return kalendarze_.count({numer, rok}) > 0; }
@@ -174,11 +234,15 @@ TStanTerminow TTerminyTablicy::Stan(const TPoleTablicy& pole, int rok, int miesi
     if (!stan.Najblizszy.isNull()) {
         stan.PoTerminie = stan.Najblizszy < dzis;
         if (!stan.PoTerminie) {
-            // The third working day after today, by the company's calendar where it reaches.
+            // The third working day after today, by the company's calendar where it reaches;
+            // the same for every row of the company.
             const TKalendarzFirmy& wedlug = kalendarz->Obejmuje(dzis) ? *kalendarz : bezKalendarza;
-            QDate trzeci = dzis;
-            for (int i = 0; i < 3; ++i) trzeci = wedlug.NastepnyDzienRoboczy(trzeci.addDays(1));
-            stan.Wkrotce = stan.Najblizszy <= trzeci;
+            if (trzeci_.dzis != dzis || trzeci_.kalendarz != &wedlug) {
+                QDate d = dzis;
+                for (int i = 0; i < 3; ++i) d = wedlug.NastepnyDzienRoboczy(d.addDays(1));
+                trzeci_ = {dzis, &wedlug, d};
+            }
+            stan.Wkrotce = stan.Najblizszy <= trzeci_.data;
         }
     }
     return stan;

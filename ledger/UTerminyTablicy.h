@@ -10,10 +10,12 @@
 // company's calendar is there its dates are moved past weekends only.
 #pragma once
 
+#include "ledger/UInfoFirmy.h"
 #include "ledger/UTerminy.h"
 #include "platform/fb/fb.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +34,21 @@ namespace tavik {
 
 // A field of a board row by name (letter case as the board query gives it; unknown: null).
 using TPoleTablicy = std::function<fb::Value(const QString&)>;
+
+// The fields of the rows of a query by name (letter case ignored), each name found once.
+class TPolaZbioru {
+public:
+    explicit TPolaZbioru(const TZbiorWierszy& zbior);
+    // The fields of row `wiersz`; the set must outlive what this returns.
+    TPoleTablicy Pole(int wiersz) const;
+    int Kolumna(const QString& nazwa) const;  // -1: none
+    // A whole number of a field, 0 for null or an unknown field.
+    int Liczba(int wiersz, int kolumna) const;
+
+private:
+    const TZbiorWierszy& zbior_;
+    QHash<QString, int> kolumny_;  // upper case
+};
 
 // One obligation of one board row.
 struct TStanObowiazku {
@@ -74,11 +91,21 @@ public:
     // The calendar of company number `numer` for the due dates of year `rok`.
     void UstawKalendarz(int numer, int rok, std::shared_ptr<const TKalendarzFirmy> kalendarz);
     bool MaKalendarz(int numer, int rok) const;
-    void ZapomnijKalendarze() { kalendarze_.clear(); }
+    void ZapomnijKalendarze() {
+        kalendarze_.clear();
+        trzeci_ = {};
+    }
 
     // The due-date state of one board row of month `miesiac` of `rok` (the roster read for that
     // year); its fields IDFIRMY, IDUDZIALOWCA and NRFIRMY find the roster row and the calendar.
     TStanTerminow Stan(const TPoleTablicy& pole, int rok, int miesiac) const;
+    // The states of every row of the board's query.
+    std::vector<TStanTerminow> Stany(const TZbiorWierszy& tablica, int rok, int miesiac) const;
+
+    // The days and periods of one roster row as WczytajRoster reads them (in TObowiazek order),
+    // for boards made without a database (measurements).
+    void UstawDni(int rok, int idFirmy, int idUdzialowca, const std::array<fb::Value, 5>& dni,
+                  const std::array<fb::Value, 5>& okresy, const QString& nip = QString());
 
 private:
     struct TDni {
@@ -88,6 +115,13 @@ private:
     int rokRostera_ = 0;
     std::map<std::pair<int, int>, TDni> roster_;  // (company, shareholder): the first row found
     std::map<std::pair<int, int>, std::shared_ptr<const TKalendarzFirmy>> kalendarze_;  // (number, year)
+    // The third working day after today by the calendar last asked about (rows come by company).
+    struct TTrzeci {
+        QDate dzis;
+        const TKalendarzFirmy* kalendarz = nullptr;
+        QDate data;
+    };
+    mutable TTrzeci trzeci_;
 };
 
 // Folds a text for searching as a Polish reader compares: letter case and the diacritics of the

@@ -886,25 +886,9 @@ void TMainWindowFrm::done(int wynik) {
 
 // --- due dates, filters and summary ----------------------------------------------------------------
 
-TPoleTablicy TMainWindowFrm::poleTablicy(int wiersz) const {
-    const TZbiorWierszy* tablica = InfoFirmy() ? &InfoFirmy()->Tablica() : nullptr;
-    return [this, tablica, wiersz](const QString& pole) -> fb::Value {
-        if (!tablica || wiersz < 0 || wiersz >= tablica->Wiersze.size()) return fb::Value();
-        const auto it = kolumnyTablicy_.constFind(pole.toUpper());
-        if (it == kolumnyTablicy_.constEnd()) return fb::Value();
-        const QList<fb::Value>& w = tablica->Wiersze[wiersz];
-        return *it < w.size() ? w[*it] : fb::Value();
-    };
-}
-
 void TMainWindowFrm::przeliczTerminy() {
     terminy_.Zegar = [this] { return dzis_.isValid() ? dzis_ : QDate::currentDate(); };
-    const TZbiorWierszy& tablica = InfoFirmy()->Tablica();
-    kolumnyTablicy_.clear();
-    for (int k = 0; k < tablica.Kolumny.size(); ++k) kolumnyTablicy_.insert(tablica.Kolumny[k].toUpper(), k);
-    stany_.clear();
-    stany_.reserve(size_t(tablica.Wiersze.size()));
-    for (int w = 0; w < tablica.Wiersze.size(); ++w) stany_.push_back(terminy_.Stan(poleTablicy(w), Rok(), Miesiac()));
+    stany_ = terminy_.Stany(InfoFirmy()->Tablica(), Rok(), Miesiac());
 }
 
 const TStanTerminow* TMainWindowFrm::StanTerminow(int wierszTablicy) const {
@@ -914,14 +898,14 @@ const TStanTerminow* TMainWindowFrm::StanTerminow(int wierszTablicy) const {
 void TMainWindowFrm::PrzeliczWiersz(int wierszTablicy) {
     TInfoFirmy* info = InfoFirmy();
     if (!info || wierszTablicy < 0) return;
-    const int ile = int(info->Tablica().Wiersze.size());
-    if (stany_.size() > size_t(ile)) stany_.resize(size_t(ile));
-    // A row whose columns are new to the window (the first rows): everything anew.
-    if (kolumnyTablicy_.size() != info->Tablica().Kolumny.size()) {
+    const TZbiorWierszy& tablica = info->Tablica();
+    const size_t ile = size_t(tablica.Wiersze.size());
+    if (stany_.size() != ile) {
+        // Rows added or dropped: every state anew (the indices moved).
         przeliczTerminy();
-    } else {
-        for (int w = int(stany_.size()); w < ile; ++w) stany_.push_back(terminy_.Stan(poleTablicy(w), Rok(), Miesiac()));
-        if (wierszTablicy < ile) stany_[size_t(wierszTablicy)] = terminy_.Stan(poleTablicy(wierszTablicy), Rok(), Miesiac());
+    } else if (size_t(wierszTablicy) < ile) {
+        terminy_.Zegar = [this] { return dzis_.isValid() ? dzis_ : QDate::currentDate(); };
+        stany_[size_t(wierszTablicy)] = terminy_.Stan(TPolaZbioru(tablica).Pole(wierszTablicy), Rok(), Miesiac());
     }
     pokazWiersze();
 }
@@ -931,44 +915,23 @@ void TMainWindowFrm::pokazWiersze() {
     if (!info) return;
     const TZbiorWierszy& tablica = info->Tablica();
     if (stany_.size() != size_t(tablica.Wiersze.size())) przeliczTerminy();
-    const int polaTablicy = int(tablica.Kolumny.size());
-    TDaneSiatki dane;
-    dane.Pola = tablica.Kolumny;
-    dane.Pola << PoleNajblizszegoTerminu << PoleOpisuTerminow << PolePoTerminie << PoleTerminuWkrotce;
-    dane.Wiersze.reserve(size_t(tablica.Wiersze.size()));
-    TPodsumowanieTerminow podsumowanie;
-    const int kolumnaFirmy = kolumnyTablicy_.value(QStringLiteral("IDFIRMY"), -1);
-    const int kolumnaUdzialowca = kolumnyTablicy_.value(QStringLiteral("IDUDZIALOWCA"), -1);
-    for (int w = 0; w < tablica.Wiersze.size(); ++w) {
-        const QList<fb::Value>& wiersz = tablica.Wiersze[w];
-        const TStanTerminow& stan = stany_[size_t(w)];
-        auto liczba = [&](int k) { return k >= 0 && k < wiersz.size() && !wiersz[k].isNull() ? int(wiersz[k].toInt()) : 0; };
-        if (!filtr_.Pasuje(poleTablicy(w), stan, terminy_.Nip(liczba(kolumnaFirmy), liczba(kolumnaUdzialowca))))
-            continue;
-        podsumowanie.Dodaj(stan);
-        QVariantList wartosci;
-        wartosci.reserve(polaTablicy + 4);
-        for (const fb::Value& v : wiersz) wartosci.append(v.toVariant());
-        while (wartosci.size() < polaTablicy) wartosci.append(QVariant());
-        wartosci << stan.Tekst() << stan.Podpowiedz() << int(stan.PoTerminie) << int(stan.Wkrotce);
-        dane.Wiersze.push_back(std::move(wartosci));
-    }
+    TWierszeTablicy wiersze = WierszeTablicy(tablica, stany_, filtr_, terminy_);
+    const int pokazane = int(wiersze.Dane.Wiersze.size());
     // The selection stays on the rows still shown.
     QVariantList zaznaczone;
     for (int w : siatka_->ZaznaczoneWiersze()) zaznaczone.append(siatka_->Wartosc(w, PoleKluczaTablicy));
-    const int pokazane = int(dane.Wiersze.size());
-    siatka_->UstawDane(std::move(dane));
+    siatka_->UstawDane(std::move(wiersze.Dane));
     if (zaznaczone.size() > 1) {
-        QHash<QString, int> wiersze;
-        for (int w = 0; w < siatka_->IleWierszy(); ++w) wiersze.insert(siatka_->Wartosc(w, PoleKluczaTablicy).toString(), w);
+        QHash<QString, int> numery;
+        for (int w = 0; w < siatka_->IleWierszy(); ++w) numery.insert(siatka_->Wartosc(w, PoleKluczaTablicy).toString(), w);
         QList<int> znowu;
         for (const QVariant& k : zaznaczone) {
-            const auto it = wiersze.constFind(k.toString());
-            if (it != wiersze.constEnd()) znowu.append(*it);
+            const auto it = numery.constFind(k.toString());
+            if (it != numery.constEnd()) znowu.append(*it);
         }
         if (!znowu.isEmpty()) siatka_->ZaznaczWiersze(znowu);
     }
-    QString tekst = podsumowanie.Html();
+    QString tekst = wiersze.Podsumowanie.Html();
     if (pokazane != tablica.Wiersze.size())
         tekst += QStringLiteral(" &nbsp;&nbsp;(filtr: %1 z %2 wierszy)").arg(pokazane).arg(tablica.Wiersze.size());
     podsumowanie_->setText(tekst);
@@ -993,13 +956,13 @@ void TMainWindowFrm::filtrZmieniony() {
 void TMainWindowFrm::zlecKalendarze() {
     TInfoFirmy* info = InfoFirmy();
     if (!info || !kalendarze_) return;
-    const int kolumna = kolumnyTablicy_.value(QStringLiteral("NRFIRMY"), -1);
+    const TPolaZbioru pola(info->Tablica());
+    const int kolumna = pola.Kolumna(QStringLiteral("NRFIRMY"));
     if (kolumna < 0) return;
     std::vector<TWczytywanieKalendarzy::TZadanie> zadania;
     QSet<int> numery;
-    for (const QList<fb::Value>& w : info->Tablica().Wiersze) {
-        if (kolumna >= w.size() || w[kolumna].isNull()) continue;
-        const int numer = int(w[kolumna].toInt());
+    for (int w = 0; w < info->Tablica().Wiersze.size(); ++w) {
+        const int numer = pola.Liczba(w, kolumna);
         if (numer <= 0 || numery.contains(numer)) continue;
         numery.insert(numer);
         zadania.push_back({numer, Rok(), polaczenie_.SciezkaBazyFirmy(numer)});

@@ -132,7 +132,6 @@ private:
     QString klucz(const QString& nazwa) const;
     TWierszTablicy biezacyWiersz() const;
     // Due dates, filters and summary (see UTerminyTablicy.h).
-    TPoleTablicy poleTablicy(int wiersz) const;
     void przeliczTerminy();
     void pokazWiersze();
     void filtrZmieniony();
@@ -175,7 +174,6 @@ private:
     TFiltrTablicy filtr_;
     TTerminyTablicy terminy_;
     std::vector<TStanTerminow> stany_;  // per row of the board's query
-    QHash<QString, int> kolumnyTablicy_;  // upper-case field name -> column of the board's query
     bool kalendarzeDoPokazania_ = false;  // calendars arrived that the rows shown do not use yet
     qint64 ostatniePokazanie_ = 0;        // ms since the epoch: the rows last shown for a calendar
 

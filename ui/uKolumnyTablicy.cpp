@@ -272,4 +272,29 @@ TFormatySiatki FormatyTablicy() {
     return f;
 }
 
+TWierszeTablicy WierszeTablicy(const TZbiorWierszy& tablica, const std::vector<TStanTerminow>& stany,
+                               const TFiltrTablicy& filtr, const TTerminyTablicy& terminy) {
+    TWierszeTablicy wynik;
+    const TPolaZbioru pola(tablica);
+    const int polaTablicy = int(tablica.Kolumny.size());
+    wynik.Dane.Pola = tablica.Kolumny;
+    wynik.Dane.Pola << PoleNajblizszegoTerminu << PoleOpisuTerminow << PolePoTerminie << PoleTerminuWkrotce;
+    wynik.Dane.Wiersze.reserve(size_t(tablica.Wiersze.size()));
+    const int firma = pola.Kolumna(QStringLiteral("IDFIRMY")), udzialowiec = pola.Kolumna(QStringLiteral("IDUDZIALOWCA"));
+    const TStanTerminow brak;
+    for (int w = 0; w < tablica.Wiersze.size(); ++w) {
+        const TStanTerminow& stan = size_t(w) < stany.size() ? stany[size_t(w)] : brak;
+        if (!filtr.Pasuje(pola.Pole(w), stan, terminy.Nip(pola.Liczba(w, firma), pola.Liczba(w, udzialowiec))))
+            continue;
+        wynik.Podsumowanie.Dodaj(stan);
+        QVariantList wartosci;
+        wartosci.reserve(polaTablicy + 4);
+        for (const fb::Value& v : tablica.Wiersze[w]) wartosci.append(v.toVariant());
+        while (wartosci.size() < polaTablicy) wartosci.append(QVariant());
+        wartosci << stan.Tekst() << stan.Podpowiedz() << int(stan.PoTerminie) << int(stan.Wkrotce);
+        wynik.Dane.Wiersze.push_back(std::move(wartosci));
+    }
+    return wynik;
+}
+
 }  // namespace tavik

@@ -2,7 +2,9 @@
 // the main window's grid shows them, and the number and date conventions of its texts.
 #pragma once
 
+#include "ledger/UTerminyTablicy.h"
 #include "platform/widgets/TDefinicjeSiatki.h"
+#include "platform/widgets/TModelSiatki.h"
 
 namespace tavik {
 
@@ -25,5 +27,15 @@ extern const QString PoleNajblizszegoTerminu;     // "NAJBLIZSZY_TERMIN"
 extern const QString PoleOpisuTerminow;           // "TERMIN_OPIS"
 extern const QString PolePoTerminie;              // "TERMIN_PO"
 extern const QString PoleTerminuWkrotce;          // "TERMIN_WKROTCE"
+
+// The rows of the board's query that pass the filter, as the grid shows them (the due-date
+// fields above added to each), and the summary of those rows. `stany` holds the due-date state
+// of every row of the query, in its order.
+struct TWierszeTablicy {
+    TDaneSiatki Dane;
+    TPodsumowanieTerminow Podsumowanie;
+};
+TWierszeTablicy WierszeTablicy(const TZbiorWierszy& tablica, const std::vector<TStanTerminow>& stany,
+                               const TFiltrTablicy& filtr, const TTerminyTablicy& terminy);
 
 }  // namespace tavik
