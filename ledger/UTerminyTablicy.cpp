@@ -121,9 +121,12 @@ QString TStanTerminow::Podpowiedz() const {
         return !a.first.isNull() && (b.first.isNull() || a.first < b.first);
     });
     QString tekst;
+    bool poTerminie = false;
     for (size_t i = 0; i < ile; ++i) {
         const QDate& data = otwarte[i].first;
         const bool nowaData = i == 0 || otwarte[i - 1].first != data;
+        if (nowaData) poTerminie = false;
+        poTerminie = poTerminie || (*this)[otwarte[i].second].PoTerminie;
         if (nowaData && i > 0) tekst += QLatin1Char('\n');
         if (!nowaData) tekst += QLatin1String(", ");
         tekst += QLatin1String(OpisObowiazku(otwarte[i].second).Skrot);
@@ -134,7 +137,7 @@ QString TStanTerminow::Podpowiedz() const {
             continue;
         }
         tekst += QLatin1String(": ") + dataTekst(data);
-        if (data == Najblizszy && PoTerminie) tekst += QLatin1String(" (po terminie)");
+        if (poTerminie) tekst += QLatin1String(" (po terminie)");
         else if (data == Najblizszy && Wkrotce) tekst += QStringLiteral(" (w ciągu 3 dni roboczych)");
     }
     return tekst;
@@ -340,7 +343,8 @@ QString TPodsumowanieTerminow::Html() const {
             c += QStringLiteral(" <span style=\"color:#ff0000;\">(%1 po terminie)</span>").arg(PoTerminie[i]);
         czesci << c;
     }
-    return QStringLiteral("Zapłacone z wymaganych w %1 pokazanych wierszach: ").arg(Wiersze) +
+    return (Wiersze == 1 ? QStringLiteral("Zapłacone z wymaganych w 1 pokazanym wierszu: ")
+                         : QStringLiteral("Zapłacone z wymaganych w %1 pokazanych wierszach: ").arg(Wiersze)) +
            czesci.join(QStringLiteral(" &middot; "));
 }
 

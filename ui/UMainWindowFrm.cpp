@@ -933,7 +933,10 @@ void TMainWindowFrm::pokazWiersze() {
     }
     QString tekst = wiersze.Podsumowanie.Html();
     if (pokazane != tablica.Wiersze.size())
-        tekst += QStringLiteral(" &nbsp;&nbsp;(filtr: %1 z %2 wierszy)").arg(pokazane).arg(tablica.Wiersze.size());
+        tekst += QStringLiteral(" &nbsp;&nbsp;(filtr: %1 z %2)")
+                     .arg(pokazane)
+                     .arg(tablica.Wiersze.size() == 1 ? QStringLiteral("1 wiersza")
+                                                      : QStringLiteral("%1 wierszy").arg(tablica.Wiersze.size()));
     podsumowanie_->setText(tekst);
 }
 
