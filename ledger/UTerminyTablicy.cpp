@@ -140,6 +140,8 @@ QString TStanTerminow::Podpowiedz() const {
         if (poTerminie) tekst += QLatin1String(" (po terminie)");
         else if (data == Najblizszy && Wkrotce) tekst += QStringLiteral(" (w ciągu 3 dni roboczych)");
     }
+    if (BezKalendarza)
+        tekst += QStringLiteral("\nNie udało się odczytać kalendarza firmy: terminy przesunięte tylko o weekendy.");
     return tekst;
 }
 
@@ -212,6 +214,7 @@ TStanTerminow TTerminyTablicy::Stan(const TPoleTablicy& pole, int rok, int miesi
     const TKalendarzFirmy* kalendarz = &bezKalendarza;
     const auto k = kalendarze_.find({liczba(pole(QStringLiteral("NRFIRMY"))), rok});
     if (k != kalendarze_.end() && k->second) kalendarz = k->second.get();
+    stan.BezKalendarza = k != kalendarze_.end() && !k->second;
     const TDni* dni = nullptr;
     if (rok == rokRostera_) {
         const auto r = roster_.find({liczba(pole(QStringLiteral("IDFIRMY"))), liczba(pole(QStringLiteral("IDUDZIALOWCA")))});

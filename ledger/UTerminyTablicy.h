@@ -65,6 +65,8 @@ struct TStanTerminow {
     bool PoTerminie = false; // it has passed (so at least one obligation is overdue)
     bool Wkrotce = false;    // not passed, and on or before the third working day after today
     bool Otwarte = false;    // at least one obligation is open (with a due date or not)
+    // The company's calendar could not be read: the dates are moved past weekends only.
+    bool BezKalendarza = false;
 
     const TStanObowiazku& operator[](TObowiazek o) const { return Obowiazki[size_t(o)]; }
     // "yyyy-mm-dd" of Najblizszy, or empty.
@@ -88,7 +90,8 @@ public:
     // The tax ids of the row's company and shareholder, blank-separated.
     QString Nip(int idFirmy, int idUdzialowca) const;
 
-    // The calendar of company number `numer` for the due dates of year `rok`.
+    // The calendar of company number `numer` for the due dates of year `rok`; null: it could not
+    // be read (the dates are moved past weekends only, and the rows say so).
     void UstawKalendarz(int numer, int rok, std::shared_ptr<const TKalendarzFirmy> kalendarz);
     bool MaKalendarz(int numer, int rok) const;
     void ZapomnijKalendarze() {

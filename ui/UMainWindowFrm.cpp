@@ -101,7 +101,7 @@ fb::Value wartoscBazy(const QVariant& v) {
 // The client area at design.
 const QSize RozmiarProjektu(1490, 731);
 
-// The filter choice of the board, per user.
+// The filter choice of the board, per user (stored as a stream of UTF-8 text).
 const QString FILTR_TABLICY = QStringLiteral("FILTR_TABLICY");
 
 // A label that shows its text as it is: names and remarks come from the database, and a
@@ -771,7 +771,7 @@ void TMainWindowFrm::przywrocUklad() {
             siatka_->PrzesunKolumne(KolumnaNajblizszegoTerminu, pasmo, int(siatka_->KolumnyPasma(pasmo).size()) - 1);
         }
     }
-    filtr_ = TFiltrTablicy::Wczytaj(parametry.CzytajTekst(f, klucz(FILTR_TABLICY), QString()));
+    filtr_ = TFiltrTablicy::Wczytaj(QString::fromUtf8(parametry.CzytajStrumien(f, klucz(FILTR_TABLICY))));
     {
         const QSignalBlocker b1(tylkoMoje_), b2(tylkoOtwarte_), b3(tylkoPoTerminie_), b4(szukaj_);
         tylkoMoje_->setChecked(filtr_.TylkoMoje);
@@ -858,7 +858,8 @@ void TMainWindowFrm::zapiszUklad() {
     }
     parametry->ZapiszTekst(f, klucz(klucze::LICZ_STAT_DOK),
                            bezStatystyk_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    parametry->ZapiszTekst(f, klucz(FILTR_TABLICY), filtr_.Zapisz());
+    // As UTF-8 bytes: a searched text keeps every character typed, also those Windows-1250 lacks.
+    parametry->ZapiszStrumien(f, klucz(FILTR_TABLICY), filtr_.Zapisz().toUtf8());
 }
 
 void TMainWindowFrm::done(int wynik) {
@@ -980,7 +981,7 @@ void TMainWindowFrm::kalendarzeGotowe() {
         if (!w.Blad.isEmpty())
             qCWarning(lcUi).noquote() << "kalendarz firmy nr" << w.Numer << "nieczytelny, terminy tylko bez weekendów:"
                                       << w.Blad;
-        terminy_.UstawKalendarz(w.Numer, w.Rok, w.Kalendarz);
+        terminy_.UstawKalendarz(w.Numer, w.Rok, w.Blad.isEmpty() ? w.Kalendarz : nullptr);
     }
     if (!wyniki.empty()) kalendarzeDoPokazania_ = true;
     if (!kalendarzeDoPokazania_ || !InfoFirmy()) return;

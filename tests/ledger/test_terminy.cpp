@@ -340,6 +340,14 @@ TEST_F(Terminy, KalendarzeCzytaneRazNaFirmeIRokWTle) {
         ASSERT_TRUE(r.Kalendarz);
         EXPECT_EQ(r.Blad.isEmpty(), r.Numer == ZKalendarzem);
     }
+    // A calendar that could not be read: weekends only, and the tooltip says so.
+    ustawDzien(BezKalendarza, TObowiazek::ZUS, 1, 0);
+    t.WczytajRoster(s.glowna(), 2024);
+    t.UstawKalendarz(BezKalendarza, 2024, nullptr);
+    const TStanTerminow stan = t.Stan(wierszFirmy(BezKalendarza).pole(), 2024, 3);
+    EXPECT_TRUE(stan.BezKalendarza);
+    EXPECT_EQ(stan[TObowiazek::ZUS].Termin.Data, QDate(2024, 4, 1));
+    EXPECT_TRUE(stan.Podpowiedz().endsWith(QStringLiteral("terminy przesunięte tylko o weekendy."))) << stan.Podpowiedz().toStdString();
 }
 
 TEST_F(Terminy, OtwarteZaplaconeINieDotyczace) {

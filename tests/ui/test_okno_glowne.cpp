@@ -826,7 +826,7 @@ TEST_F(OknoGlowne, FiltrPrzetrwaPonownyStart) {
         pokaz(okno);
         okno.FiltrOtwarte()->setChecked(true);
         okno.FiltrMoje()->setChecked(true);
-        okno.FiltrTekstu()->setText(QStringLiteral("Ż;ó"));
+        okno.FiltrTekstu()->setText(QStringLiteral("Ż;óЖ"));
         okno.close();
     }
     {
@@ -837,8 +837,8 @@ TEST_F(OknoGlowne, FiltrPrzetrwaPonownyStart) {
         EXPECT_TRUE(okno.FiltrOtwarte()->isChecked());
         EXPECT_TRUE(okno.FiltrMoje()->isChecked());
         EXPECT_FALSE(okno.FiltrPoTerminie()->isChecked());
-        EXPECT_EQ(okno.FiltrTekstu()->text(), QStringLiteral("Ż;ó"));
-        EXPECT_EQ(okno.Filtr(), (TFiltrTablicy{true, true, false, QStringLiteral("Ż;ó")}));
+        EXPECT_EQ(okno.FiltrTekstu()->text(), QStringLiteral("Ż;óЖ"));
+        EXPECT_EQ(okno.Filtr(), (TFiltrTablicy{true, true, false, QStringLiteral("Ż;óЖ")}));
         EXPECT_EQ(okno.Siatka()->IleWierszy(), 0) << "no company's name holds it";
         okno.FiltrTekstu()->clear();
         EXPECT_GT(okno.Siatka()->IleWierszy(), 0);
