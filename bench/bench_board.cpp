@@ -1,11 +1,14 @@
 // bench_board [N [R [PNG]]]: a board of N rows (default 2000) with every column of the board shown, opened
-// in the banded grid with the status colouring and fully repainted offscreen at 1490 x 731; the
-// same rows in the designed layout for comparison. Then the live board's look at what other
-// users changed, on a main database (embedded, in a temporary folder) whose month has N month
-// rows, every column filled, beside eleven more months of as many rows: "poll Z ms" is the
-// median of R looks that find nothing changed. Prints the details and, as its last line,
-// "open X ms, repaint Y ms" of the board with every column (repaint: the median of R full
-// repaints after the first, default 30; PNG: where to save its first repaint).
+// in the banded grid with the status colouring, the nearest due date of every row and the summary
+// line under the grid, and fully repainted offscreen at 1490 x 731; the same rows in the designed
+// layout for comparison. Opening counts what the window does once the board query has returned:
+// the due-date state of every row (the roster's days and the companies' calendars in memory, as
+// they are after the background read), the filter, the grid's rows and the summary. Then the live
+// board's look at what other users changed, on a main database (embedded, in a temporary folder)
+// whose month has N month rows, every column filled, beside eleven more months of as many rows:
+// "poll Z ms" is the median of R looks that find nothing changed. Prints the details and, as its
+// last line, "open X ms, repaint Y ms" of the board with every column (repaint: the median of R
+// full repaints after the first, default 30; PNG: where to save its first repaint).
 #include "platform/widgets/TSiatka.h"
 #include "host/api/Q7Runtime.h"
 #include "hostsim/schema/SchematHosta.h"
@@ -18,6 +21,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QRandomGenerator>
 #include <QDir>
 #include <QScrollBar>
@@ -83,6 +88,24 @@ QVariantList wiersz(const QStringList& pola, const std::vector<const TKolumnaSia
     return w;
 }
 
+// A generated value as the board query would have returned it.
+fb::Value zBazy(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return {};
+    if (v.typeId() == QMetaType::Int) return fb::Value(int64_t(v.toInt()));
+    if (v.typeId() == QMetaType::Double) return fb::Value(v.toDouble());
+    if (v.typeId() == QMetaType::QDate) return fb::Value(v.toDate());
+    if (v.typeId() == QMetaType::QDateTime) return fb::Value(v.toDateTime());
+    return fb::Value(v.toString());
+}
+
+// The board as the window has it after the board query: its rows, the roster's days of every
+// row's company and the (here empty) calendars of the companies, "today" in the month after.
+struct Tablica {
+    TZbiorWierszy wiersze;
+    TTerminyTablicy terminy;
+    TFiltrTablicy filtr;
+};
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -93,63 +116,91 @@ double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 struct Pomiar {
     int kolumny = 0;
     int wysokoscWiersza = 0;
-    double otwarcie = 0, ponowne = 0, pierwsze = 0, przewiniete = 0, sortowanie = 0;
+    double otwarcie = 0, ponowne = 0, pierwsze = 0, przewiniete = 0, sortowanie = 0, bezTerminow = 0;
+    int poTerminie = 0;
     double malowanie = 0, najkrocej = 0, najdluzej = 0;
     size_t ile = 0;
     void wypisz(const char* opis, int n) const {
-        std::printf("%s (%d columns): open %.1f ms, reopen keeping the current row %.1f ms, sort %d rows %.1f ms\n",
-                    opis, kolumny, otwarcie, ponowne, n, sortowanie);
+        std::printf("%s (%d columns): open %.1f ms (without due dates %.1f ms), reopen keeping the current row %.1f ms, "
+                    "sort %d rows %.1f ms, %d rows overdue\n",
+                    opis, kolumny, otwarcie, bezTerminow, ponowne, n, sortowanie, poTerminie);
         std::printf("  repaint: first %.1f ms, after scrolling to new cells %.1f ms, min %.1f / median %.1f / "
                     "max %.1f ms of %zu\n",
                     pierwsze, przewiniete, najkrocej, malowanie, najdluzej, ile);
     }
 };
 
-// Opens the rows in a grid of the board at 1490 x 731 and repaints it.
-Pomiar zmierz(const TDefinicjaSiatki& definicja, const TDaneSiatki& dane, int powtorzenia, const char* png) {
+// Opens the rows in a grid of the board with the summary under it at 1490 x 731 and repaints it.
+Pomiar zmierz(const TDefinicjaSiatki& definicja, const Tablica& tablica, int powtorzenia, const char* png) {
     Pomiar wynik;
-    const int n = static_cast<int>(dane.Wiersze.size());
+    const int n = static_cast<int>(tablica.wiersze.Wiersze.size());
     QFont czcionka(QStringLiteral("Tahoma"));
     czcionka.setPointSize(8);
-    TSiatka siatka;
-    siatka.setFont(czcionka);
-    siatka.resize(1490, 731);
+    QWidget okno;
+    okno.setFont(czcionka);
+    okno.resize(1490, 731);
+    TSiatka& siatka = *new TSiatka(&okno);
+    QLabel& podsumowanie = *new QLabel(&okno);
+    podsumowanie.setTextFormat(Qt::RichText);
+    auto* uklad = new QVBoxLayout(&okno);
+    uklad->setContentsMargins(0, 0, 0, 0);
+    uklad->addWidget(&siatka, 1);
+    uklad->addWidget(&podsumowanie);
     siatka.UstawDefinicje(definicja);
     siatka.UstawFormaty(FormatyTablicy());
     siatka.UstawPoleKlucza(PoleKluczaTablicy);
     TKoloryTablicy kolory;
     kolory.UstawOkres(2025, 5);
     siatka.UstawStyl(kolory.FunkcjaStylu());
-    siatka.show();
+    okno.show();
     QApplication::processEvents();
     for (const TKolumnaSiatki& k : siatka.Definicja().Kolumny) wynik.kolumny += siatka.KolumnaWidoczna(k.Nazwa) ? 1 : 0;
     wynik.wysokoscWiersza = siatka.WysokoscWiersza();
 
-    // Open: the rows handed to the grid until it is ready to paint.
-    TDaneSiatki kopia = dane;
+    // Open: the due-date states, the filtered rows and the summary, the rows handed to the grid
+    // until it is ready to paint.
+    auto otworz = [&] {
+        const std::vector<TStanTerminow> stany = tablica.terminy.Stany(tablica.wiersze, 2025, 5);
+        TWierszeTablicy w = WierszeTablicy(tablica.wiersze, stany, tablica.filtr, tablica.terminy);
+        for (const TStanTerminow& s : stany) wynik.poTerminie += s.PoTerminie;
+        siatka.UstawDane(std::move(w.Dane));
+        podsumowanie.setText(w.Podsumowanie.Html());
+        QApplication::processEvents();
+    };
     QElapsedTimer t;
     t.start();
+    otworz();
+    wynik.otwarcie = ms(t);
+    // What the board's opening did before it had due dates: the query's rows to the grid.
+    t.restart();
+    TDaneSiatki kopia;
+    kopia.Pola = tablica.wiersze.Kolumny;
+    for (const QList<fb::Value>& w : tablica.wiersze.Wiersze) {
+        QVariantList v;
+        v.reserve(w.size());
+        for (const fb::Value& x : w) v.append(x.toVariant());
+        kopia.Wiersze.push_back(std::move(v));
+    }
     siatka.UstawDane(std::move(kopia));
     QApplication::processEvents();
-    wynik.otwarcie = ms(t);
+    wynik.bezTerminow = ms(t);
 
     // Reopen with the current row kept (what every refresh does).
     siatka.PrzejdzDoWiersza(n / 2);
-    kopia = dane;
+    wynik.poTerminie = 0;
     t.restart();
-    siatka.UstawDane(std::move(kopia));
-    QApplication::processEvents();
+    otworz();
     wynik.ponowne = ms(t);
     siatka.PrzejdzDoWiersza(0);
     QApplication::processEvents();
 
     // Full repaints of the whole widget into one image, as into a window's backing store.
-    QImage obraz(siatka.size() * siatka.devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
-    obraz.setDevicePixelRatio(siatka.devicePixelRatio());
+    QImage obraz(okno.size() * okno.devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    obraz.setDevicePixelRatio(okno.devicePixelRatio());
     auto maluj = [&] {
         QElapsedTimer czas;
         czas.start();
-        siatka.render(&obraz);
+        okno.render(&obraz);
         return ms(czas);
     };
     wynik.pierwsze = maluj();
@@ -316,8 +367,9 @@ int main(int argc, char** argv) {
     TDefinicjaSiatki definicja = DefinicjaTablicy();
     for (TKolumnaSiatki& k : definicja.Kolumny) k.Widoczna = true;  // every column shown
     TDaneSiatki dane;
+    // The fields of the board query (the due-date fields are the window's own).
     for (const TKolumnaSiatki& k : definicja.Kolumny)
-        if (!dane.Pola.contains(k.Pole)) dane.Pola.append(k.Pole);
+        if (!dane.Pola.contains(k.Pole) && k.Pole != PoleNajblizszegoTerminu) dane.Pola.append(k.Pole);
     for (const char* extra : {"ADRESYDW", "ADRESYUDW"}) dane.Pola.append(QString::fromLatin1(extra));
     std::vector<const TKolumnaSiatki*> kolumnyPol;
     for (const QString& pole : dane.Pola) {
@@ -329,8 +381,30 @@ int main(int argc, char** argv) {
     QRandomGenerator los(7341);
     for (int i = 0; i < n; ++i) dane.Wiersze.push_back(wiersz(dane.Pola, kolumnyPol, i, los));
 
-    const Pomiar wszystkie = zmierz(definicja, dane, powtorzenia, argc > 3 ? argv[3] : nullptr);
-    const Pomiar projektowy = zmierz(DefinicjaTablicy(), dane, powtorzenia, nullptr);
+    // The board query's rows; every row's roster days (ZUS on the 15th, taxes on the 20th, VAT on
+    // the 25th, some quarterly) and a calendar per company; "today" 2025-06-18, so that May's
+    // taxes are overdue, VAT is due soon, and quarterly ones are not due yet.
+    Tablica tablica;
+    tablica.wiersze.Kolumny = dane.Pola;
+    const int idFirmy = int(dane.Pola.indexOf(QStringLiteral("IDFIRMY")));
+    const int idUdzialowca = int(dane.Pola.indexOf(QStringLiteral("IDUDZIALOWCA")));
+    const int nrFirmy = int(dane.Pola.indexOf(QStringLiteral("NRFIRMY")));
+    auto kalendarz = std::make_shared<const TKalendarzFirmy>();
+    for (const QVariantList& w : dane.Wiersze) {
+        QList<fb::Value> r;
+        for (const QVariant& v : w) r.append(zBazy(v));
+        tablica.wiersze.Wiersze.append(r);
+        const std::array<fb::Value, 5> dni{15, 20, 20, 20, 25};
+        std::array<fb::Value, 5> okresy;
+        for (fb::Value& o : okresy) o = fb::Value(int64_t(los.bounded(4) == 0 ? 1 : 0));
+        tablica.terminy.UstawDni(2025, w[idFirmy].toInt(), w[idUdzialowca].toInt(), dni, okresy,
+                                 QString::number(5260000000LL + w[idFirmy].toInt()));
+        tablica.terminy.UstawKalendarz(w[nrFirmy].toInt(), 2025, kalendarz);
+    }
+    tablica.terminy.Zegar = [] { return QDate(2025, 6, 18); };
+
+    const Pomiar wszystkie = zmierz(definicja, tablica, powtorzenia, argc > 3 ? argv[3] : nullptr);
+    const Pomiar projektowy = zmierz(DefinicjaTablicy(), tablica, powtorzenia, nullptr);
     std::printf("rows %d, fields %lld, size 1490x731, row height %d\n", n, static_cast<long long>(dane.Pola.size()),
                 wszystkie.wysokoscWiersza);
     wszystkie.wypisz("every column shown", n);

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QSet>
 #include <QThread>
 
@@ -761,6 +762,28 @@ void TInfoFirmy::OtworzTablice() {
         obserwator_->Zatrzymaj();
         throw;
     }
+}
+
+void TInfoFirmy::ZastosujZmianyTablicy(const TZmianyTablicy& zmiany) {
+    const int id = tablica_.Kolumna(QStringLiteral("ID"));
+    if (id < 0) return;
+    // Both come from one select list; a differing one (a board read anew meanwhile) is not mixed in.
+    if (!zmiany.Wiersze.Wiersze.isEmpty() && zmiany.Wiersze.Kolumny != tablica_.Kolumny) return;
+    QHash<int64_t, int> gdzie;
+    for (int w = 0; w < tablica_.Wiersze.size(); ++w) gdzie.insert(tablica_.Wiersze[w][id].toInt(), w);
+    for (const QList<fb::Value>& nowy : zmiany.Wiersze.Wiersze) {
+        const auto it = gdzie.constFind(nowy[id].toInt());
+        if (it != gdzie.constEnd()) {
+            tablica_.Wiersze[*it] = nowy;
+        } else {
+            gdzie.insert(nowy[id].toInt(), int(tablica_.Wiersze.size()));
+            tablica_.Wiersze.append(nowy);
+        }
+    }
+    if (zmiany.Usuniete.isEmpty()) return;
+    QSet<int64_t> usun;
+    for (int u : zmiany.Usuniete) usun.insert(u);
+    tablica_.Wiersze.removeIf([&](const QList<fb::Value>& w) { return usun.contains(w[id].toInt()); });
 }
 
 TZmianyTablicy TInfoFirmy::SprawdzZmianyTablicy() {

@@ -93,6 +93,9 @@ public:
     // or last looked at: the changed and new rows read again with the board query, and the
     // rows to take off. Cheap when nothing changed. Nothing before a board was opened.
     TZmianyTablicy SprawdzZmianyTablicy();
+    // Puts what SprawdzZmianyTablicy found into the board's rows (Tablica): changed rows replaced
+    // by their ID, new ones added at the end, the rows to take off removed.
+    void ZastosujZmianyTablicy(const TZmianyTablicy& zmiany);
 
     // Opens the given query on the month rows of one company and shareholder in one year
     // (annual report). The query's database is set by the caller.

@@ -37,6 +37,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QDateTime>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -121,6 +123,9 @@ std::optional<int> sekundyPodgladu(const QString& tekst) {
     if (!ok || s < 0 || s > NajdluzszyOkresPodgladu) return std::nullopt;
     return s;
 }
+
+// The filter choice of the board, per user (stored as a stream of UTF-8 text).
+const QString FILTR_TABLICY = QStringLiteral("FILTR_TABLICY");
 
 // A label that shows its text as it is: names and remarks come from the database, and a
 // company called "<b>x</b>" is not to be drawn in bold.
@@ -339,9 +344,37 @@ void TMainWindowFrm::zbudujOkno() {
     zanikanie_ = new QTimer(this);
     zanikanie_->setInterval(KrokZanikania);
     connect(zanikanie_, &QTimer::timeout, this, [this] { zanikanieZnacznikow(); });
+    tylkoMoje_ = new QCheckBox(QStringLiteral("Tylko moje"), informacje);
+    tylkoMoje_->setToolTip(QStringLiteral("Tylko firmy, których jesteś opiekunem"));
+    tylkoOtwarte_ = new QCheckBox(QStringLiteral("Tylko otwarte"), informacje);
+    tylkoOtwarte_->setToolTip(QStringLiteral("Tylko firmy z niezapłaconym ZUS, podatkiem lub VAT za ten miesiąc"));
+    tylkoPoTerminie_ = new QCheckBox(QStringLiteral("Tylko po terminie"), informacje);
+    tylkoPoTerminie_->setToolTip(QStringLiteral("Tylko firmy z płatnością, której termin już minął"));
+    szukaj_ = new QLineEdit(informacje);
+    szukaj_->setObjectName(QStringLiteral("szukaj"));
+    szukaj_->setPlaceholderText(QStringLiteral("nazwa, udziałowiec lub NIP"));
+    szukaj_->setClearButtonEnabled(true);
+    szukaj_->setMinimumWidth(220);
+    auto* ukladFiltrow = new QHBoxLayout;
+    ukladFiltrow->setContentsMargins(0, 0, 0, 0);
+    ukladFiltrow->addWidget(tylkoMoje_);
+    ukladFiltrow->addWidget(tylkoOtwarte_);
+    ukladFiltrow->addWidget(tylkoPoTerminie_);
+    ukladFiltrow->addSpacing(12);
+    ukladFiltrow->addWidget(etykieta(QStringLiteral("Szukaj:"), informacje));
+    ukladFiltrow->addWidget(szukaj_);
+    ukladFiltrow->addStretch(1);
+    for (QCheckBox* c : {tylkoMoje_, tylkoOtwarte_, tylkoPoTerminie_})
+        connect(c, &QCheckBox::toggled, this, [this] { wykonaj([this] { filtrZmieniony(); }); });
+    connect(szukaj_, &QLineEdit::textChanged, this, [this] { wykonaj([this] { filtrZmieniony(); }); });
+    podsumowanie_ = new QLabel(informacje);
+    podsumowanie_->setObjectName(QStringLiteral("podsumowanie"));
+    podsumowanie_->setTextFormat(Qt::RichText);
     auto* ukladInformacji = new QVBoxLayout(informacje);
     ukladInformacji->setContentsMargins(4, 4, 4, 4);
-    ukladInformacji->addWidget(siatka_);
+    ukladInformacji->addLayout(ukladFiltrow);
+    ukladInformacji->addWidget(siatka_, 1);
+    ukladInformacji->addWidget(podsumowanie_);
     connect(siatka_, &TSiatka::wierszAktywowany, this, [this] {
         if (!zajety_) Akcja(QString::fromLatin1(acnEdycja))->trigger();
     });
@@ -504,6 +537,11 @@ void TMainWindowFrm::start() {
         return;
     }
     InfoFirmy()->PomijajStatystyki = bezStatystyk_->isChecked();
+    // The companies' calendars are read on a thread of their own once the board is shown; the
+    // pick-up runs here, on this thread.
+    kalendarze_ = std::make_unique<TWczytywanieKalendarzy>(polaczenie_.Baza.Uzytkownik, polaczenie_.Baza.Haslo, [this] {
+        QMetaObject::invokeMethod(this, [this] { kalendarzeGotowe(); }, Qt::QueuedConnection);
+    });
     polaczono_ = true;
     wczytajOkresPodgladu();
     // The window stays open when only the board cannot be read: the period can be changed.
@@ -596,7 +634,11 @@ void TMainWindowFrm::otworzTablice() {
         // A board read anew: what others changed before is simply in it.
         znaczniki_.clear();
         zmienionePrzezInnych_.clear();
-        siatka_->UstawDane(DaneSiatki(info->Tablica()));
+        // The roster's days of payment: one query; the calendars come later (zlecKalendarze).
+        terminy_.WczytajRoster(polaczenie_.BazaGlowna, Rok());
+        przeliczTerminy();
+        pokazWiersze();
+        zlecKalendarze();
     } catch (...) {
         sledzWiersz_ = true;
         ustawOpisListyZadan();
@@ -653,6 +695,9 @@ void TMainWindowFrm::aktualizujDostepnosc() {
     miesiac_->setEnabled(!zajety_);
     bezStatystyk_->setEnabled(!zajety_);
     przyciskOperacje_->setEnabled(!zajety_);
+    // The rows of a refresh are shown when it ends.
+    for (QWidget* w : std::initializer_list<QWidget*>{tylkoMoje_, tylkoOtwarte_, tylkoPoTerminie_, szukaj_})
+        w->setEnabled(!zajety_);
 }
 
 void TMainWindowFrm::ustawZajety(bool zajety) {
@@ -689,6 +734,8 @@ void TMainWindowFrm::odswiez(bool wszystkie) {
                                    siatka_->Wartosc(w, QStringLiteral("IDUDZIALOWCA")).toInt()});
             info->AktualizujZaznaczone(zaznaczone);
         }
+        // Read again after a refresh; the dates shown meanwhile keep the calendars read before.
+        if (kalendarze_) kalendarze_->Zapomnij();
         otworzTablice();
     } catch (...) {
         // Also a refresh stopped by a close (quietly): the rows written so far stay, each whole.
@@ -850,9 +897,28 @@ bool TMainWindowFrm::SprawdzZmiany() {
         QList<int> zmienione;
         const int id = zmiany.Wiersze.Kolumna(PoleKluczaTablicy);
         for (const QList<fb::Value>& w : zmiany.Wiersze.Wiersze) zmienione.append(int(w[id].toInt()));
+        // The board's rows and their due dates first, then the rows as the filter shows them:
+        // a changed row that no longer passes it leaves the grid, a new one that passes comes in.
+        info->ZastosujZmianyTablicy(zmiany);
+        przeliczTerminy();
+        TWierszeTablicy wiersze = WierszeTablicy(info->Tablica(), stany_, filtr_, terminy_);
+        const int kluczPokazanych = int(wiersze.Dane.Pola.indexOf(PoleKluczaTablicy));
+        const QSet<int> doZamiany(zmienione.cbegin(), zmienione.cend());
+        QSet<int> pokazane;
+        TDaneSiatki nowe;
+        nowe.Pola = wiersze.Dane.Pola;
+        for (QVariantList& w : wiersze.Dane.Wiersze) {
+            const int klucz = kluczPokazanych >= 0 ? w[kluczPokazanych].toInt() : -1;
+            if (!doZamiany.contains(klucz)) continue;
+            pokazane.insert(klucz);
+            nowe.Wiersze.push_back(std::move(w));
+        }
         QVariantList usun;
         for (int u : zmiany.Usuniete) usun.append(u);
-        siatka_->ZastapWiersze(DaneSiatki(zmiany.Wiersze), usun);
+        for (int z : zmienione)
+            if (!pokazane.contains(z)) usun.append(z);
+        siatka_->ZastapWiersze(std::move(nowe), usun);
+        pokazPodsumowanie(wiersze.Podsumowanie, siatka_->IleWierszy());
         const qint64 teraz = zegar_.elapsed();
         for (int z : zmienione) {
             znaczniki_.insert(z, teraz);
@@ -930,7 +996,23 @@ void TMainWindowFrm::przywrocUklad() {
     TParametry& parametry = *Parametry();
     const int f = TParametry::FirmaModulu;
     const QByteArray uklad = parametry.CzytajStrumien(f, klucz(klucze::GridMain));
-    if (!uklad.isEmpty()) siatka_->WczytajUklad(uklad);
+    if (!uklad.isEmpty() && siatka_->WczytajUklad(uklad)) {
+        // A layout stored before the due-date column existed shows it at the end of its band.
+        const auto& spoza = siatka_->Uklad().KolumnySpozaUkladu();
+        const int k = siatka_->IndeksKolumny(KolumnaNajblizszegoTerminu);
+        if (std::find(spoza.begin(), spoza.end(), k) != spoza.end()) {
+            const QString pasmo = siatka_->PasmoKolumny(KolumnaNajblizszegoTerminu);
+            siatka_->PrzesunKolumne(KolumnaNajblizszegoTerminu, pasmo, int(siatka_->KolumnyPasma(pasmo).size()) - 1);
+        }
+    }
+    filtr_ = TFiltrTablicy::Wczytaj(QString::fromUtf8(parametry.CzytajStrumien(f, klucz(FILTR_TABLICY))));
+    {
+        const QSignalBlocker b1(tylkoMoje_), b2(tylkoOtwarte_), b3(tylkoPoTerminie_), b4(szukaj_);
+        tylkoMoje_->setChecked(filtr_.TylkoMoje);
+        tylkoOtwarte_->setChecked(filtr_.TylkoOtwarte);
+        tylkoPoTerminie_->setChecked(filtr_.TylkoPoTerminie);
+        szukaj_->setText(filtr_.Tekst);
+    }
     bezStatystyk_->setChecked(parametry.CzytajTekst(f, klucz(klucze::LICZ_STAT_DOK), QStringLiteral("0")) !=
                               QLatin1String("0"));
     PrzywrocGeometrie(*this, parametry, polaczenie_.IdUzytkownika, RozmiarProjektu);
@@ -946,6 +1028,8 @@ void TMainWindowFrm::zapiszUklad() {
     ZapiszGeometrie(*this, *parametry, polaczenie_.IdUzytkownika);
     parametry->ZapiszTekst(f, klucz(klucze::LICZ_STAT_DOK),
                            bezStatystyk_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    // As UTF-8 bytes: a searched text keeps every character typed, also those Windows-1250 lacks.
+    parametry->ZapiszStrumien(f, klucz(FILTR_TABLICY), filtr_.Zapisz().toUtf8());
 }
 
 TAktualizator* TMainWindowFrm::Aktualizator() const { return aktualizator_; }
@@ -971,9 +1055,139 @@ void TMainWindowFrm::done(int wynik) {
     // What the window created at start goes with it, before the connection does.
     lata_.reset();
     pomoc_.reset();
+    kalendarze_.reset();
     start_.reset();
     QDialog::done(wynik);
     zamykanie_ = false;
 }
+
+// --- due dates, filters and summary ----------------------------------------------------------------
+
+void TMainWindowFrm::przeliczTerminy() {
+    terminy_.Zegar = [this] { return dzis_.isValid() ? dzis_ : QDate::currentDate(); };
+    stany_ = terminy_.Stany(InfoFirmy()->Tablica(), Rok(), Miesiac());
+}
+
+const TStanTerminow* TMainWindowFrm::StanTerminow(int wierszTablicy) const {
+    return wierszTablicy >= 0 && size_t(wierszTablicy) < stany_.size() ? &stany_[size_t(wierszTablicy)] : nullptr;
+}
+
+void TMainWindowFrm::PrzeliczWiersz(int wierszTablicy) {
+    TInfoFirmy* info = InfoFirmy();
+    if (!info || wierszTablicy < 0) return;
+    const TZbiorWierszy& tablica = info->Tablica();
+    const size_t ile = size_t(tablica.Wiersze.size());
+    if (stany_.size() != ile) {
+        // Rows added or dropped: every state anew (the indices moved).
+        przeliczTerminy();
+    } else if (size_t(wierszTablicy) < ile) {
+        terminy_.Zegar = [this] { return dzis_.isValid() ? dzis_ : QDate::currentDate(); };
+        stany_[size_t(wierszTablicy)] = terminy_.Stan(TPolaZbioru(tablica).Pole(wierszTablicy), Rok(), Miesiac());
+    }
+    pokazWiersze();
+}
+
+void TMainWindowFrm::pokazWiersze() {
+    TInfoFirmy* info = InfoFirmy();
+    if (!info) return;
+    const TZbiorWierszy& tablica = info->Tablica();
+    if (stany_.size() != size_t(tablica.Wiersze.size())) przeliczTerminy();
+    TWierszeTablicy wiersze = WierszeTablicy(tablica, stany_, filtr_, terminy_);
+    const int pokazane = int(wiersze.Dane.Wiersze.size());
+    // The selection stays on the rows still shown.
+    QVariantList zaznaczone;
+    for (int w : siatka_->ZaznaczoneWiersze()) zaznaczone.append(siatka_->Wartosc(w, PoleKluczaTablicy));
+    siatka_->UstawDane(std::move(wiersze.Dane));
+    if (zaznaczone.size() > 1) {
+        QHash<QString, int> numery;
+        for (int w = 0; w < siatka_->IleWierszy(); ++w) numery.insert(siatka_->Wartosc(w, PoleKluczaTablicy).toString(), w);
+        QList<int> znowu;
+        for (const QVariant& k : zaznaczone) {
+            const auto it = numery.constFind(k.toString());
+            if (it != numery.constEnd()) znowu.append(*it);
+        }
+        if (!znowu.isEmpty()) siatka_->ZaznaczWiersze(znowu);
+    }
+    pokazPodsumowanie(wiersze.Podsumowanie, pokazane);
+}
+
+void TMainWindowFrm::pokazPodsumowanie(const TPodsumowanieTerminow& podsumowanie, int pokazane) {
+    const TZbiorWierszy& tablica = InfoFirmy()->Tablica();
+    QString tekst = podsumowanie.Html();
+    if (pokazane != tablica.Wiersze.size())
+        tekst += QStringLiteral(" &nbsp;&nbsp;(filtr: %1 z %2)")
+                     .arg(pokazane)
+                     .arg(tablica.Wiersze.size() == 1 ? QStringLiteral("1 wiersza")
+                                                      : QStringLiteral("%1 wierszy").arg(tablica.Wiersze.size()));
+    podsumowanie_->setText(tekst);
+}
+
+void TMainWindowFrm::filtrZmieniony() {
+    TFiltrTablicy f;
+    f.TylkoMoje = tylkoMoje_->isChecked();
+    f.TylkoOtwarte = tylkoOtwarte_->isChecked();
+    f.TylkoPoTerminie = tylkoPoTerminie_->isChecked();
+    f.Tekst = szukaj_->text();
+    if (f == filtr_) return;
+    filtr_ = f;
+    if (!InfoFirmy() || zajety_) return;
+    sledzWiersz_ = false;
+    pokazWiersze();
+    sledzWiersz_ = true;
+    ustawOpisListyZadan();
+    aktualizujDostepnosc();
+}
+
+void TMainWindowFrm::zlecKalendarze() {
+    TInfoFirmy* info = InfoFirmy();
+    if (!info || !kalendarze_) return;
+    const TPolaZbioru pola(info->Tablica());
+    const int kolumna = pola.Kolumna(QStringLiteral("NRFIRMY"));
+    if (kolumna < 0) return;
+    std::vector<TWczytywanieKalendarzy::TZadanie> zadania;
+    QSet<int> numery;
+    for (int w = 0; w < info->Tablica().Wiersze.size(); ++w) {
+        const int numer = pola.Liczba(w, kolumna);
+        if (numer <= 0 || numery.contains(numer)) continue;
+        numery.insert(numer);
+        zadania.push_back({numer, Rok(), polaczenie_.SciezkaBazyFirmy(numer)});
+    }
+    kalendarze_->Zlec(zadania);
+}
+
+void TMainWindowFrm::kalendarzeGotowe() {
+    if (!kalendarze_ || zamykanie_) return;
+    const auto wyniki = kalendarze_->Odbierz();
+    for (const TWczytywanieKalendarzy::TWynik& w : wyniki) {
+        if (!w.Blad.isEmpty())
+            qCWarning(lcUi).noquote() << "kalendarz firmy nr" << w.Numer << "nieczytelny, terminy tylko bez weekendów:"
+                                      << w.Blad;
+        terminy_.UstawKalendarz(w.Numer, w.Rok, w.Blad.isEmpty() ? w.Kalendarz : nullptr);
+    }
+    if (!wyniki.empty()) kalendarzeDoPokazania_ = true;
+    if (!kalendarzeDoPokazania_ || !InfoFirmy()) return;
+    // Not under a command (a refresh shows its rows when it ends, a modal window works on the
+    // rows as they were); while calendars keep coming, at most twice a second.
+    const qint64 teraz = QDateTime::currentMSecsSinceEpoch();
+    if (zajety_ || wTrakcie_ > 0 || (!kalendarze_->Bezczynne() && teraz - ostatniePokazanie_ < 500)) {
+        QTimer::singleShot(300, this, [this] { kalendarzeGotowe(); });
+        return;
+    }
+    kalendarzeDoPokazania_ = false;
+    ostatniePokazanie_ = teraz;
+    wykonaj([this] {
+        sledzWiersz_ = false;
+        try {
+            przeliczTerminy();
+            pokazWiersze();
+        } catch (...) {
+            sledzWiersz_ = true;
+            throw;
+        }
+        sledzWiersz_ = true;
+    });
+}
+
+bool TMainWindowFrm::KalendarzeWczytane() const { return !kalendarze_ || kalendarze_->Bezczynne(); }
 
 }  // namespace tavik

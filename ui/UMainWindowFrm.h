@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/api/Q7Interfejsy.h"
+#include "ledger/UTerminyTablicy.h"
 #include "ui/uPomoc.h"
 
 #include <QDate>
@@ -15,11 +16,13 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -46,7 +49,7 @@ public:
     TMainWindowFrm(TPolaczenie& polaczenie, q7::IQ7PubliczneApi* api, QWidget* parent = nullptr);
     ~TMainWindowFrm() override;
 
-    // "Today" for the start period (tests); the real date when not set.
+    // "Today" for the start period and for the due dates (tests); the real date when not set.
     void UstawDzis(const QDate& dzis) { dzis_ = dzis; }
 
     // True once the start sequence has run through (both databases open, schema current).
@@ -88,6 +91,22 @@ public:
     QLabel* UwagaPodgladu() const { return uwagaPodgladu_; }
     // How far the mark of a row changed by another user has faded: 1 just changed, 0 none.
     double Znacznik(int idWiersza) const;
+
+    // The filters above the board and the summary under it.
+    QCheckBox* FiltrMoje() const { return tylkoMoje_; }
+    QCheckBox* FiltrOtwarte() const { return tylkoOtwarte_; }
+    QCheckBox* FiltrPoTerminie() const { return tylkoPoTerminie_; }
+    QLineEdit* FiltrTekstu() const { return szukaj_; }
+    QLabel* PodsumowanieTablicy() const { return podsumowanie_; }
+    const TFiltrTablicy& Filtr() const { return filtr_; }
+    // The due-date state of a row of the board's query (InfoFirmy()->Tablica()), by its index.
+    const TStanTerminow* StanTerminow(int wierszTablicy) const;
+    // Recomputes the due-date state of one row of the board's query after it was replaced there,
+    // and shows the rows again (filters and summary included). Indices past the known rows (a row
+    // added) recompute what is missing.
+    void PrzeliczWiersz(int wierszTablicy);
+    // The calendars of the board's companies have all been read (nothing waits in the background).
+    bool KalendarzeWczytane() const;
 
     // Set when the stored layouts were reset: the close stores nothing.
     void UstawPominZapisUkladu(bool pomin) { pominZapisUkladu_ = pomin; }
@@ -144,6 +163,14 @@ private:
     void zanikanieZnacznikow();
     QString podpowiedzWiersza(const TPolaWiersza& wiersz) const;
 
+    // Due dates, filters and summary (see UTerminyTablicy.h).
+    void przeliczTerminy();
+    void pokazWiersze();
+    void pokazPodsumowanie(const TPodsumowanieTerminow& podsumowanie, int pokazane);
+    void filtrZmieniony();
+    void zlecKalendarze();
+    void kalendarzeGotowe();
+
     TPolaczenie& polaczenie_;
     q7::IQ7PubliczneApi* api_;
     QDate dzis_;
@@ -181,6 +208,18 @@ private:
     QHash<int, qint64> znaczniki_;       // rows changed by others: when (zegar_) they were marked
     QSet<int> zmienionePrzezInnych_;     // rows changed by others since the board was opened
 
+    QCheckBox* tylkoMoje_ = nullptr;
+    QCheckBox* tylkoOtwarte_ = nullptr;
+    QCheckBox* tylkoPoTerminie_ = nullptr;
+    QLineEdit* szukaj_ = nullptr;
+    QLabel* podsumowanie_ = nullptr;
+
+    TFiltrTablicy filtr_;
+    TTerminyTablicy terminy_;
+    std::vector<TStanTerminow> stany_;  // per row of the board's query
+    bool kalendarzeDoPokazania_ = false;  // calendars arrived that the rows shown do not use yet
+    qint64 ostatniePokazanie_ = 0;        // ms since the epoch: the rows last shown for a calendar
+
     bool pokazano_ = false;
     bool polaczono_ = false;
     bool zajety_ = false;
@@ -190,6 +229,8 @@ private:
     int wTrakcie_ = 0;           // commands running (nested ones counted)
     bool zamknijPotem_ = false;  // a close came while a command ran
     bool zamykanie_ = false;     // the close is being done
+    // Last: its thread is stopped before anything it reports to goes.
+    std::unique_ptr<TWczytywanieKalendarzy> kalendarze_;
 };
 
 }  // namespace tavik

@@ -1,6 +1,7 @@
 #include "ui/uKoloryTablicy.h"
 
 #include "platform/widgets/TModelSiatki.h"
+#include "ui/uKolumnyTablicy.h"
 
 #include <QHash>
 
@@ -9,6 +10,7 @@ namespace tavik {
 const QColor TKoloryTablicy::NieDotyczy(128, 128, 128);
 const QColor TKoloryTablicy::ObcyWiersz(111, 111, 111);
 const QColor TKoloryTablicy::KoniecPreferencji(255, 0, 0);
+const QColor TKoloryTablicy::PoTerminie(255, 0, 0);
 
 namespace {
 
@@ -124,6 +126,13 @@ TStylKomorki TKoloryTablicy::Styl(const TPolaWiersza& wiersz, const QString& kol
         return styl;
     }
     if (!biezacy && !jest(wiersz, CZYADMIN)) styl.Tekst = ObcyWiersz;
+    if (kolumna == KolumnaNajblizszegoTerminu) {
+        if (jest(wiersz, PolePoTerminie)) {
+            styl.Tekst = PoTerminie;
+            styl.TekstNaZaznaczeniu = true;
+        }
+        styl.Pogrubiona = jest(wiersz, PoleTerminuWkrotce);
+    }
     return styl;
 }
 

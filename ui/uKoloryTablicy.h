@@ -15,6 +15,7 @@ public:
     static const QColor NieDotyczy;         // RGB(128,128,128): cell filled, nothing shown
     static const QColor ObcyWiersz;         // RGB(111,111,111): text of another user's row
     static const QColor KoniecPreferencji;  // RGB(255,0,0): ended preference date
+    static const QColor PoTerminie;         // RGB(255,0,0): a due date that has passed
 
     // The selected period (the preference date is compared with its first day).
     void UstawOkres(int rok, int miesiac);
@@ -22,6 +23,7 @@ public:
     // The style of a board cell of the column (its name, "GVPODATEK_PIT5"). In this order:
     // the column's cell rule fills the cell grey; the preference date of an ended preference
     // is red; otherwise, on a row whose CZY_ADMIN is not 1 and that is not focused, grey text.
+    // The nearest due date is red once passed (on every row) and bold within three working days.
     TStylKomorki Styl(const TPolaWiersza& wiersz, const QString& kolumna, bool biezacy) const;
 
     // The same as the grid's style function; it reads this object's period when it runs.

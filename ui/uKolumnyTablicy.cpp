@@ -8,12 +8,18 @@
 namespace tavik {
 
 const QString PoleKluczaTablicy = QStringLiteral("ID");
+const QString KolumnaNajblizszegoTerminu = QStringLiteral("GVNAJBLIZSZY_TERMIN");
+const QString PoleNajblizszegoTerminu = QStringLiteral("NAJBLIZSZY_TERMIN");
+const QString PoleOpisuTerminow = QStringLiteral("TERMIN_OPIS");
+const QString PolePoTerminie = QStringLiteral("TERMIN_PO");
+const QString PoleTerminuWkrotce = QStringLiteral("TERMIN_WKROTCE");
 
 namespace {
 
 using E = TRodzajEdytora;
 
 const QColor kSzary(221, 221, 221);
+const int SzerokoscTerminu = 78;
 const QColor kWynagrodzenia(218, 218, 218);
 
 // A small status disc in the colour of the state.
@@ -92,7 +98,7 @@ TDefinicjaSiatki DefinicjaTablicy() {
     TBudowa b(d);
     const char* kwota = "0.00";
 
-    b.pasmo(QStringLiteral("FIRMA"), 728, std::nullopt, std::nullopt, true);
+    b.pasmo(QStringLiteral("FIRMA"), 728 + SzerokoscTerminu, std::nullopt, std::nullopt, true);
     b.ukryta("GVID", QStringLiteral("Id"), "ID", E::Tekst);
     b.kol("GVIDFIRMY", QStringLiteral("Id Firmy"), "IDFIRMY", E::Tekst, 0);
     b.kol("GVIDIDZIALOWCA", QStringLiteral("Id Udziałowca"), "IDUDZIALOWCA", E::Tekst, 0);
@@ -113,6 +119,10 @@ TDefinicjaSiatki DefinicjaTablicy() {
     b.kol("GVUWAGI_F", QStringLiteral("Firma opis"), "UWAGI_F", E::Tekst, 50);
     b.kol("GVWLASCICIEL", QStringLiteral("Opiekun firmy"), "WLASCICIEL", E::Memo, 0).Szerokosc = 120;
     b.kol("GVBO_PRZENIESIONY", QStringLiteral("Bilans otwarcia"), "BO_PRZENIESIONY", E::PoleWyboru, 0);
+    // Made by the window from the row and the roster's days, not read by the board query.
+    b.kol("GVNAJBLIZSZY_TERMIN", QStringLiteral("Najbliższy termin"), "NAJBLIZSZY_TERMIN", E::Tekst,
+          SzerokoscTerminu)
+        .PolePodpowiedzi = PoleOpisuTerminow;
 
     b.pasmo(QStringLiteral("DOKUMENTY"), 456, kSzary, kSzary);
     b.kol("GVDOK_DOSTARCZONE", QStringLiteral("Status dokumentów"), "DOK_DOSTARCZONE", E::ListaObrazkow, 110).Pozycje =
@@ -260,6 +270,31 @@ TFormatySiatki FormatyTablicy() {
     f.Data = [](const QDate& data) { return q7::DataNaTekst(data); };
     f.DataCzas = [](const QDateTime& czas) { return q7::DataCzasNaTekst(czas); };
     return f;
+}
+
+TWierszeTablicy WierszeTablicy(const TZbiorWierszy& tablica, const std::vector<TStanTerminow>& stany,
+                               const TFiltrTablicy& filtr, const TTerminyTablicy& terminy) {
+    TWierszeTablicy wynik;
+    const TPolaZbioru pola(tablica);
+    const int polaTablicy = int(tablica.Kolumny.size());
+    wynik.Dane.Pola = tablica.Kolumny;
+    wynik.Dane.Pola << PoleNajblizszegoTerminu << PoleOpisuTerminow << PolePoTerminie << PoleTerminuWkrotce;
+    wynik.Dane.Wiersze.reserve(size_t(tablica.Wiersze.size()));
+    const int firma = pola.Kolumna(QStringLiteral("IDFIRMY")), udzialowiec = pola.Kolumna(QStringLiteral("IDUDZIALOWCA"));
+    const TStanTerminow brak;
+    for (int w = 0; w < tablica.Wiersze.size(); ++w) {
+        const TStanTerminow& stan = size_t(w) < stany.size() ? stany[size_t(w)] : brak;
+        if (!filtr.Pasuje(pola.Pole(w), stan, terminy.Nip(pola.Liczba(w, firma), pola.Liczba(w, udzialowiec))))
+            continue;
+        wynik.Podsumowanie.Dodaj(stan);
+        QVariantList wartosci;
+        wartosci.reserve(polaTablicy + 4);
+        for (const fb::Value& v : tablica.Wiersze[w]) wartosci.append(v.toVariant());
+        while (wartosci.size() < polaTablicy) wartosci.append(QVariant());
+        wartosci << stan.Tekst() << stan.Podpowiedz() << int(stan.PoTerminie) << int(stan.Wkrotce);
+        wynik.Dane.Wiersze.push_back(std::move(wartosci));
+    }
+    return wynik;
 }
 
 }  // namespace tavik

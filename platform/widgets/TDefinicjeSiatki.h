@@ -50,6 +50,8 @@ struct TKolumnaSiatki {
     bool DoDostosowania = true;
     int Szerokosc = 80;  // design width in pixels
     QList<TPozycjaListy> Pozycje;  // ListaObrazkow
+    // A field of the row whose text is the cell's tooltip; empty: the tooltip of the editor kind.
+    QString PolePodpowiedzi;
 };
 
 struct TPasmoSiatki {

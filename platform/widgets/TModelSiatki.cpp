@@ -203,8 +203,10 @@ QVariant TModelSiatki::data(const QModelIndex& indeks, int rola) const {
     case Qt::ToolTipRole: {
         // The whole text of texts that may not fit: memos with their line breaks.
         QString tekst;
-        const bool tekstowa = kolumny_[k].Edytor == TRodzajEdytora::Memo || kolumny_[k].Edytor == TRodzajEdytora::Tekst;
-        if (kolumny_[k].Edytor == TRodzajEdytora::Memo) tekst = Wartosc(w, k).toString();
+        const bool tekstowa = !kolumny_[k].PolePodpowiedzi.isEmpty() || kolumny_[k].Edytor == TRodzajEdytora::Memo ||
+                              kolumny_[k].Edytor == TRodzajEdytora::Tekst;
+        if (!kolumny_[k].PolePodpowiedzi.isEmpty()) tekst = Pole(w, kolumny_[k].PolePodpowiedzi).toString();
+        else if (kolumny_[k].Edytor == TRodzajEdytora::Memo) tekst = Wartosc(w, k).toString();
         else if (kolumny_[k].Edytor == TRodzajEdytora::Tekst) tekst = Tekst(w, k);
         const QString wiersza = podpowiedzWiersza_ ? podpowiedzWiersza_(TWiersz(*this, w)) : QString();
         if (!wiersza.isEmpty()) tekst = tekst.isEmpty() ? wiersza : wiersza + QLatin1Char('\n') + tekst;

@@ -58,6 +58,7 @@ void TUkladSiatki::Projektowy() {
     }
     sortKolumna_ = -1;
     sortMalejace_ = false;
+    spozaUkladu_.clear();
 }
 
 bool TUkladSiatki::WidocznePasmo(int pasmo) const {
@@ -206,8 +207,10 @@ bool TUkladSiatki::Wczytaj(const QByteArray& dane) {
 
     // Columns the layout does not know (or had in a band they may not sit in): in their own
     // band after the nearest column that precedes them by design and sits there now.
+    std::vector<int> spozaUkladu;
     for (int k = 0; k < ileKolumn; ++k) {
         if (jestKolumna[k]) continue;
+        spozaUkladu.push_back(k);
         const int b = kolumny[k].Pasmo;
         auto pasmo = std::find_if(pasma.begin(), pasma.end(),
                                   [&](const TPasmo& p) { return p.Definicja == b; });
@@ -237,6 +240,7 @@ bool TUkladSiatki::Wczytaj(const QByteArray& dane) {
     kolumny_ = std::move(kolumny);
     sortKolumna_ = sortKolumna;
     sortMalejace_ = sortMalejace;
+    spozaUkladu_ = std::move(spozaUkladu);
     return true;
 }
 

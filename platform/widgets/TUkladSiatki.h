@@ -66,6 +66,8 @@ public:
     // goes back to its own band; the visibility of columns not offered to the user never
     // changes. False, and nothing changes, for bytes that are not a stored layout.
     bool Wczytaj(const QByteArray& dane);
+    // The columns the last layout applied did not know (definition indices, ascending).
+    const std::vector<int>& KolumnySpozaUkladu() const { return spozaUkladu_; }
 
 private:
     struct TKolumna {
@@ -83,6 +85,7 @@ private:
     std::vector<TKolumna> kolumny_;
     int sortKolumna_ = -1;
     bool sortMalejace_ = false;
+    std::vector<int> spozaUkladu_;
 };
 
 }  // namespace tavik

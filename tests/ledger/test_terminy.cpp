@@ -6,6 +6,10 @@
 #include "tests/ledger/SrodowiskoLedgera.h"
 #include "hostsim/demo/SwietaPolskie.h"
 #include "ledger/UTerminy.h"
+#include "ledger/UTerminyTablicy.h"
+
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -207,6 +211,333 @@ TEST_F(Terminy, JdgTylkoJedynyWlascicielFirmyOsobyFizycznej) {
     EXPECT_FALSE(t.CzyJDG(ZKalendarzem, 14, 2024));
     EXPECT_FALSE(t.CzyJDG(BezKalendarza, 0, 2024));
     EXPECT_FALSE(t.CzyJDG(BezKalendarza, 11, 2023));
+}
+
+
+// --- the board's due dates ------------------------------------------------------------------------
+
+using tavik::TFiltrTablicy;
+using tavik::TPodsumowanieTerminow;
+using tavik::TStanTerminow;
+using tavik::TTerminyTablicy;
+using tavik::TWczytywanieKalendarzy;
+
+// The board fields of one row, by name; every field not given is null.
+struct WierszTablicy {
+    std::map<QString, fb::Value> pola;
+    tavik::TPoleTablicy pole() const {
+        return [this](const QString& n) {
+            const auto it = pola.find(n.toUpper());
+            return it == pola.end() ? fb::Value() : it->second;
+        };
+    }
+};
+
+// A row of company `firma` (its number is its id) on which every obligation applies and nothing
+// is paid, changed by `zmiany`.
+WierszTablicy wierszFirmy(int firma, std::initializer_list<std::pair<const char*, fb::Value>> zmiany = {}) {
+    WierszTablicy w;
+    w.pola = {{"IDFIRMY", firma},       {"IDUDZIALOWCA", 0},      {"NRFIRMY", firma},      {"ZUS_CZY_PLACI", 1},
+              {"PODATEK_PIT5W", 1},     {"PODATEK_CITW", 1},      {"PODATEK_PIT4RW", 1},   {"VAT_7W", 1},
+              {"CZY_ADMIN", 1}};
+    for (const auto& [k, v] : zmiany) w.pola[QString::fromLatin1(k).toUpper()] = v;
+    return w;
+}
+
+// Reads the calendars through the background reader, as the board does, and waits for them.
+void wczytajKalendarze(TTerminyTablicy& t, Srodowisko& s, const std::vector<int>& firmy, int rok,
+                       int* otwarcia = nullptr) {
+    TWczytywanieKalendarzy w(s.polaczenie.Baza.Uzytkownik, s.polaczenie.Baza.Haslo, nullptr);
+    std::vector<TWczytywanieKalendarzy::TZadanie> z;
+    for (int f : firmy) z.push_back({f, rok, s.sciezkaFirmy(f)});
+    w.Zlec(z);
+    w.Zlec(z);  // asked twice, read once
+    QElapsedTimer czas;
+    czas.start();
+    while (!w.Bezczynne() || czas.elapsed() < 1) {
+        for (auto& wynik : w.Odbierz()) {
+            EXPECT_TRUE(wynik.Blad.isEmpty()) << wynik.Blad.toStdString();
+            t.UstawKalendarz(wynik.Numer, wynik.Rok, wynik.Kalendarz);
+        }
+        ASSERT_LT(czas.elapsed(), 30000);
+        QThread::msleep(2);
+    }
+    if (otwarcia) *otwarcia = w.LiczbaOtwarc();
+}
+
+TEST_F(Terminy, TerminyTablicyTeSameCoWMailu) {
+    struct Dzien {
+        const char* opis;
+        int firma;
+        TObowiazek obowiazek;
+        int dzien;
+        int okres;
+        int miesiac;
+    };
+    const Dzien dni[] = {
+        {"monthly ZUS, December into January", BezKalendarza, TObowiazek::ZUS, 15, 0, 12},
+        {"Saturday to Monday", BezKalendarza, TObowiazek::Podatek, 15, 0, 5},
+        {"quarterly VAT", BezKalendarza, TObowiazek::VAT, 25, 1, 5},
+        {"quarterly CIT, fourth quarter", BezKalendarza, TObowiazek::CIT, 20, 1, 11},
+        {"holiday table, no master calendar", BezKalendarza, TObowiazek::VAT, 1, 0, 10},
+        {"two holidays in a row", BezKalendarza, TObowiazek::Prac, 25, 0, 11},
+        {"master calendar's own day off", ZKalendarzem, TObowiazek::VAT, 25, 1, 5},
+        {"master calendar works a listed holiday", ZKalendarzem, TObowiazek::ZUS, 15, 0, 7},
+        {"master calendar's holiday", ZKalendarzem, TObowiazek::Podatek, 1, 0, 3},
+        {"beyond the master calendar: holiday table", ZKalendarzem, TObowiazek::CIT, 1, 0, 12},
+    };
+    TTerminy mail(s.polaczenie);
+    TTerminyTablicy t;
+    wczytajKalendarze(t, s, {BezKalendarza, ZKalendarzem}, 2024);
+    for (const Dzien& d : dni) {
+        SCOPED_TRACE(d.opis);
+        ustawDzien(d.firma, d.obowiazek, d.dzien, d.okres);
+        t.WczytajRoster(s.glowna(), 2024);
+        const WierszTablicy w = wierszFirmy(d.firma);
+        const TStanTerminow stan = t.Stan(w.pole(), 2024, d.miesiac);
+        const TTermin oczekiwany = mail.DajTermin(d.obowiazek, d.firma, 0, d.miesiac, 2024);
+        ASSERT_FALSE(oczekiwany.Pusty());
+        EXPECT_EQ(stan[d.obowiazek].Termin.Data, oczekiwany.Data);
+        ustawDzien(d.firma, d.obowiazek, 0, 0);
+    }
+    // Before the calendar is read only weekends move a date: Easter Monday stays.
+    ustawDzien(BezKalendarza, TObowiazek::ZUS, 1, 0);
+    TTerminyTablicy bez;
+    bez.WczytajRoster(s.glowna(), 2024);
+    EXPECT_EQ(bez.Stan(wierszFirmy(BezKalendarza).pole(), 2024, 3)[TObowiazek::ZUS].Termin.Data, QDate(2024, 4, 1));
+    t.WczytajRoster(s.glowna(), 2024);
+    EXPECT_EQ(t.Stan(wierszFirmy(BezKalendarza).pole(), 2024, 3)[TObowiazek::ZUS].Termin.Data, QDate(2024, 4, 2));
+}
+
+TEST_F(Terminy, KalendarzeCzytaneRazNaFirmeIRokWTle) {
+    int otwarcia = 0;
+    TTerminyTablicy t;
+    wczytajKalendarze(t, s, {BezKalendarza, ZKalendarzem, BezKalendarza}, 2024, &otwarcia);
+    EXPECT_EQ(otwarcia, 2);
+    EXPECT_TRUE(t.MaKalendarz(BezKalendarza, 2024));
+    EXPECT_FALSE(t.MaKalendarz(BezKalendarza, 2025));
+    // Asked again after Zapomnij: read again; a company without a database gives an empty
+    // calendar with the engine's message, and the rest still comes.
+    TWczytywanieKalendarzy w(s.polaczenie.Baza.Uzytkownik, s.polaczenie.Baza.Haslo, nullptr);
+    w.Zlec({{ZKalendarzem, 2024, s.sciezkaFirmy(ZKalendarzem)}});
+    while (!w.Bezczynne()) {
+        if (!w.Odbierz().empty()) break;
+        QThread::msleep(2);
+    }
+    w.Zapomnij();
+    w.Zlec({{ZKalendarzem, 2024, s.sciezkaFirmy(ZKalendarzem)}, {9, 2024, s.sciezkaFirmy(9)}});
+    std::vector<TWczytywanieKalendarzy::TWynik> wyniki;
+    QElapsedTimer czas;
+    czas.start();
+    while (wyniki.size() < 2 && czas.elapsed() < 30000) {
+        for (auto& r : w.Odbierz()) wyniki.push_back(std::move(r));
+        QThread::msleep(2);
+    }
+    ASSERT_EQ(wyniki.size(), 2u);
+    EXPECT_EQ(w.LiczbaOtwarc(), 3);
+    for (const auto& r : wyniki) {
+        ASSERT_TRUE(r.Kalendarz);
+        EXPECT_EQ(r.Blad.isEmpty(), r.Numer == ZKalendarzem);
+    }
+    // A calendar that could not be read: weekends only, and the tooltip says so.
+    ustawDzien(BezKalendarza, TObowiazek::ZUS, 1, 0);
+    t.WczytajRoster(s.glowna(), 2024);
+    t.UstawKalendarz(BezKalendarza, 2024, nullptr);
+    const TStanTerminow stan = t.Stan(wierszFirmy(BezKalendarza).pole(), 2024, 3);
+    EXPECT_TRUE(stan.BezKalendarza);
+    EXPECT_EQ(stan[TObowiazek::ZUS].Termin.Data, QDate(2024, 4, 1));
+    EXPECT_TRUE(stan.Podpowiedz().endsWith(QStringLiteral("terminy przesunięte tylko o weekendy."))) << stan.Podpowiedz().toStdString();
+}
+
+TEST_F(Terminy, OtwarteZaplaconeINieDotyczace) {
+    // ZUS on the 15th, income tax and payroll tax on the 20th, CIT on the 25th, VAT on the 25th;
+    // April 2024 dates for March.
+    ustawDzien(BezKalendarza, TObowiazek::ZUS, 15, 0);
+    ustawDzien(BezKalendarza, TObowiazek::Podatek, 20, 0);
+    ustawDzien(BezKalendarza, TObowiazek::Prac, 20, 0);
+    ustawDzien(BezKalendarza, TObowiazek::CIT, 25, 0);
+    ustawDzien(BezKalendarza, TObowiazek::VAT, 25, 0);
+    TTerminyTablicy t;
+    t.Zegar = [] { return QDate(2024, 4, 1); };
+    t.WczytajRoster(s.glowna(), 2024);
+    struct Przypadek {
+        const char* opis;
+        std::initializer_list<std::pair<const char*, fb::Value>> zmiany;
+        QDate najblizszy;
+        bool otwarte;
+        QString skroty;  // what the tooltip's first line starts with
+    };
+    const Przypadek przypadki[] = {
+        {"nothing paid: ZUS first", {}, QDate(2024, 4, 15), true, "ZUS: 2024-04-15"},
+        {"ZUS paid: income and payroll tax", {{"ZUS_SUMA_ZAP", 1}}, QDate(2024, 4, 22), true, "PIT, PIT-4R: 2024-04-22"},
+        {"ZUS does not apply (ZUS_CZY_PLACI 0)", {{"ZUS_CZY_PLACI", 0}}, QDate(2024, 4, 22), true, "PIT, PIT-4R"},
+        {"ZUS_CZY_PLACI null still pays", {{"ZUS_CZY_PLACI", fb::Value()}}, QDate(2024, 4, 15), true, "ZUS"},
+        {"every obligation paid: no date",
+         {{"ZUS_SUMA_ZAP", 1}, {"PODATEK_PIT5_ZAP", 1}, {"PODATEK_PIT4R_ZAP", 1}, {"PODATEK_CIT_ZAP", 1}, {"VAT_7_ZAP", 1}},
+         QDate(), false, ""},
+        {"nothing applies: no date",
+         {{"ZUS_CZY_PLACI", 0}, {"PODATEK_PIT5W", 0}, {"PODATEK_CITW", fb::Value()}, {"PODATEK_PIT4RW", 2}, {"VAT_7W", 0}},
+         QDate(), false, ""},
+        {"PIT-5 paid but PIT-5L due: income tax open",
+         {{"ZUS_SUMA_ZAP", 1}, {"PODATEK_PIT4RW", 0}, {"PODATEK_PIT5_ZAP", 1}, {"PODATEK_PIT5LW", 1}},
+         QDate(2024, 4, 22), true, "PIT: 2024-04-22"},
+        {"a paid flag of a tax that is not filed does not count",
+         {{"ZUS_CZY_PLACI", 0}, {"PODATEK_PIT4RW", 0}, {"PODATEK_PIT5_ZAP", 1}, {"PODATEK_PIT28_ZAP", 0}},
+         QDate(2024, 4, 25), true, "CIT, VAT: 2024-04-25"},
+        {"VAT-7 not filed: its paid flag is greyed, VAT does not apply",
+         {{"ZUS_CZY_PLACI", 0}, {"PODATEK_PIT5W", 0}, {"PODATEK_PIT4RW", 0}, {"PODATEK_CITW", 0}, {"VAT_7W", 0},
+          {"VAT_UE_W", 1}},
+         QDate(), false, ""},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const WierszTablicy w = wierszFirmy(BezKalendarza, p.zmiany);
+        const TStanTerminow stan = t.Stan(w.pole(), 2024, 3);
+        EXPECT_EQ(stan.Najblizszy, p.najblizszy);
+        EXPECT_EQ(stan.Otwarte, p.otwarte);
+        if (p.skroty.isEmpty()) {
+            EXPECT_TRUE(stan.Podpowiedz().isEmpty()) << stan.Podpowiedz().toStdString();
+        } else {
+            EXPECT_TRUE(stan.Podpowiedz().startsWith(p.skroty)) << stan.Podpowiedz().toStdString();
+        }
+        EXPECT_EQ(stan.Tekst(), p.najblizszy.isNull() ? QString() : p.najblizszy.toString(Qt::ISODate));
+    }
+    // An open obligation without a day in the roster is open, with no date.
+    ustawDzien(BezKalendarza, TObowiazek::ZUS, 0, 0);
+    t.WczytajRoster(s.glowna(), 2024);
+    const TStanTerminow bezDnia =
+        t.Stan(wierszFirmy(BezKalendarza, {{"PODATEK_PIT5W", 0}, {"PODATEK_PIT4RW", 0}, {"PODATEK_CITW", 0}, {"VAT_7W", 0}}).pole(),
+               2024, 3);
+    EXPECT_TRUE(bezDnia.Otwarte);
+    EXPECT_TRUE(bezDnia.Najblizszy.isNull());
+    EXPECT_EQ(bezDnia.Podpowiedz(), QStringLiteral("ZUS: bez terminu w parametrach firmy"));
+}
+
+TEST_F(Terminy, PoTerminieIWCiaguTrzechDniRoboczych) {
+    // ZUS for March 2024 is due on Monday 2024-04-15 (no calendar); VAT for the second quarter
+    // of the company with a calendar on Friday 2024-07-26 (its 25th is a day off).
+    ustawDzien(BezKalendarza, TObowiazek::ZUS, 15, 0);
+    ustawDzien(ZKalendarzem, TObowiazek::VAT, 25, 1);
+    TTerminyTablicy t;
+    wczytajKalendarze(t, s, {BezKalendarza, ZKalendarzem}, 2024);
+    t.WczytajRoster(s.glowna(), 2024);
+    const WierszTablicy zus = wierszFirmy(BezKalendarza, {{"PODATEK_PIT5W", 0}, {"PODATEK_CITW", 0},
+                                                           {"PODATEK_PIT4RW", 0}, {"VAT_7W", 0}});
+    const WierszTablicy vat = wierszFirmy(ZKalendarzem, {{"ZUS_CZY_PLACI", 0}, {"PODATEK_PIT5W", 0},
+                                                          {"PODATEK_CITW", 0}, {"PODATEK_PIT4RW", 0}});
+    struct Przypadek {
+        const char* opis;
+        const WierszTablicy& wiersz;
+        int miesiac;
+        QDate dzis;
+        bool poTerminie, wkrotce;
+    };
+    const Przypadek przypadki[] = {
+        {"the day after: overdue", zus, 3, QDate(2024, 4, 16), true, false},
+        {"on the day: due, not overdue", zus, 3, QDate(2024, 4, 15), false, true},
+        {"Wednesday before: the third working day after", zus, 3, QDate(2024, 4, 10), false, true},
+        {"Tuesday before: four working days off", zus, 3, QDate(2024, 4, 9), false, false},
+        {"Friday before: Mon, Tue, Wed", zus, 3, QDate(2024, 4, 12), false, true},
+        {"weeks before", zus, 3, QDate(2024, 3, 20), false, false},
+        {"the company's day off is no working day", vat, 5, QDate(2024, 7, 22), false, true},
+        {"Friday before it: Mon, Tue, Wed", vat, 5, QDate(2024, 7, 19), false, false},
+        {"a month late", vat, 5, QDate(2024, 8, 26), true, false},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        t.Zegar = [&] { return p.dzis; };
+        const TStanTerminow stan = t.Stan(p.wiersz.pole(), 2024, p.miesiac);
+        ASSERT_FALSE(stan.Najblizszy.isNull());
+        EXPECT_EQ(stan.PoTerminie, p.poTerminie);
+        EXPECT_EQ(stan.Wkrotce, p.wkrotce);
+        for (TObowiazek o : tavik::WszystkieObowiazki) {
+            EXPECT_EQ(stan[o].PoTerminie, stan[o].Otwarte() && p.poTerminie);
+        }
+    }
+}
+
+TEST(FiltrTablicy, PojedynczoIRazemZPolskimSkladaniem) {
+    auto wiersz = [](const char* pelna, const char* skrot, const char* udzialowiec, int moja) {
+        WierszTablicy w;
+        w.pola = {{"NAZWAPELNA", QString::fromUtf8(pelna)},
+                  {"NAZWASKROCONA", QString::fromUtf8(skrot)},
+                  {"UDZIALOWIEC", QString::fromUtf8(udzialowiec)},
+                  {"CZY_ADMIN", moja}};
+        return w;
+    };
+    struct Wiersz {
+        WierszTablicy w;
+        bool otwarte, poTerminie;
+        QString nip;
+    };
+    const Wiersz wiersze[] = {
+        {wiersz("Piekarnia Łódź Sp. z o.o.", "PIEKARNIA", "", 1), true, true, "725-001-22-33"},
+        {wiersz("Usługi Budowlane", "BUDOWLANE", "Żółkiewska Ewa", 0), true, false, "5260250274"},
+        {wiersz("Kwiaciarnia", "KWIATY", "Nowak Jan", 1), false, false, ""},
+    };
+    struct Przypadek {
+        const char* opis;
+        TFiltrTablicy filtr;
+        std::vector<bool> pokazane;
+    };
+    const Przypadek przypadki[] = {
+        {"no filter", {}, {true, true, true}},
+        {"mine", {true, false, false, {}}, {true, false, true}},
+        {"open", {false, true, false, {}}, {true, true, false}},
+        {"overdue", {false, false, true, {}}, {true, false, false}},
+        {"\"lodz\" finds \"Łódź\"", {false, false, false, "lodz"}, {true, false, false}},
+        {"\"ŁÓDŹ\" too", {false, false, false, QStringLiteral("ŁÓDŹ")}, {true, false, false}},
+        {"the shareholder, folded", {false, false, false, "zolkiew"}, {false, true, false}},
+        {"the short name", {false, false, false, " kwiaty "}, {false, false, true}},
+        {"the tax id with dashes", {false, false, false, "526-025"}, {false, true, false}},
+        {"the tax id without them", {false, false, false, "7250012233"}, {true, false, false}},
+        {"nothing matches", {false, false, false, "xyz"}, {false, false, false}},
+        {"mine and open", {true, true, false, {}}, {true, false, false}},
+        {"open and a name", {false, true, false, "us"}, {false, true, false}},
+        {"mine, overdue and a name not overdue", {true, false, true, "kwiac"}, {false, false, false}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        for (size_t i = 0; i < std::size(wiersze); ++i) {
+            TStanTerminow stan;
+            stan.Otwarte = wiersze[i].otwarte;
+            stan.PoTerminie = wiersze[i].poTerminie;
+            EXPECT_EQ(p.filtr.Pasuje(wiersze[i].w.pole(), stan, wiersze[i].nip), p.pokazane[i]) << i;
+        }
+        // Kept as it was chosen.
+        EXPECT_EQ(TFiltrTablicy::Wczytaj(p.filtr.Zapisz()), p.filtr);
+    }
+    const TFiltrTablicy zSrednikiem{false, true, false, QStringLiteral("a;b;c")};
+    EXPECT_EQ(TFiltrTablicy::Wczytaj(zSrednikiem.Zapisz()), zSrednikiem);
+    EXPECT_EQ(TFiltrTablicy::Wczytaj(QString()), TFiltrTablicy());
+    EXPECT_EQ(TFiltrTablicy::Wczytaj(QStringLiteral("śmieci")), TFiltrTablicy());
+}
+
+TEST_F(Terminy, PodsumowanieNaMalejTablicy) {
+    for (TObowiazek o : tavik::WszystkieObowiazki) ustawDzien(BezKalendarza, o, 20, 0);
+    TTerminyTablicy t;
+    t.Zegar = [] { return QDate(2024, 4, 23); };  // the 20th of April (moved to the 22nd) has passed
+    t.WczytajRoster(s.glowna(), 2024);
+    TPodsumowanieTerminow p;
+    // Everything applies and nothing is paid; all paid; only ZUS and VAT, VAT paid; CIT only
+    // and not yet due (May).
+    p.Dodaj(t.Stan(wierszFirmy(BezKalendarza).pole(), 2024, 3));
+    p.Dodaj(t.Stan(wierszFirmy(BezKalendarza, {{"ZUS_SUMA_ZAP", 1}, {"PODATEK_PIT5_ZAP", 1}, {"PODATEK_CIT_ZAP", 1},
+                                              {"PODATEK_PIT4R_ZAP", 1}, {"VAT_7_ZAP", 1}})
+                       .pole(),
+                   2024, 3));
+    p.Dodaj(t.Stan(wierszFirmy(BezKalendarza, {{"PODATEK_PIT5W", 0}, {"PODATEK_CITW", 0}, {"PODATEK_PIT4RW", 0},
+                                              {"VAT_7_ZAP", 1}})
+                       .pole(),
+                   2024, 3));
+    p.Dodaj(t.Stan(wierszFirmy(BezKalendarza, {{"ZUS_CZY_PLACI", 0}, {"PODATEK_PIT5W", 0}, {"PODATEK_PIT4RW", 0},
+                                              {"VAT_7W", 0}})
+                       .pole(),
+                   2024, 4));
+    EXPECT_EQ(p.Wiersze, 4);
+    EXPECT_EQ(p.Tekst(), QStringLiteral("ZUS 1/3 (2 po terminie) · VAT 2/3 (1 po terminie) · PIT 1/2 (1 po terminie) · "
+                                        "CIT 1/3 (1 po terminie) · PIT-4R 1/2 (1 po terminie)"));
+    EXPECT_TRUE(p.Html().contains(QStringLiteral("<span style=\"color:#ff0000;\">(2 po terminie)</span>")));
 }
 
 }  // namespace

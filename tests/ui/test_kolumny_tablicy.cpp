@@ -211,7 +211,9 @@ const QStringList PolaTablicy = {
     "CIT_OKRES", "CIT_AKCEPT", "PODATEK_STALY_CIT", "PODATEK_STALY_CIT_KWOTA", "VAT_9M", "VAT_9M_W", "VAT_9M_UPO",
     "VAT_9M_UPO_DATA", "VAT_7_ZWROT", "VAT_7_PRZEN", "ZUS_PFRON", "ZUS_PFRON_KWOTA", "VAT_INTRASTAT",
     "ZUS_SUMA_KWOTA", "ZUS_SUMA_ZAP", "VAT_7_KWOTA", "VAT_8_KWOTA", "VAT_8_W", "ZUS_CZY_PLACI", "VAT_7_ZAP",
-    "ZUS_WYROWNANIE", "WYNAGRODZENIA", "ID_UZYTKOWNIKA", "WLASCICIEL"};
+    "ZUS_WYROWNANIE", "WYNAGRODZENIA", "ID_UZYTKOWNIKA", "WLASCICIEL",
+    // made by the window for the due-date column
+    "NAJBLIZSZY_TERMIN"};
 
 TEST(KolumnyTablicy, DefinicjaZgodnaZZapytaniemISzerokosciamiPasm) {
     const TDefinicjaSiatki d = DefinicjaTablicy();
@@ -240,7 +242,7 @@ TEST(KolumnyTablicy, DefinicjaZgodnaZZapytaniemISzerokosciamiPasm) {
     }
     EXPECT_EQ(pasma, (QStringList{"FIRMA", "DOKUMENTY", "PIT FIRMOWY", "CIT", "JPK VAT", "WYNAGRODZENIA", "ZUS",
                                   "PIT PRACOWNICY", "INFO"}));
-    EXPECT_EQ(d.Kolumny.size(), 129);
+    EXPECT_EQ(d.Kolumny.size(), 130);
 }
 
 TEST(KolumnyTablicy, TekstyKomorekTablicy) {

@@ -9,6 +9,10 @@
 #include "hostsim/schema/SchematHosta.h"
 #include "platform/widgets/TSiatka.h"
 #include "ledger/UInfoFirmy.h"
+#include "ledger/UTerminy.h"
+#include "ledger/UTerminyTablicy.h"
+#include "ui/uKoloryTablicy.h"
+#include "ui/uKolumnyTablicy.h"
 #include "ui/UMainWindowFrm.h"
 #include "tests/ui/SrodowiskoEdycji.h"
 #include "ui/UFrmRaportRoczny.h"
@@ -31,6 +35,10 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -732,5 +740,252 @@ TEST_F(OknoGlowne, ReportChartAndRegisterOpenTheirWindows) {
     EXPECT_TRUE(pytania_.skrypt.komunikaty().isEmpty()) << pytania_.skrypt.komunikaty().join("|").toStdString();
     okno.close();
 }
+
+// --- due dates, filters and summary on the board --------------------------------------------------
+
+// Waits until the window has read the calendars of its board in the background and shown them.
+void czekajNaKalendarze(TMainWindowFrm& okno) {
+    QElapsedTimer t;
+    t.start();
+    while (!okno.KalendarzeWczytane() && t.elapsed() < 30000) QApplication::processEvents();
+    // The pick-up is queued to the window, and shown once no command runs.
+    for (int i = 0; i < 50; ++i) QApplication::processEvents();
+    ASSERT_TRUE(okno.KalendarzeWczytane());
+}
+
+// The fields of a row of the board's query.
+TPoleTablicy poleWiersza(const TZbiorWierszy& t, int w) {
+    return [&t, w](const QString& pole) { return t.Wartosc(w, pole); };
+}
+
+// The board of February 2025 on 21 March 2025: the taxes due on the 20th have passed, VAT on
+// the 25th is within three working days.
+const QDate DzienPoTerminie(2025, 3, 21);
+
+TEST_F(OknoGlowne, NajblizszyTerminTenSamCoWMailuZKoloremIPodpowiedzia) {
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    okno.UstawDzis(DzienPoTerminie);
+    pokaz(okno);
+    czekajNaKalendarze(okno);
+    TSiatka& siatka = *okno.Siatka();
+    ASSERT_GT(siatka.IleWierszy(), 2);
+    EXPECT_TRUE(siatka.KolumnaWidoczna(KolumnaNajblizszegoTerminu));
+    EXPECT_EQ(siatka.PasmoKolumny(KolumnaNajblizszegoTerminu), "FIRMA");
+    EXPECT_EQ(siatka.Definicja().Kolumny[siatka.IndeksKolumny(KolumnaNajblizszegoTerminu)].Naglowek, "Najbliższy termin");
+
+    // The dates as the e-mail computes them, on a connection of the test's own.
+    auto mail = polaczenie();
+    ASSERT_TRUE(mail->Polacz());
+    TTerminy terminy(*mail);
+    const TZbiorWierszy& t = okno.InfoFirmy()->Tablica();
+    const int kolumna = siatka.IndeksKolumny(KolumnaNajblizszegoTerminu);
+    int poTerminie = 0, wkrotce = 0;
+    TKoloryTablicy kolory;
+    for (int w = 0; w < t.Wiersze.size(); ++w) {
+        const TPoleTablicy pole = poleWiersza(t, w);
+        QDate oczekiwany;
+        for (TObowiazek o : WszystkieObowiazki) {
+            if (!StanObowiazku(o, pole).Otwarte()) continue;
+            const QDate d = terminy.DajTermin(o, int(pole("IDFIRMY").toInt()), int(pole("IDUDZIALOWCA").toInt()), 2, 2025).Data;
+            if (!d.isNull() && (oczekiwany.isNull() || d < oczekiwany)) oczekiwany = d;
+        }
+        const TStanTerminow* stan = okno.StanTerminow(w);
+        ASSERT_TRUE(stan);
+        EXPECT_EQ(stan->Najblizszy, oczekiwany) << w;
+        const int wiersz = siatka.Model().ZnajdzWiersz("ID", t.Wartosc(w, "ID").toVariant());
+        ASSERT_GE(wiersz, 0);
+        EXPECT_EQ(siatka.Model().Tekst(wiersz, kolumna), oczekiwany.isNull() ? QString() : oczekiwany.toString(Qt::ISODate));
+        const QString podpowiedz = siatka.Model().data(siatka.Model().index(wiersz, kolumna), Qt::ToolTipRole).toString();
+        EXPECT_EQ(podpowiedz, stan->Podpowiedz());
+        const TStylKomorki styl = kolory.Styl(TModelSiatki::TWiersz(siatka.Model(), wiersz), KolumnaNajblizszegoTerminu, false);
+        EXPECT_EQ(styl.Tekst == std::optional<QColor>(TKoloryTablicy::PoTerminie), stan->PoTerminie) << w;
+        EXPECT_EQ(styl.Pogrubiona, stan->Wkrotce) << w;
+        poTerminie += stan->PoTerminie;
+        wkrotce += stan->Wkrotce;
+    }
+    EXPECT_GT(poTerminie, 0) << "the demo's unpaid taxes of the 20th";
+    // Sorted by its text, the dates come in order.
+    siatka.Sortuj(KolumnaNajblizszegoTerminu, false);
+    for (int w = 1; w < siatka.IleWierszy(); ++w) EXPECT_LE(siatka.Model().Tekst(w - 1, kolumna), siatka.Model().Tekst(w, kolumna));
+    okno.close();
+}
+
+TEST_F(OknoGlowne, FiltryZawezajaPlanszeIPodsumowanieAOdswiezenieZaznaczonychDzialaNaPokazanych) {
+    auto baza = glowna();
+    const int idFirmy = int(fb::scalar(*baza, "select min(IDFIRMY) from P7341_ZLD_DANE where ROK = 2025 and MIESIAC = 2").toInt());
+    fb::exec(*baza, "update AD_FIRMS set FULLNAME = 'Piekarnia Łódź', SHORTNAME = 'ŁÓDŹ' where ID = :ID", {{"ID", idFirmy}});
+    // Another company has paid everything: neither open nor overdue.
+    fb::exec(*baza,
+             "update P7341_ZLD_DANE set ZUS_SUMA_ZAP = 1, PODATEK_PIT5_ZAP = 1, PODATEK_PIT5L_ZAP = 1, "
+             "PODATEK_PIT28_ZAP = 1, PODATEK_PIT4R_ZAP = 1, PODATEK_PIT8R_ZAP = 1, PODATEK_CIT_ZAP = 1, VAT_7_ZAP = 1 "
+             "where ROK = 2025 and MIESIAC = 2 and IDFIRMY = (select max(IDFIRMY) from P7341_ZLD_DANE where ROK = 2025 "
+             "and MIESIAC = 2)");
+    baza->commitRetaining();
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    okno.UstawDzis(DzienPoTerminie);
+    pokaz(okno);
+    czekajNaKalendarze(okno);
+    TSiatka& siatka = *okno.Siatka();
+    const TZbiorWierszy& t = okno.InfoFirmy()->Tablica();
+    const int wszystkie = int(t.Wiersze.size());
+    ASSERT_EQ(siatka.IleWierszy(), wszystkie);
+    auto policz = [&](const std::function<bool(int)>& warunek) {
+        int n = 0;
+        TPodsumowanieTerminow podsumowanie;
+        for (int w = 0; w < wszystkie; ++w)
+            if (warunek(w)) {
+                ++n;
+                podsumowanie.Dodaj(*okno.StanTerminow(w));
+            }
+        return std::pair{n, podsumowanie};
+    };
+    auto sprawdz = [&](const char* opis, const std::function<bool(int)>& warunek) {
+        SCOPED_TRACE(opis);
+        const auto [n, podsumowanie] = policz(warunek);
+        EXPECT_EQ(siatka.IleWierszy(), n);
+        EXPECT_TRUE(okno.PodsumowanieTablicy()->text().startsWith(podsumowanie.Html())) << okno.PodsumowanieTablicy()->text().toStdString();
+        return n;
+    };
+    sprawdz("no filter", [](int) { return true; });
+    okno.FiltrPoTerminie()->setChecked(true);
+    const int poTerminie = sprawdz("overdue", [&](int w) { return okno.StanTerminow(w)->PoTerminie; });
+    EXPECT_GT(poTerminie, 0);
+    EXPECT_LT(poTerminie, wszystkie);
+    EXPECT_TRUE(okno.PodsumowanieTablicy()->text().contains(QStringLiteral("z %1 wierszy").arg(wszystkie)));
+    okno.FiltrPoTerminie()->setChecked(false);
+    okno.FiltrOtwarte()->setChecked(true);
+    EXPECT_LT(sprawdz("open", [&](int w) { return okno.StanTerminow(w)->Otwarte; }), wszystkie);
+    okno.FiltrOtwarte()->setChecked(false);
+    okno.FiltrTekstu()->setText("lodz");
+    const int lodz = sprawdz("\"lodz\" finds \"Łódź\"", [&](int w) { return t.Wartosc(w, "IDFIRMY").toInt() == idFirmy; });
+    ASSERT_GT(lodz, 0);
+    okno.FiltrPoTerminie()->setChecked(true);
+    sprawdz("\"lodz\" and overdue", [&](int w) {
+        return t.Wartosc(w, "IDFIRMY").toInt() == idFirmy && okno.StanTerminow(w)->PoTerminie;
+    });
+    okno.FiltrPoTerminie()->setChecked(false);
+    EXPECT_EQ(okno.Filtr(), (TFiltrTablicy{false, false, false, "lodz"}));
+
+    // The refresh of the selected rows: all of those shown, none of the others.
+    fb::exec(*baza, "update P7341_ZLD_DANE set DATA_AKTUALIZACJI = '2000-01-01' where ROK = 2025 and MIESIAC = 2");
+    baza->commitRetaining();
+    QList<int> wszystkiePokazane;
+    for (int w = 0; w < siatka.IleWierszy(); ++w) wszystkiePokazane << w;
+    siatka.ZaznaczWiersze(wszystkiePokazane);
+    okno.AktualizujZaznaczone();
+    EXPECT_EQ(siatka.IleWierszy(), lodz) << "the filter stays after the refresh";
+    baza->commitRetaining();
+    fb::Query q(*baza);
+    q.prepare("select IDFIRMY, DATA_AKTUALIZACJI from P7341_ZLD_DANE where ROK = 2025 and MIESIAC = 2");
+    q.execute();
+    int odswiezone = 0;
+    while (q.next()) {
+        const bool stare = q.field(1).toDateTime().date() == QDate(2000, 1, 1);
+        EXPECT_EQ(stare, q.field(0).toInt() != idFirmy) << q.field(0).toInt();
+        odswiezone += !stare;
+    }
+    EXPECT_EQ(odswiezone, lodz);
+
+    // The export writes what is shown.
+    const QString plik = katalog_.path() + QStringLiteral("/tablica.xlsx");
+    pytania_.skrypt.plikiDoZapisu << plik;
+    okno.EksportujDoExcela();
+    ASSERT_TRUE(QFile::exists(plik));
+    okno.close();
+}
+
+TEST_F(OknoGlowne, FiltrPrzetrwaPonownyStart) {
+    {
+        auto p = polaczenie();
+        TMainWindowFrm okno(*p, nullptr);
+        okno.UstawDzis(DzienPoTerminie);
+        pokaz(okno);
+        okno.FiltrOtwarte()->setChecked(true);
+        okno.FiltrMoje()->setChecked(true);
+        okno.FiltrTekstu()->setText(QStringLiteral("Ż;óЖ"));
+        okno.close();
+    }
+    {
+        auto p = polaczenie();
+        TMainWindowFrm okno(*p, nullptr);
+        okno.UstawDzis(DzienPoTerminie);
+        pokaz(okno);
+        EXPECT_TRUE(okno.FiltrOtwarte()->isChecked());
+        EXPECT_TRUE(okno.FiltrMoje()->isChecked());
+        EXPECT_FALSE(okno.FiltrPoTerminie()->isChecked());
+        EXPECT_EQ(okno.FiltrTekstu()->text(), QStringLiteral("Ż;óЖ"));
+        EXPECT_EQ(okno.Filtr(), (TFiltrTablicy{true, true, false, QStringLiteral("Ż;óЖ")}));
+        EXPECT_EQ(okno.Siatka()->IleWierszy(), 0) << "no company's name holds it";
+        okno.FiltrTekstu()->clear();
+        EXPECT_GT(okno.Siatka()->IleWierszy(), 0);
+        okno.close();
+    }
+    auto b = glowna();
+    TParametry par(*b);
+    EXPECT_EQ(par.CzytajTekst(-1, "FILTR_TABLICY1", "?"), "1;1;0;");
+}
+
+// Removes the column from every band of a stored layout.
+QByteArray bezKolumny(const QByteArray& uklad, const QString& kolumna) {
+    std::function<QJsonValue(const QJsonValue&)> usun = [&](const QJsonValue& v) -> QJsonValue {
+        if (v.isArray()) {
+            QJsonArray a;
+            for (const QJsonValue& e : v.toArray())
+                if (!(e.isObject() && e.toObject().value("nazwa").toString() == kolumna)) a.append(usun(e));
+            return a;
+        }
+        if (v.isObject()) {
+            QJsonObject o = v.toObject();
+            for (auto it = o.begin(); it != o.end(); ++it) *it = usun(*it);
+            return o;
+        }
+        return v;
+    };
+    const QJsonDocument d = QJsonDocument::fromJson(uklad);
+    return QJsonDocument(usun(d.object()).toObject()).toJson();
+}
+
+TEST_F(OknoGlowne, ZapisanyUkladBezKolumnyTerminuPokazujeJaNaKoncuPasma) {
+    QByteArray uklad;
+    {
+        auto p = polaczenie();
+        TMainWindowFrm okno(*p, nullptr);
+        okno.UstawDzis(DzienDemo);
+        pokaz(okno);
+        // A layout of the board before the column: "Nr Firmy" moved to the end of its band.
+        okno.Siatka()->PrzesunKolumne("GVNRFIRMY", "FIRMA", int(okno.Siatka()->KolumnyPasma("FIRMA").size()) - 1);
+        okno.Siatka()->UstawSzerokoscKolumny("GVEMAIL", 111);
+        uklad = bezKolumny(okno.Siatka()->ZapiszUklad(), KolumnaNajblizszegoTerminu);
+        ASSERT_FALSE(uklad.contains(KolumnaNajblizszegoTerminu.toUtf8()));
+        okno.UstawPominZapisUkladu(true);
+        okno.close();
+    }
+    {
+        auto b = glowna();
+        TParametry par(*b);
+        par.ZapiszStrumien(-1, "GridMain1", uklad);
+    }
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    okno.UstawDzis(DzienDemo);
+    pokaz(okno);
+    const QStringList firma = okno.Siatka()->KolumnyPasma("FIRMA");
+    EXPECT_EQ(firma.last(), KolumnaNajblizszegoTerminu);
+    EXPECT_EQ(firma[firma.size() - 2], "GVNRFIRMY");
+    EXPECT_TRUE(okno.Siatka()->KolumnaWidoczna(KolumnaNajblizszegoTerminu));
+    EXPECT_EQ(okno.Siatka()->SzerokoscKolumny("GVEMAIL"), 111);
+    // Stored with it, it stays where the user puts it.
+    okno.Siatka()->PrzesunKolumne(KolumnaNajblizszegoTerminu, "FIRMA", 0);
+    okno.close();
+    auto p2 = polaczenie();
+    TMainWindowFrm znowu(*p2, nullptr);
+    znowu.UstawDzis(DzienDemo);
+    pokaz(znowu);
+    EXPECT_EQ(znowu.Siatka()->KolumnyPasma("FIRMA").first(), KolumnaNajblizszegoTerminu);
+    znowu.close();
+}
+
 
 }  // namespace

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -299,6 +300,34 @@ TEST_F(TablicaNaZywo, WierszUsunietyZnikaANowySiePojawia) {
     // Looking again finds nothing new.
     ASSERT_TRUE(okno_->SprawdzZmiany());
     EXPECT_EQ(siatka().IleWierszy(), n);
+}
+
+// What a look brings is part of the board's rows: under "Tylko otwarte" a row another user has
+// just marked paid leaves the grid with the summary following, and with the filter off again it
+// comes back as it is now (not as it was when the board was opened).
+TEST_F(TablicaNaZywo, ZmianaZPodgladuPrzechodziPrzezFiltrIPodsumowanie) {
+    const TZbiorWierszy& t = okno_->InfoFirmy()->Tablica();
+    int id = -1;
+    for (int w = 0; w < t.Wiersze.size() && id < 0; ++w)
+        if (okno_->StanTerminow(w) && okno_->StanTerminow(w)->Otwarte) id = int(t.Wartosc(w, "ID").toInt());
+    ASSERT_GE(id, 0) << "the demo month has a row with something to pay";
+    okno_->FiltrOtwarte()->setChecked(true);
+    const int otwarte = siatka().IleWierszy();
+    ASSERT_GE(siatka().Model().ZnajdzWiersz(QStringLiteral("ID"), id), 0);
+    const QString podsumowaniePrzed = okno_->PodsumowanieTablicy()->text();
+
+    drugi_->wykonaj("update P7341_ZLD_DANE set ZUS_SUMA_ZAP = 1, PODATEK_PIT5_ZAP = 1, PODATEK_PIT5L_ZAP = 1, "
+                    "PODATEK_PIT28_ZAP = 1, PODATEK_PIT4R_ZAP = 1, PODATEK_PIT8R_ZAP = 1, PODATEK_CIT_ZAP = 1, "
+                    "VAT_7_ZAP = 1, UWAGI = 'zapłacone', LOG_DATA_ZM = current_timestamp where ID = :ID",
+                    {{"ID", id}});
+    ASSERT_TRUE(okno_->SprawdzZmiany());
+    EXPECT_EQ(siatka().IleWierszy(), otwarte - 1);
+    EXPECT_LT(siatka().Model().ZnajdzWiersz(QStringLiteral("ID"), id), 0);
+    EXPECT_NE(okno_->PodsumowanieTablicy()->text(), podsumowaniePrzed);
+
+    okno_->FiltrOtwarte()->setChecked(false);
+    EXPECT_EQ(pole(id, QStringLiteral("UWAGI")).toString(), QStringLiteral("zapłacone"));
+    EXPECT_TRUE(okno_->PodsumowanieTablicy()->text().indexOf(QStringLiteral("filtr:")) < 0);
 }
 
 // No look while a refresh runs or a modal window is open: the board keeps what it shows until

@@ -1,0 +1,460 @@
+#include "ledger/UTerminyTablicy.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tavik {
+
+namespace {
+
+// A flag is set only when it is exactly 1.
+bool jeden(const fb::Value& v) { return !v.isNull() && v.toInt() == 1; }
+int liczba(const fb::Value& v) { return v.isNull() ? 0 : int(v.toInt()); }
+
+// The income-tax and payroll-tax obligations are each a group of taxes: the obligation applies
+// when one of them is filed, and is paid when every one filed is paid.
+struct TPodatek {
+    QString flaga;    // "W" field: the tax applies
+    QString zaplata;  // "_ZAP" field
+};
+const TPodatek PodatkiDochodowe[] = {{QStringLiteral("PODATEK_PIT5W"), QStringLiteral("PODATEK_PIT5_ZAP")},
+                                     {QStringLiteral("PODATEK_PIT5LW"), QStringLiteral("PODATEK_PIT5L_ZAP")},
+                                     {QStringLiteral("PODATEK_PIT28W"), QStringLiteral("PODATEK_PIT28_ZAP")}};
+const TPodatek PodatkiPracownicze[] = {{QStringLiteral("PODATEK_PIT4RW"), QStringLiteral("PODATEK_PIT4R_ZAP")},
+                                       {QStringLiteral("PODATEK_PIT8RW"), QStringLiteral("PODATEK_PIT8R_ZAP")}};
+
+template <size_t N>
+TStanObowiazku grupa(const TPodatek (&podatki)[N], const TPoleTablicy& pole) {
+    TStanObowiazku s;
+    bool wszystkie = true;
+    for (const TPodatek& p : podatki) {
+        if (!jeden(pole(p.flaga))) continue;
+        s.Dotyczy = true;
+        if (!jeden(pole(p.zaplata))) wszystkie = false;
+    }
+    s.Zaplacone = s.Dotyczy && wszystkie;
+    return s;
+}
+
+// The order of the summary: what the office pays most often first.
+constexpr TObowiazek KolejnoscPodsumowania[] = {TObowiazek::ZUS, TObowiazek::VAT, TObowiazek::Podatek,
+                                                TObowiazek::CIT, TObowiazek::Prac};
+
+// "yyyy-mm-dd" (for every row of a board: without a format to parse).
+QString dataTekst(const QDate& d) {
+    if (!d.isValid()) return QString();
+    char bufor[16];
+    std::snprintf(bufor, sizeof bufor, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    return QString::fromLatin1(bufor);
+}
+
+}  // namespace
+
+TPolaZbioru::TPolaZbioru(const TZbiorWierszy& zbior) : zbior_(zbior) {
+    // As given and in upper case: the names asked for are mostly written as the query gives them,
+    // which spares a case conversion per look-up (the states run for every row of a board).
+    for (int k = 0; k < zbior.Kolumny.size(); ++k) {
+        kolumny_.insert(zbior.Kolumny[k].toUpper(), k);
+        kolumny_.insert(zbior.Kolumny[k], k);
+    }
+}
+
+int TPolaZbioru::Kolumna(const QString& nazwa) const {
+    const auto it = kolumny_.constFind(nazwa);
+    return it != kolumny_.constEnd() ? *it : kolumny_.value(nazwa.toUpper(), -1);
+}
+
+TPoleTablicy TPolaZbioru::Pole(int wiersz) const {
+    return [this, wiersz](const QString& pole) -> fb::Value {
+        const int k = Kolumna(pole);
+        if (k < 0 || wiersz < 0 || wiersz >= zbior_.Wiersze.size()) return fb::Value();
+        const QList<fb::Value>& w = zbior_.Wiersze[wiersz];
+        return k < w.size() ? w[k] : fb::Value();
+    };
+}
+
+int TPolaZbioru::Liczba(int wiersz, int kolumna) const {
+    if (kolumna < 0 || wiersz < 0 || wiersz >= zbior_.Wiersze.size()) return 0;
+    const QList<fb::Value>& w = zbior_.Wiersze[wiersz];
+    return kolumna < w.size() ? liczba(w[kolumna]) : 0;
+}
+
+TStanObowiazku StanObowiazku(TObowiazek obowiazek, const TPoleTablicy& pole) {
+    TStanObowiazku s;
+    switch (obowiazek) {
+    case TObowiazek::ZUS: {
+        // The ZUS cells are painted over only when ZUS_CZY_PLACI is 0 (null: a roster row made
+        // before the column existed, which pays).
+        const fb::Value placi = pole(QStringLiteral("ZUS_CZY_PLACI"));
+        s.Dotyczy = placi.isNull() || placi.toInt() != 0;
+        s.Zaplacone = s.Dotyczy && jeden(pole(QStringLiteral("ZUS_SUMA_ZAP")));
+        return s;
+    }
+    case TObowiazek::Podatek:
+        return grupa(PodatkiDochodowe, pole);
+    case TObowiazek::CIT:
+        s.Dotyczy = jeden(pole(QStringLiteral("PODATEK_CITW")));
+        s.Zaplacone = s.Dotyczy && jeden(pole(QStringLiteral("PODATEK_CIT_ZAP")));
+        return s;
+    case TObowiazek::Prac:
+        return grupa(PodatkiPracownicze, pole);
+    case TObowiazek::VAT:
+        // The VAT payment flag is the VAT-7 one, painted over unless VAT-7 is filed.
+        s.Dotyczy = jeden(pole(QStringLiteral("VAT_7W")));
+        s.Zaplacone = s.Dotyczy && jeden(pole(QStringLiteral("VAT_7_ZAP")));
+        return s;
+    }
+    return s;
+}
+
+QString TStanTerminow::Tekst() const { return Najblizszy.isNull() ? QString() : dataTekst(Najblizszy); }
+
+QString TStanTerminow::Podpowiedz() const {
+    if (!Otwarte) return QString();
+    // The open obligations grouped by date, the earliest first; those without a day last. Made
+    // for every row of a board: five entries sorted in place, no containers.
+    std::array<std::pair<QDate, TObowiazek>, 5> otwarte;
+    size_t ile = 0;
+    for (TObowiazek o : WszystkieObowiazki)
+        if ((*this)[o].Otwarte()) otwarte[ile++] = {(*this)[o].Termin.Data, o};
+    std::stable_sort(otwarte.begin(), otwarte.begin() + ile, [](const auto& a, const auto& b) {
+        return !a.first.isNull() && (b.first.isNull() || a.first < b.first);
+    });
+    QString tekst;
+    bool poTerminie = false;
+    for (size_t i = 0; i < ile; ++i) {
+        const QDate& data = otwarte[i].first;
+        const bool nowaData = i == 0 || otwarte[i - 1].first != data;
+        if (nowaData) poTerminie = false;
+        poTerminie = poTerminie || (*this)[otwarte[i].second].PoTerminie;
+        if (nowaData && i > 0) tekst += QLatin1Char('\n');
+        if (!nowaData) tekst += QLatin1String(", ");
+        tekst += QLatin1String(OpisObowiazku(otwarte[i].second).Skrot);
+        const bool ostatni = i + 1 == ile || otwarte[i + 1].first != data;
+        if (!ostatni) continue;
+        if (data.isNull()) {
+            tekst += QLatin1String(": bez terminu w parametrach firmy");
+            continue;
+        }
+        tekst += QLatin1String(": ") + dataTekst(data);
+        if (poTerminie) tekst += QLatin1String(" (po terminie)");
+        else if (data == Najblizszy && Wkrotce) tekst += QStringLiteral(" (w ciągu 3 dni roboczych)");
+    }
+    if (BezKalendarza)
+        tekst += QStringLiteral("\nNie udało się odczytać kalendarza firmy: terminy przesunięte tylko o weekendy.");
+    return tekst;
+}
+
+// --- roster and calendars ------------------------------------------------------------------------
+
+void TTerminyTablicy::WczytajRoster(fb::Database& glowna, int rok) {
+    QStringList kolumny;
+    for (TObowiazek o : WszystkieObowiazki) {
+        const TOpisObowiazku& opis = OpisObowiazku(o);
+        kolumny << QStringLiteral("f.") + QLatin1String(opis.KolumnaDnia)
+                << QStringLiteral("f.") + QLatin1String(opis.KolumnaOkresu);
+    }
+    fb::Query q(glowna);
+    q.prepare(QStringLiteral("select f.IDFIRMY, f.IDUDZIALOWCA, a.TAXID, ud.NIP, %1 from P7341_ZLD_FIRMY f "
+                             "left join AD_FIRMS a on a.ID = f.IDFIRMY "
+                             "left join Q7_UDZIALOWCY ud on ud.ID = f.IDUDZIALOWCA "
+                             "where f.ROK = :ROK order by f.ID")
+                  .arg(kolumny.join(QStringLiteral(", "))));
+    q.bind(QStringLiteral("ROK"), rok);
+    q.execute();
+    std::map<std::pair<int, int>, TDni> roster;
+    while (q.next()) {
+        const std::pair<int, int> klucz{liczba(q.field(0)), liczba(q.field(1))};
+        if (roster.count(klucz)) continue;  // the first row found, as the e-mail reads it
+        TDni d;
+        QStringList nip;
+        for (int i : {2, 3})
+            if (!q.field(i).isNull() && !q.field(i).toString().trimmed().isEmpty()) nip << q.field(i).toString().trimmed();
+        d.Nip = nip.join(QLatin1Char(' '));
+        for (size_t i = 0; i < 5; ++i) {
+            d.Dzien[i] = q.field(int(4 + 2 * i));
+            d.Okres[i] = q.field(int(5 + 2 * i));
+        }
+        roster.emplace(klucz, std::move(d));
+    }
+    roster_ = std::move(roster);
+    rokRostera_ = rok;
+}
+
+void TTerminyTablicy::UstawDni(int rok, int idFirmy, int idUdzialowca, const std::array<fb::Value, 5>& dni,
+                               const std::array<fb::Value, 5>& okresy, const QString& nip) {
+    if (rok != rokRostera_) roster_.clear();
+    rokRostera_ = rok;
+    roster_[{idFirmy, idUdzialowca}] = TDni{dni, okresy, nip};
+}
+
+std::vector<TStanTerminow> TTerminyTablicy::Stany(const TZbiorWierszy& tablica, int rok, int miesiac) const {
+    const TPolaZbioru pola(tablica);
+    std::vector<TStanTerminow> stany;
+    stany.reserve(size_t(tablica.Wiersze.size()));
+    for (int w = 0; w < tablica.Wiersze.size(); ++w) stany.push_back(Stan(pola.Pole(w), rok, miesiac));
+    return stany;
+}
+
+QString TTerminyTablicy::Nip(int idFirmy, int idUdzialowca) const {
+    const auto it = roster_.find({idFirmy, idUdzialowca});
+    return it == roster_.end() ? QString() : it->second.Nip;
+}
+
+void TTerminyTablicy::UstawKalendarz(int numer, int rok, std::shared_ptr<const TKalendarzFirmy> kalendarz) {
+    kalendarze_[{numer, rok}] = std::move(kalendarz);
+    trzeci_ = {};  // a new calendar may come at a freed one's address
+}
+
+bool TTerminyTablicy::MaKalendarz(int numer, int rok) const { return kalendarze_.count({numer, rok}) > 0; }
+
+TStanTerminow TTerminyTablicy::Stan(const TPoleTablicy& pole, int rok, int miesiac) const {
+    TStanTerminow stan;
+    static const TKalendarzFirmy bezKalendarza;
+    const TKalendarzFirmy* kalendarz = &bezKalendarza;
+    const auto k = kalendarze_.find({liczba(pole(QStringLiteral("NRFIRMY"))), rok});
+    if (k != kalendarze_.end() && k->second) kalendarz = k->second.get();
+    stan.BezKalendarza = k != kalendarze_.end() && !k->second;
+    const TDni* dni = nullptr;
+    if (rok == rokRostera_) {
+        const auto r = roster_.find({liczba(pole(QStringLiteral("IDFIRMY"))), liczba(pole(QStringLiteral("IDUDZIALOWCA")))});
+        if (r != roster_.end()) dni = &r->second;
+    }
+    const QDate dzis = Dzis();
+    for (TObowiazek o : WszystkieObowiazki) {
+        TStanObowiazku s = StanObowiazku(o, pole);
+        if (s.Otwarte()) {
+            stan.Otwarte = true;
+            if (dni) {
+                const size_t i = size_t(o);
+                s.Termin = ObliczTermin(dni->Dzien[i], dni->Okres[i], miesiac, rok,
+                                        [&](const QDate& d) { return kalendarz->NastepnyDzienRoboczy(d); });
+            }
+            if (!s.Termin.Pusty()) {
+                s.PoTerminie = s.Termin.Data < dzis;
+                if (stan.Najblizszy.isNull() || s.Termin.Data < stan.Najblizszy) stan.Najblizszy = s.Termin.Data;
+            }
+        }
+        stan.Obowiazki[size_t(o)] = s;
+    }
+    if (!stan.Najblizszy.isNull()) {
+        stan.PoTerminie = stan.Najblizszy < dzis;
+        if (!stan.PoTerminie) {
+            // The third working day after today, by the company's calendar where it reaches;
+            // the same for every row of the company.
+            const TKalendarzFirmy& wedlug = kalendarz->Obejmuje(dzis) ? *kalendarz : bezKalendarza;
+            if (trzeci_.dzis != dzis || trzeci_.kalendarz != &wedlug) {
+                QDate d = dzis;
+                for (int i = 0; i < 3; ++i) d = wedlug.NastepnyDzienRoboczy(d.addDays(1));
+                trzeci_ = {dzis, &wedlug, d};
+            }
+            stan.Wkrotce = stan.Najblizszy <= trzeci_.data;
+        }
+    }
+    return stan;
+}
+
+// --- filters and summary -------------------------------------------------------------------------
+
+QString ZlozPolski(const QString& tekst) {
+    QString wynik = tekst.toLower();
+    for (QChar& z : wynik) {
+        switch (z.unicode()) {
+        case 0x0105: z = QLatin1Char('a'); break;  // ą
+        case 0x0107: z = QLatin1Char('c'); break;  // ć
+        case 0x0119: z = QLatin1Char('e'); break;  // ę
+        case 0x0142: z = QLatin1Char('l'); break;  // ł
+        case 0x0144: z = QLatin1Char('n'); break;  // ń
+        case 0x00F3: z = QLatin1Char('o'); break;  // ó
+        case 0x015B: z = QLatin1Char('s'); break;  // ś
+        case 0x017A:                               // ź
+        case 0x017C: z = QLatin1Char('z'); break;  // ż
+        default: break;
+        }
+    }
+    return wynik;
+}
+
+namespace {
+// The digits of a tax id as typed ("123-456-78-90" and "1234567890" are the same number).
+QString cyfry(const QString& tekst) {
+    QString w;
+    for (QChar z : tekst)
+        if (z.isDigit()) w += z;
+    return w;
+}
+}  // namespace
+
+bool TFiltrTablicy::Pasuje(const TPoleTablicy& pole, const TStanTerminow& stan, const QString& nip) const {
+    if (TylkoMoje && !jeden(pole(QStringLiteral("CZY_ADMIN")))) return false;
+    if (TylkoOtwarte && !stan.Otwarte) return false;
+    if (TylkoPoTerminie && !stan.PoTerminie) return false;
+    const QString szukany = ZlozPolski(Tekst.trimmed());
+    if (szukany.isEmpty()) return true;
+    for (const char* p : {"NazwaPelna", "NazwaSkrocona", "Udzialowiec"}) {
+        const fb::Value v = pole(QLatin1String(p));
+        if (!v.isNull() && ZlozPolski(v.toString()).contains(szukany)) return true;
+    }
+    if (ZlozPolski(nip).contains(szukany)) return true;
+    // A tax id typed with or without its dashes and blanks.
+    const QString c = cyfry(szukany);
+    bool tylkoNumer = !c.isEmpty();
+    for (QChar z : szukany)
+        if (!z.isDigit() && z != QLatin1Char('-') && z != QLatin1Char(' ')) tylkoNumer = false;
+    return tylkoNumer && cyfry(nip).contains(c);
+}
+
+QString TFiltrTablicy::Zapisz() const {
+    auto b = [](bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); };
+    return b(TylkoMoje) + QLatin1Char(';') + b(TylkoOtwarte) + QLatin1Char(';') + b(TylkoPoTerminie) +
+           QLatin1Char(';') + Tekst;
+}
+
+TFiltrTablicy TFiltrTablicy::Wczytaj(const QString& zapisany) {
+    TFiltrTablicy f;
+    const QStringList czesci = zapisany.split(QLatin1Char(';'));
+    if (czesci.size() < 4) return f;  // nothing stored, or not in this form: no filter
+    f.TylkoMoje = czesci[0] == QLatin1String("1");
+    f.TylkoOtwarte = czesci[1] == QLatin1String("1");
+    f.TylkoPoTerminie = czesci[2] == QLatin1String("1");
+    // The text may itself hold semicolons: everything after the third.
+    f.Tekst = zapisany.section(QLatin1Char(';'), 3);
+    return f;
+}
+
+void TPodsumowanieTerminow::Dodaj(const TStanTerminow& stan) {
+    ++Wiersze;
+    for (TObowiazek o : WszystkieObowiazki) {
+        const TStanObowiazku& s = stan[o];
+        if (!s.Dotyczy) continue;
+        const size_t i = size_t(o);
+        ++Dotyczy[i];
+        if (s.Zaplacone) ++Zrobione[i];
+        if (s.PoTerminie) ++PoTerminie[i];
+    }
+}
+
+QString TPodsumowanieTerminow::Html() const {
+    QStringList czesci;
+    for (TObowiazek o : KolejnoscPodsumowania) {
+        const size_t i = size_t(o);
+        QString c = QStringLiteral("<b>%1</b> %2/%3")
+                        .arg(QString::fromUtf8(OpisObowiazku(o).Skrot))
+                        .arg(Zrobione[i])
+                        .arg(Dotyczy[i]);
+        if (PoTerminie[i] > 0)
+            c += QStringLiteral(" <span style=\"color:#ff0000;\">(%1 po terminie)</span>").arg(PoTerminie[i]);
+        czesci << c;
+    }
+    return (Wiersze == 1 ? QStringLiteral("Zapłacone z wymaganych w 1 pokazanym wierszu: ")
+                         : QStringLiteral("Zapłacone z wymaganych w %1 pokazanych wierszach: ").arg(Wiersze)) +
+           czesci.join(QStringLiteral(" &middot; "));
+}
+
+QString TPodsumowanieTerminow::Tekst() const {
+    QStringList czesci;
+    for (TObowiazek o : KolejnoscPodsumowania) {
+        const size_t i = size_t(o);
+        QString c = QStringLiteral("%1 %2/%3").arg(QString::fromUtf8(OpisObowiazku(o).Skrot)).arg(Zrobione[i]).arg(Dotyczy[i]);
+        if (PoTerminie[i] > 0) c += QStringLiteral(" (%1 po terminie)").arg(PoTerminie[i]);
+        czesci << c;
+    }
+    return czesci.join(QStringLiteral(" · "));
+}
+
+// --- calendars in the background -----------------------------------------------------------------
+
+TWczytywanieKalendarzy::TWczytywanieKalendarzy(QString uzytkownik, QString haslo, std::function<void()> gotowe)
+    : uzytkownik_(std::move(uzytkownik)), haslo_(std::move(haslo)), gotowe_(std::move(gotowe)) {
+    watek_ = std::thread([this] { praca(); });
+}
+
+TWczytywanieKalendarzy::~TWczytywanieKalendarzy() {
+    {
+        std::lock_guard<std::mutex> l(m_);
+        koniec_ = true;
+        kolejka_.clear();
+    }
+    cv_.notify_all();
+    watek_.join();
+}
+
+void TWczytywanieKalendarzy::Zlec(const std::vector<TZadanie>& zadania) {
+    {
+        std::lock_guard<std::mutex> l(m_);
+        for (const TZadanie& z : zadania) {
+            const std::pair<int, int> klucz{z.Numer, z.Rok};
+            if (std::find(zlecone_.begin(), zlecone_.end(), klucz) != zlecone_.end()) continue;
+            zlecone_.push_back(klucz);
+            kolejka_.emplace_back(z, pokolenie_);
+        }
+    }
+    cv_.notify_all();
+}
+
+void TWczytywanieKalendarzy::Zapomnij() {
+    std::lock_guard<std::mutex> l(m_);
+    ++pokolenie_;
+    kolejka_.clear();
+    wyniki_.clear();
+    zlecone_.clear();
+}
+
+std::vector<TWczytywanieKalendarzy::TWynik> TWczytywanieKalendarzy::Odbierz() {
+    std::lock_guard<std::mutex> l(m_);
+    return std::exchange(wyniki_, {});
+}
+
+bool TWczytywanieKalendarzy::Bezczynne() const {
+    std::lock_guard<std::mutex> l(m_);
+    return kolejka_.empty() && !pracuje_ && wyniki_.empty();
+}
+
+int TWczytywanieKalendarzy::LiczbaOtwarc() const {
+    std::lock_guard<std::mutex> l(m_);
+    return otwarcia_;
+}
+
+void TWczytywanieKalendarzy::praca() {
+    for (;;) {
+        TZadanie z;
+        int pokolenie = 0;
+        {
+            std::unique_lock<std::mutex> l(m_);
+            cv_.wait(l, [this] { return koniec_ || !kolejka_.empty(); });
+            if (koniec_) return;
+            std::tie(z, pokolenie) = kolejka_.front();
+            kolejka_.pop_front();
+            pracuje_ = true;
+            ++otwarcia_;
+        }
+        // This thread touches nothing but its own attachment.
+        TWynik w{z.Numer, z.Rok, nullptr, {}};
+        try {
+            fb::Database baza;
+            baza.setName(z.Baza);
+            baza.setUser(uzytkownik_);
+            baza.setPassword(haslo_);
+            baza.connect();
+            w.Kalendarz = std::make_shared<const TKalendarzFirmy>(TKalendarzFirmy::WczytajRok(baza, z.Rok));
+        } catch (const fb::Error& e) {
+            w.Blad = e.message();
+        } catch (const std::exception& e) {
+            w.Blad = QString::fromUtf8(e.what());
+        }
+        if (!w.Kalendarz) w.Kalendarz = std::make_shared<const TKalendarzFirmy>();
+        bool zglos = false;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            pracuje_ = false;
+            // Asked for before a Zapomnij: read again if asked for again, not handed out.
+            if (pokolenie == pokolenie_ && !koniec_) {
+                wyniki_.push_back(std::move(w));
+                zglos = true;
+            }
+        }
+        if (zglos && gotowe_) gotowe_();
+    }
+}
+
+}  // namespace tavik

@@ -1,0 +1,209 @@
+// What the board shows of due dates: for every board row, which of its five payment obligations
+// apply and are still open, the due date of each (the roster's day moved to a working day by the
+// company's calendar, through ObliczTermin as the e-mail does), the earliest open one, whether it
+// has passed or falls within the next three working days; the filters over the rows and the
+// summary of what is done.
+//
+// The board opens without touching a company database: the roster's days are read with one query
+// of the main database, and the companies' calendars come from TWczytywanieKalendarzy, which reads
+// them on a thread of its own, each company once per year, after the board is shown. Until a
+// company's calendar is there its dates are moved past weekends only.
+#pragma once
+
+#include "ledger/UInfoFirmy.h"
+#include "ledger/UTerminy.h"
+#include "platform/fb/fb.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace tavik {
+
+// A field of a board row by name (letter case as the board query gives it; unknown: null).
+using TPoleTablicy = std::function<fb::Value(const QString&)>;
+
+// The fields of the rows of a query by name (letter case ignored), each name found once.
+class TPolaZbioru {
+public:
+    explicit TPolaZbioru(const TZbiorWierszy& zbior);
+    // The fields of row `wiersz`; the set must outlive what this returns.
+    TPoleTablicy Pole(int wiersz) const;
+    int Kolumna(const QString& nazwa) const;  // -1: none
+    // A whole number of a field, 0 for null or an unknown field.
+    int Liczba(int wiersz, int kolumna) const;
+
+private:
+    const TZbiorWierszy& zbior_;
+    QHash<QString, int> kolumny_;  // upper case
+};
+
+// One obligation of one board row.
+struct TStanObowiazku {
+    bool Dotyczy = false;     // not painted over on the board (the same rules as the colouring)
+    bool Zaplacone = false;   // every paid flag of what applies is 1
+    bool PoTerminie = false;  // open and its due date has passed
+    TTermin Termin;
+    bool Otwarte() const { return Dotyczy && !Zaplacone; }
+};
+
+struct TStanTerminow {
+    std::array<TStanObowiazku, 5> Obowiazki;  // in the order of TObowiazek
+    QDate Najblizszy;        // the earliest due date of the open obligations; null: none
+    bool PoTerminie = false; // it has passed (so at least one obligation is overdue)
+    bool Wkrotce = false;    // not passed, and on or before the third working day after today
+    bool Otwarte = false;    // at least one obligation is open (with a due date or not)
+    // The company's calendar could not be read: the dates are moved past weekends only.
+    bool BezKalendarza = false;
+
+    const TStanObowiazku& operator[](TObowiazek o) const { return Obowiazki[size_t(o)]; }
+    // "yyyy-mm-dd" of Najblizszy, or empty.
+    QString Tekst() const;
+    // The open obligations with their dates, the earliest first ("ZUS, VAT: 2025-04-15 (po terminie)").
+    QString Podpowiedz() const;
+};
+
+// Whether an obligation applies to the row and whether it is paid, from the row's board fields.
+TStanObowiazku StanObowiazku(TObowiazek obowiazek, const TPoleTablicy& pole);
+
+class TTerminyTablicy {
+public:
+    // The clock: today's date. Empty: the system's.
+    std::function<QDate()> Zegar;
+    QDate Dzis() const { return Zegar ? Zegar() : QDate::currentDate(); }
+
+    // Reads the days and periods of payment of every roster row of the year and the tax ids of
+    // the companies and shareholders (one query).
+    void WczytajRoster(fb::Database& glowna, int rok);
+    // The tax ids of the row's company and shareholder, blank-separated.
+    QString Nip(int idFirmy, int idUdzialowca) const;
+
+    // The calendar of company number `numer` for the due dates of year `rok`; null: it could not
+    // be read (the dates are moved past weekends only, and the rows say so).
+    void UstawKalendarz(int numer, int rok, std::shared_ptr<const TKalendarzFirmy> kalendarz);
+    bool MaKalendarz(int numer, int rok) const;
+    void ZapomnijKalendarze() {
+        kalendarze_.clear();
+        trzeci_ = {};
+    }
+
+    // The due-date state of one board row of month `miesiac` of `rok` (the roster read for that
+    // year); its fields IDFIRMY, IDUDZIALOWCA and NRFIRMY find the roster row and the calendar.
+    TStanTerminow Stan(const TPoleTablicy& pole, int rok, int miesiac) const;
+    // The states of every row of the board's query.
+    std::vector<TStanTerminow> Stany(const TZbiorWierszy& tablica, int rok, int miesiac) const;
+
+    // The days and periods of one roster row as WczytajRoster reads them (in TObowiazek order),
+    // for boards made without a database (measurements).
+    void UstawDni(int rok, int idFirmy, int idUdzialowca, const std::array<fb::Value, 5>& dni,
+                  const std::array<fb::Value, 5>& okresy, const QString& nip = QString());
+
+private:
+    struct TDni {
+        std::array<fb::Value, 5> Dzien, Okres;
+        QString Nip;
+    };
+    int rokRostera_ = 0;
+    std::map<std::pair<int, int>, TDni> roster_;  // (company, shareholder): the first row found
+    std::map<std::pair<int, int>, std::shared_ptr<const TKalendarzFirmy>> kalendarze_;  // (number, year)
+    // The third working day after today by the calendar last asked about (rows come by company).
+    struct TTrzeci {
+        QDate dzis;
+        const TKalendarzFirmy* kalendarz = nullptr;
+        QDate data;
+    };
+    mutable TTrzeci trzeci_;
+};
+
+// Folds a text for searching as a Polish reader compares: letter case and the diacritics of the
+// Polish letters (ą ć ę ł ń ó ś ź ż) ignored, so "lodz" matches "Łódź".
+QString ZlozPolski(const QString& tekst);
+
+// The filters above the board.
+struct TFiltrTablicy {
+    bool TylkoMoje = false;        // rows the user is caretaker of (CZY_ADMIN 1)
+    bool TylkoOtwarte = false;     // rows with an open obligation
+    bool TylkoPoTerminie = false;  // rows with an overdue obligation
+    QString Tekst;                 // in the full or short name, the shareholder or a tax id
+
+    bool Pasuje(const TPoleTablicy& pole, const TStanTerminow& stan, const QString& nip) const;
+    // As kept in the settings store: "1;0;0;" and the text.
+    QString Zapisz() const;
+    static TFiltrTablicy Wczytaj(const QString& zapisany);
+    bool operator==(const TFiltrTablicy&) const = default;
+};
+
+// Done out of applicable, per obligation, among the rows shown.
+struct TPodsumowanieTerminow {
+    std::array<int, 5> Zrobione{}, Dotyczy{}, PoTerminie{};
+    int Wiersze = 0;
+
+    void Dodaj(const TStanTerminow& stan);
+    // One line of rich text, overdue counts in red: "ZUS 31/40 · VAT 28/35 (2 po terminie) · ...".
+    QString Html() const;
+    // The same as plain text.
+    QString Tekst() const;
+};
+
+// Reads company calendars on a thread of its own: one attachment per company and year asked for,
+// closed right after. `gotowe` runs on that thread after each calendar (the owner queues the
+// pick-up to its own thread); results are taken with Odbierz.
+class TWczytywanieKalendarzy {
+public:
+    struct TZadanie {
+        int Numer = 0;
+        int Rok = 0;
+        QString Baza;  // connection string of the company database
+    };
+    struct TWynik {
+        int Numer = 0;
+        int Rok = 0;
+        std::shared_ptr<const TKalendarzFirmy> Kalendarz;  // an empty one when it could not be read
+        QString Blad;                                      // the engine's message then
+    };
+
+    TWczytywanieKalendarzy(QString uzytkownik, QString haslo, std::function<void()> gotowe);
+    ~TWczytywanieKalendarzy();  // stops after the calendar being read and waits for the thread
+    TWczytywanieKalendarzy(const TWczytywanieKalendarzy&) = delete;
+    TWczytywanieKalendarzy& operator=(const TWczytywanieKalendarzy&) = delete;
+
+    // Queues calendars (those already queued or read since the last Zapomnij are left out).
+    void Zlec(const std::vector<TZadanie>& zadania);
+    // Drops what is queued and what was read: the next Zlec reads anew.
+    void Zapomnij();
+    // The calendars read since the last call.
+    std::vector<TWynik> Odbierz();
+    // Nothing queued, nothing being read and nothing left to pick up.
+    bool Bezczynne() const;
+    int LiczbaOtwarc() const;
+
+private:
+    void praca();
+
+    const QString uzytkownik_, haslo_;
+    const std::function<void()> gotowe_;
+    mutable std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::pair<TZadanie, int>> kolejka_;  // with the generation it was asked in
+    std::vector<TWynik> wyniki_;
+    std::vector<std::pair<int, int>> zlecone_;  // (number, year) since the last Zapomnij
+    int pokolenie_ = 0;
+    bool pracuje_ = false;
+    bool koniec_ = false;
+    int otwarcia_ = 0;
+    std::thread watek_;
+};
+
+}  // namespace tavik

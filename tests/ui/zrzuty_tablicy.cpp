@@ -1,0 +1,101 @@
+// tablica_zrzuty DEMO_DIR OUT_DIR
+// Opens the main window on a demo host installation made by brevik-demo, on the board of the
+// demo's refreshed month as it stands on the 21st of the month after (the taxes of the 20th are
+// overdue, VAT on the 25th is due within three working days), and saves as PNG files in OUT_DIR:
+// the board with its due-date column and summary, the board narrowed to overdue rows, the board
+// narrowed by a company name typed without Polish letters, and the tooltip of an overdue row.
+// The demo's stored layout and filter are left as they were.
+#include "tests/ui/ZrzutyDemo.h"
+#include "ledger/UInfoFirmy.h"
+#include "ledger/UTerminyTablicy.h"
+#include "platform/widgets/TSiatka.h"
+#include "ui/UMainWindowFrm.h"
+#include "ui/uGeometriaOkna.h"
+#include "ui/uKolumnyTablicy.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolTip>
+
+using namespace tavik;
+
+namespace {
+
+void czekaj(const std::function<bool()>& warunek) {
+    QElapsedTimer t;
+    t.start();
+    while (!warunek() && t.elapsed() < 60000) QApplication::processEvents();
+    for (int i = 0; i < 50; ++i) QApplication::processEvents();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    zrzuty::TDemo d;
+    if (const int blad = zrzuty::Przygotuj(argc, argv, "tablica_zrzuty", d, out)) return blad;
+    // The window at its design size, whatever the offscreen screen is.
+    TEkranyZastepcze ekrany{{QRect(0, 0, 1920, 1080)}};
+    TMainWindowFrm okno(d.polaczenie, nullptr);
+    const QDate nastepny = QDate(d.Rok(), d.Miesiac(), 1).addMonths(1);
+    okno.UstawDzis(QDate(nastepny.year(), nastepny.month(), 21));
+    okno.show();
+    czekaj([&] { return okno.Polaczono() || !okno.isVisible(); });
+    if (!okno.Polaczono()) {
+        out << "Okno nie połączyło się z bazą demonstracyjną." << Qt::endl;
+        return 1;
+    }
+    czekaj([&] { return okno.KalendarzeWczytane(); });
+    okno.UstawPominZapisUkladu(true);
+    const TFiltrTablicy zapisany = okno.Filtr();
+    okno.FiltrMoje()->setChecked(false);
+    okno.FiltrOtwarte()->setChecked(false);
+    okno.FiltrPoTerminie()->setChecked(false);
+    okno.FiltrTekstu()->clear();
+    bool ok = zrzuty::Zapisz(okno, d.folder + "/tablica-terminy.png", out);
+
+    okno.FiltrPoTerminie()->setChecked(true);
+    ok &= zrzuty::Zapisz(okno, d.folder + "/tablica-po-terminie.png", out);
+    // The tooltip of the first overdue row, drawn as the grid shows it.
+    TSiatka& siatka = *okno.Siatka();
+    const int kolumna = siatka.IndeksKolumny(KolumnaNajblizszegoTerminu);
+    if (siatka.IleWierszy() > 0) {
+        QLabel podpowiedz;
+        podpowiedz.setWindowFlags(Qt::ToolTip);
+        podpowiedz.setPalette(QToolTip::palette());
+        podpowiedz.setFont(QToolTip::font());
+        podpowiedz.setMargin(4);
+        podpowiedz.setFrameStyle(QFrame::Box | QFrame::Plain);
+        podpowiedz.setText(siatka.Model().data(siatka.Model().index(0, kolumna), Qt::ToolTipRole).toString());
+        podpowiedz.adjustSize();
+        podpowiedz.show();
+        ok &= zrzuty::Zapisz(podpowiedz, d.folder + "/tablica-podpowiedz.png", out);
+        out << "Podpowiedź: " << podpowiedz.text().replace('\n', " | ") << Qt::endl;
+    }
+    okno.FiltrPoTerminie()->setChecked(false);
+
+    // A company's name typed in lower case without its Polish letters.
+    QString szukany;
+    for (int w = 0; w < siatka.IleWierszy() && szukany.isEmpty(); ++w) {
+        const QString nazwa = siatka.Wartosc(w, QStringLiteral("NazwaPelna")).toString();
+        for (const QString& slowo : nazwa.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (szukany.isEmpty() && ZlozPolski(slowo) != slowo.toLower()) szukany = ZlozPolski(slowo);
+    }
+    if (szukany.isEmpty() && siatka.IleWierszy() > 0)
+        szukany = ZlozPolski(siatka.Wartosc(0, QStringLiteral("NazwaPelna")).toString()).left(6);
+    okno.FiltrTekstu()->setText(szukany);
+    out << "Szukany tekst: " << szukany << Qt::endl;
+    ok &= zrzuty::Zapisz(okno, d.folder + "/tablica-szukaj.png", out);
+    out << "Podsumowanie: " << okno.PodsumowanieTablicy()->text() << Qt::endl;
+
+    okno.FiltrMoje()->setChecked(zapisany.TylkoMoje);
+    okno.FiltrOtwarte()->setChecked(zapisany.TylkoOtwarte);
+    okno.FiltrPoTerminie()->setChecked(zapisany.TylkoPoTerminie);
+    okno.FiltrTekstu()->setText(zapisany.Tekst);
+    okno.close();
+    return ok ? 0 : 1;
+}
