@@ -95,6 +95,11 @@ public:
     bool Obejmuje(const QDate& data) const;
     // The same answer as TTerminy::NastepnyDzienRoboczy for any date Obejmuje accepts.
     QDate NastepnyDzienRoboczy(const QDate& data) const;
+    // The due date of a roster day and period for month `miesiac` of `rok` (ObliczTermin with
+    // this calendar); a calendar read by WczytajRok(rok) answers every month of that year.
+    TTermin Termin(const fb::Value& dzien, const fb::Value& okres, int miesiac, int rok) const {
+        return ObliczTermin(dzien, okres, miesiac, rok, [this](const QDate& d) { return NastepnyDzienRoboczy(d); });
+    }
 
     QDate Od() const { return od_; }
     QDate Do() const { return do_; }

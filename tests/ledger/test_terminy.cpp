@@ -125,8 +125,7 @@ TEST_F(Terminy, DzienRoboczyWedlugKalendarzaLubSwiat) {
 
         // The calendar read once for the year gives the same date.
         const TKalendarzFirmy k = TKalendarzFirmy::WczytajRok(s.firma(p.firma), 2024);
-        const TTermin z = tavik::ObliczTermin(p.dzien, p.okres, p.miesiac, 2024,
-                                              [&](const QDate& d) { return k.NastepnyDzienRoboczy(d); });
+        const TTermin z = k.Termin(p.dzien, p.okres, p.miesiac, 2024);
         EXPECT_EQ(z.Data, p.oczekiwany);
         if (!z.Bazowa.isNull()) {
             EXPECT_TRUE(k.Obejmuje(z.Bazowa));

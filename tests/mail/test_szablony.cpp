@@ -36,10 +36,11 @@ struct Szablon {
 
 const Szablon SZABLONY[] = {
     {"Wiadomosc.Rtf", {"{WIADOMOSC}", "{ODBIORCA_NAZWA}"}},
-    {"ZUS.Rtf", {"{TABELA_ZUS_TERMIN}", "{KONTO_ZUS}", "{TERMIN_ZUS}", "{MIESIAC_SLOWO}", "{ZUS_WAKACJE_SKLADKOWE}"}},
-    {"Podatek.Rtf", {"{TABELA_PODATEK_TERMIN}", "{KONTO_PODATKI}", "{TERMIN_PODATEK}", "{PODATEK_SUMA}"}},
+    // The amounts and due dates travel in the tables, which leave out what does not apply.
+    {"ZUS.Rtf", {"{TABELA_ZUS_TERMIN}", "{MIESIAC_NR}", "{ZUS_WAKACJE_SKLADKOWE}"}},
+    {"Podatek.Rtf", {"{TABELA_PODATEK_TERMIN}", "{MIESIAC_NR}"}},
     {"Podatek_VAT.rtf", {"{TABELA_VAT_TERMIN}", "{TABELA_VAT_DO_ZWROTU}", "{TABELA_VAT_DO_PRZENIESIENIA}",
-                         "{KONTO_PODATKI}", "{TERMIN_VAT}"}},
+                         "{MIESIAC_NR}"}},
 };
 
 QByteArray Czytaj(const QString& sciezka) {
@@ -83,7 +84,10 @@ TEST_P(DomyslnySzablon, FormatowanyJakPrawdziwyList) {
             kolor |= !f.format.kolor.CzyAutomatyczny();
         }
     }
-    EXPECT_TRUE(pogrubienie && kolor && punktor);
+    EXPECT_TRUE(pogrubienie && kolor);
+    // The page writes a bulleted paragraph as a bare <LI>, whose marker a mail reader puts in the
+    // body's margin or drops: the letters use sentences instead.
+    EXPECT_FALSE(punktor);
     if (Plik() != u"Wiadomosc.Rtf"_qs) {
         EXPECT_TRUE(srodek) << "a centred heading";
     }
@@ -103,6 +107,9 @@ TEST_P(DomyslnySzablon, ZmienneZostajaCaleWHtml) {
     EXPECT_EQ(html.count(u'{'), wHtml.size());
     const QSet<QString> obecne(wHtml.begin(), wHtml.end());
     for (const QString& z : GetParam().wymagane) EXPECT_TRUE(obecne.contains(z)) << z.toStdString();
+    // Month names are nominative and capitalised: they cannot stand inside a Polish sentence.
+    for (const char* z : {"{MIESIAC_SLOWO}", "{NASTEPNY_MIESIAC_SLOWO}", "{POPRZEDNI_MIESIAC_SLOWO}"})
+        EXPECT_FALSE(obecne.contains(QString::fromLatin1(z))) << z;
     // The sender block with the logo.
     for (const char* z : {"{NADAWCA_LOGO}", "{NADAWCA_NAZWA}", "{NADAWCA_OS_ODPOWIEDZIALANA}", "{NADAWCA_TELEFON}",
                           "{NADAWCA_MAIL}", "{DATA}"})

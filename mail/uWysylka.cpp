@@ -1,0 +1,609 @@
+#include "mail/uWysylka.h"
+
+#include "db/Uparametry.h"
+#include "db/uPolaczenie.h"
+#include "host/stale/uStale.h"
+#include "ledger/UInfoFirmy.h"
+#include "mail/uRichEditToHtml.h"
+
+#include <stdexcept>
+
+namespace tavik {
+
+namespace {
+
+// --- the literal pieces of the payment tables ---------------------------------------------------
+const QString TabelaStart = QStringLiteral("<table style=\"width: 80%;  margin-left: auto; margin-right: auto;\">");
+const QString TabelaKoniec = QStringLiteral("</table>");
+const QString WierszStart = QStringLiteral("<tr>");
+const QString WierszKoniec = QStringLiteral("</tr>");
+const QString KomorkaKoniec = QStringLiteral("  </th>");
+const QString Naglowek = WierszStart +
+                         QStringLiteral("  <th align = \"left\" style=\"width: 80%; background-color: #f0f0f5;\">") +
+                         QStringLiteral("    TYTU\u0141 PRZELEWU") + KomorkaKoniec +
+                         QStringLiteral("  <th align = \"left\" style=\"background-color: #f0f0f5;\">") +
+                         QStringLiteral("    KWOTA") + KomorkaKoniec + WierszKoniec;
+const QString BialaEtykieta = QStringLiteral("  <th align=\"left\" bgcolor = \"#FFFFFF\">");
+const QString BialaKwota = QStringLiteral("  <th bgcolor = \"#FFFFFF\" align = \"right\">");
+const QString BialaEtykietaVat = QStringLiteral("  <th bgcolor = \"#FFFFFF\" align = \"left\">");
+const QString SzaraEtykietaA = QStringLiteral("  <th align = \"left\" style=\"background-color: #f0f0f5;\">");
+const QString SzaraEtykietaB = QStringLiteral("  <th align=\"left\" style=\"background-color: #f0f0f5;\">");
+const QString SzaraKwotaA = QStringLiteral("  <th style=\"background-color: #f0f0f5;\" align = \"right\" >");
+const QString SzaraKwotaB = QStringLiteral("  <th style=\"background-color: #f0f0f5;\" align = \"right\">");
+const QString TerminEtykieta = QStringLiteral("  <th  style=\"background-color: #f0f0f5;\" align = \"left\">");
+const QString TerminKwota = QStringLiteral("  <th  style=\"background-color: #f0f0f5;\" align = \"right\" >");
+const QString JednaEtykieta = QStringLiteral("  <th align = \"left\" style=\"width: 80%; background-color: #f0f0f5;\">");
+const QString JednaKwota = QStringLiteral("  <th align = \"right\" style=\"background-color: #f0f0f5;\">");
+
+QString wiersz(const QString& komorkaEtykiety, const QString& etykieta, const QString& komorkaKwoty,
+               const QString& kwota) {
+    return WierszStart + komorkaEtykiety + etykieta + KomorkaKoniec + komorkaKwoty + kwota + KomorkaKoniec +
+           WierszKoniec;
+}
+
+QString znacznikOkresu(const TWierszTablicy& w, const char* kolumna) {
+    return w.Liczba(QLatin1String(kolumna)) != 0 ? QStringLiteral("(K)") : QStringLiteral("(M)");
+}
+
+// The annual ZUS adjustment: its label and amount lines, or nothing.
+struct Wyrownanie {
+    QString etykieta, kwota;
+};
+Wyrownanie wyrownanie(const TWierszTablicy& w) {
+    const qint64 k = w.Kwota(QStringLiteral("ZUS_WYROWNANIE"));
+    if (k <= 0) return {};
+    return {QStringLiteral("<BR>ZUS wyr\u00f3wnanie roczne: "), QStringLiteral("<BR>") + Kwota(k)};
+}
+
+QString nazwaMiesiaca(int m) { return m >= 1 && m <= 12 ? NazwyMiesiecy.at(m - 1) : QString(); }
+
+QStringList adresy(const QString& lista) {
+    QStringList wynik;
+    for (const QString& a : lista.split(QLatin1Char(';'))) {
+        const QString t = a.trimmed();
+        if (!t.isEmpty()) wynik << t;
+    }
+    return wynik;
+}
+
+// One tax of the tax tables: its flag and amount columns and its label.
+struct Podatek {
+    const char* flaga;
+    const char* kwota;
+};
+constexpr Podatek Podatki[] = {
+    {"PODATEK_PIT5W", "PODATEK_PIT5"},   {"PODATEK_PIT5LW", "PODATEK_PIT5L"}, {"PODATEK_PIT4RW", "PODATEK_PIT4R"},
+    {"PODATEK_PIT8RW", "PODATEK_PIT8R"}, {"PODATEK_PIT28W", "PODATEK_PIT28"}, {"PODATEK_CITW", "PODATEK_CIT"},
+};
+constexpr int Cit = 5;
+
+QString etykietaPodatku(int i, const TWierszTablicy& w) {
+    switch (i) {
+    case 0: return QStringLiteral("    Podatek PIT-5(PIT)") + znacznikOkresu(w, "PODATEK_OKRES") + QStringLiteral(": <br>");
+    case 1: return QStringLiteral("    Podatek PIT-5L(PPL)") + znacznikOkresu(w, "PODATEK_OKRES") + QStringLiteral(": <br>");
+    case 2: return QStringLiteral("    Podatek PIT-4R: <br>");
+    case 3: return QStringLiteral("    Podatek PIT-8R: <br>");
+    case 4: return QStringLiteral("    Podatek PIT-28(PPE): <br>");
+    default: return QStringLiteral("    Podatek CIT") + znacznikOkresu(w, "CIT_OKRES") + QStringLiteral(": ");
+    }
+}
+
+// The row of listed taxes: those whose flag is 1 (and, when asked, whose amount is above 0).
+QString wierszPodatkow(const TWierszTablicy& w, bool tylkoDodatnie) {
+    QString etykiety, kwoty;
+    for (int i = 0; i < 6; ++i) {
+        const qint64 k = w.Kwota(QLatin1String(Podatki[i].kwota));
+        if (w.Liczba(QLatin1String(Podatki[i].flaga)) != 1 || (tylkoDodatnie && k <= 0)) continue;
+        etykiety += etykietaPodatku(i, w);
+        kwoty += Kwota(k) + (i == Cit ? QString() : QStringLiteral("<br>"));
+    }
+    return wiersz(BialaEtykieta, etykiety, BialaKwota, kwoty);
+}
+
+struct PozycjaVat {
+    const char* flaga;
+    const char* kwota;
+};
+constexpr PozycjaVat PozycjeVat[] = {{"VAT_7W", "VAT_7"}, {"VAT_9M_W", "VAT_9M"}, {"VAT_8_W", "VAT_8_KWOTA"}};
+
+QString etykietaVat(int i, const TWierszTablicy& w) {
+    switch (i) {
+    case 0: return QStringLiteral("    VAT-7") + znacznikOkresu(w, "VAT_OKRES") + QStringLiteral(":");
+    case 1: return QStringLiteral("    VAT-9M:");
+    default: return QStringLiteral("    VAT-8:");
+    }
+}
+
+QString wierszeVat(const TWierszTablicy& w, bool tylkoDodatnie) {
+    QString wynik;
+    for (int i = 0; i < 3; ++i) {
+        const qint64 k = w.Kwota(QLatin1String(PozycjeVat[i].kwota));
+        if (w.Liczba(QLatin1String(PozycjeVat[i].flaga)) != 1 || (tylkoDodatnie && k <= 0)) continue;
+        wynik += wiersz(BialaEtykietaVat, etykietaVat(i, w), BialaKwota, Kwota(k));
+    }
+    return wynik;
+}
+
+int sumaFlag(const TWierszTablicy& w, std::initializer_list<const char*> kolumny) {
+    int s = 0;
+    for (const char* k : kolumny) s += w.Liczba(QLatin1String(k));
+    return s;
+}
+qint64 sumaKwot(const TWierszTablicy& w, std::initializer_list<const char*> kolumny) {
+    qint64 s = 0;
+    for (const char* k : kolumny) s += w.Kwota(QLatin1String(k));
+    return s;
+}
+
+}  // namespace
+
+// --- the board row ------------------------------------------------------------------------------
+
+TWierszTablicy TWierszTablicy::ZeZbioru(const TZbiorWierszy& zbior, int wiersz) {
+    TWierszTablicy w;
+    if (wiersz < 0 || wiersz >= zbior.Wiersze.size()) return w;
+    const QList<fb::Value>& r = zbior.Wiersze[wiersz];
+    for (int k = 0; k < zbior.Kolumny.size() && k < r.size(); ++k) w.Ustaw(zbior.Kolumny[k], r[k]);
+    return w;
+}
+
+TWierszTablicy& TWierszTablicy::Ustaw(const QString& kolumna, const fb::Value& wartosc) {
+    wartosci_.insert(kolumna.toUpper(), wartosc);
+    return *this;
+}
+
+fb::Value TWierszTablicy::Wartosc(const QString& kolumna) const { return wartosci_.value(kolumna.toUpper()); }
+
+int TWierszTablicy::Liczba(const QString& kolumna) const {
+    const fb::Value v = Wartosc(kolumna);
+    return v.isNull() ? 0 : int(v.toInt());
+}
+
+qint64 TWierszTablicy::Kwota(const QString& kolumna) const {
+    const fb::Value v = Wartosc(kolumna);
+    if (v.isNull()) return 0;
+    if (v.kind() == fb::Value::Kind::Double) return fb::Decimal::fromDouble(v.toDouble(), 4).units();
+    return v.toDecimal().rescaled(4).units();
+}
+
+QString TWierszTablicy::Tekst(const QString& kolumna) const { return Wartosc(kolumna).toString(); }
+
+QString Kwota(qint64 dziesieciotysieczne) {
+    return fb::Decimal(dziesieciotysieczne, 4).rescaled(2).toString().replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString KluczTematu(int typMaila) {
+    switch (typMaila) {
+    case typmaila::Wiadomosc: return klucze::W_WIADOMOSC_TEMAT;
+    case typmaila::ZUS: return klucze::W_ZUS_TEMAT;
+    case typmaila::Podatek: return klucze::W_PODATEK_TEMAT;
+    case typmaila::VAT: return klucze::W_VAT_TEMAT;
+    }
+    throw std::invalid_argument("mail kind out of range");
+}
+
+QString KluczWzoru(int typMaila) {
+    switch (typMaila) {
+    case typmaila::Wiadomosc: return klucze::W_WIADOMOSC_WZOR_RTF;
+    case typmaila::ZUS: return klucze::W_ZUS_WZOR_RTF;
+    case typmaila::Podatek: return klucze::W_PODATEK_WZOR_RTF;
+    case typmaila::VAT: return klucze::W_VAT_WZOR_RTF;
+    }
+    throw std::invalid_argument("mail kind out of range");
+}
+
+// --- the dispatcher's assembly -------------------------------------------------------------------
+
+TWysylka::TWysylka(TPolaczenie& polaczenie, TParametry& parametry, int typMaila)
+    : Polaczenie(polaczenie), Parametry(parametry), TypMaila(typMaila), terminy_(polaczenie) {}
+
+QString TWysylka::Ustawienie(const QString& klucz) {
+    return Parametry.CzytajTekst(TParametry::FirmaModulu, TParametry::KluczUzytkownika(klucz, Polaczenie.IdUzytkownika));
+}
+
+QString TWysylka::UstawienieWspolne(const QString& klucz, const QString& domyslny) {
+    return Parametry.CzytajTekst(TParametry::FirmaModulu, klucz, domyslny);
+}
+
+QString TWysylka::tekstZapytania(const QString& sql,
+                                 std::initializer_list<std::pair<const char*, fb::Value>> parametry) {
+    fb::Query q(Polaczenie.BazaGlowna);
+    q.prepare(sql);
+    for (const auto& [nazwa, wartosc] : parametry) q.bind(QLatin1String(nazwa), wartosc);
+    q.execute();
+    if (!q.next()) return QString();
+    return q.field(0).toString();
+}
+
+QString TWysylka::czesci(const QString& sql, std::initializer_list<std::pair<const char*, fb::Value>> parametry) {
+    fb::Query q(Polaczenie.BazaGlowna);
+    q.prepare(sql);
+    for (const auto& [nazwa, wartosc] : parametry) q.bind(QLatin1String(nazwa), wartosc);
+    q.execute();
+    if (!q.next()) return QString();
+    QStringList obecne;
+    for (int i = 0; i < q.fieldCount(); ++i) {
+        const QString c = q.field(i).toString().trimmed();
+        if (!c.isEmpty()) obecne << c;
+    }
+    return obecne.join(QLatin1Char(' '));
+}
+
+QString TWysylka::AdresOdbiorcy(int idFirmy, int idUdzialowca, int rok) {
+    return tekstZapytania(QStringLiteral("Select FIRST 1 ef.Email from P7341_ZLD_FIRMY ef  WHERE ef.idfirmy = :iDf "
+                                         "and ef.idudzialowca = :idUD and ef.rok = :rok"),
+                          {{"iDf", idFirmy}, {"idUD", idUdzialowca}, {"rok", rok}});
+}
+
+QString TWysylka::NazwaFirmy(int idFirmy) {
+    return tekstZapytania(QStringLiteral("Select f.fullname from AD_Firms f WHERE  f.id = :iDf"), {{"iDf", idFirmy}});
+}
+
+// The name and address look-ups read their parts as columns and join the ones present with one
+// space: a missing apartment number or first name leaves the rest of the line as it is.
+QString TWysylka::NazwaUdzialowca(int idUdzialowca) {
+    return czesci(QStringLiteral("Select u.nazwisko, u.imie_pierwsze from q7_udzialowcy u WHERE   u.id = :iDU"),
+                  {{"iDU", idUdzialowca}});
+}
+
+QString TWysylka::UlicaOdbiorcy(int idFirmy, int idUdzialowca) {
+    if (idUdzialowca != 0)
+        return czesci(QStringLiteral("Select u.ulica, u.dom, u.lokal from q7_udzialowcy u WHERE   u.id = :iDU"),
+                      {{"iDU", idUdzialowca}});
+    return czesci(QStringLiteral("Select f.firm_street, f.firm_building_number, f.firm_apartment_number from Ad_Firms f "
+                                 "WHERE   f.id = :iDf"),
+                  {{"iDf", idFirmy}});
+}
+
+QString TWysylka::MiastoOdbiorcy(int idFirmy, int idUdzialowca) {
+    if (idUdzialowca != 0)
+        return czesci(QStringLiteral("Select u.KOD_POCZTOWY, u.MIEJSCOWOSC from q7_udzialowcy u WHERE   u.id = :iDU"),
+                      {{"iDU", idUdzialowca}});
+    return czesci(QStringLiteral("Select f.FIRM_ZIPCODE, f.FIRM_PLACE from Ad_Firms f WHERE   f.id = :iDf"),
+                  {{"iDf", idFirmy}});
+}
+
+QString TWysylka::NipOdbiorcy(int idFirmy, int idUdzialowca) {
+    if (idUdzialowca != 0)
+        return tekstZapytania(QStringLiteral("Select u.NIP from q7_udzialowcy u WHERE   u.id = :iDU"),
+                              {{"iDU", idUdzialowca}});
+    return tekstZapytania(QStringLiteral("Select f.taxid AS NIP from Ad_Firms f WHERE   f.id = :iDf"), {{"iDf", idFirmy}});
+}
+
+namespace {
+const QString SqlKont = QStringLiteral("Select f.zus_konto_bankowe, f.podatek_konto_bankowe from P7341_ZLD_FIRMY f "
+                                       "where f.idfirmy = :IDF AND f.idudzialowca = :IDUD AND f.rok = :ROK");
+}
+
+QString TWysylka::KontoZus(int idFirmy, int idUdzialowca, int rok) {
+    return tekstZapytania(SqlKont, {{"IDF", idFirmy}, {"IDUD", idUdzialowca}, {"ROK", rok}});
+}
+
+QString TWysylka::KontoPodatki(int idFirmy, int idUdzialowca, int rok) {
+    fb::Query q(Polaczenie.BazaGlowna);
+    q.prepare(SqlKont);
+    q.bind(QStringLiteral("IDF"), idFirmy).bind(QStringLiteral("IDUD"), idUdzialowca).bind(QStringLiteral("ROK"), rok);
+    q.execute();
+    return q.next() ? q.field(1).toString() : QString();
+}
+
+void TWysylka::dodajUwage(const QString& uwaga) {
+    if (!uwaga.isEmpty() && !uwagi_.contains(uwaga)) uwagi_ << uwaga;
+}
+
+QString TWysylka::DajTermin(TObowiazek obowiazek, int idFirmy, int idUdzialowca, int miesiac, int rok) {
+    const TTermin t = terminy_.DajTermin(obowiazek, idFirmy, idUdzialowca, miesiac, rok);
+    dodajUwage(t.Uwaga(obowiazek));
+    return t.Tekst();
+}
+
+QString TWysylka::termin(TObowiazek obowiazek, const TWierszTablicy& w) {
+    return DajTermin(obowiazek, w.Liczba(QStringLiteral("IDFIRMY")), w.Liczba(QStringLiteral("IDUDZIALOWCA")),
+                     w.Liczba(QStringLiteral("MIESIAC")), w.Liczba(QStringLiteral("ROK")));
+}
+
+// --- the tables ---------------------------------------------------------------------------------
+
+QString TWysylka::TabelaZus(const TWierszTablicy& w) {
+    const Wyrownanie wyr = wyrownanie(w);
+    const qint64 bp = w.Kwota(QStringLiteral("ZUS_SUMA_BP")), prac = w.Kwota(QStringLiteral("ZUS_PRACOWNICY"));
+    if (w.Liczba(QStringLiteral("ZUS_CZY_PRAC")) == 1)
+        return TabelaStart + Naglowek +
+               wiersz(BialaEtykieta,
+                      QStringLiteral("    ZUS Sk\u0142adki przedsi\u0119biorcy: <br>") +
+                          QStringLiteral("    ZUS Sk\u0142adki pracownik\u00f3w: ") + QStringLiteral("    ") + wyr.etykieta,
+                      BialaKwota, Kwota(bp) + QStringLiteral("<br>") + Kwota(prac) + wyr.kwota) +
+               wiersz(SzaraEtykietaA, QStringLiteral("    Suma ZUS:"), SzaraKwotaA, Kwota(bp + prac)) + TabelaKoniec;
+    return TabelaStart + Naglowek + wiersz(BialaEtykieta, QStringLiteral("    ") + wyr.etykieta, BialaKwota, wyr.kwota) +
+           wiersz(SzaraEtykietaB, QStringLiteral("    Suma ZUS"), SzaraKwotaB, Kwota(w.Kwota(QStringLiteral("ZUS_SUMA")))) +
+           TabelaKoniec;
+}
+
+QString TWysylka::TabelaZusTermin(const TWierszTablicy& w) {
+    const qint64 suma = w.Kwota(QStringLiteral("ZUS_SUMA"));
+    if (suma <= 0) return QString();
+    const Wyrownanie wyr = wyrownanie(w);
+    const qint64 bp = w.Kwota(QStringLiteral("ZUS_SUMA_BP")), prac = w.Kwota(QStringLiteral("ZUS_PRACOWNICY"));
+    QString t;
+    if (CzyJDG(w.Liczba(QStringLiteral("IDFIRMY")), w.Liczba(QStringLiteral("IDUDZIALOWCA")), w.Liczba(QStringLiteral("ROK")))) {
+        t = TabelaStart + Naglowek +
+            wiersz(SzaraEtykietaB, QStringLiteral("    Sk\u0142adki ZUS (JDG)"), SzaraKwotaB, Kwota(suma));
+    } else if (suma + prac <= 0) {
+        return QString();
+    } else if (w.Liczba(QStringLiteral("ZUS_CZY_PRAC")) == 1 && prac > 0) {
+        t = TabelaStart + Naglowek +
+            wiersz(BialaEtykieta,
+                   (bp > 0 ? QStringLiteral("    ZUS Sk\u0142adki przedsi\u0119biorcy: <br>") : QString()) +
+                       QStringLiteral("    ZUS Sk\u0142adki pracownik\u00f3w: ") + QStringLiteral("    ") + wyr.etykieta,
+                   BialaKwota, (bp > 0 ? Kwota(bp) + QStringLiteral("<br>") : QString()) + Kwota(prac) + wyr.kwota);
+    } else {
+        t = TabelaStart + Naglowek + wiersz(BialaEtykieta, QStringLiteral("    ") + wyr.etykieta, BialaKwota, wyr.kwota) +
+            wiersz(SzaraEtykietaB, QStringLiteral("    Sk\u0142adki ZUS"), SzaraKwotaB, Kwota(suma));
+    }
+    return t + wiersz(TerminEtykieta, QStringLiteral("    Termin zap\u0142aty ZUS:"), TerminKwota, termin(TObowiazek::ZUS, w)) +
+           TabelaKoniec;
+}
+
+QString TWysylka::TabelaPodatek(const TWierszTablicy& w) {
+    QString t = TabelaStart + Naglowek + wierszPodatkow(w, false);
+    int flagi = 0;
+    qint64 suma = 0;
+    for (const Podatek& p : Podatki) {
+        if (w.Liczba(QLatin1String(p.flaga)) == 1) ++flagi;
+        suma += w.Kwota(QLatin1String(p.kwota));
+    }
+    if (flagi >= 2) t += wiersz(TerminEtykieta, QStringLiteral("    Suma podatku:"), TerminKwota, Kwota(suma));
+    return t + TabelaKoniec;
+}
+
+QString TWysylka::TabelaPodatekTermin(const TWierszTablicy& w) {
+    int flagi = 0;
+    qint64 suma = 0;
+    for (const Podatek& p : Podatki) {
+        flagi += w.Liczba(QLatin1String(p.flaga));
+        suma += w.Kwota(QLatin1String(p.kwota));
+    }
+    if (flagi <= 0 || suma <= 0) return QString();
+    QString t = TabelaStart + Naglowek + wierszPodatkow(w, true);
+
+    struct Kategoria {
+        bool jest;
+        TObowiazek obowiazek;
+        QString etykieta;
+        QString data;
+    };
+    Kategoria kategorie[] = {
+        {sumaFlag(w, {"PODATEK_PIT5W", "PODATEK_PIT5LW", "PODATEK_PIT28W"}) > 0 &&
+             sumaKwot(w, {"PODATEK_PIT5", "PODATEK_PIT5L", "PODATEK_PIT28"}) > 0,
+         TObowiazek::Podatek, QStringLiteral("    Termin zap\u0142aty podatku firmowego:"), {}},
+        {sumaFlag(w, {"PODATEK_PIT4RW", "PODATEK_PIT8RW"}) > 0 && sumaKwot(w, {"PODATEK_PIT4R", "PODATEK_PIT8R"}) > 0,
+         TObowiazek::Prac, QStringLiteral("    Termin zap\u0142aty podatku pracowniczego:"), {}},
+        {w.Liczba(QStringLiteral("PODATEK_CITW")) > 0 && w.Kwota(QStringLiteral("PODATEK_CIT")) > 0, TObowiazek::CIT,
+         QStringLiteral("    Termin zap\u0142aty CIT:"), {}},
+    };
+    int obecne = 0;
+    bool rowne = true;
+    QString pierwsza;
+    for (Kategoria& k : kategorie) {
+        if (!k.jest) continue;
+        k.data = termin(k.obowiazek, w);
+        if (obecne == 0) pierwsza = k.data;
+        else if (k.data != pierwsza) rowne = false;
+        ++obecne;
+    }
+    if (obecne >= 2 && rowne && !pierwsza.isEmpty()) {
+        t += wiersz(TerminEtykieta, QStringLiteral("    Termin zap\u0142aty:"), TerminKwota, pierwsza);
+    } else {
+        for (const Kategoria& k : kategorie)
+            if (k.jest) t += wiersz(TerminEtykieta, k.etykieta, TerminKwota, k.data);
+    }
+    return t + TabelaKoniec;
+}
+
+QString TWysylka::TabelaVat(const TWierszTablicy& w) {
+    if (sumaFlag(w, {"VAT_7W", "VAT_9M_W", "VAT_8_W"}) <= 0) return QString();
+    return TabelaStart + Naglowek + wierszeVat(w, false) + TabelaKoniec;
+}
+
+QString TWysylka::TabelaVatTermin(const TWierszTablicy& w) {
+    if (sumaFlag(w, {"VAT_7W", "VAT_9M_W", "VAT_8_W"}) <= 0 || sumaKwot(w, {"VAT_7", "VAT_9M", "VAT_8_KWOTA"}) <= 0)
+        return QString();
+    return TabelaStart + Naglowek + wierszeVat(w, true) +
+           wiersz(TerminEtykieta, QStringLiteral("    Termin zap\u0142aty VAT:"), TerminKwota, termin(TObowiazek::VAT, w)) +
+           TabelaKoniec;
+}
+
+QString TWysylka::TabelaVatDoZwrotu(const TWierszTablicy& w) {
+    const qint64 k = w.Kwota(QStringLiteral("VAT_7_ZWROT"));
+    if (k <= 0) return QString();
+    return TabelaStart + wiersz(JednaEtykieta, QStringLiteral("    VAT DO ZWROTU:"), JednaKwota, Kwota(k)) + TabelaKoniec;
+}
+
+QString TWysylka::TabelaVatDoPrzeniesienia(const TWierszTablicy& w) {
+    const qint64 k = w.Kwota(QStringLiteral("VAT_7_PRZEN"));
+    if (k <= 0) return QString();
+    return TabelaStart + wiersz(JednaEtykieta, QStringLiteral("    VAT DO PRZENIESIENIA:"), JednaKwota, Kwota(k)) +
+           TabelaKoniec;
+}
+
+// --- the variables ------------------------------------------------------------------------------
+
+const QStringList& NazwyZmiennych() {
+    static const QStringList nazwy = {
+        QStringLiteral("{NADAWCA_NAZWA}"),
+        QStringLiteral("{NADAWCA_ADRES_ULICA}"),
+        QStringLiteral("{NADAWCA_ADRES_MIASTO}"),
+        QStringLiteral("{NADAWCA_TELEFON}"),
+        QStringLiteral("{NADAWCA_MAIL}"),
+        QStringLiteral("{NADAWCA_OS_ODPOWIEDZIALANA}"),
+        QStringLiteral("{NADAWCA_LOGO}"),
+        QStringLiteral("{ODBIORCA_NAZWA}"),
+        QStringLiteral("{ODBIORCA_UDZIALOWIEC}"),
+        QStringLiteral("{ODBIORCA_ADRES_ULICA}"),
+        QStringLiteral("{ODBIORCA_ADRES_MIASTO}"),
+        QStringLiteral("{ODBIORCA_NIP}"),
+        QStringLiteral("{DATA}"),
+        QStringLiteral("{ROK}"),
+        QStringLiteral("{MIESIAC_NR}"),
+        QStringLiteral("{MIESIAC_SLOWO}"),
+        QStringLiteral("{KWARTAL_NR_ROK}"),
+        QStringLiteral("{WIADOMOSC}"),
+        QStringLiteral("{ZUS_SUMA}"),
+        QStringLiteral("{ZUS_SUMA_BEZ_PRAC}"),
+        QStringLiteral("{ZUS_SK_SPOLECZNA}"),
+        QStringLiteral("{ZUS_WAKACJE_SKLADKOWE}"),
+        QStringLiteral("{ZUS_SK_ZDROWOTNA}"),
+        QStringLiteral("{ZUS_FUNDUSZ_PR}"),
+        QStringLiteral("{ZUS_EMERYTURY_POMOST}"),
+        QStringLiteral("{ZUS_GW_SWIAD_PRACOWNICZE}"),
+        QStringLiteral("{ZUS_PRACOWNIKOW}"),
+        QStringLiteral("{PODATEK_SUMA}"),
+        QStringLiteral("{PODATEK_PIT5}"),
+        QStringLiteral("{PODATEK_PIT5L}"),
+        QStringLiteral("{PODATEK_PIT4R}"),
+        QStringLiteral("{PODATEK_PIT8R}"),
+        QStringLiteral("{PODATEK_PIT28}"),
+        QStringLiteral("{PODATEK_CIT}"),
+        QStringLiteral("{VAT7}"),
+        QStringLiteral("{VAT8}"),
+        QStringLiteral("{TABELA_ZUS}"),
+        QStringLiteral("{TABELA_ZUS_TERMIN}"),
+        QStringLiteral("{TABELA_PODATEK}"),
+        QStringLiteral("{TABELA_PODATEK_TERMIN}"),
+        QStringLiteral("{TABELA_VAT}"),
+        QStringLiteral("{TABELA_VAT_TERMIN}"),
+        QStringLiteral("{TABELA_VAT_DO_ZWROTU}"),
+        QStringLiteral("{TABELA_VAT_DO_PRZENIESIENIA}"),
+        QStringLiteral("{KONTO_ZUS}"),
+        QStringLiteral("{KONTO_PODATKI}"),
+        QStringLiteral("{NASTEPNY_MIESIAC_NR}"),
+        QStringLiteral("{NASTEPNY_MIESIAC_SLOWO}"),
+        QStringLiteral("{POPRZEDNI_MIESIAC_NR}"),
+        QStringLiteral("{POPRZEDNI_MIESIAC_SLOWO}"),
+        QStringLiteral("{TERMIN_ZUS}"),
+        QStringLiteral("{TERMIN_PODATEK}"),
+        QStringLiteral("{TERMIN_CIT}"),
+        QStringLiteral("{TERMIN_PRAC}"),
+        QStringLiteral("{TERMIN_VAT}"),
+        QStringLiteral("{VAT9M}"),
+        QStringLiteral("{VAT_DO_ZWROTU}"),
+        QStringLiteral("{VAT_DO_PRZENIESIENIA}"),
+        QStringLiteral("{ZUS_WYROWNANIE}"),
+    };
+    return nazwy;
+}
+
+QString TWysylka::PodstawZmienne(const QString& tekst, const QString& dodatkowaTresc, const TWierszTablicy& w) {
+    const int idf = w.Liczba(QStringLiteral("IDFIRMY")), idu = w.Liczba(QStringLiteral("IDUDZIALOWCA"));
+    const int rok = w.Liczba(QStringLiteral("ROK")), m = w.Liczba(QStringLiteral("MIESIAC"));
+    const int nastepny = m == 12 ? 1 : m + 1, poprzedni = m == 1 ? 12 : m - 1;
+    const auto kwota = [&](const char* kolumna) { return Kwota(w.Kwota(QLatin1String(kolumna))); };
+
+    // Each value in the order of NazwyZmiennych.
+    const std::function<QString()> wartosci[] = {
+        [&] { return Ustawienie(klucze::NAZWA_BR); },
+        [&] { return Ustawienie(klucze::ADRES_ULICA); },
+        [&] { return Ustawienie(klucze::ADRES_MIASTO); },
+        [&] { return Ustawienie(klucze::TELEFON); },
+        [&] { return Ustawienie(klucze::MAIL); },
+        [&] { return Ustawienie(klucze::ODPOWIEDZIALNA); },
+        [] { return QStringLiteral("<img style=\"float: left; margin: 10px;\" src=\"cid:logo_small\"/>"); },
+        [&] { return NazwaFirmy(idf); },
+        [&] { return NazwaUdzialowca(idu); },
+        [&] { return UlicaOdbiorcy(idf, idu); },
+        [&] { return MiastoOdbiorcy(idf, idu); },
+        [&] { return NipOdbiorcy(idf, idu); },
+        [&] { return Dzis().toString(QStringLiteral("yyyy-MM-dd")); },
+        [&] { return QString::number(rok); },
+        [&] { return QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')); },
+        [&] { return nazwaMiesiaca(m); },
+        [&] { return QStringLiteral("%1/%2").arg((m + 2) / 3).arg(rok); },
+        [&] { return dodatkowaTresc; },
+        [&] { return kwota("ZUS_SUMA"); },
+        [&] { return kwota("ZUS_SUMA_BP"); },
+        [&] { return kwota("ZUS_SPOLECZNE"); },
+        [&] {
+            return w.Liczba(QStringLiteral("ZUS_CZY_WAKACJE_SKLADKOWE")) == 1
+                       ? UstawienieWspolne(klucze::TXT_WAKACJE_SKL,
+                                           QStringLiteral(" zastosowano przepisy o wakacjach sk\u0142adkowych, sk\u0142adka "
+                                                          "spo\u0142eczna nie podlega zap\u0142acie "))
+                       : UstawienieWspolne(klucze::TXT_NIE_WAKACJE_SKL,
+                                           QStringLiteral(" w danym miesi\u0105cu nie stosuje si\u0119 przepis\u00f3w o "
+                                                          "wakacjach sk\u0142adkowych, sk\u0142adka spo\u0142eczna "
+                                                          "podlega zap\u0142acie "));
+        },
+        [&] { return kwota("ZUS_ZDROWOTNE"); },
+        [&] { return kwota("ZUS_FP"); },
+        [&] { return kwota("ZUS_EP"); },
+        [&] { return kwota("ZUS_SP"); },
+        [&] { return kwota("ZUS_PRACOWNICY"); },
+        [&] {
+            return Kwota(sumaKwot(w, {"PODATEK_PIT5", "PODATEK_PIT5L", "PODATEK_PIT4R", "PODATEK_PIT8R", "PODATEK_PIT28",
+                                      "PODATEK_CIT"}));
+        },
+        [&] { return kwota("PODATEK_PIT5"); },
+        [&] { return kwota("PODATEK_PIT5L"); },
+        [&] { return kwota("PODATEK_PIT4R"); },
+        [&] { return kwota("PODATEK_PIT8R"); },
+        [&] { return kwota("PODATEK_PIT28"); },
+        [&] { return kwota("PODATEK_CIT"); },
+        [&] { return kwota("VAT_7"); },
+        [&] { return kwota("VAT_8_KWOTA"); },
+        [&] { return TabelaZus(w); },
+        [&] { return TabelaZusTermin(w); },
+        [&] { return TabelaPodatek(w); },
+        [&] { return TabelaPodatekTermin(w); },
+        [&] { return TabelaVat(w); },
+        [&] { return TabelaVatTermin(w); },
+        [&] { return TabelaVatDoZwrotu(w); },
+        [&] { return TabelaVatDoPrzeniesienia(w); },
+        [&] { return KontoZus(idf, idu, rok); },
+        [&] { return KontoPodatki(idf, idu, rok); },
+        [&] { return QString::number(nastepny); },
+        [&] { return nazwaMiesiaca(nastepny); },
+        [&] { return QString::number(poprzedni); },
+        [&] { return nazwaMiesiaca(poprzedni); },
+        [&] { return termin(TObowiazek::ZUS, w); },
+        [&] { return termin(TObowiazek::Podatek, w); },
+        [&] { return termin(TObowiazek::CIT, w); },
+        [&] { return termin(TObowiazek::Prac, w); },
+        [&] { return termin(TObowiazek::VAT, w); },
+        [&] { return kwota("VAT_9M"); },
+        [&] { return kwota("VAT_7_ZWROT"); },
+        [&] { return kwota("VAT_7_PRZEN"); },
+        [&] { return kwota("ZUS_WYROWNANIE"); },
+    };
+    static_assert(std::size(wartosci) == 59);
+    const QStringList& nazwy = NazwyZmiennych();
+    QString wynik = tekst;
+    for (int i = 0; i < nazwy.size(); ++i)
+        if (wynik.contains(nazwy[i])) wynik.replace(nazwy[i], wartosci[i]());
+    return wynik;
+}
+
+TWiadomosc TWysylka::ZlozWiadomosc(const TWierszTablicy& wiersz, const std::optional<QString>& tematZDialogu,
+                                   const QString& dodatkowaTresc, const TZalaczniki& zalaczniki) {
+    const int idf = wiersz.Liczba(QStringLiteral("IDFIRMY")), idu = wiersz.Liczba(QStringLiteral("IDUDZIALOWCA"));
+    const int rok = wiersz.Liczba(QStringLiteral("ROK"));
+    TWiadomosc w;
+    w.AdresDo = AdresOdbiorcy(idf, idu, rok).trimmed();
+    w.Temat = PodstawZmienne(tematZDialogu ? *tematZDialogu : Ustawienie(KluczTematu(TypMaila)), QString(), wiersz);
+    w.Logo = Ustawienie(klucze::LOGO);
+    w.NazwaDo = NazwaFirmy(idf) + QLatin1Char(' ') + NazwaUdzialowca(idu);
+    w.NadawcaAdres = Ustawienie(klucze::MAIL);
+    w.NadawcaNazwa = Ustawienie(klucze::ODPOWIEDZIALNA).trimmed();
+    {
+        TKonwerterRTF konwerter;
+        const QString strona =
+            konwerter.RtfToHtml(Parametry.CzytajStrumien(TParametry::FirmaModulu,
+                                                         TParametry::KluczUzytkownika(KluczWzoru(TypMaila),
+                                                                                      Polaczenie.IdUzytkownika)));
+        w.Tresc = PodstawZmienne(strona, dodatkowaTresc, wiersz);
+    }
+    w.AdresyDW = adresy(wiersz.Tekst(QStringLiteral("ADRESYDW")));
+    w.AdresyUDW = adresy(wiersz.Tekst(QStringLiteral("ADRESYUDW")));
+    w.Zalaczniki = zalaczniki;
+    return w;
+}
+
+}  // namespace tavik
