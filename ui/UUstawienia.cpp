@@ -1,10 +1,13 @@
 #include "ui/UFrmEdycjaFirm.h"
 #include "ui/uZakladkaPrzydzialy.h"
+#include "ui/uZakladkiEmail.h"
 #include "ui/UUstawienia.h"
 
 #include "platform/pytania/Pytania.h"
 #include "db/Uparametry.h"
 #include "db/uBlokada.h"
+#include "db/uHaslaPoczty.h"
+#include "ledger/UParametryEmail.h"
 #include "db/uPolaczenie.h"
 #include "host/stale/uStale.h"
 #include "ui/uGeometriaOkna.h"
@@ -12,6 +15,9 @@
 
 #include <QAbstractTableModel>
 #include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -139,9 +145,12 @@ TFrmUstawienia::TFrmUstawienia(TPolaczenie& polaczenie, TParametry& parametry, i
     connect(this, &TFrmUstawienia::zakladkaPrzydzialowWybrana, przydzialy,
             Bezpiecznie(&polaczenie_, [przydzialy] { przydzialy->Otworz(); }));
     connect(przydzialy, &TZakladkaPrzydzialy::ZmienionoRoster, this, &TFrmUstawienia::PrzydzialyZmienione);
-    // The e-mail parameters and templates.
-    zakladki_->addTab(new QWidget, ZakladkaParametryEmail);
-    zakladki_->addTab(new QWidget, ZakladkaWzoryEmail);
+    // The e-mail parameters and templates; the default templates and the templates' file
+    // dialogs are in the module's folder.
+    email_ = new TZakladkiEmail(
+        polaczenie_.SciezkaModulu.isEmpty() ? QString() : QFileInfo(polaczenie_.SciezkaModulu).absolutePath(), this);
+    zakladki_->addTab(email_->StronaParametrow(), ZakladkaParametryEmail);
+    zakladki_->addTab(email_->StronaWzorow(), ZakladkaWzoryEmail);
     zakladki_->addTab(zbudujParametryRozne(), ZakladkaParametryRozne);
     connect(zakladki_, &QTabWidget::currentChanged, this, [this](int indeks) {
         if (zakladki_->widget(indeks) == przydzialy_ && polaczenie_.CzyAdmin) emit zakladkaPrzydzialowWybrana();
@@ -239,8 +248,6 @@ QWidget* TFrmUstawienia::zbudujMojeFirmy() {
 
 QWidget* TFrmUstawienia::zbudujParametryRozne() {
     auto* strona = new QWidget;
-    // "Opcje statystyk" and "ZUS wakacje składkowe" come beside this group with the e-mail
-    // settings they are stored with.
     auto* grupa = new QGroupBox(QStringLiteral("Główna tabela danych"), strona);
     przywrocUklad_ = new QPushButton(QStringLiteral("Przywróć domyślne ustawienia tabeli głównej"), grupa);
     przywrocUklad_->setAutoDefault(false);
@@ -248,7 +255,10 @@ QWidget* TFrmUstawienia::zbudujParametryRozne() {
     auto* ukladGrupy = new QHBoxLayout(grupa);
     ukladGrupy->addWidget(przywrocUklad_);
     ukladGrupy->addStretch(1);
+    // "Opcje statystyk" and "ZUS wakacje składkowe" are stored with the e-mail settings.
     auto* uklad = new QVBoxLayout(strona);
+    uklad->addWidget(email_->GrupaStatystyk());
+    uklad->addWidget(email_->GrupaWakacji());
     uklad->addWidget(grupa);
     uklad->addStretch(1);
     return strona;
@@ -300,8 +310,19 @@ void TFrmUstawienia::FormShow() {
         zakladki_->insertTab(1, przydzialy_, ZakladkaPrzydzialy);
     else if (!polaczenie_.CzyAdmin && przydzialy >= 0)
         zakladki_->removeTab(przydzialy);
-    // The e-mail parameters and templates are loaded here.
+    wczytajEmail();
     aktualizujPolecenia();
+}
+
+void TFrmUstawienia::wczytajEmail() {
+    emailWczytany_ = false;
+    Wykonaj(&polaczenie_, [this] {
+        const QString folder =
+            polaczenie_.SciezkaModulu.isEmpty() ? QString() : QFileInfo(polaczenie_.SciezkaModulu).absolutePath();
+        email_->Wczytaj(WczytajParametryEmail(parametry_, polaczenie_.IdUzytkownika,
+                                              polaczenie_.Wdrozenie().KluczHasel, folder));
+        emailWczytany_ = true;
+    });
 }
 
 // Reads the list again and puts the focus on the line of `naFirme`, or on the first line when
@@ -429,11 +450,39 @@ void TFrmUstawienia::PrzywrocUkladSiatek() {
 }
 
 void TFrmUstawienia::Zapisz() {
-    Wykonaj(&polaczenie_, [this] {
-        // The checks and the storing of the e-mail parameters and templates run here; a check
-        // that fails keeps the window open on its tab.
-        accept();
-    });
+    Wykonaj(&polaczenie_, [this] { zapisz(); });
+}
+
+// The checks and the storing of the e-mail parameters and templates; a check that fails keeps
+// the window open on its tab with the focus on the field, and nothing is stored.
+void TFrmUstawienia::zapisz() {
+    if (!emailWczytany_) {
+        Pytania().Komunikat(QStringLiteral("Parametry e-mail nie zostały wczytane z bazy danych, więc nie mogą "
+                                           "zostać zapisane. Zamknij okno przyciskiem \"Anuluj\" i otwórz je ponownie."),
+                            TPytania::Ikona::Blad);
+        return;
+    }
+    email_->ZachowajBiezacyWzor();
+    const TParametryEmail p = email_->Pobierz();
+    const auto doPola = [this](QWidget* pole) {
+        zakladki_->setCurrentWidget(email_->StronaParametrow());
+        pole->setFocus();
+    };
+    const TBladParametrowEmail blad = SprawdzParametryEmail(p);
+    if (blad != TBladParametrowEmail::Brak) {
+        Pytania().Komunikat(KomunikatBledu(blad), TPytania::Ikona::Ostrzezenie);
+        doPola(blad == TBladParametrowEmail::Port ? static_cast<QWidget*>(email_->Pole().Port)
+                                                  : email_->Pole().Mail);
+        return;
+    }
+    try {
+        ZapiszParametryEmail(parametry_, polaczenie_.IdUzytkownika, polaczenie_.Wdrozenie().KluczHasel, p);
+    } catch (const TBrakKluczaHasel& e) {
+        Pytania().Komunikat(QString::fromUtf8(e.what()), TPytania::Ikona::Blad);
+        doPola(email_->Pole().Pass);
+        return;
+    }
+    accept();
 }
 
 void TFrmUstawienia::PrzydzialyZmienione() {

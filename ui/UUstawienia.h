@@ -31,6 +31,7 @@ class TPolaczenie;
 class TParametry;
 class TRaport;
 class TModelMoichFirm;
+class TZakladkiEmail;
 
 class TFrmUstawienia : public QDialog {
     Q_OBJECT
@@ -65,6 +66,8 @@ public:
     QPushButton* PrzyciskEdytuj() const { return edytuj_; }
     QPushButton* PrzyciskUsun() const { return usun_; }
     QPushButton* PrzyciskKopiuj() const { return kopiuj_; }
+    // "Parametry e-mail", "Wzory e-mail" and the e-mail groups of "Parametry różne".
+    TZakladkiEmail* ZakladkiEmail() const { return email_; }
     // "Parametry różne".
     QPushButton* PrzyciskPrzywrocUklad() const { return przywrocUklad_; }
     QPushButton* PrzyciskZapisz() const { return zapisz_; }
@@ -96,6 +99,8 @@ private:
     void otworzListe(int naFirme);
     void aktualizujPolecenia();
     void edytuj();
+    void wczytajEmail();
+    void zapisz();
     QWidget* zbudujMojeFirmy();
     QWidget* zbudujParametryRozne();
 
@@ -117,6 +122,8 @@ private:
     QPushButton* usun_ = nullptr;
     QPushButton* kopiuj_ = nullptr;
     QPushButton* przywrocUklad_ = nullptr;
+    TZakladkiEmail* email_ = nullptr;
+    bool emailWczytany_ = false;  // a failed load is never stored over what the database holds
     QPushButton* zapisz_ = nullptr;
     QPushButton* anuluj_ = nullptr;
 };

@@ -202,6 +202,8 @@ void utworzInstalacje(const OpcjeInstalacji& o, QTextStream& out) {
                            // Kept enciphered with the configuration key, as config.xml keeps it.
                            {"baza", "haslo", krypto::zaszyfrujHaslo(p.haslo, klucz)},
                            {"host", "klucz_konfiguracji", klucz},
+                           // The key of the stored SMTP passwords: 32 random bytes in Base64.
+                           {"poczta", "klucz", QString::fromLatin1(krypto::nowyKluczAes().toBase64())},
                            {"wsparcie", "strona", QStringLiteral("https://wsparcie.brevik.example/zgloszenie")},
                            // No maker's server for a demo: nothing listens on port 1 of the
                            // loopback, so the update check ends at once and quietly.

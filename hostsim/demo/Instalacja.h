@@ -2,7 +2,8 @@
 //   brevik-host, lib/ (the host runtime and the database layer), Moduly/ (the module folder),
 //   config.xml (configuration "Demo", password enciphered with the installation's key),
 //   sesja.ini (configuration, administrator, company 1), Moduly/P7341/P7341.ini (the module's
-//   deployment settings: default database user and password, configuration key), and dane/
+//   deployment settings: default database user and password, configuration key, the key of the
+//   stored SMTP passwords), and dane/
 //   with BREVIK.FDB and F00001.FDB ... filled with demo data.
 #pragma once
 

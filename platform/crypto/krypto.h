@@ -36,4 +36,16 @@ std::optional<QString> odszyfrujHaslo(const QString& base64, const QString& kluc
 // A new random configuration key: a version-4 GUID as 36 lower-case characters without braces.
 QString nowyKluczKonfiguracji();
 
+// AES-256-GCM with a raw 32-byte key, for secrets the module keeps itself.
+//   result = nonce (12 random bytes, new every time) | ciphertext | 16-byte tag
+// Throws std::invalid_argument for a key that is not 32 bytes and std::runtime_error when
+// OpenSSL itself fails.
+inline constexpr int kDlugoscKluczaAes = 32;
+QByteArray zaszyfrujAesGcm(const QByteArray& jawny, const QByteArray& klucz);
+// std::nullopt when the data is too short, the key is not 32 bytes or the tag does not match
+// (wrong key, altered data).
+std::optional<QByteArray> odszyfrujAesGcm(const QByteArray& dane, const QByteArray& klucz);
+// 32 random bytes from OpenSSL's generator.
+QByteArray nowyKluczAes();
+
 }  // namespace krypto

@@ -114,18 +114,21 @@ public:
         box.exec();
         return box.clickedButton() == tak;
     }
-    QString PlikDoZapisu(const QString& tytul, const QString& filtr,
-                         const QString& domyslnaNazwa) override {
+    QString PlikDoZapisu(const QString& tytul, const QString& filtr, const QString& domyslnaNazwa,
+                         const QString& rozszerzenie, bool pytajOZastapienie) override {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return QString();
         const auto okno = oknoPlikow(tytul, domyslnaNazwa, filtr);
         okno->setAcceptMode(QFileDialog::AcceptSave);
         okno->setFileMode(QFileDialog::AnyFile);
+        if (!rozszerzenie.isEmpty()) okno->setDefaultSuffix(rozszerzenie);
+        okno->setOption(QFileDialog::DontConfirmOverwrite, !pytajOZastapienie);
         if (okno->exec() != QDialog::Accepted) return QString();
         return okno->selectedFiles().value(0);
     }
-    QStringList PlikiDoOtwarcia(const QString& tytul, const QString& filtr, bool wiele) override {
+    QStringList PlikiDoOtwarcia(const QString& tytul, const QString& filtr, bool wiele,
+                                const QString& poczatek) override {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return {};
-        const auto okno = oknoPlikow(tytul, QString(), filtr);
+        const auto okno = oknoPlikow(tytul, poczatek, filtr);
         okno->setAcceptMode(QFileDialog::AcceptOpen);
         okno->setFileMode(wiele ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         if (okno->exec() != QDialog::Accepted) return {};
@@ -149,21 +152,23 @@ TPytania* UstawPytania(TPytania* pytania) {
 }
 
 void TPytaniaSkrypt::Komunikat(const QString& tekst, Ikona) {
-    wpisy.append({QStringLiteral("komunikat"), QString(), tekst});
+    wpisy.append({QStringLiteral("komunikat"), QString(), tekst, QString()});
 }
 
 bool TPytaniaSkrypt::TakNie(const QString& tytul, const QString& tekst) {
-    wpisy.append({QStringLiteral("taknie"), tytul, tekst});
+    wpisy.append({QStringLiteral("taknie"), tytul, tekst, QString()});
     return odpowiedziTakNie.isEmpty() ? false : odpowiedziTakNie.takeFirst();
 }
 
-QString TPytaniaSkrypt::PlikDoZapisu(const QString& tytul, const QString&, const QString&) {
-    wpisy.append({QStringLiteral("zapis"), tytul, QString()});
+QString TPytaniaSkrypt::PlikDoZapisu(const QString& tytul, const QString& filtr, const QString& domyslnaNazwa,
+                                     const QString&, bool) {
+    wpisy.append({QStringLiteral("zapis"), tytul, domyslnaNazwa, filtr});
     return plikiDoZapisu.isEmpty() ? QString() : plikiDoZapisu.takeFirst();
 }
 
-QStringList TPytaniaSkrypt::PlikiDoOtwarcia(const QString& tytul, const QString&, bool) {
-    wpisy.append({QStringLiteral("otwarcie"), tytul, QString()});
+QStringList TPytaniaSkrypt::PlikiDoOtwarcia(const QString& tytul, const QString& filtr, bool,
+                                            const QString& poczatek) {
+    wpisy.append({QStringLiteral("otwarcie"), tytul, poczatek, filtr});
     return plikiDoOtwarcia.isEmpty() ? QStringList() : plikiDoOtwarcia.takeFirst();
 }
 

@@ -17,11 +17,16 @@ public:
     // A Yes/No box; true for Yes.
     virtual bool TakNie(const QString& tytul, const QString& tekst) = 0;
     // A file to save to; empty when the user cancels. `filtr` uses the "Opis|*.ext" form.
+    // `domyslnaNazwa` may be a path: the dialog starts in its folder. `rozszerzenie` (without
+    // the dot) is added to a name typed without one. `pytajOZastapienie` false: the caller asks
+    // itself whether an existing file may be replaced.
     virtual QString PlikDoZapisu(const QString& tytul, const QString& filtr,
-                                 const QString& domyslnaNazwa) = 0;
-    // Files to open; empty when the user cancels.
+                                 const QString& domyslnaNazwa, const QString& rozszerzenie = QString(),
+                                 bool pytajOZastapienie = true) = 0;
+    // Files to open; empty when the user cancels. `poczatek`: the folder to start in, or a file
+    // path (its folder, the name preset).
     virtual QStringList PlikiDoOtwarcia(const QString& tytul, const QString& filtr,
-                                        bool wiele) = 0;
+                                        bool wiele, const QString& poczatek = QString()) = 0;
 };
 
 // The service in force. Never null: a message-box implementation is installed by default.
@@ -36,13 +41,15 @@ public:
     struct Wpis {
         QString rodzaj;  // "komunikat", "taknie", "zapis", "otwarcie"
         QString tytul;
-        QString tekst;
+        QString tekst;   // the message; for the file dialogs the default name or starting place
+        QString filtr;   // the file dialogs' filter
     };
     void Komunikat(const QString& tekst, Ikona ikona) override;
     bool TakNie(const QString& tytul, const QString& tekst) override;
-    QString PlikDoZapisu(const QString& tytul, const QString& filtr,
-                         const QString& domyslnaNazwa) override;
-    QStringList PlikiDoOtwarcia(const QString& tytul, const QString& filtr, bool wiele) override;
+    QString PlikDoZapisu(const QString& tytul, const QString& filtr, const QString& domyslnaNazwa,
+                         const QString& rozszerzenie = QString(), bool pytajOZastapienie = true) override;
+    QStringList PlikiDoOtwarcia(const QString& tytul, const QString& filtr, bool wiele,
+                                const QString& poczatek = QString()) override;
 
     QList<Wpis> wpisy;
     QList<bool> odpowiedziTakNie;       // taken from the front; No when empty

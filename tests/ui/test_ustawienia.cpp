@@ -9,9 +9,11 @@
 #include "ui/uGeometriaOkna.h"
 #include "ui/UFrmEdycjaFirm.h"
 #include "ui/UUstawienia.h"
+#include "ui/uZakladkiEmail.h"
 
 #include <QTimer>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QPushButton>
@@ -376,6 +378,8 @@ TEST_F(Ustawienia, LayoutResetAsksDeletesEveryUsersGridLayoutsAndAsksForTheModul
     // A new show starts with both flags clear.
     o->show();
     EXPECT_FALSE(o->ZamknijModul());
+    // "Zapisz" wants the office's address.
+    o->ZakladkiEmail()->Pole().Mail->setText("biuro@example.pl");
     o->PrzyciskZapisz()->click();
     EXPECT_EQ(o->result(), QDialog::Accepted);
 }

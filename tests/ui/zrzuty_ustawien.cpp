@@ -1,7 +1,10 @@
 // ustawienia_zrzuty DEMO_DIR OUT_DIR
 // Opens the settings window on a demo host installation made by brevik-demo, for the year of
 // the demo's refreshed month, and saves every tab and the dialog "Przydzielanie opiekuna" as PNG
-// files in OUT_DIR. The demo's roster is filled first when the installation has none yet.
+// files in OUT_DIR. The demo's roster is filled first when the installation has none yet. The
+// e-mail tabs are shown with an office's sample data typed in (nothing is stored), and the
+// template editor once more on the "ZUS" template from the file beside the module, with a
+// bold, coloured heading selected and a line formatted with the toolbar.
 #include "tests/ui/ZrzutyDemo.h"
 #include "tools/tavik-refresh/DemoRoster.h"
 #include "tools/tavik-refresh/PolaczenieInstalacji.h"
@@ -10,8 +13,16 @@
 #include "db/uPolaczenie.h"
 #include "ui/UFrmOpiekun.h"
 #include "ui/UUstawienia.h"
+#include "ui/uZakladkiEmail.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QToolButton>
 #include <QDir>
 #include <QScreen>
 #include <QTabWidget>
@@ -35,6 +46,22 @@ int main(int argc, char** argv) {
     const int rok = roster.Rok ? roster.Rok : QDate::currentDate().addMonths(-1).year();
     TFrmUstawienia okno(polaczenie, parametry, rok, &raport);
     okno.show();
+    // An office's data as a user types it (the window stores nothing here).
+    const TZakladkiEmail::Pola& e = okno.ZakladkiEmail()->Pole();
+    e.NazwaBr->setText(QStringLiteral("Biuro Rachunkowe Saldo s.c."));
+    e.AdresUlica->setText(QStringLiteral("ul. Długa 12/4"));
+    e.AdresMiasto->setText(QStringLiteral("00-950 Warszawa"));
+    e.Telefon->setText(QStringLiteral("22 123 45 67"));
+    e.Mail->setText(QStringLiteral("biuro@saldo.example.pl"));
+    e.Odpowiedzialna->setText(QStringLiteral("Anna Księgowa"));
+    e.Logo->setText(d.demo + QStringLiteral("/logo.png"));
+    e.Host->setText(QStringLiteral("smtp.saldo.example.pl"));
+    e.User->setText(QStringLiteral("biuro@saldo.example.pl"));
+    e.Pass->setText(QStringLiteral("tajne-haslo"));
+    e.Port->setEditText(QStringLiteral("587"));
+    e.Ssl->setCurrentIndex(e.Ssl->findText(QStringLiteral("STARTTLS")));
+    e.Ssl->activated(e.Ssl->currentIndex());
+    e.Podglad->setChecked(true);
     bool ok = true;
     const char* const pliki[] = {"moje-firmy", "przydzielanie-firm", "parametry-email", "wzory-email", "parametry-rozne"};
     const QStringList nazwy = {QStringLiteral("Moje firmy"), QStringLiteral("Przydzielanie firm"),
@@ -45,6 +72,30 @@ int main(int argc, char** argv) {
         const int n = int(nazwy.indexOf(okno.Zakladki()->tabText(i)));
         ok &= zrzuty::Zapisz(okno, folder + "/ustawienia-" + (n >= 0 ? pliki[n] : "zakladka") + ".png", out);
     }
+    // The editor on the ZUS template: its heading selected, the next line set with the toolbar.
+    okno.Zakladki()->setCurrentWidget(okno.ZakladkiEmail()->StronaWzorow());
+    okno.ZakladkiEmail()->PrzelaczWzor(1);
+    e.Temat->setText(QStringLiteral("Składki ZUS za {MIESIAC_SLOWO} {ROK}"));
+    QTextDocument* dokument = e.Edytor->document();
+    for (QTextBlock b = dokument->begin(); b.isValid(); b = b.next()) {
+        if (!b.text().startsWith(QStringLiteral("Szanowni"))) continue;
+        QTextCursor c(b);
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        e.Edytor->setTextCursor(c);
+        e.I->click();
+        e.Kolor->setCurrentIndex(e.Kolor->findData(QStringLiteral("maroon")));
+        e.Kolor->activated(e.Kolor->currentIndex());
+        break;
+    }
+    for (QTextBlock b = dokument->begin(); b.isValid(); b = b.next()) {
+        if (!b.text().startsWith(QStringLiteral("Sk"))) continue;
+        QTextCursor c(b);
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        e.Edytor->setTextCursor(c);
+        break;
+    }
+    ok &= zrzuty::Zapisz(okno, folder + "/ustawienia-edytor-wzoru.png", out);
+
     TFrmOpiekun opiekun(polaczenie, rok, &okno);
     opiekun.show();
     ok &= zrzuty::Zapisz(opiekun, folder + "/ustawienia-przydzielanie-opiekuna.png", out);

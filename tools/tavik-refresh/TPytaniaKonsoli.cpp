@@ -27,9 +27,11 @@ bool TPytaniaKonsoli::TakNie(const QString& tytul, const QString& tekst) {
     return false;
 }
 
-QString TPytaniaKonsoli::PlikDoZapisu(const QString&, const QString&, const QString&) { return QString(); }
+QString TPytaniaKonsoli::PlikDoZapisu(const QString&, const QString&, const QString&, const QString&, bool) {
+    return QString();
+}
 
-QStringList TPytaniaKonsoli::PlikiDoOtwarcia(const QString&, const QString&, bool) { return {}; }
+QStringList TPytaniaKonsoli::PlikiDoOtwarcia(const QString&, const QString&, bool, const QString&) { return {}; }
 
 void TPasekKonsoli::UstawMaksimum(int maksimum) {
     maksimum_ = maksimum;

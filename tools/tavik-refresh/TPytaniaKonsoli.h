@@ -15,8 +15,10 @@ public:
     explicit TPytaniaKonsoli(QTextStream& wyjscie) : wyjscie_(wyjscie) {}
     void Komunikat(const QString& tekst, Ikona ikona) override;
     bool TakNie(const QString& tytul, const QString& tekst) override;
-    QString PlikDoZapisu(const QString& tytul, const QString& filtr, const QString& domyslnaNazwa) override;
-    QStringList PlikiDoOtwarcia(const QString& tytul, const QString& filtr, bool wiele) override;
+    QString PlikDoZapisu(const QString& tytul, const QString& filtr, const QString& domyslnaNazwa,
+                         const QString& rozszerzenie = QString(), bool pytajOZastapienie = true) override;
+    QStringList PlikiDoOtwarcia(const QString& tytul, const QString& filtr, bool wiele,
+                                const QString& poczatek = QString()) override;
 
     int LiczbaKomunikatow() const { return komunikaty_; }
 

@@ -75,6 +75,11 @@ TEST(InstalacjaDemo, FolderZawieraCalaInstalacje) {
     // The update feed of a demo: an address on which nothing answers, and a server subject.
     EXPECT_EQ(ustawienia.value("aktualizacje/adres").toString(), "https://127.0.0.1:1");
     EXPECT_EQ(ustawienia.value("aktualizacje/certyfikat").toString(), "C=PL, O=Brevik, CN=*.brevik.example");
+    // The key of the stored SMTP passwords: 32 bytes in Base64.
+    const auto kluczHasel = QByteArray::fromBase64Encoding(ustawienia.value("poczta/klucz").toString().toLatin1(),
+                                                           QByteArray::AbortOnBase64DecodingErrors);
+    ASSERT_TRUE(kluczHasel) << "the installation has a key for the SMTP passwords";
+    EXPECT_EQ(kluczHasel.decoded.size(), 32);
 
     // config.xml: one "Demo" entry on the embedded main database, password under that key.
     const Konfiguracja k = czytajKonfiguracje(dir + "/config.xml");
@@ -125,13 +130,15 @@ TEST(InstalacjaDemo, OdmawiaFolderuKtoryNieJestPusty) {
 
 TEST(InstalacjaDemo, DaneSaPowtarzalneAKluczNie) {
     QTemporaryDir tmp;
-    QStringList klucze;
+    QStringList klucze, kluczeHasel;
     QList<QList<Wiersz>> dane;
     for (const char* nazwa : {"a", "b"}) {
         const QString dir = tmp.filePath(nazwa);
         const WynikProgramu w = uruchomDemo({"create", dir, "--companies", "3", "--today", "2025-07-15"});
         ASSERT_EQ(w.kod, 0) << w.bledy.toStdString();
-        klucze << QSettings(dir + "/Moduly/P7341/P7341.ini", QSettings::IniFormat).value("host/klucz_konfiguracji").toString();
+        const QSettings ini(dir + "/Moduly/P7341/P7341.ini", QSettings::IniFormat);
+        klucze << ini.value("host/klucz_konfiguracji").toString();
+        kluczeHasel << ini.value("poczta/klucz").toString();
         auto db = otworz(dir + "/dane/BREVIK.FDB");
         dane << wiersze(*db, "select ID, FULLNAME, TAXID, FIRM_STREET from AD_FIRMS order by ID")
                     + wiersze(*db, "select ID, NAZWISKO, NIP, PESEL from Q7_UDZIALOWCY order by ID")
@@ -142,6 +149,7 @@ TEST(InstalacjaDemo, DaneSaPowtarzalneAKluczNie) {
         for (int j = 0; j < dane[0][i].size(); ++j)
             EXPECT_EQ(dane[0][i][j].toString(), dane[1][i][j].toString()) << i << "/" << j;
     EXPECT_NE(klucze[0], klucze[1]);
+    EXPECT_NE(kluczeHasel[0], kluczeHasel[1]);
 }
 
 // Database credentials: given values, else the environment, else SYSDBA and the server's file.

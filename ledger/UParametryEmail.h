@@ -1,0 +1,93 @@
+// A user's e-mail settings as the settings window edits them, without a window: the office's
+// data shown in e-mails, the SMTP server, the four switches of the sending, the four templates
+// (subject and RTF body), the day the document statistics count by and the two shared texts of
+// the ZUS contribution holiday. Their keys, stored forms and defaults, the default template
+// files beside the module, the checks of "Zapisz" and the storing.
+#pragma once
+
+#include "db/Uparametry.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace tavik {
+
+// The template slots in the order of the list "Wzory".
+inline constexpr int LiczbaWzorow = 4;
+struct TOpisWzoru {
+    QString Nazwa;          // as the list shows it
+    QString KluczTematu;    // +id
+    QString KluczTresci;    // +id, a stream
+    QString Plik;           // default template beside the module
+};
+const std::array<TOpisWzoru, LiczbaWzorow>& OpisyWzorow();
+
+// The template variables, in the order of the list "Zmienne predefiniowane", with their braces.
+const QStringList& ZmienneWzorow();
+
+// The items of "Rodzaj SSL:" and "Typ autoryzacji:", stored as their texts.
+const QStringList& RodzajeSsl();
+const QStringList& TypyAutoryzacji();
+// What choosing an SSL kind sets "Typ autoryzacji:" to: "satNone" for "Brak" and "NoTLS",
+// "satSASL" for "STARTTLS" (which also copies the server login and password into the second
+// ones), "satDefault" otherwise.
+QString AutoryzacjaDlaSsl(const QString& ssl);
+// "Login drugi:" and "Hasło drugie:" are shown exactly while the authorisation is "satSASL".
+bool DrugiLoginWidoczny(const QString& typAutoryzacji);
+
+// The two shared texts' defaults (each begins and ends with a blank).
+QString DomyslnyTekstWakacji();
+QString DomyslnyTekstBrakuWakacji();
+
+struct TWzorEmail {
+    QString Temat;
+    QByteArray Tresc;  // RTF; empty: no body
+};
+
+struct TParametryEmail {
+    // "Dane Biura Rachunkowego"
+    QString NazwaBr, AdresUlica, AdresMiasto, Telefon, Mail, Odpowiedzialna, Logo;
+    // "Dane serwera pocztowego"; the passwords in readable form (only while the window is open)
+    QString Host, User, Pass, Port, Ssl, TypAuth, Username2, Password2;
+    // "Inne parametry"
+    bool DodatkowaTresc = false, Podglad = false, PodgladMax = false, TrybTest = false;
+    std::array<TWzorEmail, LiczbaWzorow> Wzory;
+    // "Zliczaj dokumenty wg:": 0 issue date, 1 booking date.
+    int StatystykiDataZliczania = 0;
+    // Shared by all users.
+    QString TekstWakacji, TekstBrakuWakacji;
+
+    // How the passwords were read: in an earlier form (stored protected at the next save), or
+    // stored protected with a key this installation does not have. An unreadable password that
+    // is still empty when saving keeps its stored value: nothing the user did not change is lost.
+    bool PassDawny = false, Password2Dawny = false;
+    bool PassNieczytelny = false, Password2Nieczytelny = false;
+};
+
+// Reads every key with its default; the passwords turned back from their stored form
+// (TOdczytaneHaslo); a slot whose stored body is empty takes the bytes of its file in
+// `folderModulu` when that file is there (not stored until ZapiszParametryEmail).
+TParametryEmail WczytajParametryEmail(TParametry& parametry, int idUzytkownika, const QString& kluczHasel,
+                                      const QString& folderModulu);
+
+// A template file's bytes; std::nullopt when it cannot be read or is larger than any template.
+inline constexpr qint64 NajwiekszyWzor = 32 * 1024 * 1024;
+std::optional<QByteArray> CzytajPlikWzoru(const QString& sciezka);
+
+// The checks of "Zapisz", in order.
+enum class TBladParametrowEmail { Brak, Port, AdresEmail };
+TBladParametrowEmail SprawdzParametryEmail(const TParametryEmail& p);
+QString KomunikatBledu(TBladParametrowEmail blad);
+// Empty, or a port number: decimal digits only, 1 to 65535.
+bool PoprawnyPort(const QString& port);
+
+// Stores every key. The passwords are protected first: without a usable key for a password that
+// is not empty, TBrakKluczaHasel is thrown and nothing at all is stored.
+void ZapiszParametryEmail(TParametry& parametry, int idUzytkownika, const QString& kluczHasel,
+                          const TParametryEmail& p);
+
+}  // namespace tavik

@@ -1,0 +1,633 @@
+// The e-mail tabs of the settings window offscreen on a real database: the default templates
+// beside the module, the slots and their edits, the SSL and authorisation rules, the template
+// editor's toolbar, feedback, variables, undo, import and export, the logo field, the checks of
+// "Zapisz", two users, and the passwords kept protected.
+#include "tests/ui/SrodowiskoEdycji.h"
+
+#include "db/uHaslaPoczty.h"
+#include "platform/rtf/RtfCzytnik.h"
+#include "ui/UUstawienia.h"
+#include "ui/uZakladkiEmail.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QToolButton>
+
+using namespace tavik;
+using namespace edycjatest;
+
+namespace {
+
+const QString Klucz = QString::fromLatin1(QByteArray(32, '\x42').toBase64());
+const QString KomunikatPortu = QStringLiteral(
+    "Niepoprawny port serwera e-mailowego. Poraw wartość w zakładce \"parametry e-mail, w polu \"Port serwera "
+    "pocztowego\"!");
+const QString KomunikatMaila = QStringLiteral(
+    "Niepoprawny adres e-mail. Wprowadź poprawny e-mail w zakładce \"Parametry e-mail\", w polu: Adres e-mail!");
+const QString KomunikatLogo = QStringLiteral("Niepoprawna nazwa pliku! Nazwa zostanie zignorowana!");
+
+// A small RTF document with one line of text, as Word would write it.
+QByteArray rtfZTekstem(const QByteArray& tekst) {
+    return "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fnil\\fcharset238 Tahoma;}}\\pard\\plain\\f0\\fs16 " +
+           tekst + "\\par}";
+}
+
+// Typing, also of the letters beyond ASCII that QTest's key table lacks.
+void pisz(QWidget* pole, const QString& tekst) {
+    for (QChar c : tekst) {
+        QKeyEvent wcisniecie(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(pole, &wcisniecie);
+        QKeyEvent puszczenie(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(pole, &puszczenie);
+    }
+}
+
+// A double click as the window system delivers it (QTest's own is not taken by the item views
+// offscreen).
+void dwuklik(QWidget* w, const QPoint& punkt) {
+    const QPointF globalny = w->mapToGlobal(QPointF(punkt));
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                           QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, QPointF(punkt), globalny, Qt::LeftButton,
+                      t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+}
+
+class OknoEmail : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(katalog.isValid());
+        modul = katalog.path() + QStringLiteral("/Moduly/P7341");
+        QDir().mkpath(modul);
+        s.polaczenie.SciezkaModulu = modul + QStringLiteral("/libP7341.so");
+        TUstawieniaWdrozenia w;
+        w.KluczHasel = Klucz;
+        s.polaczenie.UstawWdrozenie(w);
+    }
+
+    std::unique_ptr<TFrmUstawienia> okno() {
+        auto o = std::make_unique<TFrmUstawienia>(s.polaczenie, *s.parametry, 2025, &s.raport);
+        o->OtworzEdycjeFirmy = [](TPolaczenie&, TParametry&, int, int, QWidget*) { return false; };
+        o->show();
+        QApplication::processEvents();
+        return o;
+    }
+    static const TZakladkiEmail::Pola& pola(const TFrmUstawienia& o) { return o.ZakladkiEmail()->Pole(); }
+    // "Zapisz" with a valid office address unless one is given.
+    void zapisz(TFrmUstawienia& o, const QString& mail = QStringLiteral("biuro@saldo.pl")) {
+        pola(o).Mail->setText(mail);
+        o.PrzyciskZapisz()->click();
+    }
+    void plik(const QString& nazwa, const QByteArray& dane) {
+        QFile f(modul + QLatin1Char('/') + nazwa);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dane);
+    }
+    QString zapisane(const QString& klucz) {
+        return s.parametry->CzytajTekst(-1, klucz, QString(TParametry::ZnacznikBraku));
+    }
+    bool jest(const QString& klucz) { return zapisane(klucz) != TParametry::ZnacznikBraku; }
+    // A click on a slot of the list "Wzory", as the user makes it.
+    static void kliknijWzor(TFrmUstawienia& o, int i) {
+        o.Zakladki()->setCurrentWidget(o.ZakladkiEmail()->StronaWzorow());
+        QListWidget* l = pola(o).Wzory;
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(i)).center());
+    }
+    static void zaznacz(QTextEdit* e, int od, int doPoz) {
+        QTextCursor c = e->textCursor();
+        c.setPosition(od);
+        c.setPosition(doPoz, QTextCursor::KeepAnchor);
+        e->setTextCursor(c);
+    }
+    // A choice from a drop-down list, as its close with a choice reports it.
+    static void wybierz(QComboBox* k, const QString& tekst) {
+        const int i = k->findText(tekst);
+        ASSERT_GE(i, 0) << tekst.toStdString();
+        k->setCurrentIndex(i);
+        emit k->activated(i);
+    }
+    static bool wPolu(QWidget* pole, QWidget* fokus) { return fokus && (fokus == pole || pole->isAncestorOf(fokus)); }
+
+    QTemporaryDir katalog;
+    QString modul;
+    TPytaniaZastepcze pytania;
+    Srodowisko s;
+};
+
+TEST_F(OknoEmail, DefaultTemplatesFromTheFilesAreShownButStoredOnlyByZapisz) {
+    const QStringList pliki = {"Wiadomosc.Rtf", "ZUS.Rtf", "Podatek.Rtf", "Podatek_VAT.rtf"};
+    for (const QString& p : pliki) plik(p, rtfZTekstem("Z pliku " + p.toLatin1()));
+    const QStringList klucze = {"W_WIADOMOSC_WZOR_RTF1", "W_ZUS_WZOR_RTF1", "W_PODATEK_WZOR_RTF1", "W_VAT_WZOR_RTF1"};
+    {
+        auto o = okno();
+        EXPECT_EQ(o->ZakladkiEmail()->BiezacyWzor(), 0) << "\"Wiadomość\" first";
+        EXPECT_EQ(pola(*o).Wzory->currentItem()->text(), "Wiadomość");
+        for (int i : {0, 1, 2, 3}) {
+            kliknijWzor(*o, i);
+            EXPECT_EQ(pola(*o).Edytor->toPlainText(), "Z pliku " + pliki[i]);
+        }
+        o->PrzyciskAnuluj()->click();
+        for (const QString& k : klucze) EXPECT_FALSE(jest(k)) << k.toStdString() << " stored by \"Anuluj\"";
+    }
+    auto o = okno();
+    EXPECT_EQ(pola(*o).Edytor->toPlainText(), "Z pliku Wiadomosc.Rtf");
+    zapisz(*o);
+    EXPECT_EQ(o->result(), QDialog::Accepted);
+    for (int i : {0, 1, 2, 3})
+        EXPECT_EQ(s.parametry->CzytajStrumien(-1, klucze[i]), rtfZTekstem("Z pliku " + pliki[i].toLatin1()))
+            << "the file as it is";
+}
+
+TEST_F(OknoEmail, AStoredTemplateIsNeverReplacedByItsFile) {
+    plik("ZUS.Rtf", rtfZTekstem("Z pliku"));
+    const QByteArray wlasny = rtfZTekstem("M\\'f3j w\\'b3asny wz\\'f3r");
+    s.parametry->ZapiszStrumien(-1, "W_ZUS_WZOR_RTF1", wlasny);
+    auto o = okno();
+    kliknijWzor(*o, 1);
+    EXPECT_EQ(pola(*o).Edytor->toPlainText(), "Mój własny wzór");
+    zapisz(*o);
+    EXPECT_EQ(s.parametry->CzytajStrumien(-1, "W_ZUS_WZOR_RTF1"), wlasny) << "an untouched body keeps its bytes";
+    auto drugie = okno();
+    kliknijWzor(*drugie, 1);
+    EXPECT_EQ(pola(*drugie).Edytor->toPlainText(), "Mój własny wzór");
+}
+
+TEST_F(OknoEmail, UnsavedEditsOfASlotSurviveSwitchingAwayAndBackAndAnulujDropsThem) {
+    s.parametry->ZapiszTekst(-1, "W_VAT_TEMAT1", "VAT za {MIESIAC_SLOWO}");
+    auto o = okno();
+    kliknijWzor(*o, 1);
+    pola(*o).Temat->setText("ZUS za {MIESIAC_NR}");
+    pisz(pola(*o).Edytor, "Składki za miesiąc");
+    kliknijWzor(*o, 3);
+    EXPECT_EQ(pola(*o).Temat->text(), "VAT za {MIESIAC_SLOWO}");
+    EXPECT_EQ(pola(*o).Edytor->toPlainText(), "") << "an empty body gives an empty editor";
+    kliknijWzor(*o, 1);
+    EXPECT_EQ(pola(*o).Temat->text(), "ZUS za {MIESIAC_NR}");
+    EXPECT_EQ(pola(*o).Edytor->toPlainText(), "Składki za miesiąc");
+    // Undo reaches no further back than the slot as it was shown again.
+    QTest::keyClick(pola(*o).Edytor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(pola(*o).Edytor->toPlainText(), "Składki za miesiąc");
+    o->PrzyciskAnuluj()->click();
+    EXPECT_FALSE(jest("W_ZUS_TEMAT1"));
+    EXPECT_FALSE(jest("W_ZUS_WZOR_RTF1"));
+}
+
+TEST_F(OknoEmail, StarttlsFillsTheSecondLoginAndShowsItImplicitTlsHidesItKeepingTheContents) {
+    auto o = okno();
+    const auto& p = pola(*o);
+    EXPECT_TRUE(p.Username2->isHidden() && p.Password2->isHidden()) << "nothing stored: not SASL";
+    EXPECT_EQ(p.Pass->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(p.Password2->echoMode(), QLineEdit::Password);
+    p.User->setText("biuro@saldo.pl");
+    p.Pass->setText("tajne");
+    wybierz(p.Ssl, "STARTTLS");
+    EXPECT_EQ(p.TypAuth->currentText(), "satSASL");
+    EXPECT_EQ(p.Username2->text(), "biuro@saldo.pl");
+    EXPECT_EQ(p.Password2->text(), "tajne");
+    EXPECT_FALSE(p.Username2->isHidden());
+    EXPECT_FALSE(p.Password2->isHidden());
+    EXPECT_FALSE(p.EtykietaUsername2->isHidden());
+
+    wybierz(p.Ssl, "ImplicitTLS");
+    EXPECT_EQ(p.TypAuth->currentText(), "satDefault");
+    EXPECT_TRUE(p.Username2->isHidden() && p.Password2->isHidden() && p.EtykietaPassword2->isHidden());
+    EXPECT_EQ(p.Username2->text(), "biuro@saldo.pl");
+    EXPECT_EQ(p.Password2->text(), "tajne");
+    wybierz(p.Ssl, "NoTLS");
+    EXPECT_EQ(p.TypAuth->currentText(), "satNone");
+    // The authorisation list on its own.
+    wybierz(p.TypAuth, "satSASL");
+    EXPECT_FALSE(p.Username2->isHidden());
+    EXPECT_EQ(p.Ssl->currentText(), "NoTLS");
+
+    zapisz(*o);
+    EXPECT_EQ(zapisane("SSL1"), "NoTLS");
+    EXPECT_EQ(zapisane("TypAuth1"), "satSASL");
+    EXPECT_EQ(zapisane("username21"), "biuro@saldo.pl");
+    // Loading applies the rule too.
+    auto drugie = okno();
+    EXPECT_FALSE(pola(*drugie).Password2->isHidden());
+    EXPECT_EQ(pola(*drugie).Password2->text(), "tajne");
+}
+
+TEST_F(OknoEmail, ASelectionBothBoldAndItalicShowsBothButtonsOnAndAMixedOneShowsNeither) {
+    auto o = okno();
+    const auto& p = pola(*o);
+    o->Zakladki()->setCurrentWidget(o->ZakladkiEmail()->StronaWzorow());
+    EXPECT_TRUE(p.Lewo->isChecked());
+    EXPECT_FALSE(p.B->isChecked() || p.I->isChecked() || p.Srodek->isChecked() || p.Prawo->isChecked());
+    pisz(p.Edytor, "abc def ghi");
+    zaznacz(p.Edytor, 4, 7);
+    p.B->click();
+    p.I->click();
+    // Elsewhere, and back by a click into the bold italic word.
+    zaznacz(p.Edytor, 0, 2);
+    EXPECT_FALSE(p.B->isChecked() || p.I->isChecked());
+    QApplication::processEvents();
+    QTextCursor w(p.Edytor->document());
+    w.setPosition(6);
+    QTest::mouseClick(p.Edytor->viewport(), Qt::LeftButton, {}, p.Edytor->cursorRect(w).center());
+    EXPECT_EQ(p.Edytor->textCursor().position(), 6);
+    EXPECT_TRUE(p.B->isChecked());
+    EXPECT_TRUE(p.I->isChecked());
+    zaznacz(p.Edytor, 4, 7);
+    EXPECT_TRUE(p.B->isChecked() && p.I->isChecked());
+    EXPECT_FALSE(p.U->isChecked() || p.S->isChecked());
+    zaznacz(p.Edytor, 2, 7);
+    EXPECT_FALSE(p.B->isChecked() || p.I->isChecked()) << "only part of the selection is bold";
+    // Turning the style off takes it away again.
+    zaznacz(p.Edytor, 4, 7);
+    p.B->click();
+    zaznacz(p.Edytor, 4, 7);
+    EXPECT_FALSE(p.B->isChecked());
+    EXPECT_TRUE(p.I->isChecked());
+}
+
+TEST_F(OknoEmail, AFormattedTemplateComesBackThroughZapiszAndANewWindow) {
+    QString kroj;
+    {
+        auto o = okno();
+        const auto& p = pola(*o);
+        kliknijWzor(*o, 2);
+        for (int i = 0; i < p.Font->count() && kroj.isEmpty(); ++i)
+            if (p.Font->itemText(i) != QLatin1String("Tahoma")) kroj = p.Font->itemText(i);
+        ASSERT_FALSE(kroj.isEmpty()) << "no typeface to choose";
+        p.Temat->setText("Podatek za {MIESIAC_SLOWO}");
+        pisz(p.Edytor, "Nagłówek");
+        QTest::keyClick(p.Edytor, Qt::Key_Return);
+        pisz(p.Edytor, "zwykła treść");
+        zaznacz(p.Edytor, 0, 8);
+        p.B->click();
+        p.U->click();
+        p.Kolor->setCurrentIndex(p.Kolor->findData("red"));
+        emit p.Kolor->activated(p.Kolor->currentIndex());
+        wybierz(p.Font, kroj);
+        p.Rozmiar->lineEdit()->setText("14");
+        QTest::keyClick(p.Rozmiar->lineEdit(), Qt::Key_Return);
+        p.Srodek->click();
+        zapisz(*o);
+        ASSERT_EQ(o->result(), QDialog::Accepted) << pytania.skrypt.komunikaty().join("|").toStdString();
+    }
+    EXPECT_EQ(zapisane("W_PODATEK_TEMAT1"), "Podatek za {MIESIAC_SLOWO}");
+    const rtf::Dokument d = rtf::CzytajRtf(s.parametry->CzytajStrumien(-1, "W_PODATEK_WZOR_RTF1"));
+    ASSERT_EQ(d.akapity.size(), 2);
+    EXPECT_EQ(d.akapity[0].wyrownanie, rtf::Wyrownanie::Srodek);
+    ASSERT_EQ(d.akapity[0].fragmenty.size(), 1);
+    const rtf::FormatZnaku& f = d.akapity[0].fragmenty[0].format;
+    EXPECT_EQ(d.akapity[0].fragmenty[0].tekst, "Nagłówek");
+    EXPECT_TRUE(f.pogrubienie && f.podkreslenie && !f.kursywa && !f.przekreslenie);
+    EXPECT_EQ(f.kolor, rtf::Kolor::Rgb(0xFF0000));
+    EXPECT_EQ(f.polPunkty, 28);
+    EXPECT_EQ(f.kroj, kroj);
+    EXPECT_EQ(d.akapity[1].wyrownanie, rtf::Wyrownanie::Lewo);
+    EXPECT_EQ(d.akapity[1].Tekst(), "zwykła treść");
+    EXPECT_EQ(d.akapity[1].fragmenty[0].format.kroj, "Tahoma") << "the editor's own font";
+    EXPECT_EQ(d.akapity[1].fragmenty[0].format.polPunkty, 16) << "8 pt";
+    EXPECT_FALSE(d.akapity[1].fragmenty[0].format.pogrubienie);
+
+    auto o = okno();
+    const auto& p = pola(*o);
+    kliknijWzor(*o, 2);
+    EXPECT_EQ(p.Edytor->toPlainText(), "Nagłówek\nzwykła treść");
+    zaznacz(p.Edytor, 1, 5);
+    EXPECT_TRUE(p.B->isChecked() && p.U->isChecked() && !p.I->isChecked());
+    EXPECT_EQ(p.Kolor->currentData().toString(), "red");
+    EXPECT_EQ(p.Rozmiar->currentText(), "14");
+    EXPECT_EQ(p.Font->currentText(), kroj);
+    EXPECT_TRUE(p.Srodek->isChecked() && !p.Lewo->isChecked());
+    zaznacz(p.Edytor, 10, 12);
+    EXPECT_FALSE(p.B->isChecked());
+    EXPECT_EQ(p.Kolor->currentData().toString(), "Brak");
+    EXPECT_EQ(p.Rozmiar->currentText(), "8");
+    EXPECT_TRUE(p.Lewo->isChecked() && !p.Srodek->isChecked());
+}
+
+TEST_F(OknoEmail, ASizeThatIsNotANumberIsRefusedAndTheSelectionKeepsItsSize) {
+    auto o = okno();
+    const auto& p = pola(*o);
+    pisz(p.Edytor, "tekst");
+    zaznacz(p.Edytor, 0, 5);
+    ASSERT_EQ(p.Rozmiar->currentText(), "8");
+    const QTextCharFormat przed = p.Edytor->textCursor().charFormat();
+    EXPECT_EQ(p.Rozmiar->count(), 23);
+    EXPECT_EQ(p.Rozmiar->itemText(0), "8");
+    EXPECT_EQ(p.Rozmiar->itemText(22), "30");
+    for (const char* zly : {"abc", "12a", "0", ""}) {
+        pytania.skrypt.wpisy.clear();
+        p.Rozmiar->lineEdit()->setText(zly);
+        QTest::keyClick(p.Rozmiar->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(pytania.skrypt.komunikaty().size(), 1) << zly;
+        zaznacz(p.Edytor, 0, 5);
+        EXPECT_EQ(p.Edytor->textCursor().charFormat(), przed) << zly << ": the selection keeps its size";
+        EXPECT_EQ(p.Rozmiar->currentText(), "8") << zly;
+    }
+    // Free typing beyond the list.
+    p.Rozmiar->lineEdit()->setText("36");
+    QTest::keyClick(p.Rozmiar->lineEdit(), Qt::Key_Return);
+    zaznacz(p.Edytor, 0, 5);
+    EXPECT_EQ(p.Rozmiar->currentText(), "36");
+    EXPECT_EQ(p.Edytor->textCursor().charFormat().fontPointSize(), 36);
+}
+
+TEST_F(OknoEmail, VariablesGoInByDoubleClickAndByDropAtTheCharacterUnderTheMouseAndUndoTakesThemOut) {
+    auto o = okno();
+    const auto& p = pola(*o);
+    o->Zakladki()->setCurrentWidget(o->ZakladkiEmail()->StronaWzorow());
+    ASSERT_EQ(p.Zmienne->count(), 59);
+    pisz(p.Edytor, "Suma: X zł");
+    zaznacz(p.Edytor, 6, 7);
+    QListWidgetItem* suma = p.Zmienne->findItems("{ZUS_SUMA}", Qt::MatchExactly).value(0);
+    ASSERT_TRUE(suma);
+    p.Zmienne->scrollToItem(suma);
+    QApplication::processEvents();
+    dwuklik(p.Zmienne->viewport(), p.Zmienne->visualItemRect(suma).center());
+    EXPECT_EQ(p.Edytor->toPlainText(), "Suma: {ZUS_SUMA} zł");
+    QTest::keyClick(p.Edytor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(p.Edytor->toPlainText(), "Suma: X zł");
+
+    // A drag from the list: its data, dropped at the character position under the mouse.
+    QListWidgetItem* data = p.Zmienne->item(12);
+    ASSERT_EQ(data->text(), "{DATA}");
+    std::unique_ptr<QMimeData> dane(p.Zmienne->model()->mimeData({p.Zmienne->indexFromItem(data)}));
+    ASSERT_TRUE(dane && dane->hasFormat(TPoleWzoru::TypZmiennej));
+    EXPECT_FALSE(dane->hasText()) << "nothing else takes the variable";
+    QTextCursor miejsce(p.Edytor->document());
+    miejsce.setPosition(5);
+    const QPoint punkt = p.Edytor->cursorRect(miejsce).center() + QPoint(1, 0);
+    auto upusc = [&](const QPoint& gdzie) {
+        QDragEnterEvent wejscie(gdzie, Qt::CopyAction, dane.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(p.Edytor->viewport(), &wejscie);
+        QDragMoveEvent ruch(gdzie, Qt::CopyAction, dane.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(p.Edytor->viewport(), &ruch);
+        QDropEvent upuszczenie(QPointF(gdzie), Qt::CopyAction, dane.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(p.Edytor->viewport(), &upuszczenie);
+        return upuszczenie.isAccepted();
+    };
+    EXPECT_TRUE(upusc(punkt));
+    EXPECT_EQ(p.Edytor->toPlainText(), "Suma:{DATA} X zł");
+    // Below the text there is no character: nothing goes in.
+    EXPECT_FALSE(upusc(QPoint(punkt.x(), p.Edytor->viewport()->height() - 3)));
+    EXPECT_EQ(p.Edytor->toPlainText(), "Suma:{DATA} X zł");
+    EXPECT_FALSE(p.Temat->acceptDrops()) << "the subject takes no drops";
+}
+
+TEST_F(OknoEmail, ImportReplacesTheEditorAndExportAsksBeforeReplacingAFile) {
+    plik("inny.rtf", rtfZTekstem("Zaimportowany wz\\'f3r"));
+    auto o = okno();
+    const auto& p = pola(*o);
+    kliknijWzor(*o, 1);
+    pisz(p.Edytor, "stary");
+    pytania.skrypt.plikiDoOtwarcia = {{modul + "/inny.rtf"}};
+    p.Import->click();
+    ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
+    EXPECT_EQ(pytania.skrypt.wpisy[0].rodzaj, "otwarcie");
+    EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, modul) << "starts in the module folder";
+    EXPECT_EQ(pytania.skrypt.wpisy[0].filtr, "Pliki Rtf (*.rtf)|*.rtf");
+    EXPECT_EQ(p.Edytor->toPlainText(), "Zaimportowany wzór");
+    // A file that is not RTF leaves the editor as it was.
+    plik("zly.rtf", "to nie jest RTF");
+    pytania.skrypt.plikiDoOtwarcia = {{modul + "/zly.rtf"}};
+    p.Import->click();
+    EXPECT_EQ(pytania.skrypt.komunikaty().size(), 1);
+    EXPECT_EQ(p.Edytor->toPlainText(), "Zaimportowany wzór");
+
+    // Export over an existing file: No keeps it, Yes writes the editor's document.
+    plik("wzor.rtf", "stara zawartość");
+    pytania.skrypt.wpisy.clear();
+    pytania.skrypt.plikiDoZapisu = {modul + "/wzor.rtf"};
+    pytania.skrypt.odpowiedziTakNie = {false};
+    p.Eksport->click();
+    ASSERT_EQ(pytania.skrypt.wpisy.size(), 2);
+    EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, modul + "/");
+    EXPECT_EQ(pytania.skrypt.wpisy[1].tytul, "Potwierdzenie");
+    EXPECT_EQ(pytania.skrypt.wpisy[1].tekst, "Podany plik ze wzorcem już istnieje, czy chcesz go zastąpić?");
+    auto zawartosc = [&](const QString& nazwa) {
+        QFile f(modul + QLatin1Char('/') + nazwa);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_EQ(zawartosc("wzor.rtf"), "stara zawartość");
+    pytania.skrypt.plikiDoZapisu = {modul + "/wzor.rtf"};
+    pytania.skrypt.odpowiedziTakNie = {true};
+    p.Eksport->click();
+    EXPECT_EQ(rtf::CzytajRtf(zawartosc("wzor.rtf")).Tekst(), "Zaimportowany wzór");
+    // A new file: no question.
+    pytania.skrypt.wpisy.clear();
+    pytania.skrypt.plikiDoZapisu = {modul + "/nowy.rtf"};
+    p.Eksport->click();
+    EXPECT_EQ(pytania.skrypt.wpisy.size(), 1);
+    EXPECT_EQ(rtf::CzytajRtf(zawartosc("nowy.rtf")).Tekst(), "Zaimportowany wzór");
+
+    // The slot takes the import on the next switch and on "Zapisz".
+    kliknijWzor(*o, 0);
+    kliknijWzor(*o, 1);
+    EXPECT_EQ(p.Edytor->toPlainText(), "Zaimportowany wzór");
+    zapisz(*o);
+    EXPECT_EQ(rtf::CzytajRtf(s.parametry->CzytajStrumien(-1, "W_ZUS_WZOR_RTF1")).Tekst(), "Zaimportowany wzór");
+}
+
+TEST_F(OknoEmail, TheLogoDialogCancelledOrAMissingFileKeepsThePreviousPath) {
+    const QString stary = modul + "/stare.png", nowy = modul + "/nowe.png";
+    plik("stare.png", "png");
+    plik("nowe.png", "png");
+    s.parametry->ZapiszTekst(-1, "LOGO1", stary);
+    auto o = okno();
+    const auto& p = pola(*o);
+    EXPECT_EQ(p.Logo->text(), stary);
+    EXPECT_TRUE(p.Logo->isReadOnly());
+    EXPECT_EQ(p.UsunLogo->toolTip(), "Usuń logo");
+
+    p.WybierzLogo->click();  // cancelled
+    ASSERT_EQ(pytania.skrypt.wpisy.size(), 2);
+    EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, stary) << "starts at the current file";
+    EXPECT_EQ(pytania.skrypt.wpisy[0].filtr, "Pliki PNG (*.png)|*.PNG");
+    EXPECT_EQ(pytania.skrypt.komunikaty(), QStringList{KomunikatLogo});
+    EXPECT_EQ(p.Logo->text(), stary);
+    pytania.skrypt.plikiDoOtwarcia = {{modul + "/nie-ma.png"}};
+    p.WybierzLogo->click();
+    EXPECT_EQ(pytania.skrypt.komunikaty(), QStringList({KomunikatLogo, KomunikatLogo}));
+    EXPECT_EQ(p.Logo->text(), stary);
+    pytania.skrypt.plikiDoOtwarcia = {{nowy}};
+    p.WybierzLogo->click();
+    EXPECT_EQ(p.Logo->text(), nowy);
+    EXPECT_EQ(pytania.skrypt.komunikaty().size(), 2);
+    p.UsunLogo->click();
+    EXPECT_EQ(p.Logo->text(), "");
+    zapisz(*o);
+    EXPECT_EQ(zapisane("LOGO1"), "");
+}
+
+TEST_F(OknoEmail, APortThatIsNotANumberOrABadAddressKeepsTheWindowOpenOnTheTabAndStoresNothing) {
+    const struct {
+        const char* port;
+        const char* mail;
+        QString komunikat;
+        bool naPorcie;
+    } przypadki[] = {
+        {"abc", "biuro@saldo.pl", KomunikatPortu, true},
+        {"25 ", "biuro@saldo.pl", KomunikatPortu, true},
+        {"5,87", "", KomunikatPortu, true},
+        {"587", "", KomunikatMaila, false},
+        {"587", "biuro@saldo", KomunikatMaila, false},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(std::string(c.port) + " / " + c.mail);
+        pytania.skrypt.wpisy.clear();
+        auto o = okno();
+        const auto& p = pola(*o);
+        p.Host->setText("smtp.saldo.pl");
+        p.Port->setEditText(c.port);
+        o->Zakladki()->setCurrentWidget(o->ZakladkiEmail()->StronaWzorow());
+        zapisz(*o, c.mail);
+        EXPECT_EQ(pytania.skrypt.komunikaty(), QStringList{c.komunikat});
+        EXPECT_TRUE(o->isVisible());
+        EXPECT_EQ(o->Zakladki()->currentWidget(), o->ZakladkiEmail()->StronaParametrow());
+        EXPECT_TRUE(wPolu(c.naPorcie ? static_cast<QWidget*>(p.Port) : p.Mail, o->focusWidget()));
+        EXPECT_FALSE(jest("HOST1"));
+        EXPECT_FALSE(jest("PORT1"));
+        o->PrzyciskAnuluj()->click();
+    }
+    // The drop-down's ports and an empty port are taken.
+    auto o = okno();
+    EXPECT_EQ(pola(*o).Port->itemText(0), "25");
+    EXPECT_EQ(pola(*o).Port->itemText(2), "587");
+    pola(*o).Port->setEditText("");
+    zapisz(*o);
+    EXPECT_FALSE(o->isVisible());
+    EXPECT_EQ(zapisane("PORT1"), "");
+}
+
+TEST_F(OknoEmail, TwoUsersKeepTheirOwnServerAndTemplatesAndShareTheHolidayTexts) {
+    {
+        auto o = okno();
+        const auto& p = pola(*o);
+        EXPECT_EQ(p.TekstWakacji->text(),
+                  " zastosowano przepisy o wakacjach składkowych, składka społeczna nie podlega zapłacie ");
+        EXPECT_EQ(p.DataZliczania->currentText(), "Data wystawienia dokumentu");
+        p.Host->setText("smtp.jeden.pl");
+        p.TrybTest->setChecked(true);
+        p.DataZliczania->setCurrentIndex(1);
+        p.TekstWakacji->setText(" wakacje wspólne ");
+        kliknijWzor(*o, 1);
+        p.Temat->setText("ZUS pierwszego");
+        zapisz(*o, "jeden@saldo.pl");
+    }
+    s.polaczenie.IdUzytkownika = 2;
+    {
+        auto o = okno();
+        const auto& p = pola(*o);
+        EXPECT_EQ(p.Host->text(), "");
+        EXPECT_EQ(p.Mail->text(), "");
+        EXPECT_FALSE(p.TrybTest->isChecked());
+        EXPECT_EQ(p.DataZliczania->currentIndex(), 0);
+        EXPECT_EQ(p.TekstWakacji->text(), " wakacje wspólne ");
+        kliknijWzor(*o, 1);
+        EXPECT_EQ(p.Temat->text(), "");
+        p.Host->setText("smtp.dwa.pl");
+        p.TekstBrakuWakacji->setText(" bez wakacji ");
+        zapisz(*o, "dwa@saldo.pl");
+    }
+    EXPECT_EQ(zapisane("HOST1"), "smtp.jeden.pl");
+    EXPECT_EQ(zapisane("HOST2"), "smtp.dwa.pl");
+    EXPECT_EQ(zapisane("W_ZUS_TEMAT1"), "ZUS pierwszego");
+    EXPECT_EQ(zapisane("W_ZUS_TEMAT2"), "");
+    EXPECT_EQ(zapisane("TRYBTEST1"), "1");
+    EXPECT_EQ(zapisane("TRYBTEST2"), "0");
+    EXPECT_EQ(zapisane("STATYSTYKI_DATA_ZLICZANIA1"), "1");
+    s.polaczenie.IdUzytkownika = 1;
+    auto o = okno();
+    EXPECT_EQ(pola(*o).Host->text(), "smtp.jeden.pl");
+    EXPECT_TRUE(pola(*o).TrybTest->isChecked());
+    EXPECT_EQ(pola(*o).DataZliczania->currentText(), "Data księgowania dokumentu");
+    EXPECT_EQ(pola(*o).TekstWakacji->text(), " wakacje wspólne ");
+    EXPECT_EQ(pola(*o).TekstBrakuWakacji->text(), " bez wakacji ");
+}
+
+TEST_F(OknoEmail, EarlierPasswordFormsAreShownMaskedAndStoredProtectedByZapisz) {
+    s.parametry->ZapiszTekst(-1, "PASS1", QString::fromLatin1(QByteArray("stare hasło").toBase64()));
+    s.parametry->ZapiszTekst(-1, "password21", "drugie");
+    {
+        auto o = okno();
+        EXPECT_EQ(pola(*o).Pass->text(), "stare hasło");
+        EXPECT_EQ(pola(*o).Password2->text(), "drugie");
+        zapisz(*o);
+        ASSERT_EQ(o->result(), QDialog::Accepted);
+    }
+    for (const char* klucz : {"PASS1", "password21"}) {
+        const QString z = zapisane(klucz);
+        EXPECT_TRUE(z.startsWith("AESGCM1:")) << klucz;
+        EXPECT_FALSE(z.contains("stare") || z.contains("drugie") || z.contains(QByteArray("stare hasło").toBase64()))
+            << klucz;
+    }
+    EXPECT_EQ(CzytajHasloPoczty(zapisane("PASS1"), Klucz, THasloPoczty::PASS).Haslo, "stare hasło");
+    EXPECT_EQ(CzytajHasloPoczty(zapisane("password21"), Klucz, THasloPoczty::password2).Haslo, "drugie");
+    auto o = okno();
+    EXPECT_EQ(pola(*o).Pass->text(), "stare hasło");
+    EXPECT_EQ(pola(*o).Password2->text(), "drugie");
+}
+
+TEST_F(OknoEmail, WithoutThePasswordKeyZapiszSaysSoAndStoresNothing) {
+    s.polaczenie.UstawWdrozenie(TUstawieniaWdrozenia{});
+    auto o = okno();
+    pola(*o).Host->setText("smtp.saldo.pl");
+    pola(*o).Pass->setText("tajne");
+    o->Zakladki()->setCurrentIndex(0);
+    zapisz(*o);
+    ASSERT_EQ(pytania.skrypt.komunikaty().size(), 1);
+    EXPECT_TRUE(pytania.skrypt.komunikaty()[0].contains("P7341.ini")) << pytania.skrypt.komunikaty()[0].toStdString();
+    EXPECT_TRUE(o->isVisible());
+    EXPECT_EQ(o->Zakladki()->currentWidget(), o->ZakladkiEmail()->StronaParametrow());
+    EXPECT_EQ(o->focusWidget(), pola(*o).Pass);
+    for (const char* k : {"HOST1", "PASS1", "MAIL1", "W_WIADOMOSC_WZOR_RTF1"}) EXPECT_FALSE(jest(k)) << k;
+    // Without a password there is nothing to protect.
+    pola(*o).Pass->clear();
+    zapisz(*o);
+    EXPECT_FALSE(o->isVisible());
+    EXPECT_EQ(zapisane("HOST1"), "smtp.saldo.pl");
+    EXPECT_EQ(zapisane("PASS1"), "");
+}
+
+TEST_F(OknoEmail, EveryFieldAndSwitchIsLoadedAndStoredAndAnulujStoresNothing) {
+    const std::pair<const char*, const char*> zapisaneWartosci[] = {
+        {"NAZWA_BR1", "Biuro Saldo"}, {"ADRES_ULICA1", "ul. Długa 1"}, {"ADRES_MIASTO1", "00-950 Warszawa"},
+        {"TELEFON1", "22 1"}, {"MAIL1", "biuro@saldo.pl"}, {"ODPOWIEDZIALNA1", "Anna"}, {"HOST1", "smtp.saldo.pl"},
+        {"USER1", "biuro"}, {"PORT1", "465"}, {"SSL1", "ImplicitTLS"}, {"TypAuth1", "satDefault"},
+        {"DODATKOWA_TRESC_EMAILA1", "1"}, {"PODGLAD1", "T"}, {"PODGLAD_MAX1", "1"}, {"TRYBTEST1", "0"},
+    };
+    for (const auto& [k, w] : zapisaneWartosci) s.parametry->ZapiszTekst(-1, k, w);
+    auto o = okno();
+    const auto& p = pola(*o);
+    EXPECT_EQ(p.NazwaBr->text(), "Biuro Saldo");
+    EXPECT_EQ(p.AdresMiasto->text(), "00-950 Warszawa");
+    EXPECT_EQ(p.Port->currentText(), "465");
+    EXPECT_EQ(p.Ssl->currentText(), "ImplicitTLS");
+    EXPECT_EQ(p.TypAuth->currentText(), "satDefault");
+    EXPECT_TRUE(p.DodatkowaTresc->isChecked());
+    EXPECT_FALSE(p.Podglad->isChecked()) << "only \"1\" ticks";
+    EXPECT_TRUE(p.PodgladMax->isChecked());
+    EXPECT_FALSE(p.TrybTest->isChecked());
+    p.Telefon->setText("22 999");
+    p.Podglad->setChecked(true);
+    o->PrzyciskAnuluj()->click();
+    EXPECT_EQ(zapisane("TELEFON1"), "22 1");
+    EXPECT_EQ(zapisane("PODGLAD1"), "T");
+
+    auto drugie = okno();
+    pola(*drugie).Telefon->setText("22 999");
+    pola(*drugie).Podglad->setChecked(true);
+    zapisz(*drugie);
+    EXPECT_EQ(zapisane("TELEFON1"), "22 999");
+    EXPECT_EQ(zapisane("PODGLAD1"), "1");
+    EXPECT_EQ(zapisane("TRYBTEST1"), "0");
+    EXPECT_EQ(zapisane("SSL1"), "ImplicitTLS");
+}
+
+}  // namespace
