@@ -15,13 +15,18 @@
 #include "ui/uKoloryTablicy.h"
 #include "ui/uKolumnyTablicy.h"
 #include "ui/uOprogramie.h"
+#include "ui/UFrmRaportRoczny.h"
+#include "ui/UFrnLog.h"
 #include "ui/UUstawienia.h"
+#include "ui/UWykres_kolowy.h"
 #include "db/uPolaczenie.h"
 #include "host/stale/uStale.h"
 #include "ui/uGeometriaOkna.h"
 #include "ui/uAktualizator.h"
 #include "ui/uRzadPrzyciskow.h"
+#include "ui/uDaneSiatki.h"
 #include "ui/uWykonanie.h"
+#include "ui/uZapisOkna.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,8 +70,7 @@ const char* const acnPomoc = "acnPomoc";
 const char* const acnZamknij = "acnZamknij";
 
 // Commands whose windows are not part of the module yet: present, never enabled.
-const char* const Niedostepne[] = {acnEmailWiadomosc, acnEmailZUS, acnEmailPit,    acnEmailVAT,
-                                   AcnRaportRoczny,   acnWykres,   acnWyslaneMaile};
+const char* const Niedostepne[] = {acnEmailWiadomosc, acnEmailZUS, acnEmailPit, acnEmailVAT};
 
 bool niedostepna(const QString& nazwa) {
     for (const char* n : Niedostepne)
@@ -182,10 +186,10 @@ void TMainWindowFrm::zbudujAkcje() {
         {acnEmailPit, "[F8] Wyślij info o PIT/CIT", Qt::Key_F8, nullptr},
         {acnEmailVAT, "[F9] Wyślij info o VAT", Qt::Key_F9, nullptr},
         {AcnListaZadan, "Lista zadań", Qt::Key_F10, [this] { ListaZadan(); }},
-        {AcnRaportRoczny, "Raport roczny", Qt::Key_unknown, nullptr},
+        {AcnRaportRoczny, "Raport roczny", Qt::Key_unknown, [this] { RaportRoczny(); }},
         {acnaEksportxlsx, "Eksport do excela (xlsx)", Qt::Key_unknown, [this] { EksportujDoExcela(); }},
-        {acnWykres, "Wykres kołowy statusów dokumentów w miesiącu", Qt::Key_unknown, nullptr},
-        {acnWyslaneMaile, "Wysłane maile", Qt::Key_unknown, nullptr},
+        {acnWykres, "Wykres kołowy statusów dokumentów w miesiącu", Qt::Key_unknown, [this] { WykresKolowy(); }},
+        {acnWyslaneMaile, "Wysłane maile", Qt::Key_unknown, [this] { WyslaneMaile(); }},
         {acnmiesiacwstecz, "", Qt::Key_unknown, [this] { MiesiacWstecz(); }},
         {acnMiesiacprzod, "", Qt::Key_unknown, [this] { MiesiacNaprzod(); }},
         {AcnOprogramie, "O programie", Qt::Key_unknown,
@@ -539,17 +543,7 @@ void TMainWindowFrm::otworzTablice() {
         info->Miesiac = Miesiac();
         kolory_->UstawOkres(Rok(), Miesiac());
         info->OtworzTablice();
-        const TZbiorWierszy& tablica = info->Tablica();
-        TDaneSiatki dane;
-        dane.Pola = tablica.Kolumny;
-        dane.Wiersze.reserve(size_t(tablica.Wiersze.size()));
-        for (const QList<fb::Value>& wiersz : tablica.Wiersze) {
-            QVariantList wartosci;
-            wartosci.reserve(wiersz.size());
-            for (const fb::Value& v : wiersz) wartosci.append(v.toVariant());
-            dane.Wiersze.push_back(std::move(wartosci));
-        }
-        siatka_->UstawDane(std::move(dane));
+        siatka_->UstawDane(DaneSiatki(info->Tablica()));
     } catch (...) {
         sledzWiersz_ = true;
         ustawOpisListyZadan();
@@ -590,8 +584,11 @@ void TMainWindowFrm::aktualizujDostepnosc() {
         else if (n == QLatin1String(acnAktualizuj) || n == QLatin1String(AcnAktualizujWybrane) ||
                  n == QLatin1String(acnustawienia))
             wlaczona = !zajety_ && polaczono_;
-        else if (n == QLatin1String(acnEdycja) || n == QLatin1String(acnaEksportxlsx))
+        else if (n == QLatin1String(acnEdycja) || n == QLatin1String(acnaEksportxlsx) ||
+                 n == QLatin1String(AcnRaportRoczny))
             wlaczona = dane && !zajety_;
+        else if (n == QLatin1String(acnWykres) || n == QLatin1String(acnWyslaneMaile))
+            wlaczona = !zajety_ && polaczono_;
         else if (n == QLatin1String(AcnListaZadan))
             wlaczona = dane;
         else if (n == QLatin1String(acnmiesiacwstecz) || n == QLatin1String(acnMiesiacprzod))
@@ -717,6 +714,39 @@ void TMainWindowFrm::Ustawienia() {
     });
 }
 
+void TMainWindowFrm::RaportRoczny() {
+    wykonaj([this] {
+        if (!maWiersze() || zajety_ || siatka_->BiezacyWiersz() < 0) return;
+        const int w = siatka_->BiezacyWiersz();
+        TFrmRaportRoczny okno(polaczenie_, *Parametry(), *InfoFirmy(), Rok(),
+                              siatka_->Wartosc(w, QStringLiteral("IDFIRMY")).toInt(),
+                              siatka_->Wartosc(w, QStringLiteral("IDUDZIALOWCA")).toInt(),
+                              siatka_->Wartosc(w, QStringLiteral("NazwaSkrocona")).toString() + QLatin1Char(' ') +
+                                  siatka_->Wartosc(w, QStringLiteral("Udzialowiec")).toString(),
+                              this);
+        okno.Przygotuj();
+        okno.exec();
+    });
+}
+
+void TMainWindowFrm::WykresKolowy() {
+    wykonaj([this] {
+        if (zajety_ || !polaczono_) return;
+        TWykres_kolowy okno(polaczenie_, *Parametry(), Miesiac(), Rok(), this);
+        okno.Przygotuj();
+        okno.exec();
+    });
+}
+
+void TMainWindowFrm::WyslaneMaile() {
+    wykonaj([this] {
+        if (zajety_ || !polaczono_) return;
+        TFrnLog okno(polaczenie_, *Parametry(), this);
+        okno.Otworz();
+        okno.exec();
+    });
+}
+
 void TMainWindowFrm::ListaZadan() {
     wykonaj([this] {
         if (!maWiersze() || siatka_->BiezacyWiersz() < 0) return;
@@ -737,55 +767,7 @@ void TMainWindowFrm::przywrocUklad() {
     if (!uklad.isEmpty()) siatka_->WczytajUklad(uklad);
     bezStatystyk_->setChecked(parametry.CzytajTekst(f, klucz(klucze::LICZ_STAT_DOK), QStringLiteral("0")) !=
                               QLatin1String("0"));
-    auto liczba = [&](QLatin1StringView k) {
-        return parametry.CzytajTekst(f, klucz(k), QStringLiteral("0")).trimmed().toInt();
-    };
-    // Each value applies only when it is not "0"; a size outside what a window can have is
-    // left out like a missing one.
-    auto rozmiar = [](int v) { return v > 0 && v <= NajwiekszyRozmiarOkna ? v : 0; };
-    const int wysokosc = rozmiar(liczba(klucze::OKNO_WYSOKOSC)), szerokosc = rozmiar(liczba(klucze::OKNO_SZEROKOSC));
-    const int gora = liczba(klucze::OKNO_TOP), lewo = liczba(klucze::OKNO_LEFT);
-    const QRect teraz = geometry();
-    // From the design size: the window may have been made smaller for a frame not known yet.
-    QSize r = RozmiarProjektu;
-    if (wysokosc != 0) r.setHeight(wysokosc);
-    if (szerokosc != 0) r.setWidth(szerokosc);
-    r = r.expandedTo(minimumSize());
-    // The stored values are the client area's; what has to be on a screen is the whole window
-    // with its frame (the title bar above all), assumed while the window system has not told it.
-    const QMargins m = RamkaOkna(*this);
-    const QList<QRect> ekrany = DostepneEkrany();
-    const QPoint zapisane(lewo != 0 ? lewo : teraz.left(), gora != 0 ? gora : teraz.top());
-    const auto polozenie = PolozenieNaEkranach(qint64(zapisane.x()) - m.left(), qint64(zapisane.y()) - m.top(),
-                                               r.grownBy(m), ekrany);
-    if (ekrany.isEmpty()) {
-        setGeometry(QRect(teraz.topLeft(), r));
-    } else if (polozenie) {
-        // On the screen it is found on, as large as that screen allows and wholly on it.
-        const QRect ekran = *EkranOkna(QRect(*polozenie, r.grownBy(m)), ekrany);
-        const QSize naEkranie = RozmiarNaObszarze(r, minimumSize(), m, ekran);
-        if (minimumWidth() > naEkranie.width() || minimumHeight() > naEkranie.height())
-            setMinimumSize(minimumSize().boundedTo(naEkranie));
-        setGeometry(QRect(PolozenieNaObszarze(*polozenie + QPoint(m.left(), m.top()), naEkranie, m, ekran), naEkranie));
-    } else {
-        // Stored for a place no screen shows (another monitor set-up, a damaged value): the
-        // design size, centred, as if nothing had been stored.
-        setGeometry(QRect(SrodekEkranu(RozmiarProjektu.grownBy(m), ekrany) + QPoint(m.left(), m.top()), RozmiarProjektu));
-        DopasujDoEkranu(*this, RozmiarProjektu, TMiejsceOkna::Zostaw);
-    }
-    const QString stan = parametry.CzytajTekst(f, klucz(klucze::OKNO_STATE), QString()).trimmed();
-    if (stan == QLatin1String("1"))
-        setWindowState(Qt::WindowMinimized);
-    else if (stan == QLatin1String("2"))
-        setWindowState(Qt::WindowMaximized);
-    else if (stan == QLatin1String("0"))
-        setWindowState(Qt::WindowNoState);
-}
-
-QMargins TMainWindowFrm::ramka() const {
-    const QRect okno = frameGeometry(), klient = geometry();
-    return QMargins(klient.left() - okno.left(), klient.top() - okno.top(), okno.right() - klient.right(),
-                    okno.bottom() - klient.bottom());
+    PrzywrocGeometrie(*this, parametry, polaczenie_.IdUzytkownika, RozmiarProjektu);
 }
 
 void TMainWindowFrm::zapiszUklad() {
@@ -795,23 +777,7 @@ void TMainWindowFrm::zapiszUklad() {
     if (pominZapisUkladu_ || !parametry) return;
     const int f = TParametry::FirmaModulu;
     parametry->ZapiszStrumien(f, klucz(klucze::GridMain), siatka_->ZapiszUklad());
-    const QRect g = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-    // Only a place where the window can be found again is stored; otherwise what is stored stays
-    // (and is ignored at the next start when it cannot be found either).
-    const QList<QRect> ekrany = DostepneEkrany();
-    const QRect zRamka = g.marginsAdded(ramka());
-    const bool naEkranie =
-        g.isValid() && g.width() <= NajwiekszyRozmiarOkna && g.height() <= NajwiekszyRozmiarOkna &&
-        (ekrany.isEmpty() || PolozenieNaEkranach(zRamka.left(), zRamka.top(), zRamka.size(), ekrany) == zRamka.topLeft());
-    if (naEkranie) {
-        parametry->ZapiszTekst(f, klucz(klucze::OKNO_WYSOKOSC), QString::number(g.height()));
-        parametry->ZapiszTekst(f, klucz(klucze::OKNO_SZEROKOSC), QString::number(g.width()));
-        parametry->ZapiszTekst(f, klucz(klucze::OKNO_TOP), QString::number(g.top()));
-        parametry->ZapiszTekst(f, klucz(klucze::OKNO_LEFT), QString::number(g.left()));
-        parametry->ZapiszTekst(f, klucz(klucze::OKNO_STATE),
-                               isMinimized() ? QStringLiteral("1") : isMaximized() ? QStringLiteral("2")
-                                                                                   : QStringLiteral("0"));
-    }
+    ZapiszGeometrie(*this, *parametry, polaczenie_.IdUzytkownika);
     parametry->ZapiszTekst(f, klucz(klucze::LICZ_STAT_DOK),
                            bezStatystyk_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }

@@ -84,6 +84,11 @@ public:
     void EksportujDoExcela();
     void Edycja();
     void ListaZadan();
+    // "Raport roczny" of the current row, "Wykres kołowy statusów dokumentów w miesiącu" of the
+    // selected month, "Wysłane maile": each a modal window.
+    void RaportRoczny();
+    void WykresKolowy();
+    void WyslaneMaile();
     // "[F2] Ustawienia": the settings window, then a refresh of the month when the roster
     // changed, and the end of the module when the stored layouts were reset.
     void Ustawienia();
@@ -107,7 +112,6 @@ private:
     void wypelnijOkres();
     void przywrocUklad();
     void zapiszUklad();
-    QMargins ramka() const;  // the window frame around the client area
     void ustawZajety(bool zajety);
     void odswiez(bool wszystkie);
     void ustawOpisListyZadan();

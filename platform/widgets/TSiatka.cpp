@@ -613,6 +613,11 @@ void TSiatka::UstawWysokoscNaglowka(int piksele) {
     aktualizujWymiary();
 }
 
+void TSiatka::UstawWierszPasm(bool widoczny) {
+    wierszPasm_ = widoczny;
+    aktualizujWymiary();
+}
+
 void TSiatka::UstawKolorZaznaczenia(const QColor& tlo, const QColor& tekst) {
     tloZaznaczenia_ = tlo;
     tekstZaznaczenia_ = tekst;
@@ -627,7 +632,7 @@ void TSiatka::aktualizujWymiary() {
     kolorSiatki_ = QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &opcje, prawy_)));
     const QFontMetrics fm(font());
     delegat_->ZapomnijTeksty();
-    wysokoscPasma_ = fm.height() + 6;
+    wysokoscPasma_ = wierszPasm_ ? fm.height() + 6 : 0;
     wysokoscWiersza_ = std::max(fm.height() + 4, 18);
     for (TWidokSiatki* v : {lewy_, prawy_}) {
         v->verticalHeader()->setDefaultSectionSize(wysokoscWiersza_);

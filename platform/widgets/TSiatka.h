@@ -45,6 +45,8 @@ public:
     void UstawPoleKlucza(const QString& pole) { poleKlucza_ = pole; }
     // Height of the column-caption row of the header (the band row comes on top of it).
     void UstawWysokoscNaglowka(int piksele);
+    // Without the band row (a grid of one band has nothing to say there); shown by default.
+    void UstawWierszPasm(bool widoczny);
     void UstawKolorZaznaczenia(const QColor& tlo, const QColor& tekst);
     int WysokoscWiersza() const { return wysokoscWiersza_; }
 
@@ -177,6 +179,7 @@ private:
     QColor kolorSiatki_{208, 208, 208};
     int wysokoscNaglowka_ = 60;
     int wysokoscPasma_ = 20;
+    bool wierszPasm_ = true;
     int wysokoscWiersza_ = 18;
     bool stosowanie_ = false;
     mutable QPixmap poleZaznaczone_;

@@ -8,11 +8,16 @@
 #include "ui/UDaneEdycji.h"
 #include "ui/UFrmEdycja.h"
 #include "ui/UFrmEdytormemo.h"
+#include "ui/UFrmHtmlView.h"
+#include "ui/UFrmRaportRoczny.h"
+#include "ui/UFrnLog.h"
+#include "ui/UWykres_kolowy.h"
 #include "ui/UPolaEdycji.h"
 #include "ui/uFrmDodajEdytujZadanie.h"
 #include "ui/uFrmListaZadan.h"
 #include "ui/uGeometriaOkna.h"
 #include "ui/uOprogramie.h"
+#include "db/Uparametry.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -157,6 +162,40 @@ TEST_F(Ekran, EveryOtherWindowFitsA1366x768Screen) {
         DopasujDoEkranu(uwagi, uwagi.size(), TMiejsceOkna::NadWlascicielem);
         uwagi.show();
         sprawdzOkno(uwagi, Ekran1366);
+    }
+    {
+        TFrnLog rejestr(s.polaczenie, *s.parametry);
+        rejestr.Otworz();
+        rejestr.show();
+        sprawdzOkno(rejestr, Ekran1366);
+        TWyslaneMaile log(s.polaczenie, *s.parametry);
+        TFrmusuwanieLoga usuwanie(s.polaczenie, log, &rejestr);
+        usuwanie.show();
+        sprawdzOkno(usuwanie, Ekran1366);
+    }
+    {
+        TFrmHtmlView podglad;
+        podglad.Tryb = TPodglad::Potwierdzenie;
+        podglad.Zalaczniki = {dlugaNazwa()};
+        podglad.show();
+        sprawdzOkno(podglad, Ekran1366);
+    }
+    {
+        // Under the geometry the main window stored for a larger screen.
+        s.parametry->ZapiszTekst(TParametry::FirmaModulu, "OKNO_SZEROKOSC1", "1490");
+        s.parametry->ZapiszTekst(TParametry::FirmaModulu, "OKNO_WYSOKOSC1", "900");
+        TFrmRaportRoczny raport(s.polaczenie, *s.parametry, *s.start.InfoFirmy(), 2024, 10, 7,
+                                dlugaNazwa() + " Nowak Jan");
+        raport.Przygotuj();
+        raport.show();
+        sprawdzOkno(raport, Ekran1366);
+    }
+    {
+        TWykres_kolowy wykres(s.polaczenie, *s.parametry, 3, 2024);
+        wykres.Przygotuj();
+        wykres.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(Ekran1366.contains(wykres.frameGeometry()));
     }
 }
 

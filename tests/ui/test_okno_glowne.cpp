@@ -10,6 +10,10 @@
 #include "platform/widgets/TSiatka.h"
 #include "ledger/UInfoFirmy.h"
 #include "ui/UMainWindowFrm.h"
+#include "tests/ui/SrodowiskoEdycji.h"
+#include "ui/UFrmRaportRoczny.h"
+#include "ui/UFrnLog.h"
+#include "ui/UWykres_kolowy.h"
 #include "db/Uparametry.h"
 #include "host/uInit.h"
 #include "db/uKonfiguracja.h"
@@ -28,6 +32,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
 #include <QPushButton>
@@ -675,6 +680,57 @@ TEST_F(OknoGlowne, SprawdzanieAktualizacjiDemoKonczySieCicho) {
     EXPECT_TRUE(pytania_.skrypt.wpisy.isEmpty());
     okno.close();
     EXPECT_FALSE(okno.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// "Raport roczny", "Wykres kołowy statusów dokumentów w miesiącu" and "Wysłane maile": enabled on
+// a board with rows, each opening its window over the board (the report for the current row).
+TEST_F(OknoGlowne, ReportChartAndRegisterOpenTheirWindows) {
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    okno.UstawDzis(DzienDemo);
+    pokaz(okno);
+    ASSERT_GT(okno.Siatka()->IleWierszy(), 0);
+    QStringList operacje;
+    for (QAction* a : okno.MenuOperacji()->actions())
+        if (!a->isSeparator()) operacje << a->objectName();
+    EXPECT_EQ(operacje, (QStringList{"AcnRaportRoczny", "acnWykres", "acnaEksportxlsx", "acnWyslaneMaile"}));
+    for (const char* a : {"AcnRaportRoczny", "acnWykres", "acnWyslaneMaile"}) EXPECT_TRUE(okno.Akcja(a)->isEnabled()) << a;
+
+    okno.Siatka()->PrzejdzDoWiersza(1);
+    const QString nazwa = okno.Siatka()->Wartosc(1, "NazwaSkrocona").toString() + QLatin1Char(' ') +
+                          okno.Siatka()->Wartosc(1, "Udzialowiec").toString();
+    QString podpis;
+    int wierszeRaportu = -1;
+    edycjatest::gdyOtwarte<TFrmRaportRoczny>([&](TFrmRaportRoczny& r) {
+        podpis = r.windowTitle();
+        wierszeRaportu = r.Siatka()->IleWierszy();
+        r.close();
+    });
+    okno.Akcja("AcnRaportRoczny")->trigger();
+    EXPECT_EQ(podpis, QStringLiteral("Tavik - Raport roczny 2025 ") + nazwa);
+    EXPECT_GT(wierszeRaportu, 0);
+
+    bool wykres = false;
+    edycjatest::gdyOtwarte<TWykres_kolowy>([&](TWykres_kolowy& w) {
+        wykres = w.Seria() != nullptr;
+        w.close();
+    });
+    okno.Akcja("acnWykres")->trigger();
+    EXPECT_TRUE(wykres);
+
+    bool rejestr = false;
+    edycjatest::gdyOtwarte<TFrnLog>([&](TFrnLog& l) {
+        rejestr = l.PrzyciskUsun()->isVisible();
+        l.close();
+    });
+    okno.Akcja("acnWyslaneMaile")->trigger();
+    EXPECT_TRUE(rejestr);
+    EXPECT_TRUE(pytania_.skrypt.komunikaty().isEmpty()) << pytania_.skrypt.komunikaty().join("|").toStdString();
+    okno.close();
 }
 
 }  // namespace

@@ -383,3 +383,21 @@ TEST_F(Siatka, PodpowiedziPokazujaTekstTakJakJestZapisany) {
 
 }  // namespace
 }  // namespace tavik
+
+namespace tavik {
+namespace {
+
+TEST_F(Siatka, BezWierszaPasmNaglowekMaTylkoPodpisyKolumn) {
+    s.UstawWysokoscNaglowka(24);
+    const int zPasmami = s.WidokPrzewijany()->horizontalHeader()->height();
+    EXPECT_GT(zPasmami, 24);
+    s.UstawWierszPasm(false);
+    QApplication::processEvents();
+    EXPECT_EQ(s.WidokPrzewijany()->horizontalHeader()->height(), 24);
+    EXPECT_EQ(s.WidokPrzypiety()->horizontalHeader()->height(), 24);
+    s.UstawWierszPasm(true);
+    EXPECT_EQ(s.WidokPrzewijany()->horizontalHeader()->height(), zPasmami);
+}
+
+}  // namespace
+}  // namespace tavik

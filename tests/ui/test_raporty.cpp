@@ -1,0 +1,540 @@
+// The sent-mail register and its purge, the preview window in its modes, the annual report (its
+// rows, stored layouts and geometry, the export read back with openpyxl, the opening in the
+// desktop's program) and the document status chart, on real databases.
+#include "tests/ui/SrodowiskoEdycji.h"
+#include "tests/wspolne/WpisLogu.h"
+
+#include "db/Uparametry.h"
+#include "ledger/UInfoFirmy.h"
+#include "platform/widgets/TSiatka.h"
+#include "ui/UFrmHtmlView.h"
+#include "ui/UFrmRaportRoczny.h"
+#include "ui/UFrnLog.h"
+#include "ui/UWykres_kolowy.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QListWidget>
+#include <QMenu>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QUrl>
+
+using namespace tavik;
+using namespace edycjatest;
+
+namespace {
+
+const QString LogoTag = QStringLiteral("<img style=\"float: left; margin: 10px;\" src=\"cid:logo_small\"/>");
+
+QString obraz(const QTemporaryDir& katalog, const QString& nazwa, QSize rozmiar, Qt::GlobalColor kolor) {
+    QImage i(rozmiar, QImage::Format_RGB32);
+    i.fill(kolor);
+    const QString plik = katalog.filePath(nazwa);
+    EXPECT_TRUE(i.save(plik));
+    return plik;
+}
+
+QStringList pozycje(const QListWidget& lista) {
+    QStringList wynik;
+    for (int i = 0; i < lista.count(); ++i) wynik << lista.item(i)->text();
+    return wynik;
+}
+
+// --- the preview --------------------------------------------------------------------------
+
+TEST(Podglad, EachModeShowsItsButtonsTitlesAndAttachmentGroup) {
+    const struct {
+        int tryb;
+        QStringList zalaczniki;
+        bool pomin;
+        const char* drugi;
+        const char* tytul;
+        const char* podpis;
+        bool grupa;
+    } przypadki[] = {
+        {TPodglad::Widok, {}, false, "Zamknij", "Temat: Faktury", "Tryb testowy - adres: a@b.pl", false},
+        {TPodglad::Widok, {"/tmp/a.pdf"}, false, "Zamknij", "Temat: Faktury", "Tryb testowy - adres: a@b.pl", true},
+        {TPodglad::Potwierdzenie, {}, true, "Wyślij", "Temat: Faktury", "Podgląd", true},
+        {TPodglad::Raport, {"/tmp/a.pdf"}, false, "Zamknij", "Raport", "Raport", false},
+    };
+    for (const auto& p : przypadki) {
+        TFrmHtmlView okno;
+        if (p.tryb == TPodglad::Widok) okno.setWindowTitle(QStringLiteral("Tryb testowy - adres: a@b.pl"));
+        okno.Html = QStringLiteral("<p>Dzień dobry</p>");
+        okno.Tryb = p.tryb;
+        okno.Temat = QStringLiteral("Faktury");
+        okno.Zalaczniki = p.zalaczniki;
+        okno.show();
+        EXPECT_EQ(okno.PrzyciskPomin()->isVisible(), p.pomin) << p.tryb;
+        EXPECT_EQ(okno.PrzyciskDrugi()->text(), QString::fromUtf8(p.drugi)) << p.tryb;
+        EXPECT_EQ(okno.GrupaPodgladu()->title(), QString::fromUtf8(p.tytul)) << p.tryb;
+        EXPECT_EQ(okno.windowTitle(), QString::fromUtf8(p.podpis)) << p.tryb;
+        EXPECT_EQ(okno.GrupaZalacznikow()->isVisible(), p.grupa) << p.tryb;
+        EXPECT_EQ(pozycje(*okno.ListaZalacznikow()), p.zalaczniki);
+        EXPECT_EQ(okno.Przegladarka()->toPlainText(), QStringLiteral("Dzień dobry"));
+        EXPECT_GE(okno.minimumWidth(), 600);
+        EXPECT_GE(okno.minimumHeight(), 500);
+    }
+}
+
+TEST(Podglad, SkipOnlyThroughItsButton) {
+    const struct {
+        const char* przycisk;  // "pomin", "drugi" or "" (the window closed)
+        bool pominiety;
+    } przypadki[] = {{"pomin", true}, {"drugi", false}, {"", false}};
+    for (const auto& p : przypadki) {
+        const QString co = QString::fromLatin1(p.przycisk);
+        gdyOtwarte<TFrmHtmlView>([co](TFrmHtmlView& okno) {
+            if (co == QLatin1String("pomin"))
+                okno.PrzyciskPomin()->click();
+            else if (co == QLatin1String("drugi"))
+                okno.PrzyciskDrugi()->click();
+            else
+                okno.close();
+        });
+        TPodglad podglad;
+        podglad.Tryb = TPodglad::Potwierdzenie;
+        podglad.Html = QStringLiteral("<p>x</p>");
+        EXPECT_EQ(TFrmHtmlView::Pokaz(podglad, nullptr), p.pominiety) << p.przycisk;
+    }
+}
+
+TEST(Podglad, ShowsTheInlineLogoFromItsFileAndLoadsNothingElseThePageNames) {
+    QTemporaryDir katalog;
+    const QString logo = obraz(katalog, "logo.png", QSize(7, 5), Qt::red);
+    const QString obcy = obraz(katalog, "obcy.png", QSize(9, 9), Qt::blue);
+    TFrmHtmlView okno;
+    okno.Html = LogoTag + QStringLiteral("<p>Treść</p><img src=\"") + QUrl::fromLocalFile(obcy).toString() +
+                QStringLiteral("\"/><img src=\"obcy.png\"/>");
+    okno.Logo = logo;
+    okno.FormShow();
+    TPrzegladarkaMaila& p = *okno.Przegladarka();
+    const QImage zLogo = p.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("cid:logo_small"))).value<QImage>();
+    EXPECT_EQ(zLogo.size(), QSize(7, 5));
+    EXPECT_FALSE(p.loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(obcy)).isValid());
+    EXPECT_FALSE(p.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("obcy.png"))).isValid());
+    // Without a logo file (none set, or gone) the page shows without the picture.
+    p.UstawLogo(katalog.filePath("brak.png"));
+    EXPECT_FALSE(p.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("cid:logo_small"))).isValid());
+    EXPECT_FALSE(p.openLinks());
+}
+
+// --- the register -------------------------------------------------------------------------
+
+class Rejestr : public testing::Test {
+protected:
+    int log(const QDateTime& kiedy, const QStringList& zalaczniki = {}, const QString& temat = "Informacja o ZUS") {
+        testy::WpisLogu w = testy::WpisLogu::Z(kiedy);
+        w.temat = temat;
+        w.zalaczniki = zalaczniki;
+        w.tresc = LogoTag + QStringLiteral("<p>Szanowni Państwo, w załączeniu zestawienie.</p>");
+        return testy::wstawLog(s.baza(), w);
+    }
+    int wierszeLogu() { return int(fb::scalar(s.baza(), "select count(*) from P7341_ZLD_LOG").toInt()); }
+
+    Srodowisko s;
+    TPytaniaZastepcze pytania;
+};
+
+TEST_F(Rejestr, OnlyAdministratorsSeeTheDeleteButton) {
+    for (bool admin : {true, false}) {
+        s.polaczenie.CzyAdmin = admin;
+        TFrnLog okno(s.polaczenie, *s.parametry);
+        okno.Otworz();
+        okno.show();
+        EXPECT_EQ(okno.PrzyciskUsun()->isVisible(), admin);
+        EXPECT_EQ(okno.PrzyciskUsun()->text(), QStringLiteral("Usuń "));
+        EXPECT_TRUE(okno.PrzyciskZamknij()->isVisible());
+        EXPECT_EQ(okno.windowTitle(), QStringLiteral("Wysłane maile"));
+    }
+}
+
+TEST_F(Rejestr, NewestFirstAndAMessageShownAgainWithItsAttachmentsAndTheCurrentLogo) {
+    log(QDateTime(QDate(2024, 5, 1), QTime(9, 0)), {}, QStringLiteral("Starszy"));
+    log(QDateTime(QDate(2024, 6, 1), QTime(9, 0)), {"/biuro/umowa.pdf", "/biuro/Zestawienie 06.xlsx"},
+        QStringLiteral("ZUS za maj"));
+    // The logo setting changed after the messages went: the preview shows the one set now.
+    QTemporaryDir katalog;
+    s.parametry->ZapiszTekst(TParametry::FirmaModulu, TParametry::KluczUzytkownika(klucze::LOGO, 1),
+                             obraz(katalog, "nowe logo.png", QSize(6, 4), Qt::green));
+    TFrnLog okno(s.polaczenie, *s.parametry);
+    okno.Otworz();
+    ASSERT_EQ(okno.Siatka()->IleWierszy(), 2);
+    EXPECT_EQ(okno.Siatka()->BiezacyWiersz(), 0);
+    EXPECT_EQ(okno.Siatka()->Wartosc(0, "TEMAT").toString(), QStringLiteral("ZUS za maj"));
+    EXPECT_EQ(okno.Siatka()->Model().Tekst(0, okno.Siatka()->IndeksKolumny("GLTYP_MAILA")), QStringLiteral("ZUS"));
+    EXPECT_FALSE(okno.Siatka()->KolumnaWidoczna("GLid"));
+
+    struct Widziane {
+        QString podpis, tytul, tekst;
+        QStringList zalaczniki;
+        bool grupa = false;
+        QSize logo;
+    };
+    auto pokaz = [&] {
+        Widziane w;
+        gdyOtwarte<TFrmHtmlView>([&w](TFrmHtmlView& p) {
+            w.podpis = p.windowTitle();
+            w.tytul = p.GrupaPodgladu()->title();
+            w.tekst = p.Przegladarka()->toPlainText();
+            w.zalaczniki = pozycje(*p.ListaZalacznikow());
+            w.grupa = p.GrupaZalacznikow()->isVisible();
+            w.logo = p.Przegladarka()
+                         ->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("cid:logo_small")))
+                         .value<QImage>()
+                         .size();
+            EXPECT_FALSE(p.PrzyciskPomin()->isVisible());
+            p.PrzyciskDrugi()->click();
+        });
+        okno.PokazMail();
+        return w;
+    };
+    const Widziane nowszy = pokaz();
+    EXPECT_EQ(nowszy.podpis, QStringLiteral("Tryb testowy - adres: klient@example.com"));
+    EXPECT_EQ(nowszy.tytul, QStringLiteral("Temat: ZUS za maj"));
+    EXPECT_TRUE(nowszy.tekst.contains(QStringLiteral("Szanowni Państwo")));
+    EXPECT_EQ(nowszy.zalaczniki, (QStringList{"/biuro/umowa.pdf", "/biuro/Zestawienie 06.xlsx"}));
+    EXPECT_TRUE(nowszy.grupa);
+    EXPECT_EQ(nowszy.logo, QSize(6, 4));
+
+    okno.Siatka()->PrzejdzDoWiersza(1);
+    const Widziane starszy = pokaz();
+    EXPECT_EQ(starszy.tytul, QStringLiteral("Temat: Starszy"));
+    EXPECT_TRUE(starszy.zalaczniki.isEmpty());
+    EXPECT_FALSE(starszy.grupa);
+}
+
+TEST_F(Rejestr, PurgeAsksWithTheDayAndKeepsTheWindowOpenOnNo) {
+    log(QDateTime(QDate(2024, 3, 31), QTime(23, 59)));
+    log(QDateTime(QDate(2024, 4, 1), QTime(0, 0)));
+    TWyslaneMaile dziennik(s.polaczenie, *s.parametry);
+    TFrmusuwanieLoga okno(s.polaczenie, dziennik);
+    okno.show();
+    EXPECT_EQ(okno.PoleDaty()->date(), QDate::currentDate().addDays(-365));
+    EXPECT_EQ(okno.Ostrzezenie()->text(),
+              QStringLiteral("Funkcja usunie wszystkie zapisane maile, których data wysłania jest starsza bądź równa "
+                             "dacie podanej w paramtrze.\nOPERACJA USUNIĘCIA MAILI JEST NIEODWRACALNA!!!"));
+    EXPECT_TRUE(okno.Ostrzezenie()->font().bold());
+    okno.PoleDaty()->setDate(QDate(2024, 3, 31));
+
+    pytania.skrypt.odpowiedziTakNie = {false};
+    okno.PrzyciskUsun()->click();
+    ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
+    EXPECT_EQ(pytania.skrypt.wpisy[0].tytul, QStringLiteral("Potwierdzenie"));
+    EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, QStringLiteral("Czy na pewno chcesz usunąć wszystkie maile do 2024-03-31 włącznie?"));
+    EXPECT_TRUE(okno.isVisible());
+    EXPECT_EQ(okno.PoleDaty()->date(), QDate(2024, 3, 31));
+    EXPECT_EQ(wierszeLogu(), 2);
+
+    pytania.skrypt.odpowiedziTakNie = {true};
+    okno.PrzyciskUsun()->click();
+    EXPECT_FALSE(okno.isVisible());
+    EXPECT_EQ(okno.result(), QDialog::Accepted);
+    EXPECT_EQ(wierszeLogu(), 1);
+    EXPECT_TRUE(pytania.skrypt.komunikaty().isEmpty());
+}
+
+TEST_F(Rejestr, FailedPurgeIsSaidAndTheRegisterShowsTheWholeLogAgain) {
+    log(QDateTime(QDate(2024, 3, 1), QTime(8, 0)));
+    log(QDateTime(QDate(2024, 3, 2), QTime(8, 0)));
+    fb::Database inna;
+    inna.setName(s.sciezka());
+    inna.setUser(QStringLiteral("SYSDBA"));
+    inna.connect();
+    fb::exec(inna, "update P7341_ZLD_LOG set TEMAT = 'w edycji'");
+    TFrnLog okno(s.polaczenie, *s.parametry);
+    okno.Otworz();
+    pytania.skrypt.odpowiedziTakNie = {true};
+    gdyOtwarte<TFrmusuwanieLoga>([](TFrmusuwanieLoga& u) {
+        u.PoleDaty()->setDate(QDate(2024, 12, 31));
+        u.PrzyciskUsun()->click();
+    });
+    okno.PrzyciskUsun()->click();
+    EXPECT_EQ(pytania.skrypt.komunikaty(), QStringList{QStringLiteral("Nie udało się usunąć wybranych maili!")});
+    inna.rollbackRetaining();
+    EXPECT_EQ(wierszeLogu(), 2);
+    EXPECT_EQ(okno.Siatka()->IleWierszy(), 2);
+
+    // Once the other change is gone, the purge goes through and the register reads the log again.
+    pytania.skrypt.odpowiedziTakNie = {true};
+    gdyOtwarte<TFrmusuwanieLoga>([](TFrmusuwanieLoga& u) {
+        u.PoleDaty()->setDate(QDate(2024, 3, 1));
+        u.PrzyciskUsun()->click();
+    });
+    okno.PrzyciskUsun()->click();
+    EXPECT_EQ(okno.Siatka()->IleWierszy(), 1);
+    EXPECT_EQ(okno.Siatka()->BiezacyWiersz(), 0);
+}
+
+// --- the annual report --------------------------------------------------------------------
+
+class Raport : public testing::Test {
+protected:
+    static constexpr int Rok = 2024;
+    void SetUp() override {
+        testy::wstaw(s.baza(), "AD_USERS", {{"ID", 2}, {"NAME", "Bartosz Drugi"}, {"ISADMIN", "N"}});
+        s.firma(2, "Alfa", "Alfa s.c.");
+        s.udzialowiec(7, "Nowak", "Ewa");
+        rosterFirmy_ = roster(1, 0);
+        opiekun(rosterFirmy_, 1);
+        opiekun(rosterFirmy_, 2);
+        opiekun(roster(2, 7), 1);
+        roster(3, 0, 3);  // nobody looks after the company of id 3
+        s.wiersz(2, 0, Rok, 5,
+                 {{"DOK_DOSTARCZONE", 4}, {"ZUS_SUMA", 1234.5}, {"ZUS_STAN", 1}, {"VAT_OKRES", 1}, {"WYN_STATUS", 2}});
+        s.wiersz(2, 0, Rok, 3, {{"DOK_DOSTARCZONE", 5}, {"ZUS_SUMA", 10.0}, {"ZUS_STAN", 0}, {"VAT_OKRES", 0}});
+        s.wiersz(2, 0, Rok - 1, 6);
+        s.wiersz(2, 7, Rok, 4);
+        s.wiersz(3, 0, Rok, 4);
+    }
+    int roster(int id, int idUdzialowca, int idFirmy = 2) {
+        testy::wstaw(s.baza(), "P7341_ZLD_FIRMY",
+                     {{"ID", id}, {"ID_UZYTKOWNIKA", 1}, {"IDFIRMY", idFirmy}, {"IDUDZIALOWCA", idUdzialowca}, {"ROK", Rok}});
+        return id;
+    }
+    void opiekun(int idRostera, int idUzytkownika) {
+        testy::wstaw(s.baza(), "P7341_ZLD_UZYTKOWNICY",
+                     {{"ID", ++opiekunowie_}, {"ID_UZYTKOWNIKA", idUzytkownika}, {"ID_ZLD_FIRMY", idRostera}});
+    }
+    std::unique_ptr<TFrmRaportRoczny> otworz(int idFirmy, int idUdzialowca, const QString& nazwa = "Alfa ") {
+        auto okno = std::make_unique<TFrmRaportRoczny>(s.polaczenie, *s.parametry, *s.start.InfoFirmy(), Rok, idFirmy,
+                                                       idUdzialowca, nazwa);
+        okno->Przygotuj();
+        okno->show();
+        return okno;
+    }
+    QStringList okresy(TSiatka& siatka) {
+        QStringList wynik;
+        for (int w = 0; w < siatka.IleWierszy(); ++w) wynik << siatka.Wartosc(w, "OKRES").toString();
+        return wynik;
+    }
+
+    Srodowisko s;
+    TPytaniaZastepcze pytania;
+    int rosterFirmy_ = 0;
+    int opiekunowie_ = 0;
+};
+
+TEST_F(Raport, EveryMonthOfTheYearOncePerCaretakerInMonthOrder) {
+    auto okno = otworz(2, 0);
+    EXPECT_EQ(okno->windowTitle(), QStringLiteral("Tavik - Raport roczny 2024 Alfa "));
+    TSiatka& siatka = *okno->Siatka();
+    EXPECT_EQ(okresy(siatka), (QStringList{"Marzec", "Marzec", "Maj", "Maj"}));
+    EXPECT_EQ((QStringList{siatka.Wartosc(0, "WLASCICIEL").toString(), siatka.Wartosc(1, "WLASCICIEL").toString()}.join(",")),
+              siatka.Wartosc(0, "WLASCICIEL").toString() == QStringLiteral("Anna Księgowa")
+                  ? QStringLiteral("Anna Księgowa,Bartosz Drugi")
+                  : QStringLiteral("Bartosz Drugi,Anna Księgowa"));
+    EXPECT_FALSE(siatka.KolumnaWidoczna("GRWLASCICIEL"));
+    EXPECT_FALSE(siatka.PasmoWidoczne("WYNAGRODZENIA"));
+    EXPECT_TRUE(siatka.Definicja().Pasma.first().Przypiete);
+    const int status = siatka.IndeksKolumny("GRDOK_DOSTARCZONE"), okres = siatka.IndeksKolumny("GRVAT_OKRES");
+    const int suma = siatka.IndeksKolumny("GRZUS_SUMA"), wyn = siatka.IndeksKolumny("GRWYN_STATUS");
+    EXPECT_EQ(siatka.Model().Tekst(0, status), QStringLiteral("Do poprawki"));
+    EXPECT_EQ(siatka.Model().Tekst(2, status), QStringLiteral("Zaksięgowane"));
+    EXPECT_EQ(siatka.Model().Tekst(0, okres), QStringLiteral("M"));
+    EXPECT_EQ(siatka.Model().Tekst(2, okres), QStringLiteral("K"));
+    EXPECT_EQ(siatka.Model().Tekst(2, suma), QStringLiteral("1234,50"));
+    EXPECT_EQ(siatka.Model().Tekst(2, wyn), QStringLiteral("2"));
+
+    EXPECT_EQ(okresy(*otworz(2, 7)->Siatka()), QStringList{"Kwiecień"});
+    // A company whose roster row has no caretaker shows nothing.
+    EXPECT_EQ(otworz(3, 0)->Siatka()->IleWierszy(), 0);
+}
+
+TEST_F(Raport, LayoutStoredPerCompanyAndShareholderAndGeometrySharedWithTheMainWindow) {
+    s.parametry->ZapiszTekst(TParametry::FirmaModulu, "OKNO_SZEROKOSC1", "1000");
+    s.parametry->ZapiszTekst(TParametry::FirmaModulu, "OKNO_WYSOKOSC1", "0");
+    {
+        auto okno = otworz(2, 0);
+        EXPECT_EQ(okno->width(), 1000);
+        okno->Siatka()->UstawWidocznoscKolumny("GRNRFIRMY", false);
+        okno->resize(1100, 640);
+        okno->close();
+    }
+    EXPECT_FALSE(s.parametry->CzytajStrumien(TParametry::FirmaModulu, "GridRaport120").isEmpty());
+    EXPECT_EQ(s.parametry->CzytajTekst(TParametry::FirmaModulu, "OKNO_SZEROKOSC1"), QStringLiteral("1100"));
+    EXPECT_EQ(s.parametry->CzytajTekst(TParametry::FirmaModulu, "OKNO_STATE1"), QStringLiteral("0"));
+    EXPECT_TRUE(otworz(2, 7)->Siatka()->KolumnaWidoczna("GRNRFIRMY"));
+    auto znowu = otworz(2, 0);
+    EXPECT_FALSE(znowu->Siatka()->KolumnaWidoczna("GRNRFIRMY"));
+    EXPECT_EQ(znowu->width(), 1100);
+}
+
+// Prints the sheet as JSON rows of [type, value, number format] cells.
+const char* const Czytnik = R"(
+import datetime, json, sys
+import openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+wiersze = []
+for row in ws.iter_rows(min_row=1, max_row=ws.max_row, max_col=ws.max_column):
+    wiersze.append([[type(c.value).__name__, c.value if not isinstance(c.value, datetime.datetime)
+                     else c.value.isoformat(), c.number_format] for c in row])
+print(json.dumps({"wiersze": wiersze, "scalone": sorted(str(r) for r in ws.merged_cells.ranges)}))
+)";
+
+QJsonObject przeczytajArkusz(const QString& plik, const QTemporaryDir& katalog) {
+    QFile skrypt(katalog.filePath("czytnik.py"));
+    EXPECT_TRUE(skrypt.open(QIODevice::WriteOnly));
+    skrypt.write(Czytnik);
+    skrypt.close();
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {skrypt.fileName(), plik});
+    EXPECT_TRUE(python.waitForFinished(60000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+TEST_F(Raport, ExportReadBackWithOpenpyxl) {
+    QTemporaryDir katalog;
+    auto okno = otworz(2, 0);
+    // Cancelled: nothing written, nothing said.
+    okno->Eksportuj(false);
+    EXPECT_TRUE(QDir(katalog.path()).entryList(QDir::Files).isEmpty());
+    // Without its extension the name gets one.
+    pytania.skrypt.plikiDoZapisu = {katalog.filePath("raport")};
+    okno->Eksportuj(false);
+    ASSERT_TRUE(QFile::exists(katalog.filePath("raport.xlsx")));
+    EXPECT_TRUE(pytania.skrypt.komunikaty().isEmpty());
+
+    const QJsonObject arkusz = przeczytajArkusz(katalog.filePath("raport.xlsx"), katalog);
+    const QJsonArray wiersze = arkusz["wiersze"].toArray();
+    ASSERT_EQ(wiersze.size(), 2 + 4);
+    auto komorka = [&](int w, int k) { return wiersze[w].toArray()[k].toArray(); };
+    auto kolumna = [&](const QString& naglowek) {
+        const QJsonArray naglowki = wiersze[1].toArray();
+        for (int k = 0; k < naglowki.size(); ++k)
+            if (naglowki[k].toArray()[1].toString() == naglowek) return k;
+        return -1;
+    };
+    EXPECT_EQ(komorka(0, 0)[1].toString(), QStringLiteral("FIRMA"));
+    EXPECT_EQ(komorka(1, 0)[1].toString(), QStringLiteral("Nr Firmy"));
+    EXPECT_LT(kolumna("Opiekun firmy"), 0);
+    EXPECT_LT(kolumna("Status Wynagrodzenia"), 0);
+    const int status = kolumna("Status dokumentów"), suma = kolumna("SUMA ZUS do zapłaty"),
+              dra = kolumna("Wysłana DRA"), okres = kolumna("Okres VAT"), rok = kolumna("Rok"),
+              miesiac = kolumna("Miesiąc");
+    for (int k : {status, suma, dra, okres, rok, miesiac}) ASSERT_GE(k, 0);
+    QStringList statusy, okresy;
+    for (int w = 2; w < 6; ++w) {
+        statusy << komorka(w, status)[1].toString();
+        okresy << komorka(w, okres)[1].toString();
+    }
+    EXPECT_EQ(statusy, (QStringList{"Do poprawki", "Do poprawki", "Zaksięgowane", "Zaksięgowane"}));
+    EXPECT_EQ(okresy, (QStringList{"M", "M", "K", "K"}));
+    EXPECT_EQ(komorka(4, suma)[0].toString(), QStringLiteral("float"));
+    EXPECT_DOUBLE_EQ(komorka(4, suma)[1].toDouble(), 1234.5);
+    EXPECT_EQ(komorka(4, suma)[2].toString(), QStringLiteral("0.00"));
+    EXPECT_EQ(komorka(4, dra)[1].toString(), QStringLiteral("✓"));
+    EXPECT_EQ(komorka(2, dra)[0].toString(), QStringLiteral("NoneType"));
+    EXPECT_EQ(komorka(4, rok)[1].toInt(), 2024);
+    EXPECT_EQ(komorka(4, miesiac)[1].toInt(), 5);
+}
+
+TEST_F(Raport, ExportAndOpenHandsTheFileToTheDesktopsProgram) {
+    QTemporaryDir katalog;
+    // The desktop's opener stands in as a script that notes what it was given.
+    const QString zapis = katalog.filePath("otwarto.txt");
+    QDir().mkpath(katalog.filePath("bin"));
+    QFile otwieracz(katalog.filePath("bin/xdg-open"));
+    ASSERT_TRUE(otwieracz.open(QIODevice::WriteOnly));
+    otwieracz.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > \"%1.tmp\" && mv \"%1.tmp\" \"%1\"\n").arg(zapis).toUtf8());
+    otwieracz.close();
+    otwieracz.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray sciezka = qgetenv("PATH");
+    qputenv("PATH", katalog.filePath("bin").toUtf8() + ':' + sciezka);
+
+    auto okno = otworz(2, 0);
+    pytania.skrypt.plikiDoZapisu = {katalog.filePath("rok 2024.xlsx")};
+    okno->Eksportuj(true);
+    qputenv("PATH", sciezka);
+    EXPECT_TRUE(QFile::exists(katalog.filePath("rok 2024.xlsx")));
+    EXPECT_TRUE(pytania.skrypt.komunikaty().isEmpty()) << pytania.skrypt.komunikaty().join("|").toStdString();
+    // The opener runs detached; it is waited for, not timed.
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(zapis) && t.elapsed() < 30000) QTest::qWait(20);
+    QFile f(zapis);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QUrl(QString::fromUtf8(f.readAll())).toLocalFile(), katalog.filePath("rok 2024.xlsx"));
+}
+
+TEST_F(Raport, OperationsMenuOffersBothExports) {
+    auto okno = otworz(2, 0);
+    QStringList teksty;
+    for (QAction* a : okno->MenuOperacji()->actions()) teksty << a->text();
+    EXPECT_EQ(teksty, (QStringList{"Eksport do Excela", "Eksport do Excela i otwórz"}));
+    EXPECT_EQ(okno->PrzyciskOperacje()->text(), QStringLiteral("Operacje"));
+}
+
+// --- the chart ----------------------------------------------------------------------------
+
+class Wykres : public testing::Test {
+protected:
+    std::unique_ptr<TWykres_kolowy> otworz(int miesiac, int rok) {
+        auto okno = std::make_unique<TWykres_kolowy>(s.polaczenie, *s.parametry, miesiac, rok);
+        okno->Przygotuj();
+        okno->show();
+        return okno;
+    }
+    Srodowisko s;
+};
+
+TEST_F(Wykres, SixSlicesInOrderWithTheirColoursAndShares) {
+    // Rows of several companies; a null status counts as none, an unknown one nowhere.
+    const QList<fb::Value> statusy = {4, 4, fb::Value(), 1, 7};
+    int firma = 1;
+    for (const fb::Value& v : statusy) s.wiersz(firma++, 0, 2024, 5, {{"DOK_DOSTARCZONE", v}});
+    auto okno = otworz(5, 2024);
+    EXPECT_EQ(okno->width(), 635);
+    EXPECT_EQ(okno->height(), 336);
+    EXPECT_TRUE(okno->Widok()->chart()->title().isEmpty());
+    QPieSeries* seria = okno->Seria();
+    ASSERT_NE(seria, nullptr);
+    ASSERT_EQ(seria->count(), 6);
+    const QStringList nazwy = {"Brak", "Dostarczone", "Wprowadzone", "Sprawdzone", "Zaksięgowane", "Do poprawy"};
+    const QList<QRgb> kolory = {0xD3D3D3, 0xFFFF00, 0xFFA500, 0xADD8E6, 0x9ACD32, 0xFF0000};
+    const QList<int> liczby = {1, 1, 0, 0, 2, 0};
+    const QStringList procenty = {"25 %", "25 %", "", "", "50 %", ""};
+    const QList<QLegendMarker*> legenda = okno->Widok()->chart()->legend()->markers(seria);
+    ASSERT_EQ(legenda.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        QPieSlice* w = seria->slices()[i];
+        EXPECT_EQ(legenda[i]->label(), nazwy[i]) << i;
+        EXPECT_EQ(w->color().rgb() & 0xFFFFFF, kolory[i]) << i;
+        EXPECT_EQ(int(w->value()), liczby[i]) << i;
+        EXPECT_EQ(w->isLabelVisible(), !procenty[i].isEmpty()) << i;
+        if (!procenty[i].isEmpty()) {
+            EXPECT_EQ(w->label(), procenty[i]) << i;
+        }
+    }
+}
+
+TEST_F(Wykres, MonthAllBookedIsOneFullSliceAndAMonthWithoutRowsIsEmpty) {
+    for (int firma = 1; firma <= 3; ++firma) s.wiersz(firma, 0, 2024, 5, {{"DOK_DOSTARCZONE", 4}});
+    auto pelny = otworz(5, 2024);
+    ASSERT_NE(pelny->Seria(), nullptr);
+    EXPECT_EQ(pelny->Seria()->slices()[4]->label(), QStringLiteral("100 %"));
+    EXPECT_DOUBLE_EQ(pelny->Seria()->slices()[4]->percentage(), 1.0);
+    for (int i : {0, 1, 2, 3, 5}) EXPECT_EQ(pelny->Seria()->slices()[i]->value(), 0.0);
+    auto pusty = otworz(6, 2024);
+    EXPECT_EQ(pusty->Seria(), nullptr);
+    EXPECT_TRUE(pusty->Widok()->chart()->series().isEmpty());
+}
+
+}  // namespace

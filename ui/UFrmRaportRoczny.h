@@ -1,0 +1,57 @@
+// "Raport roczny": every ledger row of one year of one company (and shareholder), month by month
+// and once per caretaker, in a read-only banded grid; exported to an .xlsx file, which may then
+// be opened in the desktop's spreadsheet program. The grid layout is kept per user, company and
+// shareholder, the geometry under the OKNO_ keys the main window uses too.
+#pragma once
+
+#include "ledger/URaporty.h"
+
+#include <QDialog>
+
+class QMenu;
+class QPushButton;
+
+namespace tavik {
+
+class TPolaczenie;
+class TParametry;
+class TSiatka;
+
+class TFrmRaportRoczny : public QDialog {
+    Q_OBJECT
+public:
+    // `nazwa`: the short company name, a blank and the shareholder's name.
+    TFrmRaportRoczny(TPolaczenie& polaczenie, TParametry& parametry, TInfoFirmy& info, int rok, int idFirmy,
+                     int idUdzialowca, const QString& nazwa, QWidget* parent = nullptr);
+    ~TFrmRaportRoczny() override;
+
+    // Restores the layout and geometry, sets the caption and reads the year. Database errors
+    // are thrown (to the opener).
+    void Przygotuj();
+
+    // "Eksport do Excela" and "Eksport do Excela i otwórz": nothing when the save is cancelled.
+    void Eksportuj(bool otworz);
+
+    TSiatka* Siatka() const { return siatka_; }
+    QPushButton* PrzyciskOperacje() const { return operacje_; }
+    QMenu* MenuOperacji() const { return menu_; }
+    // Where the menu opens, relative to the button "Operacje".
+    QPoint MiejsceMenu() const;
+
+protected:
+    void done(int wynik) override;
+
+private:
+    void zapiszUklad();
+
+    TPolaczenie& polaczenie_;
+    TParametry& parametry_;
+    TRaportRoczny raport_;
+    QString nazwa_;
+    TSiatka* siatka_ = nullptr;
+    QPushButton* operacje_ = nullptr;
+    QMenu* menu_ = nullptr;
+    bool przygotowano_ = false;
+};
+
+}  // namespace tavik

@@ -1,0 +1,71 @@
+// "Wysłane maile": the register of every user's sent messages, newest first; a double click or
+// Enter shows a message again as it was sent (its subject, attachments and the current logo);
+// administrators purge the log up to a day in "Usuwanie historii wysłanych maili".
+#pragma once
+
+#include "ledger/UWyslaneMaile.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QDateEdit;
+class QLabel;
+class QPushButton;
+
+namespace tavik {
+
+class TPolaczenie;
+class TParametry;
+class TSiatka;
+
+class TFrmusuwanieLoga : public QDialog {
+    Q_OBJECT
+public:
+    TFrmusuwanieLoga(TPolaczenie& polaczenie, TWyslaneMaile& log, QWidget* parent = nullptr);
+
+    QDateEdit* PoleDaty() const { return data_; }
+    QLabel* Ostrzezenie() const { return ostrzezenie_; }
+    QPushButton* PrzyciskUsun() const { return usun_; }
+    QPushButton* PrzyciskAnuluj() const { return anuluj_; }
+
+    // "Usuń": asks, deletes on Yes (a failure is said) and closes; on No the window stays.
+    void BtnUsunClick();
+
+private:
+    TPolaczenie& polaczenie_;
+    TWyslaneMaile& log_;
+    QLabel* ostrzezenie_ = nullptr;
+    QDateEdit* data_ = nullptr;
+    QPushButton* usun_ = nullptr;
+    QPushButton* anuluj_ = nullptr;
+};
+
+class TFrnLog : public QDialog {
+    Q_OBJECT
+public:
+    TFrnLog(TPolaczenie& polaczenie, TParametry& parametry, QWidget* parent = nullptr);
+    ~TFrnLog() override;
+
+    // Reads the log and goes to the newest message. Database errors are thrown (to the opener).
+    void Otworz();
+
+    // Shows the current message in the preview (nothing without one).
+    void PokazMail();
+    // "Usuń ": the purge window, then the log read again from the newest message.
+    void Usun();
+
+    TSiatka* Siatka() const { return siatka_; }
+    QPushButton* PrzyciskUsun() const { return usun_; }
+    QPushButton* PrzyciskZamknij() const { return zamknij_; }
+
+private:
+    TPolaczenie& polaczenie_;
+    TWyslaneMaile log_;
+    TZbiorWierszy wiersze_;
+    TSiatka* siatka_ = nullptr;
+    QPushButton* usun_ = nullptr;
+    QPushButton* zamknij_ = nullptr;
+};
+
+}  // namespace tavik
