@@ -71,6 +71,8 @@ TUstawieniaWdrozenia TUstawieniaWdrozenia::Wczytaj(const QString& sciezkaPliku) 
         ini.value(QStringLiteral("aktualizacje/certyfikat")).toStringList().join(QStringLiteral(", ")).trimmed();
     u.StronaWsparcia = ini.value(QStringLiteral("wsparcie/strona")).toString().trimmed();
     u.KluczHasel = ini.value(QStringLiteral("poczta/klucz")).toString().trimmed();
+    const QString ca = ini.value(QStringLiteral("poczta/plik_ca")).toString().trimmed();
+    if (!ca.isEmpty()) u.PlikCA = QFileInfo(QFileInfo(sciezkaPliku).absoluteDir(), ca).absoluteFilePath();
     return u;
 }
 

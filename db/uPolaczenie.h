@@ -35,6 +35,9 @@ struct TUstawieniaWdrozenia {
     QString CertyfikatAktualizacji;
     QString StronaWsparcia;
     QString KluczHasel;  // protects the stored SMTP passwords
+    // Extra trusted CA certificates (PEM) for the SMTP server, beside the system's store; a
+    // relative path is taken from the folder of the file. Empty: the system's store only.
+    QString PlikCA;
 
     // Reads the file; a missing file gives empty values.
     static TUstawieniaWdrozenia Wczytaj(const QString& sciezkaPliku);

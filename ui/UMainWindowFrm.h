@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/api/Q7Interfejsy.h"
+#include "mail/uWysylka.h"
 #include "ui/uPomoc.h"
 
 #include <QDate>
@@ -33,7 +34,7 @@ class TStartModulu;
 class TSiatka;
 class TKoloryTablicy;
 class TAktualizator;
-struct TWierszTablicy;
+struct TWierszPolecenia;
 
 class TMainWindowFrm : public QDialog {
     Q_OBJECT
@@ -89,6 +90,14 @@ public:
     void RaportRoczny();
     void WykresKolowy();
     void WyslaneMaile();
+    // "[F6]" to "[F9]": the e-mails of kind `typMaila` (0 message, 1 ZUS, 2 PIT/CIT, 3 VAT) to
+    // the selected rows, busy while the batch runs; then the board shows the new e-mail dates.
+    void WyslijMaile(int typMaila);
+    // Stand-ins for the mail's preview and extra-content dialog (tests); empty: the windows.
+    void UstawOknaWysylki(TPokazPodglad podglad, TPokazDialogNL dialog) {
+        podgladWysylki_ = std::move(podglad);
+        dialogWysylki_ = std::move(dialog);
+    }
     // "[F2] Ustawienia": the settings window, then a refresh of the month when the roster
     // changed, and the end of the module when the stored layouts were reset.
     void Ustawienia();
@@ -119,7 +128,7 @@ private:
     void aktualizujDostepnosc();
     bool maWiersze() const;
     QString klucz(const QString& nazwa) const;
-    TWierszTablicy biezacyWiersz() const;
+    TWierszPolecenia biezacyWiersz() const;
 
     TPolaczenie& polaczenie_;
     q7::IQ7PubliczneApi* api_;
@@ -149,6 +158,8 @@ private:
     TSiatka* siatka_ = nullptr;
     QProgressBar* postep_ = nullptr;
     QPointer<TAktualizator> aktualizator_;
+    TPokazPodglad podgladWysylki_;
+    TPokazDialogNL dialogWysylki_;
 
     bool pokazano_ = false;
     bool polaczono_ = false;
