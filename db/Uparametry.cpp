@@ -73,15 +73,15 @@ QByteArray TParametry::CzytajStrumien(int firma, const QString& klucz) {
     return bajty;
 }
 
-void TParametry::ZapiszTekst(int firma, const QString& klucz, const QString& tekst) {
-    zapisz(firma, klucz, tekst::DoCp1250(tekst));
+bool TParametry::ZapiszTekst(int firma, const QString& klucz, const QString& tekst) {
+    return zapisz(firma, klucz, tekst::DoCp1250(tekst));
 }
 
-void TParametry::ZapiszStrumien(int firma, const QString& klucz, const QByteArray& dane) {
-    zapisz(firma, klucz, dane);
+bool TParametry::ZapiszStrumien(int firma, const QString& klucz, const QByteArray& dane) {
+    return zapisz(firma, klucz, dane);
 }
 
-void TParametry::zapisz(int firma, const QString& klucz, const QByteArray& wartosc) {
+bool TParametry::zapisz(int firma, const QString& klucz, const QByteArray& wartosc) {
     // A table that cannot be created is a fault of the database, not of this one value.
     sprawdzTabele();
     try {
@@ -104,9 +104,12 @@ void TParametry::zapisz(int firma, const QString& klucz, const QByteArray& warto
         q.bind(QStringLiteral("KLUCZ"), klucz);
         q.execute();
         zapis.commit();
+        return true;
     } catch (const std::exception& e) {
-        // A setting that cannot be saved is not worth interrupting the user for.
+        // A setting that cannot be saved is not worth interrupting the user for; the caller
+        // that saves what the user typed is told.
         qCWarning(lcDb).noquote() << "ustawienie" << klucz << "nie zostało zapisane:" << e.what();
+        return false;
     }
 }
 

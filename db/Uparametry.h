@@ -79,11 +79,12 @@ public:
     // The stored text, or `domyslny` when the key is missing. Database errors (also of creating
     // the table) are thrown as fb::Error.
     QString CzytajTekst(int firma, const QString& klucz, const QString& domyslny = QString());
-    // Errors of the write itself are rolled back and swallowed: the old value stays.
-    void ZapiszTekst(int firma, const QString& klucz, const QString& tekst);
+    // Errors of the write itself are rolled back and swallowed: the old value stays. False
+    // then, for a caller that must not report a failed save as done.
+    bool ZapiszTekst(int firma, const QString& klucz, const QString& tekst);
     // The stored bytes; empty when the key is missing.
     QByteArray CzytajStrumien(int firma, const QString& klucz);
-    void ZapiszStrumien(int firma, const QString& klucz, const QByteArray& dane);
+    bool ZapiszStrumien(int firma, const QString& klucz, const QByteArray& dane);
 
     // Removes every grid layout of every user of this module. False (rolled back, nothing said)
     // when the statement fails.
@@ -99,7 +100,7 @@ private:
     void sprawdzTabele();
     // The blob of the first matching row; false when there is none.
     bool czytaj(int firma, const QString& klucz, QByteArray& wartosc);
-    void zapisz(int firma, const QString& klucz, const QByteArray& wartosc);
+    bool zapisz(int firma, const QString& klucz, const QByteArray& wartosc);
 
     fb::Database& baza_;
     QString wlasciciel_;

@@ -164,7 +164,8 @@ QString KomunikatBledu(TBladParametrowEmail blad) {
     return QString();
 }
 
-void ZapiszParametryEmail(TParametry& parametry, int id, const QString& kluczHasel, const TParametryEmail& p) {
+QStringList ZapiszParametryEmail(TParametry& parametry, int id, const QString& kluczHasel,
+                                 const TParametryEmail& p) {
     // Both passwords are protected before anything is written: without the key nothing is.
     const bool zachowajPass = p.Pass.isEmpty() && p.PassNieczytelny;
     const bool zachowajPassword2 = p.Password2.isEmpty() && p.Password2Nieczytelny;
@@ -172,8 +173,13 @@ void ZapiszParametryEmail(TParametry& parametry, int id, const QString& kluczHas
     const QString password2 = ChronHasloPoczty(p.Password2, kluczHasel);
 
     const int f = TParametry::FirmaModulu;
+    QStringList niezapisane;
+    auto sprawdz = [&](bool zapisany, const QString& klucz) {
+        if (!zapisany) niezapisane << klucz;
+    };
     auto tekst = [&](const QString& klucz, const QString& wartosc) {
-        parametry.ZapiszTekst(f, TParametry::KluczUzytkownika(klucz, id), wartosc);
+        const QString k = TParametry::KluczUzytkownika(klucz, id);
+        sprawdz(parametry.ZapiszTekst(f, k, wartosc), k);
     };
     auto znacznik = [&](const QString& klucz, bool zaznaczony) {
         tekst(klucz, zaznaczony ? Zaznaczony : Niezaznaczony);
@@ -200,11 +206,18 @@ void ZapiszParametryEmail(TParametry& parametry, int id, const QString& kluczHas
     for (int i = 0; i < LiczbaWzorow; ++i) {
         const TOpisWzoru& o = OpisyWzorow()[size_t(i)];
         tekst(o.KluczTematu, p.Wzory[size_t(i)].Temat);
-        parametry.ZapiszStrumien(f, TParametry::KluczUzytkownika(o.KluczTresci, id), p.Wzory[size_t(i)].Tresc);
+        const QString k = TParametry::KluczUzytkownika(o.KluczTresci, id);
+        sprawdz(parametry.ZapiszStrumien(f, k, p.Wzory[size_t(i)].Tresc), k);
     }
     tekst(klucze::STATYSTYKI_DATA_ZLICZANIA, QString::number(p.StatystykiDataZliczania));
-    parametry.ZapiszTekst(f, klucze::TXT_WAKACJE_SKL, p.TekstWakacji);
-    parametry.ZapiszTekst(f, klucze::TXT_NIE_WAKACJE_SKL, p.TekstBrakuWakacji);
+    sprawdz(parametry.ZapiszTekst(f, klucze::TXT_WAKACJE_SKL, p.TekstWakacji), klucze::TXT_WAKACJE_SKL);
+    sprawdz(parametry.ZapiszTekst(f, klucze::TXT_NIE_WAKACJE_SKL, p.TekstBrakuWakacji), klucze::TXT_NIE_WAKACJE_SKL);
+    return niezapisane;
+}
+
+QString KomunikatNiezapisanych(const QStringList& klucze) {
+    return QStringLiteral("Nie udało się zapisać wszystkich ustawień poczty (") + klucze.join(QStringLiteral(", ")) +
+           QStringLiteral("). Sprawdź połączenie z bazą danych i naciśnij \"Zapisz\" ponownie.");
 }
 
 }  // namespace tavik

@@ -86,8 +86,11 @@ QString KomunikatBledu(TBladParametrowEmail blad);
 bool PoprawnyPort(const QString& port);
 
 // Stores every key. The passwords are protected first: without a usable key for a password that
-// is not empty, TBrakKluczaHasel is thrown and nothing at all is stored.
-void ZapiszParametryEmail(TParametry& parametry, int idUzytkownika, const QString& kluczHasel,
-                          const TParametryEmail& p);
+// is not empty, TBrakKluczaHasel is thrown and nothing at all is stored. Returns the keys the
+// database refused (each write on its own, as the settings store makes it); empty when all went.
+QStringList ZapiszParametryEmail(TParametry& parametry, int idUzytkownika, const QString& kluczHasel,
+                                 const TParametryEmail& p);
+// The message for keys that were not stored.
+QString KomunikatNiezapisanych(const QStringList& klucze);
 
 }  // namespace tavik

@@ -475,11 +475,19 @@ void TFrmUstawienia::zapisz() {
                                                   : email_->Pole().Mail);
         return;
     }
+    QStringList niezapisane;
     try {
-        ZapiszParametryEmail(parametry_, polaczenie_.IdUzytkownika, polaczenie_.Wdrozenie().KluczHasel, p);
+        niezapisane =
+            ZapiszParametryEmail(parametry_, polaczenie_.IdUzytkownika, polaczenie_.Wdrozenie().KluczHasel, p);
     } catch (const TBrakKluczaHasel& e) {
         Pytania().Komunikat(QString::fromUtf8(e.what()), TPytania::Ikona::Blad);
         doPola(email_->Pole().Pass);
+        return;
+    }
+    // A save the database refused in part is not reported as done: the window stays open with
+    // everything typed, for another "Zapisz".
+    if (!niezapisane.isEmpty()) {
+        Pytania().Komunikat(KomunikatNiezapisanych(niezapisane), TPytania::Ikona::Blad);
         return;
     }
     accept();

@@ -595,6 +595,29 @@ TEST_F(OknoEmail, WithoutThePasswordKeyZapiszSaysSoAndStoresNothing) {
     EXPECT_EQ(zapisane("PASS1"), "");
 }
 
+TEST_F(OknoEmail, ASaveTheDatabaseRefusesInPartSaysSoAndKeepsTheWindowOpenForAnotherTry) {
+    s.baza().execute("create exception E_USTAWIENIE 'odmowa'");
+    s.baza().commitRetaining();
+    s.baza().execute("create trigger T_USTAWIENIE for WTY_PARAMETRY active before insert position 0 as begin "
+                     "if (new.KLUCZ = 'HOST1') then exception E_USTAWIENIE; end");
+    s.baza().commitRetaining();
+    auto o = okno();
+    pola(*o).Host->setText("smtp.saldo.pl");
+    pola(*o).Telefon->setText("22 1");
+    zapisz(*o);
+    EXPECT_EQ(pytania.skrypt.komunikaty(),
+              QStringList{"Nie udało się zapisać wszystkich ustawień poczty (HOST1). Sprawdź połączenie z bazą danych "
+                          "i naciśnij \"Zapisz\" ponownie."});
+    EXPECT_TRUE(o->isVisible());
+    EXPECT_EQ(pola(*o).Host->text(), "smtp.saldo.pl");
+    EXPECT_EQ(zapisane("TELEFON1"), "22 1");
+    s.baza().execute("drop trigger T_USTAWIENIE");
+    s.baza().commitRetaining();
+    o->PrzyciskZapisz()->click();
+    EXPECT_FALSE(o->isVisible());
+    EXPECT_EQ(zapisane("HOST1"), "smtp.saldo.pl");
+}
+
 TEST_F(OknoEmail, EveryFieldAndSwitchIsLoadedAndStoredAndAnulujStoresNothing) {
     const std::pair<const char*, const char*> zapisaneWartosci[] = {
         {"NAZWA_BR1", "Biuro Saldo"}, {"ADRES_ULICA1", "ul. Długa 1"}, {"ADRES_MIASTO1", "00-950 Warszawa"},
