@@ -724,7 +724,8 @@ void TInfoFirmy::OtworzRok(fb::Query& zapytanie, int rok, int idUdzialowca, int 
     QString okres = QStringLiteral("case d.MIESIAC");
     for (int m = 1; m <= 12; ++m) okres += QStringLiteral(" when %1 then '%2'").arg(m).arg(QString::fromUtf8(Miesiace[m - 1]));
     okres += QStringLiteral(" end as OKRES");
-    const QString sql = QStringLiteral("select ") + okres + QStringLiteral(", ") + listaKolumn(true) +
+    // Distinct: a caretaker linked to the roster row twice still gives each month once.
+    const QString sql = QStringLiteral("select distinct ") + okres + QStringLiteral(", ") + listaKolumn(true) +
                         QStringLiteral(", wu.ID_UZYTKOWNIKA as ID_UZYTKOWNIKA, ") +
                         NazwaUzytkownika.arg(QStringLiteral("wu")) + QStringLiteral(" as WLASCICIEL") +
                         ZMiesiecyIRostera +

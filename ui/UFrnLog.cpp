@@ -12,6 +12,8 @@
 
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QKeyEvent>
+#include <QTableView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -138,6 +140,8 @@ TFrnLog::TFrnLog(TPolaczenie& polaczenie, TParametry& parametry, QWidget* parent
     ukladGrupy->setContentsMargins(4, 4, 4, 4);
     ukladGrupy->addWidget(siatka_);
     connect(siatka_, &TSiatka::wierszAktywowany, this, Bezpiecznie(&polaczenie_, [this] { PokazMail(); }));
+    siatka_->WidokPrzypiety()->installEventFilter(this);
+    siatka_->WidokPrzewijany()->installEventFilter(this);
 
     usun_ = new TPrzycisk(QStringLiteral("Usuń "), this);
     zamknij_ = new TPrzycisk(QStringLiteral("Zamknij"), this);
@@ -164,13 +168,24 @@ void TFrnLog::Otworz() {
     if (siatka_->IleWierszy() > 0) siatka_->PrzejdzDoWiersza(0);
 }
 
+bool TFrnLog::eventFilter(QObject* obiekt, QEvent* e) {
+    // Enter on an empty log still opens the (empty) preview; on rows the grid reports it.
+    if (e->type() == QEvent::KeyPress && siatka_->IleWierszy() == 0) {
+        const int klawisz = static_cast<QKeyEvent*>(e)->key();
+        if (klawisz == Qt::Key_Return || klawisz == Qt::Key_Enter) {
+            Wykonaj(&polaczenie_, [this] { PokazMail(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(obiekt, e);
+}
+
 void TFrnLog::PokazMail() {
-    const int w = siatka_->BiezacyWiersz();
-    if (w < 0) return;
-    // The grid may be sorted by the user: the row is found by its id.
-    const QVariant id = siatka_->WartoscKlucza();
+    // The grid may be sorted by the user: the row is found by its id. Without a current row
+    // the preview comes up empty.
+    const QVariant id = siatka_->BiezacyWiersz() >= 0 ? siatka_->WartoscKlucza() : QVariant();
     int wiersz = -1;
-    for (int i = 0; i < wiersze_.Wiersze.size() && wiersz < 0; ++i)
+    for (int i = 0; i < wiersze_.Wiersze.size() && wiersz < 0 && id.isValid(); ++i)
         if (wiersze_.Wartosc(i, QStringLiteral("id")).toVariant() == id) wiersz = i;
     const TMailZLogu mail = TWyslaneMaile::Mail(wiersze_, wiersz);
     TPodglad podglad;

@@ -50,7 +50,7 @@ public:
     // Reads the log and goes to the newest message. Database errors are thrown (to the opener).
     void Otworz();
 
-    // Shows the current message in the preview (nothing without one).
+    // Shows the current message in the preview (an empty one without a current message).
     void PokazMail();
     // "Usuń ": the purge window, then the log read again from the newest message.
     void Usun();
@@ -58,6 +58,9 @@ public:
     TSiatka* Siatka() const { return siatka_; }
     QPushButton* PrzyciskUsun() const { return usun_; }
     QPushButton* PrzyciskZamknij() const { return zamknij_; }
+
+protected:
+    bool eventFilter(QObject* obiekt, QEvent* e) override;
 
 private:
     TPolaczenie& polaczenie_;

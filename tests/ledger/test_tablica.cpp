@@ -163,4 +163,9 @@ TEST_F(Tablica, YearOfOneCompanyOncePerCaretaker) {
 
     info.OtworzRok(q, Rok, 7, 2);
     EXPECT_EQ(tavik::TZbiorWierszy::Pobierz(q).Wiersze.size(), 1);
+    // The same caretaker linked to the row a second time adds no rows.
+    const int roster = int(skalar(s.glowna(), "select ID from P7341_ZLD_FIRMY where IDFIRMY = 2 and IDUDZIALOWCA = 7").toInt());
+    s.opiekun(roster, 2);
+    info.OtworzRok(q, Rok, 7, 2);
+    EXPECT_EQ(tavik::TZbiorWierszy::Pobierz(q).Wiersze.size(), 1);
 }

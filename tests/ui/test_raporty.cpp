@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTableView>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -218,6 +219,25 @@ TEST_F(Rejestr, NewestFirstAndAMessageShownAgainWithItsAttachmentsAndTheCurrentL
     EXPECT_EQ(starszy.tytul, QStringLiteral("Temat: Starszy"));
     EXPECT_TRUE(starszy.zalaczniki.isEmpty());
     EXPECT_FALSE(starszy.grupa);
+}
+
+TEST_F(Rejestr, EnterOnAnEmptyLogOpensAnEmptyPreview) {
+    TFrnLog okno(s.polaczenie, *s.parametry);
+    okno.Otworz();
+    okno.show();
+    ASSERT_EQ(okno.Siatka()->IleWierszy(), 0);
+    QString podpis, tresc = QStringLiteral("?");
+    bool grupa = true;
+    gdyOtwarte<TFrmHtmlView>([&](TFrmHtmlView& p) {
+        podpis = p.windowTitle();
+        tresc = p.Przegladarka()->toPlainText();
+        grupa = p.GrupaZalacznikow()->isVisible();
+        p.PrzyciskDrugi()->click();
+    });
+    QTest::keyClick(okno.Siatka()->WidokPrzewijany(), Qt::Key_Return);
+    EXPECT_EQ(podpis, QStringLiteral("Tryb testowy - adres: "));
+    EXPECT_TRUE(tresc.isEmpty());
+    EXPECT_FALSE(grupa);
 }
 
 TEST_F(Rejestr, PurgeAsksWithTheDayAndKeepsTheWindowOpenOnNo) {
