@@ -4,6 +4,7 @@
 
 #include "host/api/Q7Interfejsy.h"
 #include "ledger/UTerminyTablicy.h"
+#include "mail/uWysylka.h"
 #include "ui/uPomoc.h"
 
 #include <QDate>
@@ -40,7 +41,7 @@ class TStartModulu;
 class TSiatka;
 class TKoloryTablicy;
 class TAktualizator;
-struct TWierszTablicy;
+struct TWierszPolecenia;
 class TPolaWiersza;
 
 class TMainWindowFrm : public QDialog {
@@ -126,6 +127,14 @@ public:
     void RaportRoczny();
     void WykresKolowy();
     void WyslaneMaile();
+    // "[F6]" to "[F9]": the e-mails of kind `typMaila` (0 message, 1 ZUS, 2 PIT/CIT, 3 VAT) to
+    // the selected rows, busy while the batch runs; then the board shows the new e-mail dates.
+    void WyslijMaile(int typMaila);
+    // Stand-ins for the mail's preview and extra-content dialog (tests); empty: the windows.
+    void UstawOknaWysylki(TPokazPodglad podglad, TPokazDialogNL dialog) {
+        podgladWysylki_ = std::move(podglad);
+        dialogWysylki_ = std::move(dialog);
+    }
     // "[F2] Ustawienia": the settings window, then a refresh of the month when the roster
     // changed, and the end of the module when the stored layouts were reset.
     void Ustawienia();
@@ -156,7 +165,7 @@ private:
     void aktualizujDostepnosc();
     bool maWiersze() const;
     QString klucz(const QString& nazwa) const;
-    TWierszTablicy biezacyWiersz() const;
+    TWierszPolecenia biezacyWiersz() const;
     void wczytajOkresPodgladu();
     void wstrzymajPodglad(const char* blad);
     void wznowPodglad();
@@ -219,6 +228,9 @@ private:
     std::vector<TStanTerminow> stany_;  // per row of the board's query
     bool kalendarzeDoPokazania_ = false;  // calendars arrived that the rows shown do not use yet
     qint64 ostatniePokazanie_ = 0;        // ms since the epoch: the rows last shown for a calendar
+
+    TPokazPodglad podgladWysylki_;
+    TPokazDialogNL dialogWysylki_;
 
     bool pokazano_ = false;
     bool polaczono_ = false;
