@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -693,22 +694,16 @@ const QString NazwaUzytkownika = QStringLiteral("(select un.NAME from AD_USERS u
 }  // namespace
 
 void TInfoFirmy::OtworzTablice() {
-    QString sql = QStringLiteral("select distinct ") + listaKolumn(false) + QStringLiteral(", ");
     if (polaczenie_.CzyAdmin) {
-        sql += QStringLiteral(
-                   "(select first 1 au.ID_UZYTKOWNIKA from P7341_ZLD_UZYTKOWNICY au where au.ID_ZLD_FIRMY = wf.ID) "
-                   "as ID_UZYTKOWNIKA, "
-                   "(select cast(list(un.NAME) as varchar(8000)) from P7341_ZLD_UZYTKOWNICY lu join AD_USERS un on "
-                   "un.ID = lu.ID_UZYTKOWNIKA where lu.ID_ZLD_FIRMY = wf.ID) as WLASCICIEL") +
-               ZMiesiecyIRostera +
-               QStringLiteral("where d.ROK = :ROK and d.MIESIAC = :MIESIAC and exists (select 1 from "
-                              "P7341_ZLD_UZYTKOWNICY x where x.ID_zld_firmy = wf.id) order by 5, 6, 7 ");
-    } else {
-        sql += QStringLiteral("u.ID_UZYTKOWNIKA as ID_UZYTKOWNIKA, ") + NazwaUzytkownika.arg(QStringLiteral("u")) +
-               QStringLiteral(" as WLASCICIEL") + ZMiesiecyIRostera +
-               QStringLiteral("join P7341_ZLD_UZYTKOWNICY u on u.ID_zld_firmy = wf.id and u.id_uzytkownika = :IDU "
-                              "where d.ROK = :ROK and d.MIESIAC = :MIESIAC ");
+        otworzTabliceAdministratora();
+        return;
     }
+    const QString sql = QStringLiteral("select distinct ") + listaKolumn(false) +
+                        QStringLiteral(", u.ID_UZYTKOWNIKA as ID_UZYTKOWNIKA, ") +
+                        NazwaUzytkownika.arg(QStringLiteral("u")) + QStringLiteral(" as WLASCICIEL") +
+                        ZMiesiecyIRostera +
+                        QStringLiteral("join P7341_ZLD_UZYTKOWNICY u on u.ID_zld_firmy = wf.id and u.id_uzytkownika = "
+                                       ":IDU where d.ROK = :ROK and d.MIESIAC = :MIESIAC ");
     fb::Query q(polaczenie_.BazaGlowna);
     q.prepare(sql);
     q.bind(QStringLiteral("ROK"), Rok);
@@ -716,6 +711,93 @@ void TInfoFirmy::OtworzTablice() {
     q.bind(QStringLiteral("IDU"), polaczenie_.IdUzytkownika);
     q.execute();
     tablica_ = TZbiorWierszy::Pobierz(q);
+}
+
+// The administrator's board: every month row of a roster row with at least one caretaker, in the
+// order of the full name, the company number and the shareholder, each distinct row once.
+//
+// Two things made this board grow with the square of the office, and with the width of its rows:
+//  - The only index of the assignments starts with the user, so the per-row subqueries that
+//    looked them up by roster row ("has a caretaker", "the first caretaker") scanned the whole
+//    table for every board row. The assignments are grouped by roster row once instead and
+//    joined to the rows, one row each (a hash join); the first caretaker is the earliest
+//    assignment. The caretakers' names are still listed per row (that lookup goes through the
+//    users, few, and the index), except for a row with one caretaker: the list of one name is
+//    that name, and building a list costs the engine a temporary blob per row.
+//  - "distinct" and "order by" sort whole rows, over a hundred columns with several thousand-
+//    character remarks each, which the engine sorts at their full declared width. So the order is
+//    taken from a narrow statement (the keys and the three ordering columns, ties by month row and
+//    roster row), the rows from a statement without any sort, both in one snapshot so that they see
+//    the same rows; a row equal to one already taken (only rows of the same month row can be) is
+//    left out, as "distinct" would.
+void TInfoFirmy::otworzTabliceAdministratora() {
+    const QString zrodlo =
+        ZMiesiecyIRostera +
+        QStringLiteral("join (select pu.ID_ZLD_FIRMY, min(pu.ID) as PIERWSZY, count(*) as ILE from P7341_ZLD_UZYTKOWNICY pu "
+                       "group by pu.ID_ZLD_FIRMY) o on o.ID_ZLD_FIRMY = wf.ID "
+                       "join P7341_ZLD_UZYTKOWNICY p on p.ID = o.PIERWSZY "
+                       "where d.ROK = :ROK and d.MIESIAC = :MIESIAC ");
+    fb::TransactionOptions opcje;
+    opcje.isolation = fb::TransactionOptions::Isolation::Concurrency;
+    opcje.readOnly = true;
+    fb::Transaction migawka(polaczenie_.BazaGlowna, opcje);
+    migawka.start();
+
+    // The board's order: columns 5, 6 and 7 of the list (full name, company number, shareholder).
+    QString klucze = QStringLiteral("select d.ID, wf.ID");
+    for (const int i : {4, 5, 6}) klucze += QStringLiteral(", ") + QLatin1String(KolumnyTablicy[i].wyrazenie);
+    fb::Query kolejnosc(polaczenie_.BazaGlowna, migawka);
+    kolejnosc.prepare(klucze + zrodlo + QStringLiteral("order by 3, 4, 5, 1, 2"));
+    kolejnosc.bind(QStringLiteral("ROK"), Rok);
+    kolejnosc.bind(QStringLiteral("MIESIAC"), Miesiac);
+    kolejnosc.execute();
+    std::vector<std::pair<int64_t, int64_t>> porzadek;
+    while (kolejnosc.next()) porzadek.emplace_back(kolejnosc.field(0).toInt(), kolejnosc.field(1).toInt());
+
+    fb::Query q(polaczenie_.BazaGlowna, migawka);
+    q.prepare(QStringLiteral("select ") + listaKolumn(false) +
+              QStringLiteral(", p.ID_UZYTKOWNIKA as ID_UZYTKOWNIKA, case when o.ILE = 1 then "
+                             "(select cast(jn.NAME as varchar(8000)) from AD_USERS jn where jn.ID = p.ID_UZYTKOWNIKA) "
+                             "else (select cast(list(un.NAME) as varchar(8000)) from P7341_ZLD_UZYTKOWNICY lu join "
+                             "AD_USERS un on un.ID = lu.ID_UZYTKOWNIKA where lu.ID_ZLD_FIRMY = wf.ID) end as WLASCICIEL, "
+                             "wf.ID as ID_WIERSZA_ROSTERA") +
+              zrodlo);
+    q.bind(QStringLiteral("ROK"), Rok);
+    q.bind(QStringLiteral("MIESIAC"), Miesiac);
+    q.bind(QStringLiteral("IDU"), polaczenie_.IdUzytkownika);
+    q.execute();
+    TZbiorWierszy wszystkie = TZbiorWierszy::Pobierz(q);
+    migawka.commit();
+
+    // The roster row's id goes; the month row's id is the first column.
+    const int kolumnaRostera = int(wszystkie.Kolumny.size()) - 1;
+    std::map<std::pair<int64_t, int64_t>, int> wedlugKluczy;
+    for (int i = 0; i < wszystkie.Wiersze.size(); ++i) {
+        QList<fb::Value>& w = wszystkie.Wiersze[i];
+        wedlugKluczy[{w.first().toInt(), w[kolumnaRostera].toInt()}] = i;
+        w.removeLast();
+    }
+    wszystkie.Kolumny.removeLast();
+
+    auto rowne = [](const QList<fb::Value>& a, const QList<fb::Value>& b) {
+        for (int k = 0; k < a.size(); ++k)
+            if (a[k].kind() != b[k].kind() || a[k].toString() != b[k].toString()) return false;
+        return true;
+    };
+    TZbiorWierszy wynik;
+    wynik.Kolumny = wszystkie.Kolumny;
+    wynik.Wiersze.reserve(qsizetype(porzadek.size()));
+    std::map<int64_t, std::vector<int>> wzieteWiersza;  // month row -> rows taken for it
+    for (const auto& klucz : porzadek) {
+        const auto it = wedlugKluczy.find(klucz);
+        if (it == wedlugKluczy.end()) continue;
+        const QList<fb::Value>& w = wszystkie.Wiersze[it->second];
+        std::vector<int>& wziete = wzieteWiersza[klucz.first];
+        if (std::any_of(wziete.begin(), wziete.end(), [&](int i) { return rowne(wynik.Wiersze[i], w); })) continue;
+        wziete.push_back(int(wynik.Wiersze.size()));
+        wynik.Wiersze << w;
+    }
+    tablica_ = std::move(wynik);
 }
 
 void TInfoFirmy::OtworzRok(fb::Query& zapytanie, int rok, int idUdzialowca, int idFirmy) {

@@ -89,6 +89,7 @@ public:
 
 private:
     class TZapis;
+    void otworzTabliceAdministratora();
     void odswiez(const QString& sql, bool zUzytkownikiem);
     void odswiezWiersz(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w);
     bool utworz(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w);
