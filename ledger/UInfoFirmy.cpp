@@ -24,9 +24,6 @@ namespace {
 
 using Kolumny = std::vector<std::pair<QString, fb::Value>>;
 
-// How many rows ahead of the current one the company databases are opened.
-constexpr size_t WyprzedzenieZapowiedzi = 2;
-
 // Everything the readers give for one month row, and the values derived from it.
 struct TWartosci {
     TStatystykiDokumentow statystyki;
@@ -376,16 +373,20 @@ void TInfoFirmy::odswiez(const QString& sql, bool zUzytkownikiem) {
         while (q.next()) wiersze.push_back(TWierszRostera::Czytaj(q));
     }
     raport_.Rozpocznij(int(wiersze.size()), QStringLiteral("Aktualizowanie danych..."));
-    // Each row's company database is asked for a few rows ahead (see UBazyFirm.h).
+    // Each row's company database is asked for a few rows ahead (see UBazyFirm.h), by as many
+    // openers and as far ahead as the cores this process may use allow.
+    const TBazyFirm::TRozmiar rozmiar = TBazyFirm::RozmiarDlaRdzeni(TBazyFirm::DostepneRdzenie());
+    const size_t wyprzedzenie = size_t(Wyprzedzenie > 0 ? Wyprzedzenie : rozmiar.Wyprzedzenie);
+    dane.UstawOtwierajace(Otwierajace > 0 ? Otwierajace : rozmiar.Otwierajace);
     dane.Rok = Rok;
     dane.Miesiac = Miesiac;
     auto zapowiedz = [&](size_t i) {
-        if (i < wiersze.size()) dane.ZapowiedzWiersz(potrzebnaBazaFirmy(wiersze[i]));
+        if (i < wiersze.size()) dane.ZapowiedzWiersz(potrzebnaBazaFirmy(wiersze[i]), wiersze[i], PomijajStatystyki);
     };
-    for (size_t i = 0; i < WyprzedzenieZapowiedzi; ++i) zapowiedz(i);
+    for (size_t i = 0; i < wyprzedzenie; ++i) zapowiedz(i);
     for (size_t i = 0; i < wiersze.size(); ++i) {
         const TWierszRostera& w = wiersze[i];
-        zapowiedz(i + WyprzedzenieZapowiedzi);
+        zapowiedz(i + wyprzedzenie);
         dane.IdFirmy = w.IdFirmy;
         dane.IdUdzialowca = w.IdUdzialowca;
         dane.Rok = Rok;

@@ -60,6 +60,10 @@ public:
     // Reuse of connections and statements during a refresh (see UBazyFirm.h); off gives the
     // original behaviour, for measurements.
     bool PonowneUzycie = true;
+    // Threads opening the company databases and how many roster rows ahead they are asked for;
+    // 0 (the default) sizes both from the cores this process may use (see UBazyFirm.h).
+    int Otwierajace = 0;
+    int Wyprzedzenie = 0;
     // How long a refresh waits for another user's refresh that is creating the same month row
     // at this moment, in milliseconds (see UInfoFirmy.cpp).
     int CzasOczekiwaniaNaUtworzenie = 10000;
