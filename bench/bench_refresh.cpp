@@ -271,7 +271,8 @@ int main(int argc, char** argv) {
     TInfoFirmy& info = *start.InfoFirmy();
     info.Otwierajace = otwierajace;
     info.Wyprzedzenie = wyprzedzenie;
-    const TBazyFirm::TRozmiar rozmiar = TBazyFirm::RozmiarDlaRdzeni(TBazyFirm::DostepneRdzenie());
+    const TBazyFirm::TRozmiar rozmiar =
+        TBazyFirm::RozmiarDlaRdzeni(TBazyFirm::DostepneRdzenie(), TBazyFirm::PrzezSerwer(p.Baza.StringPolaczenia));
     wypisz(QStringLiteral("%1 cores available: %2 openers, %3 rows ahead")
                .arg(TBazyFirm::DostepneRdzenie())
                .arg(otwierajace > 0 ? otwierajace : rozmiar.Otwierajace)

@@ -159,17 +159,31 @@ int TBazyFirm::DostepneRdzenie() {
     return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
-TBazyFirm::TRozmiar TBazyFirm::RozmiarDlaRdzeni(int rdzenie) {
-    // The thread of the refresh keeps one core busy with its readers and writes. What the
-    // others can take is openings and closings; on two cores that is one opener, whose
-    // openings then run beside the readers without two openers taking turns on one core. The
-    // look-ahead keeps every opener busy and one opening ready beyond that, so the refresh
-    // finds each row's database open; more openers than four gain nothing measurable (the
-    // engine's openings of different files overlap only so far).
+TBazyFirm::TRozmiar TBazyFirm::RozmiarDlaRdzeni(int rdzenie, bool przezSerwer) {
     TRozmiar r;
-    r.Otwierajace = std::clamp(rdzenie - 1, 1, 4);
-    r.Wyprzedzenie = r.Otwierajace + 1;
+    if (!przezSerwer) {
+        // The embedded engine opens a database on the opener's own thread, and that is work
+        // for a core (about four fifths of an opening's time here), not waiting. The thread of
+        // the refresh keeps one core busy with its readers and writes; what the others can take
+        // is openings and closings. On two cores that is one opener, whose openings then run
+        // beside the readers instead of two openers taking turns on one core; more than four
+        // gain nothing measurable.
+        r.Otwierajace = std::clamp(rdzenie - 1, 1, 4);
+        r.Wyprzedzenie = r.Otwierajace + 1;
+    } else {
+        // Through a server an opener mostly waits for the server and the network: the work is
+        // the server's. Openers overlap their waits even on few cores.
+        r.Otwierajace = std::clamp(rdzenie, 2, 8);
+        r.Wyprzedzenie = r.Otwierajace + 2;
+    }
+    // The look-ahead keeps every opener busy and an opening ready beyond that, so the refresh
+    // finds each row's database open when its turn comes.
     return r;
+}
+
+bool TBazyFirm::PrzezSerwer(const QString& baza) {
+    // "host:path" or "host/port:path"; a drive letter ("C:\...") is a local file.
+    return baza.indexOf(QLatin1Char(':')) > 1;
 }
 
 TBazyFirm::~TBazyFirm() {

@@ -29,9 +29,10 @@
 //  - Consecutive rows of one company (a company and its shareholders) share its attachment and
 //    statements: a row announced right after a row of the same company opens nothing, and the
 //    earlier row leaves the attachment to it (or, when it never asked for it, the opening).
-//  - How many workers and how many rows ahead follow the cores this process may run on
-//    (RozmiarDlaRdzeni): on two cores a second opener would only take turns with the first and
-//    with the refresh's own thread.
+//  - How many workers and how many rows ahead follow the cores this process may run on and
+//    whether the databases are opened through a server (RozmiarDlaRdzeni): embedded, on two
+//    cores a second opener would only take turns with the first and with the refresh's own
+//    thread; through a server the openers mostly wait and overlap.
 //  - A company database that cannot be opened is tried once per row; every reader of that row
 //    still shows its own message, as each of them would have after its own failed attempt, and
 //    the failure is recorded in OstatniBlad and the start-up error log as PolaczZFirma does (on
@@ -113,7 +114,9 @@ public:
         int Otwierajace = 1;
         int Wyprzedzenie = 2;
     };
-    static TRozmiar RozmiarDlaRdzeni(int rdzenie);
+    static TRozmiar RozmiarDlaRdzeni(int rdzenie, bool przezSerwer);
+    // Whether a connection string names a database through a server.
+    static bool PrzezSerwer(const QString& baza);
     // The cores this process may run on (its affinity, as taskset sets it).
     static int DostepneRdzenie();
     int Otwierajace = 1;

@@ -375,7 +375,8 @@ void TInfoFirmy::odswiez(const QString& sql, bool zUzytkownikiem) {
     raport_.Rozpocznij(int(wiersze.size()), QStringLiteral("Aktualizowanie danych..."));
     // Each row's company database is asked for a few rows ahead (see UBazyFirm.h), by as many
     // openers and as far ahead as the cores this process may use allow.
-    const TBazyFirm::TRozmiar rozmiar = TBazyFirm::RozmiarDlaRdzeni(TBazyFirm::DostepneRdzenie());
+    const TBazyFirm::TRozmiar rozmiar = TBazyFirm::RozmiarDlaRdzeni(
+        TBazyFirm::DostepneRdzenie(), TBazyFirm::PrzezSerwer(polaczenie_.Baza.StringPolaczenia));
     const size_t wyprzedzenie = size_t(Wyprzedzenie > 0 ? Wyprzedzenie : rozmiar.Wyprzedzenie);
     dane.UstawOtwierajace(Otwierajace > 0 ? Otwierajace : rozmiar.Otwierajace);
     dane.Rok = Rok;
