@@ -162,13 +162,12 @@ int TBazyFirm::DostepneRdzenie() {
 TBazyFirm::TRozmiar TBazyFirm::RozmiarDlaRdzeni(int rdzenie, bool przezSerwer) {
     TRozmiar r;
     if (!przezSerwer) {
-        // The embedded engine opens a database on the opener's own thread, and that is work
-        // for a core (about four fifths of an opening's time here), not waiting. The thread of
-        // the refresh keeps one core busy with its readers and writes; what the others can take
-        // is openings and closings. On two cores that is one opener, whose openings then run
-        // beside the readers instead of two openers taking turns on one core; more than four
-        // gain nothing measurable.
-        r.Otwierajace = std::clamp(rdzenie - 1, 1, 4);
+        // The embedded engine opens a database on the opener's own thread: mostly work for a
+        // core (about four fifths of an opening's time here), the rest waiting for the disk, as
+        // the refresh's own thread waits for every commit. Measured on two cores, three openers
+        // kept pace best (one or two left the refresh waiting for its rows' databases, six took
+        // the cores from it); on fifteen, four did, and eight were slower again.
+        r.Otwierajace = std::clamp(rdzenie + 1, 2, 4);
         r.Wyprzedzenie = r.Otwierajace + 1;
     } else {
         // Through a server an opener mostly waits for the server and the network: the work is

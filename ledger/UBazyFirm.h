@@ -30,9 +30,9 @@
 //    statements: a row announced right after a row of the same company opens nothing, and the
 //    earlier row leaves the attachment to it (or, when it never asked for it, the opening).
 //  - How many workers and how many rows ahead follow the cores this process may run on and
-//    whether the databases are opened through a server (RozmiarDlaRdzeni): embedded, on two
-//    cores a second opener would only take turns with the first and with the refresh's own
-//    thread; through a server the openers mostly wait and overlap.
+//    whether the databases are opened through a server (RozmiarDlaRdzeni): embedded, openings
+//    are mostly work for a core and only a few overlap with the refresh's own thread; through a
+//    server the openers mostly wait, and more of them overlap.
 //  - A company database that cannot be opened is tried once per row; every reader of that row
 //    still shows its own message, as each of them would have after its own failed attempt, and
 //    the failure is recorded in OstatniBlad and the start-up error log as PolaczZFirma does (on
