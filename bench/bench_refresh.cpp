@@ -1,20 +1,26 @@
-// bench_refresh [N]: one month's ledger refresh of a realistic roster, once as the original
-// behaves (every company reader switches the company database there and back, every statement
-// is prepared anew) and once with reuse (the row's company opened once per row, statements
-// prepared once per run). Both must leave identical month rows.
+// bench_refresh [N] [--server HOST] [--openers K] [--ahead A]: one month's ledger refresh of a
+// realistic roster, once as the original behaves (every company reader switches the company
+// database there and back, every statement is prepared anew) and once with reuse (the
+// company's database opened once for its consecutive rows, in the background, statements
+// prepared once). Both must leave identical month rows.
 //
-// The host data is the demo generator's: N companies (default 200) in the demo's seven profiles
-// on embedded databases; every company database of a profile is a copy of one generated for
-// that profile (the readers look at dates, never at company ids, so copies read the same way
-// and take the same time as separately generated data). Every roster row has every flag set
-// and takes payroll and ZUS figures from the host.
+// The host data is the demo generator's: N companies (default 200) in the demo's seven profiles;
+// every company database of a profile is a copy of one generated for that profile (the readers
+// look at dates, never at company ids, so copies read the same way and take the same time as
+// separately generated data). Every roster row has every flag set and takes payroll and ZUS
+// figures from the host. The databases are embedded files, or with --server they are made and
+// read through that Firebird server ("localhost/3057"), in the folder TAVIK_TEST_FB_DATA with
+// the user TAVIK_TEST_FB_USER and the password TAVIK_TEST_FB_PASSWORD (the test server's
+// variables that scripts/fbserver.sh prints). --openers and --ahead replace the sizes the
+// refresh takes from the cores it may use.
 //
 // Prints both times, the cost of one database opening measured in this run, the cost per roster
-// row, and last the line "ratio R" (reuse off over reuse on).
+// row, and last the lines "per row P x opening" (reuse on) and "ratio R" (reuse off over on).
 #include "hostsim/demo/GeneratorDemo.h"
 #include "hostsim/demo/PlanDemo.h"
 #include "platform/pytania/Pytania.h"
 #include "hostsim/schema/SchematHosta.h"
+#include "ledger/UBazyFirm.h"
 #include "ledger/UInfoFirmy.h"
 #include "platform/fb/fb.h"
 #include "db/uPolaczenie.h"
@@ -44,11 +50,23 @@ void wypisz(const QString& tekst) {
 
 // Host databases of the plan in `folder`: the main one generated whole, the company ones copied
 // from one generated database per profile.
-void utworzBazy(const demo::PlanDemo& plan, const QString& folder) {
+struct Serwer {
+    QString adres, uzytkownik, haslo;
+    // The connection string of a file: the file itself, or the file through the server.
+    QString baza(const QString& plik) const { return adres.isEmpty() ? plik : adres + QLatin1Char(':') + plik; }
+    void ustaw(fb::Database& b) const {
+        if (adres.isEmpty()) return;
+        b.setUser(uzytkownik);
+        b.setPassword(haslo);
+    }
+};
+
+void utworzBazy(const demo::PlanDemo& plan, const QString& folder, const Serwer& serwer) {
     demo::GeneratorDemo generator(plan, Dzis);
     {
         fb::Database b;
-        b.create(folder + QLatin1Char('/') + QLatin1String(schemat::kPlikBazyGlownej));
+        serwer.ustaw(b);
+        b.create(serwer.baza(folder + QLatin1Char('/') + QLatin1String(schemat::kPlikBazyGlownej)));
         schemat::utworzBazeGlowna(b);
         generator.wypelnijBazeGlowna(b);
         b.disconnect();
@@ -61,7 +79,8 @@ void utworzBazy(const demo::PlanDemo& plan, const QString& folder) {
             continue;
         }
         fb::Database b;
-        b.create(plik);
+        serwer.ustaw(b);
+        b.create(serwer.baza(plik));
         schemat::utworzBazeFirmy(b);
         generator.wypelnijBazeFirmy(f, b);
         b.disconnect();
@@ -163,6 +182,7 @@ double kosztOtwarcia(TPolaczenie& p, int numer, int ile) {
     fb::Database b;
     b.setName(p.SciezkaBazyFirmy(numer));
     b.setUser(p.Baza.Uzytkownik);
+    b.setPassword(p.Baza.Haslo);
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < ile; ++i) {
@@ -174,30 +194,59 @@ double kosztOtwarcia(TPolaczenie& p, int numer, int ile) {
 
 }  // namespace
 
+int uzycie() {
+    std::fprintf(stderr, "usage: bench_refresh [N] [--server HOST] [--openers K] [--ahead A]\n"
+                         "  2 <= N <= 99999 (default 200); 1 <= K, A <= 64\n");
+    return 2;
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int n = argc > 1 ? std::atoi(argv[1]) : 200;
-    if (n < 2 || n > 99999) {
-        std::fprintf(stderr, "usage: bench_refresh [N]   (2 <= N <= 99999, default 200)\n");
-        return 2;
+    int n = 200, otwierajace = 0, wyprzedzenie = 0;
+    Serwer serwer;
+    const QStringList argumenty = app.arguments().mid(1);
+    for (qsizetype i = 0; i < argumenty.size(); ++i) {
+        const QString& a = argumenty[i];
+        const bool maWartosc = i + 1 < argumenty.size();
+        bool ok = true;
+        if (a == QLatin1String("--server") && maWartosc) serwer.adres = argumenty[++i];
+        else if (a == QLatin1String("--openers") && maWartosc) otwierajace = argumenty[++i].toInt(&ok);
+        else if (a == QLatin1String("--ahead") && maWartosc) wyprzedzenie = argumenty[++i].toInt(&ok);
+        else n = a.toInt(&ok);
+        if (!ok) return uzycie();
+    }
+    if (n < 2 || n > 99999 || otwierajace < 0 || otwierajace > 64 || wyprzedzenie < 0 || wyprzedzenie > 64)
+        return uzycie();
+    QString folder;
+    if (!serwer.adres.isEmpty()) {
+        serwer.uzytkownik = qEnvironmentVariable("TAVIK_TEST_FB_USER", QStringLiteral("SYSDBA"));
+        serwer.haslo = qEnvironmentVariable("TAVIK_TEST_FB_PASSWORD");
+        folder = qEnvironmentVariable("TAVIK_TEST_FB_DATA");
+        if (folder.isEmpty()) {
+            std::fprintf(stderr, "--server needs TAVIK_TEST_FB_DATA: a folder the server may write to\n");
+            return 2;
+        }
     }
     TPytaniaZastepcze pytania;  // messages are counted, never shown
-    QTemporaryDir katalog;
+    QTemporaryDir katalog(folder.isEmpty() ? QDir::tempPath() + QStringLiteral("/bench_refresh-XXXXXX")
+                                           : folder + QStringLiteral("/bench_refresh-XXXXXX"));
     if (!katalog.isValid()) return 1;
 
     const demo::PlanDemo plan = demo::planDemo(n, Rok);
     QElapsedTimer t;
     t.start();
-    utworzBazy(plan, katalog.path());
-    wypisz(QStringLiteral("host data: %1 companies (demo profiles), generated in %2 s")
+    utworzBazy(plan, katalog.path(), serwer);
+    wypisz(QStringLiteral("host data: %1 companies (demo profiles), %2, generated in %3 s")
                .arg(n)
+               .arg(serwer.adres.isEmpty() ? QStringLiteral("embedded files") : QStringLiteral("through ") + serwer.adres)
                .arg(double(t.elapsed()) / 1000, 0, 'f', 1));
 
     TPolaczenie p;
     p.SciezkaHosta = katalog.path() + QLatin1Char('/');
     p.SciezkaModulu = katalog.path() + QStringLiteral("/Moduly/P7341/libP7341.so");
-    p.Baza.StringPolaczenia = katalog.path() + QLatin1Char('/') + QLatin1String(schemat::kPlikBazyGlownej);
-    p.Baza.Uzytkownik = QStringLiteral("SYSDBA");
+    p.Baza.StringPolaczenia = serwer.baza(katalog.path() + QLatin1Char('/') + QLatin1String(schemat::kPlikBazyGlownej));
+    p.Baza.Uzytkownik = serwer.adres.isEmpty() ? QStringLiteral("SYSDBA") : serwer.uzytkownik;
+    p.Baza.Haslo = serwer.haslo;
     p.IdUzytkownika = plan.idAdministratora();
     p.NumerFirmy = 1;
     TRaport raport;
@@ -219,6 +268,16 @@ int main(int argc, char** argv) {
                .arg(Rok)
                .arg(Miesiac, 2, 10, QLatin1Char('0')));
 
+    TInfoFirmy& info = *start.InfoFirmy();
+    info.Otwierajace = otwierajace;
+    info.Wyprzedzenie = wyprzedzenie;
+    const TBazyFirm::TRozmiar rozmiar =
+        TBazyFirm::RozmiarDlaRdzeni(TBazyFirm::DostepneRdzenie(), TBazyFirm::PrzezSerwer(p.Baza.StringPolaczenia));
+    wypisz(QStringLiteral("%1 cores available: %2 openers, %3 rows ahead")
+               .arg(TBazyFirm::DostepneRdzenie())
+               .arg(otwierajace > 0 ? otwierajace : rozmiar.Otwierajace)
+               .arg(wyprzedzenie > 0 ? wyprzedzenie : rozmiar.Wyprzedzenie));
+
     // Warm the file cache, so that neither measured run pays for first reads.
     odswiez(p, *start.InfoFirmy(), true);
     const Pomiar bez = odswiez(p, *start.InfoFirmy(), false);
@@ -236,9 +295,7 @@ int main(int argc, char** argv) {
                .arg(z.ms, 0, 'f', 0)
                .arg(z.otwarcia)
                .arg(naWiersz, 0, 'f', 2));
-    wypisz(QStringLiteral("cost per roster row with reuse: %1 ms = %2 x one opening (target <= 1.5)")
-               .arg(naWiersz, 0, 'f', 2)
-               .arg(naWiersz / otwarcie, 0, 'f', 2));
+    wypisz(QStringLiteral("cost per roster row with reuse: %1 ms").arg(naWiersz, 0, 'f', 2));
     wypisz(QStringLiteral("month rows identical: %1 (%2 and %3 rows; %4 notices per run)")
                .arg(zgodne ? QStringLiteral("yes") : QStringLiteral("NO"))
                .arg(bez.wiersze.size())
@@ -251,6 +308,7 @@ int main(int argc, char** argv) {
                 break;
             }
     }
+    wypisz(QStringLiteral("per row %1 x opening").arg(naWiersz / otwarcie, 0, 'f', 2));
     wypisz(QStringLiteral("ratio %1").arg(bez.ms / z.ms, 0, 'f', 2));
     return zgodne ? 0 : 1;
 }

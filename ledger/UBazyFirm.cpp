@@ -3,9 +3,13 @@
 
 #include "db/uPolaczenie.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -53,7 +57,7 @@ void TZapytania::Przyjmij(fb::Database& baza, const QString& sql, std::unique_pt
 // destructor lets them finish every task given and joins them.
 class TWatekBaz {
 public:
-    static constexpr int LiczbaWatkow = 3;
+    explicit TWatekBaz(int liczbaWatkow) : liczbaWatkow_(std::max(1, liczbaWatkow)) {}
 
     ~TWatekBaz() {
         {
@@ -69,7 +73,7 @@ public:
             std::lock_guard<std::mutex> straz(mutex_);
             zadania_.push_back(std::move(zadanie));
             if (watki_.empty())
-                for (int i = 0; i < LiczbaWatkow; ++i) watki_.emplace_back([this] { wykonuj(); });
+                for (int i = 0; i < liczbaWatkow_; ++i) watki_.emplace_back([this] { wykonuj(); });
         }
         sygnal_.notify_one();
     }
@@ -89,6 +93,7 @@ private:
         }
     }
 
+    const int liczbaWatkow_;
     std::mutex mutex_;
     std::condition_variable sygnal_;
     std::deque<std::function<void()>> zadania_;
@@ -101,7 +106,7 @@ namespace {
 // Runs on a worker: attach and prepare the statements (what fails to prepare is left for the
 // reader to meet).
 TBazyFirm::TOtwarcie otworzWTle(const QString& nazwa, const QString& uzytkownik, const QString& haslo,
-                               const QStringList& zapytania) {
+                               QStringList zapytania, const TBazyFirm::TDalszeZapytania& dalsze) {
     TBazyFirm::TOtwarcie o;
     auto baza = std::make_unique<fb::Database>();
     baza->setName(nazwa);
@@ -116,14 +121,24 @@ TBazyFirm::TOtwarcie otworzWTle(const QString& nazwa, const QString& uzytkownik,
         o.blad = QString::fromUtf8(e.what());
         return o;
     }
-    for (const QString& sql : zapytania) {
+    auto przygotuj = [&](const QStringList& lista) {
+        for (const QString& sql : lista) {
+            try {
+                auto q = std::make_unique<fb::Query>(*baza);
+                q->prepare(sql);
+                o.zapytania.emplace_back(sql, std::move(q));
+            } catch (const std::exception& e) {
+                // Prepared again when a reader needs it; that is where its error is reported.
+                qCDebug(lcLedger).noquote() << "przygotowanie zapytania z wyprzedzeniem:" << e.what();
+            }
+        }
+    };
+    przygotuj(zapytania);
+    if (dalsze) {
         try {
-            auto q = std::make_unique<fb::Query>(*baza);
-            q->prepare(sql);
-            o.zapytania.emplace_back(sql, std::move(q));
+            przygotuj(dalsze(*baza));
         } catch (const std::exception& e) {
-            // Prepared again when a reader needs it; that is where its error is reported.
-            qCDebug(lcLedger).noquote() << "przygotowanie zapytania z wyprzedzeniem:" << e.what();
+            qCDebug(lcLedger).noquote() << "zapytania zalezne od bazy firmy:" << e.what();
         }
     }
     o.baza = std::move(baza);
@@ -137,6 +152,39 @@ TBazyFirm::TOtwarcie otworzWTle(const QString& nazwa, const QString& uzytkownik,
 TBazyFirm::TBazyFirm(TPolaczenie& polaczenie, TZapytania& zapytania, bool ponowneUzycie)
     : polaczenie_(polaczenie), zapytania_(zapytania), ponowne_(ponowneUzycie) {}
 
+int TBazyFirm::DostepneRdzenie() {
+    cpu_set_t zbior;
+    CPU_ZERO(&zbior);
+    if (sched_getaffinity(0, sizeof(zbior), &zbior) == 0) return std::max(1, CPU_COUNT(&zbior));
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
+TBazyFirm::TRozmiar TBazyFirm::RozmiarDlaRdzeni(int rdzenie, bool przezSerwer) {
+    TRozmiar r;
+    if (!przezSerwer) {
+        // The embedded engine opens a database on the opener's own thread: mostly work for a
+        // core (about four fifths of an opening's time here), the rest waiting for the disk, as
+        // the refresh's own thread waits for every commit. Measured on two cores, three openers
+        // kept pace best (one or two left the refresh waiting for its rows' databases, six took
+        // the cores from it); on fifteen, four did, and eight were slower again.
+        r.Otwierajace = std::clamp(rdzenie + 1, 2, 4);
+        r.Wyprzedzenie = r.Otwierajace + 1;
+    } else {
+        // Through a server an opener mostly waits for the server and the network: the work is
+        // the server's. Openers overlap their waits even on few cores.
+        r.Otwierajace = std::clamp(rdzenie, 2, 8);
+        r.Wyprzedzenie = r.Otwierajace + 2;
+    }
+    // The look-ahead keeps every opener busy and an opening ready beyond that, so the refresh
+    // finds each row's database open when its turn comes.
+    return r;
+}
+
+bool TBazyFirm::PrzezSerwer(const QString& baza) {
+    // "host:path" or "host/port:path"; a drive letter ("C:\...") is a local file.
+    return baza.indexOf(QLatin1Char(':')) > 1;
+}
+
 TBazyFirm::~TBazyFirm() {
     zamknijWlasna();
     while (!zapowiedzi_.empty()) KoniecWiersza();
@@ -144,19 +192,23 @@ TBazyFirm::~TBazyFirm() {
 }
 
 TWatekBaz& TBazyFirm::watek() {
-    if (!watek_) watek_ = std::make_unique<TWatekBaz>();
+    if (!watek_) watek_ = std::make_unique<TWatekBaz>(Otwierajace);
     return *watek_;
 }
 
-void TBazyFirm::Zapowiedz(int numer, const QStringList& zapytania) {
+void TBazyFirm::Zapowiedz(int numer, const QStringList& zapytania, TDalszeZapytania dalsze) {
     if (!ponowne_) return;
     TZapowiedz z;
     z.numer = numer;
-    if (numer != 0) {
+    // The row before is of the same company: it keeps its attachment for this one.
+    z.poPoprzednim = numer != 0 && !zapowiedzi_.empty() && zapowiedzi_.back().numer == numer;
+    if (numer != 0 && !z.poPoprzednim) {
         ++otwarcia_;
         auto zadanie = std::make_shared<std::packaged_task<TOtwarcie()>>(
             [nazwa = polaczenie_.SciezkaBazyFirmy(numer), uzytkownik = polaczenie_.Baza.Uzytkownik,
-             haslo = polaczenie_.Baza.Haslo, zapytania] { return otworzWTle(nazwa, uzytkownik, haslo, zapytania); });
+             haslo = polaczenie_.Baza.Haslo, zapytania, dalsze = std::move(dalsze)] {
+                return otworzWTle(nazwa, uzytkownik, haslo, zapytania, dalsze);
+            });
         z.wynik = zadanie->get_future();
         watek().Zlec([zadanie] { (*zadanie)(); });
     }
@@ -193,7 +245,8 @@ fb::Database* TBazyFirm::Otworz(int numer, int biezaca) {
     }
     zamknijWlasna();
     numerWiersza_ = numer;
-    if (!zapowiedzi_.empty() && !zapowiedzi_.front().wziety && zapowiedzi_.front().numer == numer) {
+    if (!zapowiedzi_.empty() && !zapowiedzi_.front().wziety && zapowiedzi_.front().numer == numer &&
+        zapowiedzi_.front().wynik.valid()) {
         // Opened ahead for this row.
         TZapowiedz& z = zapowiedzi_.front();
         z.wziety = true;
@@ -220,19 +273,31 @@ void TBazyFirm::Zamknij(int biezaca) {
 }
 
 void TBazyFirm::KoniecWiersza() {
-    zamknijWlasna();
-    // A company announced for this row and never asked for is closed once it is open.
+    std::optional<TZapowiedz> z;
     if (!zapowiedzi_.empty()) {
-        TZapowiedz z = std::move(zapowiedzi_.front());
+        z = std::move(zapowiedzi_.front());
         zapowiedzi_.pop_front();
-        if (z.numer != 0 && !z.wziety) {
-            auto wynik = std::make_shared<std::future<TOtwarcie>>(std::move(z.wynik));
-            watek().Zlec([wynik] {
-                try {
-                    wynik->get();  // what it opened goes with it
-                } catch (...) {
-                }
-            });
+    }
+    TZapowiedz* nastepny = z && !zapowiedzi_.empty() && zapowiedzi_.front().poPoprzednim ? &zapowiedzi_.front() : nullptr;
+    if (nastepny && numerWiersza_ == z->numer && udaneWiersza_) {
+        // The next row is of the same company: the attachment and its statements stay for it.
+    } else {
+        zamknijWlasna();
+        if (z && z->wynik.valid() && !z->wziety) {
+            if (nastepny) {
+                // Never asked for in this row: the next row of the company takes the opening.
+                nastepny->wynik = std::move(z->wynik);
+                nastepny->poPoprzednim = false;
+            } else {
+                // A company announced for this row and never asked for is closed once it is open.
+                auto wynik = std::make_shared<std::future<TOtwarcie>>(std::move(z->wynik));
+                watek().Zlec([wynik] {
+                    try {
+                        wynik->get();  // what it opened goes with it
+                    } catch (...) {
+                    }
+                });
+            }
         }
     }
     // A current company that could not be opened is tried again in the next row.

@@ -16,15 +16,23 @@
 //    BazaFirmy directly. If BazaFirmy is not open on the current company when a reader first
 //    needs it, it is opened once for the run.
 //  - Opening and closing an attachment is waiting on the engine, not work of this thread. The
-//    refresh announces each row's company a couple of rows ahead; a worker thread attaches to it,
-//    prepares the company readers' fixed statements on it and hands attachment and statements
-//    over when the row's first company reader asks for them (the future's hand-over orders every
-//    use of them on this thread after the worker's); a finished row's attachment is detached by
-//    the workers too. The workers touch nothing but the attachments they are given: no reader
-//    runs there, no message, no shared state. An announced row that needs nothing from its
-//    company only costs a worker an opening. So a few company attachments exist besides
-//    BazaFirmy: those of the next rows, the current row's and those being closed; none is used
-//    after its row.
+//    refresh announces each row's company a few rows ahead; a worker thread attaches to it,
+//    prepares the statements the row's company readers will use (those the roster row's flags
+//    and the statistics setting call for; the lines of the kind of books the company keeps, which
+//    the worker reads there first) and hands attachment and statements over when the row's first
+//    company reader asks for them (the future's hand-over orders every use of them on this
+//    thread after the worker's); a finished row's attachment is detached by the workers too. The
+//    workers touch nothing but the attachments they are given: no message, no shared state. An
+//    announced row that needs nothing from its company only costs a worker an opening. So a few
+//    company attachments exist besides BazaFirmy: those of the next rows, the current row's and
+//    those being closed; none is used after its rows.
+//  - Consecutive rows of one company (a company and its shareholders) share its attachment and
+//    statements: a row announced right after a row of the same company opens nothing, and the
+//    earlier row leaves the attachment to it (or, when it never asked for it, the opening).
+//  - How many workers and how many rows ahead follow the cores this process may run on and
+//    whether the databases are opened through a server (RozmiarDlaRdzeni): embedded, openings
+//    are mostly work for a core and only a few overlap with the refresh's own thread; through a
+//    server the openers mostly wait, and more of them overlap.
 //  - A company database that cannot be opened is tried once per row; every reader of that row
 //    still shows its own message, as each of them would have after its own failed attempt, and
 //    the failure is recorded in OstatniBlad and the start-up error log as PolaczZFirma does (on
@@ -43,6 +51,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -88,11 +97,29 @@ public:
     TBazyFirm(const TBazyFirm&) = delete;
     TBazyFirm& operator=(const TBazyFirm&) = delete;
 
+    // Statements to prepare that depend on what the company's database holds; run by the worker
+    // on the fresh attachment, after the fixed ones.
+    using TDalszeZapytania = std::function<QStringList(fb::Database&)>;
+
     // Announces the roster row after the ones announced so far: its company readers will want
     // company `numer` (0: none of them will, or it is the current company). With reuse the
-    // database is opened in the background and `zapytania` prepared there once. Rows are
-    // announced in their order, ahead of their turn; KoniecWiersza ends the oldest one.
-    void Zapowiedz(int numer, const QStringList& zapytania);
+    // database is opened in the background and `zapytania` (then those `dalsze` gives) prepared
+    // there once, unless the row before is of the same company. Rows are announced in their
+    // order, ahead of their turn; KoniecWiersza ends the oldest one.
+    void Zapowiedz(int numer, const QStringList& zapytania, TDalszeZapytania dalsze = {});
+
+    // Worker threads that open and close the announced databases (set before the first
+    // announcement), and how far ahead a refresh should announce, for a number of cores.
+    struct TRozmiar {
+        int Otwierajace = 1;
+        int Wyprzedzenie = 2;
+    };
+    static TRozmiar RozmiarDlaRdzeni(int rdzenie, bool przezSerwer);
+    // Whether a connection string names a database through a server.
+    static bool PrzezSerwer(const QString& baza);
+    // The cores this process may run on (its affinity, as taskset sets it).
+    static int DostepneRdzenie();
+    int Otwierajace = 1;
 
     // The database of company `numer` for one reader; `biezaca` is the host's current company.
     // nullptr when it cannot be opened; the current company is open afterwards.
@@ -116,8 +143,9 @@ public:
 private:
     struct TZapowiedz {
         int numer = 0;
-        std::future<TOtwarcie> wynik;
+        std::future<TOtwarcie> wynik;  // not valid: nothing opened for this row
         bool wziety = false;
+        bool poPoprzednim = false;  // takes the attachment of the row before
     };
     bool otworzWlasna(int numer);
     void zamknijWlasna();

@@ -172,19 +172,35 @@ TDanebrevik::~TDanebrevik() = default;
 
 void TDanebrevik::ZakonczWiersz() { bazy_.KoniecWiersza(); }
 
-void TDanebrevik::ZapowiedzWiersz(int numerFirmy) {
+void TDanebrevik::ZapowiedzWiersz(int numerFirmy, const TWierszRostera& w, bool pominStatystyki) {
+    if (!ponowne_) return;
     QStringList zapytania;
+    TBazyFirm::TDalszeZapytania dalsze;
     if (numerFirmy != 0) {
-        // The company readers' statements that do not depend on what the database holds.
-        for (const char* kolumna : {"document_date", "account_date"}) {
-            const QString okno = oknoDokumentow(QLatin1String(kolumna), Rok, Miesiac);
-            zapytania << sqlDokumentow(okno);
-            for (const char* tabela : TabelePozycji) zapytania << sqlPozycji(tabela, okno);
+        // The statements the row's company readers will use, as far as they do not depend on what
+        // the database holds (those built from component ids are left to the readers).
+        if (!pominStatystyki) {
+            const QString kolumna = dataWedlugKsiegowania() ? QStringLiteral("account_date") : QStringLiteral("document_date");
+            const QString okno = oknoDokumentow(kolumna, Rok, Miesiac);
+            zapytania << sqlDokumentow(okno) << sqlRodzajuKsiag(Rok);
+            // The lines of the kind of books the company keeps in the year.
+            dalsze = [rok = Rok, okno](fb::Database& baza) {
+                fb::Query lata(baza);
+                lata.prepare(sqlRodzajuKsiag(rok));
+                lata.execute();
+                int typ = -1;
+                if (lata.next()) {
+                    if (!lata.field(0).isNull()) typ = int(lata.field(0).toInt());
+                    lata.close();
+                }
+                return typ >= 0 && typ <= 2 ? QStringList{sqlPozycji(TabelePozycji[typ], okno)} : QStringList();
+            };
         }
-        zapytania << sqlRodzajuKsiag(Rok) << SqlSkladnikowZus << SqlSkladekZusPodzapytanie << SqlZasilkow
-                  << SqlZaliczki << SqlRyczaltu;
+        if (w.ZusZrodlo == 1) zapytania << SqlSkladnikowZus;
+        if (w.ZusZrodlo == 2) zapytania << SqlSkladekZusPodzapytanie << SqlZasilkow;
+        if (w.Pit48Zrodlo != 0 && (w.Pit4R != 0 || w.Pit8R != 0)) zapytania << SqlZaliczki << SqlRyczaltu;
     }
-    bazy_.Zapowiedz(numerFirmy, zapytania);
+    bazy_.Zapowiedz(numerFirmy, zapytania, std::move(dalsze));
 }
 
 fb::Query& TDanebrevik::glowne(const QString& sql) { return zapytania_.Zapytanie(polaczenie_.BazaGlowna, sql); }

@@ -83,8 +83,11 @@ public:
     double Pit8RPodatek(const TWierszRostera& wiersz, int numerBiezacej);
 
     // The refresh announces every roster row ahead of its turn, in order: the number of the company
-    // whose database its company readers will want, 0 when none will (see UBazyFirm.h).
-    void ZapowiedzWiersz(int numerFirmy);
+    // whose database its company readers will want, 0 when none will, the row (its flags say
+    // which readers will run) and whether the statistics are skipped (see UBazyFirm.h).
+    void ZapowiedzWiersz(int numerFirmy, const TWierszRostera& wiersz, bool pominStatystyki);
+    // Worker threads opening the announced databases; set before the first announcement.
+    void UstawOtwierajace(int liczba) { bazy_.Otwierajace = liczba; }
     // The refresh calls this when a roster row is done: the row's company attachment goes.
     void ZakonczWiersz();
 

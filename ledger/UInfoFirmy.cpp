@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -25,9 +26,6 @@ namespace tavik {
 namespace {
 
 using Kolumny = std::vector<std::pair<QString, fb::Value>>;
-
-// How many rows ahead of the current one the company databases are opened.
-constexpr size_t WyprzedzenieZapowiedzi = 2;
 
 // Everything the readers give for one month row, and the values derived from it.
 struct TWartosci {
@@ -381,16 +379,21 @@ void TInfoFirmy::odswiez(const QString& sql, bool zUzytkownikiem) {
         while (q.next()) wiersze.push_back(TWierszRostera::Czytaj(q));
     }
     raport_.Rozpocznij(int(wiersze.size()), QStringLiteral("Aktualizowanie danych..."));
-    // Each row's company database is asked for a few rows ahead (see UBazyFirm.h).
+    // Each row's company database is asked for a few rows ahead (see UBazyFirm.h), by as many
+    // openers and as far ahead as the cores this process may use allow.
+    const TBazyFirm::TRozmiar rozmiar = TBazyFirm::RozmiarDlaRdzeni(
+        TBazyFirm::DostepneRdzenie(), TBazyFirm::PrzezSerwer(polaczenie_.Baza.StringPolaczenia));
+    const size_t wyprzedzenie = size_t(Wyprzedzenie > 0 ? Wyprzedzenie : rozmiar.Wyprzedzenie);
+    dane.UstawOtwierajace(Otwierajace > 0 ? Otwierajace : rozmiar.Otwierajace);
     dane.Rok = Rok;
     dane.Miesiac = Miesiac;
     auto zapowiedz = [&](size_t i) {
-        if (i < wiersze.size()) dane.ZapowiedzWiersz(potrzebnaBazaFirmy(wiersze[i]));
+        if (i < wiersze.size()) dane.ZapowiedzWiersz(potrzebnaBazaFirmy(wiersze[i]), wiersze[i], PomijajStatystyki);
     };
-    for (size_t i = 0; i < WyprzedzenieZapowiedzi; ++i) zapowiedz(i);
+    for (size_t i = 0; i < wyprzedzenie; ++i) zapowiedz(i);
     for (size_t i = 0; i < wiersze.size(); ++i) {
         const TWierszRostera& w = wiersze[i];
-        zapowiedz(i + WyprzedzenieZapowiedzi);
+        zapowiedz(i + wyprzedzenie);
         dane.IdFirmy = w.IdFirmy;
         dane.IdUdzialowca = w.IdUdzialowca;
         dane.Rok = Rok;
@@ -698,30 +701,9 @@ const QString NazwaUzytkownika = QStringLiteral("(select un.NAME from AD_USERS u
 
 }  // namespace
 
-// The board query: its select list, its rows and their order, with `zawezenie` (" and ...")
-// added to its conditions; everything that reads board rows goes through it.
-QString TInfoFirmy::sqlTablicy(const QString& zawezenie) const {
-    QString sql = QStringLiteral("select distinct ") + listaKolumn(false) + QStringLiteral(", ");
-    if (polaczenie_.CzyAdmin) {
-        sql += QStringLiteral(
-                   "(select first 1 au.ID_UZYTKOWNIKA from P7341_ZLD_UZYTKOWNICY au where au.ID_ZLD_FIRMY = wf.ID) "
-                   "as ID_UZYTKOWNIKA, "
-                   "(select cast(list(un.NAME) as varchar(8000)) from P7341_ZLD_UZYTKOWNICY lu join AD_USERS un on "
-                   "un.ID = lu.ID_UZYTKOWNIKA where lu.ID_ZLD_FIRMY = wf.ID) as WLASCICIEL") +
-               ZMiesiecyIRostera +
-               QStringLiteral("where d.ROK = :ROK and d.MIESIAC = :MIESIAC and exists (select 1 from "
-                              "P7341_ZLD_UZYTKOWNICY x where x.ID_zld_firmy = wf.id) ") +
-               zawezenie + QStringLiteral("order by 5, 6, 7 ");
-    } else {
-        sql += QStringLiteral("u.ID_UZYTKOWNIKA as ID_UZYTKOWNIKA, ") + NazwaUzytkownika.arg(QStringLiteral("u")) +
-               QStringLiteral(" as WLASCICIEL") + ZMiesiecyIRostera +
-               QStringLiteral("join P7341_ZLD_UZYTKOWNICY u on u.ID_zld_firmy = wf.id and u.id_uzytkownika = :IDU "
-                              "where d.ROK = :ROK and d.MIESIAC = :MIESIAC ") +
-               zawezenie;
-    }
-    return sql;
-}
-
+// The board of the period, all of it or the rows with the given ids; everything that reads board
+// rows goes through here (the board, the live board's re-read), so both see the same columns and
+// rules.
 TZbiorWierszy TInfoFirmy::czytajTablice(int rok, int miesiac, const QList<int>& tylkoId) {
     // A few rows are asked for by their ids; for more, the board is read once and what was not
     // asked for is dropped (the month rows have no index on ID, so each statement reads them all).
@@ -733,15 +715,30 @@ TZbiorWierszy TInfoFirmy::czytajTablice(int rok, int miesiac, const QList<int>& 
         for (qsizetype i = 0; i < tylkoId.size(); ++i) parametry << QStringLiteral(":ID%1").arg(i);
         zawezenie = QStringLiteral("and d.ID in (") + parametry.join(QStringLiteral(", ")) + QStringLiteral(") ");
     }
-    fb::Query q(polaczenie_.BazaGlowna);
-    q.prepare(sqlTablicy(zawezenie));
-    q.bind(QStringLiteral("ROK"), rok);
-    q.bind(QStringLiteral("MIESIAC"), miesiac);
-    q.bind(QStringLiteral("IDU"), polaczenie_.IdUzytkownika);
-    if (zawezone)
-        for (qsizetype i = 0; i < tylkoId.size(); ++i) q.bind(QStringLiteral("ID%1").arg(i), tylkoId[i]);
-    q.execute();
-    TZbiorWierszy wynik = TZbiorWierszy::Pobierz(q);
+    const auto wiaz = [&](fb::Query& q) {
+        q.bind(QStringLiteral("ROK"), rok);
+        q.bind(QStringLiteral("MIESIAC"), miesiac);
+        if (zawezone)
+            for (qsizetype i = 0; i < tylkoId.size(); ++i) q.bind(QStringLiteral("ID%1").arg(i), tylkoId[i]);
+    };
+    TZbiorWierszy wynik;
+    if (polaczenie_.CzyAdmin) {
+        wynik = tablicaAdministratora(zawezenie, wiaz);
+    } else {
+        const QString sql = QStringLiteral("select distinct ") + listaKolumn(false) +
+                            QStringLiteral(", u.ID_UZYTKOWNIKA as ID_UZYTKOWNIKA, ") +
+                            NazwaUzytkownika.arg(QStringLiteral("u")) + QStringLiteral(" as WLASCICIEL") +
+                            ZMiesiecyIRostera +
+                            QStringLiteral("join P7341_ZLD_UZYTKOWNICY u on u.ID_zld_firmy = wf.id and "
+                                           "u.id_uzytkownika = :IDU where d.ROK = :ROK and d.MIESIAC = :MIESIAC ") +
+                            zawezenie;
+        fb::Query q(polaczenie_.BazaGlowna);
+        q.prepare(sql);
+        wiaz(q);
+        q.bind(QStringLiteral("IDU"), polaczenie_.IdUzytkownika);
+        q.execute();
+        wynik = TZbiorWierszy::Pobierz(q);
+    }
     if (!tylkoId.isEmpty() && !zawezone) {
         const QSet<int> szukane(tylkoId.cbegin(), tylkoId.cend());
         const int id = wynik.Kolumna(QStringLiteral("ID"));
@@ -805,6 +802,93 @@ TZmianyTablicy TInfoFirmy::SprawdzZmianyTablicy() {
             if (!przeczytane.contains(z)) wynik.Usuniete.append(z);
     }
     obserwator_->Przyjmij();
+    return wynik;
+}
+
+// The administrator's board: every month row of a roster row with at least one caretaker, in the
+// order of the full name, the company number and the shareholder, each distinct row once.
+//
+// Two things made this board grow with the square of the office, and with the width of its rows:
+//  - The only index of the assignments starts with the user, so the per-row subqueries that
+//    looked them up by roster row ("has a caretaker", "the first caretaker") scanned the whole
+//    table for every board row. The assignments are grouped by roster row once instead and
+//    joined to the rows, one row each (a hash join); the first caretaker is the earliest
+//    assignment. The caretakers' names are still listed per row (that lookup goes through the
+//    users, few, and the index), except for a row with one caretaker: the list of one name is
+//    that name, and building a list costs the engine a temporary blob per row.
+//  - "distinct" and "order by" sort whole rows, over a hundred columns with several thousand-
+//    character remarks each, which the engine sorts at their full declared width. So the order is
+//    taken from a narrow statement (the keys and the three ordering columns, ties by month row and
+//    roster row), the rows from a statement without any sort, both in one snapshot so that they see
+//    the same rows; a row equal to one already taken (only rows of the same month row can be) is
+//    left out, as "distinct" would.
+TZbiorWierszy TInfoFirmy::tablicaAdministratora(const QString& zawezenie,
+                                                 const std::function<void(fb::Query&)>& wiaz) {
+    const QString zrodlo =
+        ZMiesiecyIRostera +
+        QStringLiteral("join (select pu.ID_ZLD_FIRMY, min(pu.ID) as PIERWSZY, count(*) as ILE from P7341_ZLD_UZYTKOWNICY pu "
+                       "group by pu.ID_ZLD_FIRMY) o on o.ID_ZLD_FIRMY = wf.ID "
+                       "join P7341_ZLD_UZYTKOWNICY p on p.ID = o.PIERWSZY "
+                       "where d.ROK = :ROK and d.MIESIAC = :MIESIAC ") +
+        zawezenie;
+    fb::TransactionOptions opcje;
+    opcje.isolation = fb::TransactionOptions::Isolation::Concurrency;
+    opcje.readOnly = true;
+    fb::Transaction migawka(polaczenie_.BazaGlowna, opcje);
+    migawka.start();
+
+    // The board's order: columns 5, 6 and 7 of the list (full name, company number, shareholder).
+    QString klucze = QStringLiteral("select d.ID, wf.ID");
+    for (const int i : {4, 5, 6}) klucze += QStringLiteral(", ") + QLatin1String(KolumnyTablicy[i].wyrazenie);
+    fb::Query kolejnosc(polaczenie_.BazaGlowna, migawka);
+    kolejnosc.prepare(klucze + zrodlo + QStringLiteral("order by 3, 4, 5, 1, 2"));
+    wiaz(kolejnosc);
+    kolejnosc.execute();
+    std::vector<std::pair<int64_t, int64_t>> porzadek;
+    while (kolejnosc.next()) porzadek.emplace_back(kolejnosc.field(0).toInt(), kolejnosc.field(1).toInt());
+
+    fb::Query q(polaczenie_.BazaGlowna, migawka);
+    q.prepare(QStringLiteral("select ") + listaKolumn(false) +
+              QStringLiteral(", p.ID_UZYTKOWNIKA as ID_UZYTKOWNIKA, case when o.ILE = 1 then "
+                             "(select cast(jn.NAME as varchar(8000)) from AD_USERS jn where jn.ID = p.ID_UZYTKOWNIKA) "
+                             "else (select cast(list(un.NAME) as varchar(8000)) from P7341_ZLD_UZYTKOWNICY lu join "
+                             "AD_USERS un on un.ID = lu.ID_UZYTKOWNIKA where lu.ID_ZLD_FIRMY = wf.ID) end as WLASCICIEL, "
+                             "wf.ID as ID_WIERSZA_ROSTERA") +
+              zrodlo);
+    wiaz(q);
+    q.bind(QStringLiteral("IDU"), polaczenie_.IdUzytkownika);
+    q.execute();
+    TZbiorWierszy wszystkie = TZbiorWierszy::Pobierz(q);
+    migawka.commit();
+
+    // The roster row's id goes; the month row's id is the first column.
+    const int kolumnaRostera = int(wszystkie.Kolumny.size()) - 1;
+    std::map<std::pair<int64_t, int64_t>, int> wedlugKluczy;
+    for (int i = 0; i < wszystkie.Wiersze.size(); ++i) {
+        QList<fb::Value>& w = wszystkie.Wiersze[i];
+        wedlugKluczy[{w.first().toInt(), w[kolumnaRostera].toInt()}] = i;
+        w.removeLast();
+    }
+    wszystkie.Kolumny.removeLast();
+
+    auto rowne = [](const QList<fb::Value>& a, const QList<fb::Value>& b) {
+        for (int k = 0; k < a.size(); ++k)
+            if (a[k].kind() != b[k].kind() || a[k].toString() != b[k].toString()) return false;
+        return true;
+    };
+    TZbiorWierszy wynik;
+    wynik.Kolumny = wszystkie.Kolumny;
+    wynik.Wiersze.reserve(qsizetype(porzadek.size()));
+    std::map<int64_t, std::vector<int>> wzieteWiersza;  // month row -> rows taken for it
+    for (const auto& klucz : porzadek) {
+        const auto it = wedlugKluczy.find(klucz);
+        if (it == wedlugKluczy.end()) continue;
+        const QList<fb::Value>& w = wszystkie.Wiersze[it->second];
+        std::vector<int>& wziete = wzieteWiersza[klucz.first];
+        if (std::any_of(wziete.begin(), wziete.end(), [&](int i) { return rowne(wynik.Wiersze[i], w); })) continue;
+        wziete.push_back(int(wynik.Wiersze.size()));
+        wynik.Wiersze << w;
+    }
     return wynik;
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace tavik {
@@ -71,6 +72,10 @@ public:
     // Reuse of connections and statements during a refresh (see UBazyFirm.h); off gives the
     // original behaviour, for measurements.
     bool PonowneUzycie = true;
+    // Threads opening the company databases and how many roster rows ahead they are asked for;
+    // 0 (the default) sizes both from the cores this process may use (see UBazyFirm.h).
+    int Otwierajace = 0;
+    int Wyprzedzenie = 0;
     // How long a refresh waits for another user's refresh that is creating the same month row
     // at this moment, in milliseconds (see UInfoFirmy.cpp).
     int CzasOczekiwaniaNaUtworzenie = 10000;
@@ -115,9 +120,11 @@ private:
     bool utworz(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w);
     void aktualizuj(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w);
     void komunikatZablokowany(const TWierszRostera& w);
-    QString sqlTablicy(const QString& zawezenie) const;
     // The board of the period; only the rows with these ids unless the list is empty.
     TZbiorWierszy czytajTablice(int rok, int miesiac, const QList<int>& tylkoId);
+    // The administrator's board (see UInfoFirmy.cpp) with `zawezenie` among its conditions;
+    // `wiaz` binds the period and the narrowing's parameters.
+    TZbiorWierszy tablicaAdministratora(const QString& zawezenie, const std::function<void(fb::Query&)>& wiaz);
     // The company database a row's company readers will want (0: none, or the current one).
     int potrzebnaBazaFirmy(const TWierszRostera& w) const;
 

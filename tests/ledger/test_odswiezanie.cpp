@@ -596,6 +596,52 @@ TEST_F(Odswiezanie, ReuseLeavesTheSameRowsWithOneOpeningPerRow) {
     EXPECT_TRUE(s.komunikaty().isEmpty()) << s.komunikaty().join("|").toStdString();
 }
 
+TEST_F(Odswiezanie, ConsecutiveRowsOfACompanyShareItsDatabase) {
+    // Company 10 with three shareholders, company 11 with one; the last row of company 10
+    // comes after company 11's.
+    firmaZeWszystkim(s, 10, 2, 23, 1000);
+    firmaZeWszystkim(s, 11, 3, 25, 2000);
+    s.dodajUdzialowca(24, QStringLiteral("Kowalska"), QStringLiteral("Anna"));
+    s.dodajUdzialowca(26, QStringLiteral("Kowalczyk"), QStringLiteral("Piotr"));
+    for (auto [f, u] : {std::pair{10, 23}, {10, 24}, {11, 25}, {10, 26}}) s.rosterZOpiekunem(f, u, Rok, WszystkieFlagi);
+
+    QStringList utworzone[2], odswiezone[2];
+    int otwarcia[2];
+    for (int tryb : {0, 1}) {
+        fb::exec(s.glowna(), QStringLiteral("delete from P7341_ZLD_DANE"));
+        s.glowna().commitRetaining();
+        info.PonowneUzycie = tryb == 1;
+        info.AktualizujWszystkie();
+        utworzone[tryb] = migawka();
+        otwarcia[tryb] = info.Podsumowanie().OtwarciaBaz;
+        info.AktualizujWszystkie();
+        odswiezone[tryb] = migawka();
+    }
+    ASSERT_EQ(utworzone[0].size(), 4);
+    EXPECT_EQ(utworzone[0], utworzone[1]);
+    EXPECT_EQ(odswiezone[0], odswiezone[1]);
+    // Company 10 for its first two rows, company 11, company 10 again.
+    EXPECT_EQ(otwarcia[0], 32);
+    EXPECT_EQ(otwarcia[1], 3);
+    EXPECT_TRUE(s.komunikaty().isEmpty()) << s.komunikaty().join("|").toStdString();
+}
+
+TEST_P(OdswiezanieObuTrybow, EveryRowOfACompanyWithoutItsDatabaseTriesAndSaysSo) {
+    info.PonowneUzycie = GetParam();
+    s.dodajFirme(30, 7, QStringLiteral("Bez bazy"), false);
+    for (int u : {31, 32}) {
+        s.dodajUdzialowca(u, QStringLiteral("Wspólnik"), QString::number(u));
+        s.rosterZOpiekunem(30, u, Rok, {{"ZUS_ZRODLO", 1}, {"PIT4_8_ZRODLO", 1}, {"PODATEK_PIT4R", 1}});
+    }
+    info.AktualizujWszystkie();
+    const QStringList wiersza = {QStringLiteral("Błąd! zliczania ilości dokumentów firmy nr: 7"),
+                                 QStringLiteral("Błąd pobierania składek pracowników firmy nr: 7"),
+                                 QStringLiteral("Bład pobierania kwoty podatku z deklaracji PIT-4R firmy nr: 7")};
+    EXPECT_EQ(s.komunikaty(), wiersza + wiersza);
+    if (GetParam()) EXPECT_EQ(info.Podsumowanie().OtwarciaBaz, 2);
+    EXPECT_EQ(info.Podsumowanie().Utworzone, 2);
+}
+
 TEST_F(Odswiezanie, ChecklistCounter) {
     const int id = s.wstawWierszDanych(1, 0, Rok, Mies);
     const int inny = s.wstawWierszDanych(2, 0, Rok, Mies);

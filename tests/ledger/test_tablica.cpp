@@ -1,9 +1,15 @@
 // The board of one month for administrators and other users, and the year query of one company.
 #include "tests/ledger/SrodowiskoLedgera.h"
+#include "tests/wspolne/InstalacjaDemo.h"
+#include "tools/tavik-refresh/DemoRoster.h"
 #include "ledger/UInfoFirmy.h"
+#include "ledger/uStartModulu.h"
+#include "tools/tavik-refresh/PolaczenieInstalacji.h"
+#include "db/uPolaczenie.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace ledgertest;
@@ -59,6 +65,64 @@ protected:
     Srodowisko s;
     TInfoFirmy info{s.polaczenie, s.raport, *s.parametry};
 };
+
+// The administrator's board built the direct way, with the assignments looked up by subqueries
+// for every row and the whole list distinct and sorted, narrowed to the columns that tell the
+// rows apart and show their caretakers; each row as text.
+QStringList tablicaWprost(fb::Database& b, int rok, int miesiac, int idUzytkownika) {
+    fb::Query q(b);
+    q.prepare(QStringLiteral(
+        "select distinct d.ID, d.IDFIRMY, d.IDUDZIALOWCA, f.SHORTNAME, f.FULLNAME, f.NUMBER, "
+        "coalesce((select coalesce(ud.nazwisko, '') || ' ' || coalesce(ud.imie_pierwsze, '') from q7_udzialowcy ud "
+        "where ud.id = d.IDUDZIALOWCA), '') as Udzialowiec, wf.EMAIL, wf.UWAGI, d.UWAGI, d.ZUS_SUMA, "
+        "case when exists (select 1 from P7341_ZLD_UZYTKOWNICY cu where cu.ID_ZLD_FIRMY = wf.ID and "
+        "cu.ID_UZYTKOWNIKA = :IDU) then 1 else 0 end, "
+        "(select first 1 au.ID_UZYTKOWNIKA from P7341_ZLD_UZYTKOWNICY au where au.ID_ZLD_FIRMY = wf.ID), "
+        "(select cast(list(un.NAME) as varchar(8000)) from P7341_ZLD_UZYTKOWNICY lu join AD_USERS un on "
+        "un.ID = lu.ID_UZYTKOWNIKA where lu.ID_ZLD_FIRMY = wf.ID) "
+        "from P7341_ZLD_DANE d join P7341_ZLD_FIRMY wf on (d.IdFirmy = wf.IdFirmy and d.IDUDZIALOWCA = wf.idudzialowca "
+        "and d.ROK = wf.ROK ) left join AD_FIRMS f on f.ID = d.IDFIRMY where d.ROK = :ROK and d.MIESIAC = :MIESIAC "
+        "and exists (select 1 from P7341_ZLD_UZYTKOWNICY x where x.ID_zld_firmy = wf.id) order by 5, 6, 7"));
+    q.bind(QStringLiteral("ROK"), rok);
+    q.bind(QStringLiteral("MIESIAC"), miesiac);
+    q.bind(QStringLiteral("IDU"), idUzytkownika);
+    q.execute();
+    QStringList wynik;
+    while (q.next()) {
+        QStringList w;
+        for (int i = 0; i < q.fieldCount(); ++i) w << (q.field(i).isNull() ? QStringLiteral("null") : q.field(i).toString());
+        wynik << w.join(QLatin1Char('|'));
+    }
+    return wynik;
+}
+
+// The same columns of the board the ledger opened.
+QStringList tablicaLedgera(const tavik::TZbiorWierszy& t) {
+    QStringList wynik;
+    for (int i = 0; i < t.Wiersze.size(); ++i) {
+        QStringList w;
+        for (const char* c : {"ID", "IDFIRMY", "IDUDZIALOWCA", "NAZWASKROCONA", "NAZWAPELNA", "NRFIRMY", "UDZIALOWIEC",
+                              "EMAIL", "UWAGI_F", "UWAGI", "ZUS_SUMA", "CZY_ADMIN", "ID_UZYTKOWNIKA", "WLASCICIEL"}) {
+            const fb::Value v = t.Wartosc(i, QLatin1String(c));
+            w << (v.isNull() ? QStringLiteral("null") : v.toString());
+        }
+        wynik << w.join(QLatin1Char('|'));
+    }
+    return wynik;
+}
+
+// The order of the board is that of the full name, the company number and the shareholder;
+// rows alike in all three (a roster row entered twice) may come in either order.
+QStringList bezRemisow(QStringList wiersze) {
+    auto klucz = [](const QString& w) { return w.section(QLatin1Char('|'), 4, 6); };
+    for (qsizetype i = 0; i < wiersze.size();) {
+        qsizetype j = i + 1;
+        while (j < wiersze.size() && klucz(wiersze[j]) == klucz(wiersze[i])) ++j;
+        std::sort(wiersze.begin() + i, wiersze.begin() + j);
+        i = j;
+    }
+    return wiersze;
+}
 
 std::set<QString> nazwy(const QString& lista) {
     const QStringList l = lista.split(QLatin1Char(','));
@@ -168,4 +232,53 @@ TEST_F(Tablica, YearOfOneCompanyOncePerCaretaker) {
     s.opiekun(roster, 2);
     info.OtworzRok(q, Rok, 7, 2);
     EXPECT_EQ(tavik::TZbiorWierszy::Pobierz(q).Wiersze.size(), 1);
+}
+
+// Rows with two caretakers and without any, a roster row entered twice for one company (once
+// exactly alike, once with its own address and caretakers), a caretaker unknown to the host:
+// the same rows in the same order as the direct way gives.
+TEST_F(Tablica, AdministratorsBoardAsTheDirectWayGivesIt) {
+    const int drugi = s.roster(3, 0, Rok);  // company 3 once more, alike, with the same caretaker
+    s.opiekun(drugi, 3);
+    const int trzeci = s.roster(3, 0, Rok, {{"EMAIL", "beta@example.pl"}});
+    s.opiekun(trzeci, 2);
+    s.opiekun(trzeci, 99);  // no such user
+    s.opiekun(trzeci, 1);
+    s.glowna().commitRetaining();
+    info.OtworzTablice();
+    const QStringList wprost = tablicaWprost(s.glowna(), Rok, Mies, s.polaczenie.IdUzytkownika);
+    EXPECT_EQ(wprost.size(), 5);  // 2/0, 2/7, 3/0 alike once, 3/0 with its own address, 1/0
+    EXPECT_EQ(bezRemisow(tablicaLedgera(info.Tablica())).join("\n").toStdString(),
+              bezRemisow(wprost).join("\n").toStdString());
+}
+
+TEST(TablicaDemo, AdministratorsBoardAsTheDirectWayGivesIt) {
+    InstalacjaDemo inst{8};
+    QString dziennik;
+    QTextStream out(&dziennik);
+    const tavik::TPodsumowanieDemo demo = tavik::WypelnijDemoRoster(inst.folder(), DzienDemo, out);
+
+    tavik::TPolaczenie p;
+    ASSERT_TRUE(tavik::KonfigurujInstalacje(p, inst.folder()).Udane);
+    tavik::TRaport raport;
+    tavik::TStartModulu start(p, raport);
+    ASSERT_EQ(start.Uruchom(), tavik::TWynikStartu::Udany);
+    ASSERT_TRUE(p.CzyAdmin);
+    // The test company, which nobody looks after, gets a month row of its own.
+    fb::exec(p.BazaGlowna, QStringLiteral("insert into P7341_ZLD_DANE (ID, IDFIRMY, IDUDZIALOWCA, ROK, MIESIAC, LOG_IDUSER_ZM) "
+                                          "select gen_id(P7341_ZLD_DANE_GEN, 1), f.IDFIRMY, f.IDUDZIALOWCA, f.ROK, %1, 1 "
+                                          "from P7341_ZLD_FIRMY f join AD_FIRMS a on a.ID = f.IDFIRMY "
+                                          "where a.TESTOWA = 1 and f.ROK = %2")
+                                 .arg(demo.Miesiac)
+                                 .arg(demo.Rok));
+    p.BazaGlowna.commitRetaining();
+    TInfoFirmy& info = *start.InfoFirmy();
+    info.Rok = demo.Rok;
+    info.Miesiac = demo.Miesiac;
+    info.OtworzTablice();
+    const QStringList wprost = tablicaWprost(p.BazaGlowna, demo.Rok, demo.Miesiac, p.IdUzytkownika);
+    EXPECT_EQ(wprost.size(), demo.WierszeMiesiaca);  // not the test company's
+    EXPECT_TRUE(std::any_of(wprost.begin(), wprost.end(), [](const QString& w) { return w.contains(QLatin1Char(',')); }));
+    EXPECT_EQ(bezRemisow(tablicaLedgera(info.Tablica())).join("\n").toStdString(),
+              bezRemisow(wprost).join("\n").toStdString());
 }

@@ -292,6 +292,12 @@ QString NumerRachunku(const QString& rozliczeniowy8, const QString& konto16) {
     return cyfryKontrolne(bban) + bban;
 }
 
+TPodsumowanieDemo WypelnijRosterDemo(TPolaczenie& polaczenie, const QDate& dzis, QTextStream& wyjscie) {
+    TPodsumowanieDemo wynik;
+    wypelnijRoster(polaczenie, dzis, wyjscie, wynik);
+    return wynik;
+}
+
 TPodsumowanieDemo WypelnijDemoRoster(const QString& folderHosta, const QDate& dzis, QTextStream& wyjscie) {
     TPolaczenie polaczenie;
     const TWynikPolaczenia p = KonfigurujInstalacje(polaczenie, folderHosta);

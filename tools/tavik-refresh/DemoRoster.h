@@ -29,6 +29,12 @@ struct TPodsumowanieDemo {
 // Throws std::runtime_error (or fb::Error) when something fails.
 TPodsumowanieDemo WypelnijDemoRoster(const QString& folderHosta, const QDate& dzis, QTextStream& wyjscie);
 
+class TPolaczenie;
+// Only the roster rows and caretakers of both years, as WypelnijDemoRoster adds them, on a
+// connection whose main database is open with the module's tables; company databases that
+// cannot be opened count as companies without payroll. Nothing is refreshed.
+TPodsumowanieDemo WypelnijRosterDemo(TPolaczenie& polaczenie, const QDate& dzis, QTextStream& wyjscie);
+
 // A Polish bank account number (26 digits, valid check digits) for a bank's sorting code and a
 // 16-digit account number; exposed for tests.
 QString NumerRachunku(const QString& rozliczeniowy8, const QString& konto16);
