@@ -9,8 +9,10 @@
 // which the board shows the last. No company database is needed: the statistics are skipped and
 // the demo roster takes no payroll figures from companies whose databases it cannot open.
 //
-// Last line: "board query 250: X ms, 1000: Y ms, growth G" with G = Y / X for the administrator
-// (a query that grows linearly with the rows gives about 4).
+// The board query is timed alone (the live board's watcher off); the opening as the main window
+// does it, with the watcher taking the month's stamps first, is printed for the administrator
+// too. Last line: "board query 250: X ms, 1000: Y ms, growth G" with G = Y / X for the
+// administrator (a query that grows linearly with the rows gives about 4).
 #include "hostsim/demo/GeneratorDemo.h"
 #include "hostsim/demo/PlanDemo.h"
 #include "hostsim/schema/SchematHosta.h"
@@ -50,7 +52,7 @@ double mediana(std::vector<double> v) {
 }
 
 struct Wynik {
-    double administrator = 0, uzytkownik = 0;
+    double administrator = 0, zObserwatorem = 0, uzytkownik = 0;
 };
 
 // One main database of `n` companies, its roster and ledger, and the two boards timed.
@@ -119,14 +121,19 @@ Wynik zmierz(int n, int powtorzenia) {
     };
     Wynik w;
     int wierszeAdmina = 0, wierszeUzytkownika = 0;
+    info.ObserwujZmiany = true;
+    w.zObserwatorem = czas(wierszeAdmina);
+    info.ObserwujZmiany = false;
     w.administrator = czas(wierszeAdmina);
     // An ordinary user: the first caretaker of the demo who is not an administrator.
     p.CzyAdmin = false;
     p.IdUzytkownika = plan.uzytkownicy.value(1).id;
     w.uzytkownik = czas(wierszeUzytkownika);
-    wypisz(QStringLiteral("  administrator: %1 board rows in %2 ms; user %3: %4 rows in %5 ms")
+    wypisz(QStringLiteral("  administrator: %1 board rows in %2 ms (%3 ms with the live board's stamps); "
+                          "user %4: %5 rows in %6 ms")
                .arg(wierszeAdmina)
                .arg(w.administrator, 0, 'f', 1)
+               .arg(w.zObserwatorem, 0, 'f', 1)
                .arg(p.IdUzytkownika)
                .arg(wierszeUzytkownika)
                .arg(w.uzytkownik, 0, 'f', 1));
