@@ -74,6 +74,8 @@ TUstawieniaWdrozenia TUstawieniaWdrozenia::Wczytaj(const QString& sciezkaPliku) 
     u.StronaWsparcia = ini.value(QStringLiteral("wsparcie/strona")).toString().trimmed();
     u.KluczHasel = ini.value(QStringLiteral("poczta/klucz")).toString().trimmed();
     u.OdswiezanieTablicy = ini.value(QStringLiteral("tablica/odswiezanie")).toString().trimmed();
+    const QString ca = ini.value(QStringLiteral("poczta/plik_ca")).toString().trimmed();
+    if (!ca.isEmpty()) u.PlikCA = QFileInfo(QFileInfo(sciezkaPliku).absoluteDir(), ca).absoluteFilePath();
     return u;
 }
 

@@ -38,6 +38,9 @@ struct TUstawieniaWdrozenia {
     // Seconds between two looks of the board at what other users changed, as written ("0":
     // never; empty: not set, the user's setting or the default applies).
     QString OdswiezanieTablicy;
+    // Extra trusted CA certificates (PEM) for the SMTP server, beside the system's store; a
+    // relative path is taken from the folder of the file. Empty: the system's store only.
+    QString PlikCA;
 
     // Reads the file; a missing file gives empty values.
     static TUstawieniaWdrozenia Wczytaj(const QString& sciezkaPliku);

@@ -1,13 +1,16 @@
-// The mail dispatcher's assembly: for one board row and one mail kind, the subject, the HTML body
-// with the 59 template variables filled in, the recipient, the sender, the logo and the copy
-// lists; the eight payment tables and the five due dates the variables draw on.
+// The mail dispatcher: for one board row and one mail kind, the subject, the HTML body with the
+// 59 template variables filled in, the recipient, the sender, the logo and the copy lists; the
+// eight payment tables and the five due dates the variables draw on; and the dispatch (the
+// check of the server settings, the batch over the selected rows, sending over one SMTP session
+// per batch, the sent-mail log, the stamps on the month rows and the report of the batch).
 //
-// Nothing here needs a window or a mail server: the dispatch (checking the server settings,
-// the batch over the selected rows, sending, the log and the stamps) builds on this class and
-// keeps its state here (TypMaila, the connection, the settings store).
+// Nothing here needs a window: the preview and the extra-content dialog are functions the
+// caller hands in (the windows in ui/, scripted ones in tests).
 #pragma once
 
 #include "ledger/UTerminy.h"
+#include "mail/uPodglad.h"
+#include "mail/uSmtp.h"
 #include "platform/fb/fb.h"
 
 #include <QDate>
@@ -16,12 +19,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tavik {
 
 class TPolaczenie;
 class TParametry;
+class TRaport;
 struct TZbiorWierszy;
 
 using TZalaczniki = QStringList;
@@ -69,6 +74,15 @@ public:
 private:
     QHash<QString, fb::Value> wartosci_;  // by upper-case name
 };
+
+// What the extra-content dialog ("News Letter") gives back when the user pressed "Wyślij".
+struct TDodatkiWysylki {
+    QString Temat;
+    QString DodatkowaTresc;  // every line break already "<BR>"
+    TZalaczniki Zalaczniki;
+};
+// Shows the dialog modally with `temat` in its subject field; std::nullopt when cancelled.
+using TPokazDialogNL = std::function<std::optional<TDodatkiWysylki>(const QString& temat)>;
 
 // An amount of ten-thousandths as messages write it: two decimals (half away from zero), a
 // decimal comma, no grouping, a leading minus ("1234,50", "-12,50", "0,00").
@@ -133,6 +147,39 @@ public:
     QString TabelaVatDoZwrotu(const TWierszTablicy& w);
     QString TabelaVatDoPrzeniesienia(const TWierszTablicy& w);
 
+    // --- dispatch ---
+    // Set by the caller before WyslijMaile.
+    TRaport* Postep = nullptr;             // the main window's progress (lets its events run)
+    QList<TWierszTablicy> Zaznaczone;      // the selected rows, in selection order
+    std::optional<TWierszTablicy> Biezacy; // the focused row, when it is a data row
+    TPokazPodglad Podglad;                 // the preview window (modes 1, 2 and 4)
+    TPokazDialogNL DialogNL;               // the extra-content dialog
+    // The HTML report of the batch; emptied when a batch starts.
+    QString RaportHtml;
+
+    // Empty when the server settings are complete, otherwise the lines to show.
+    QString SprawdzParametry();
+    // The batch: asks for confirmation, sends to the selected rows (or the focused one), shows
+    // the report. An error that is not one of a row's expected outcomes (a port that is not a
+    // number, a database error while building a message) ends the batch and is thrown; what
+    // was sent stays sent, logged and stamped. TPrzerwanie from the progress (the window is
+    // being closed) stops it between two rows.
+    void WyslijMaile();
+    // One row: assembles, previews, locks the month row, sends, logs and stamps.
+    void WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalaczniki,
+                    const std::optional<QString>& tematZDialogu, const QString& dodatkowaTresc);
+    // Level 0 plain, 1 success (green), 2 error, 3 notice.
+    void DodajDoRaportu(int poziom, const QString& tekst);
+    // The log row of a sent message; false (rolled back) when it could not be written.
+    bool ZapiszLog(const TWierszTablicy& wiersz, const TWiadomosc& wiadomosc);
+    // The e-mail date of the month row (kinds 1 to 3); false (rolled back) when it failed.
+    bool ZapiszDateWysylki(const TWierszTablicy& wiersz);
+    // The server settings of the logged-in user, the passwords deciphered. Throws
+    // std::runtime_error with a Polish text when the port is not a number.
+    TUstawieniaSmtp UstawieniaSmtp();
+    // Connections opened by the batch's session so far (0 before the first send).
+    int LiczbaPolaczen() const { return polaczenia_; }
+
     // --- due dates (ledger/UTerminy) ---
     // "yyyy-mm-dd" or empty; a note goes to Uwagi when the day had to be mended or was refused.
     QString DajTermin(TObowiazek obowiazek, int idFirmy, int idUdzialowca, int miesiac, int rok);
@@ -149,6 +196,10 @@ private:
 
     TTerminy terminy_;
     QStringList uwagi_;
+    // The batch's session and its settings, made at the first row that needs them.
+    std::optional<TUstawieniaSmtp> ustawieniaSmtp_;
+    std::unique_ptr<TSesjaSmtp> sesja_;
+    int polaczenia_ = 0;
 };
 
 }  // namespace tavik

@@ -2,6 +2,9 @@
 #include "ui/UMainWindowFrm.h"
 
 #include "ui/UPoleceniaEdycji.h"
+#include "ui/UFrmHtmlView.h"
+#include "ui/UTParametryNL.h"
+#include "mail/uWysylka.h"
 
 #include "platform/eksport/EksportSiatki.h"
 #include "platform/pytania/Pytania.h"
@@ -70,15 +73,6 @@ const char* const acnMiesiacprzod = "acnMiesiacprzod";
 const char* const AcnOprogramie = "AcnOprogramie";
 const char* const acnPomoc = "acnPomoc";
 const char* const acnZamknij = "acnZamknij";
-
-// Commands whose windows are not part of the module yet: present, never enabled.
-const char* const Niedostepne[] = {acnEmailWiadomosc, acnEmailZUS, acnEmailPit, acnEmailVAT};
-
-bool niedostepna(const QString& nazwa) {
-    for (const char* n : Niedostepne)
-        if (nazwa == QLatin1String(n)) return true;
-    return false;
-}
 
 // A board value back as a database value (the board keeps what the query returned).
 fb::Value wartoscBazy(const QVariant& v) {
@@ -199,10 +193,10 @@ void TMainWindowFrm::zbudujAkcje() {
         {AcnAktualizujWybrane, "[F3] Aktualizuj zaznaczone", Qt::Key_F3, [this] { AktualizujZaznaczone(); }},
         {acnEdycja, "[F4] Edycja", Qt::Key_F4, [this] { Edycja(); }},
         {acnustawienia, "[F2] Ustawienia", Qt::Key_F2, [this] { Ustawienia(); }},
-        {acnEmailWiadomosc, "[F6] Wyślij wiadomość", Qt::Key_F6, nullptr},
-        {acnEmailZUS, "[F7] Wyślij info o ZUS", Qt::Key_F7, nullptr},
-        {acnEmailPit, "[F8] Wyślij info o PIT/CIT", Qt::Key_F8, nullptr},
-        {acnEmailVAT, "[F9] Wyślij info o VAT", Qt::Key_F9, nullptr},
+        {acnEmailWiadomosc, "[F6] Wyślij wiadomość", Qt::Key_F6, [this] { WyslijMaile(typmaila::Wiadomosc); }},
+        {acnEmailZUS, "[F7] Wyślij info o ZUS", Qt::Key_F7, [this] { WyslijMaile(typmaila::ZUS); }},
+        {acnEmailPit, "[F8] Wyślij info o PIT/CIT", Qt::Key_F8, [this] { WyslijMaile(typmaila::Podatek); }},
+        {acnEmailVAT, "[F9] Wyślij info o VAT", Qt::Key_F9, [this] { WyslijMaile(typmaila::VAT); }},
         {AcnListaZadan, "Lista zadań", Qt::Key_F10, [this] { ListaZadan(); }},
         {AcnRaportRoczny, "Raport roczny", Qt::Key_unknown, [this] { RaportRoczny(); }},
         {acnaEksportxlsx, "Eksport do excela (xlsx)", Qt::Key_unknown, [this] { EksportujDoExcela(); }},
@@ -632,8 +626,9 @@ void TMainWindowFrm::aktualizujDostepnosc() {
         const QString n = a->objectName();
         if (n.isEmpty()) continue;
         bool wlaczona = true;
-        if (niedostepna(n))
-            wlaczona = false;
+        if (n == QLatin1String(acnEmailWiadomosc) || n == QLatin1String(acnEmailZUS) ||
+            n == QLatin1String(acnEmailPit) || n == QLatin1String(acnEmailVAT))
+            wlaczona = dane && !zajety_;
         else if (n == QLatin1String(acnAktualizuj) || n == QLatin1String(AcnAktualizujWybrane) ||
                  n == QLatin1String(acnustawienia))
             wlaczona = !zajety_ && polaczono_;
@@ -718,9 +713,9 @@ void TMainWindowFrm::EksportujDoExcela() {
     });
 }
 
-TWierszTablicy TMainWindowFrm::biezacyWiersz() const {
+TWierszPolecenia TMainWindowFrm::biezacyWiersz() const {
     const int w = siatka_->BiezacyWiersz();
-    return TWierszTablicy::ZPol(
+    return TWierszPolecenia::ZPol(
         [this, w](const QString& pole) { return wartoscBazy(siatka_->Wartosc(w, pole)); }, Rok(),
         Miesiac());
 }
@@ -728,7 +723,7 @@ TWierszTablicy TMainWindowFrm::biezacyWiersz() const {
 void TMainWindowFrm::Edycja() {
     wykonaj([this] {
         if (!maWiersze() || zajety_ || siatka_->BiezacyWiersz() < 0) return;
-        const TWierszTablicy wiersz = biezacyWiersz();
+        const TWierszPolecenia wiersz = biezacyWiersz();
         // What the editor shows follows what the board shows.
         const TWidocznoscTablicy widocznosc =
             TWidocznoscTablicy::Zbuduj(siatka_->PolaWidocznychKolumn(), siatka_->WidocznePasma());
@@ -797,6 +792,54 @@ void TMainWindowFrm::WyslaneMaile() {
         TFrnLog okno(polaczenie_, *Parametry(), this);
         okno.Otworz();
         okno.exec();
+    });
+}
+
+void TMainWindowFrm::WyslijMaile(int typMaila) {
+    wykonaj([this, typMaila] {
+        if (!maWiersze() || zajety_ || !InfoFirmy()) return;
+        ustawZajety(true);
+        raport_->Wznow();
+        const QVariant klucz = siatka_->WartoscKlucza();
+        try {
+            TWysylka wysylka(polaczenie_, *Parametry(), typMaila);
+            wysylka.Postep = raport_.get();
+            // The rows as the board's query returned them, by their ID.
+            const TZbiorWierszy& tablica = InfoFirmy()->Tablica();
+            const int kolumnaId = tablica.Kolumny.indexOf(QStringLiteral("ID"));
+            QHash<int, int> wierszeId;
+            for (int i = 0; kolumnaId >= 0 && i < tablica.Wiersze.size(); ++i)
+                wierszeId.insert(int(tablica.Wiersze[i].value(kolumnaId).toInt()), i);
+            const auto wiersz = [&](int w) -> std::optional<TWierszTablicy> {
+                const auto it = wierszeId.constFind(siatka_->Wartosc(w, QStringLiteral("ID")).toInt());
+                if (it == wierszeId.constEnd()) return std::nullopt;
+                return TWierszTablicy::ZeZbioru(tablica, *it);
+            };
+            for (int w : siatka_->ZaznaczoneWiersze())
+                if (auto r = wiersz(w)) wysylka.Zaznaczone.append(*r);
+            if (siatka_->BiezacyWiersz() >= 0) wysylka.Biezacy = wiersz(siatka_->BiezacyWiersz());
+            wysylka.Podglad = podgladWysylki_ ? podgladWysylki_
+                                              : TPokazPodglad([this](const TPodglad& p) { return TFrmHtmlView::Pokaz(p, this); });
+            wysylka.DialogNL = dialogWysylki_ ? dialogWysylki_ : TPokazDialogNL([this](const QString& temat) {
+                return TParametryNL::Pokaz(temat, this);
+            });
+            const QString braki = wysylka.SprawdzParametry();
+            if (!braki.isEmpty())
+                Pytania().Komunikat(braki, TPytania::Ikona::Ostrzezenie);
+            else
+                wysylka.WyslijMaile();
+        } catch (...) {
+            // Also a batch stopped by a close (quietly): what was sent stays sent and logged.
+            ZglosBlad(&polaczenie_, std::current_exception());
+        }
+        raport_->Wznow();
+        ustawZajety(false);
+        pasek_->Zeruj(1);
+        // The new e-mail dates show on the board, on the same row.
+        if (!zamknijPotem_) {
+            Wykonaj(&polaczenie_, [this] { otworzTablice(); });
+            if (maWiersze() && !klucz.isNull()) siatka_->PrzejdzDoKlucza(klucz);
+        }
     });
 }
 

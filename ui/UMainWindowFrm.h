@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/api/Q7Interfejsy.h"
+#include "mail/uWysylka.h"
 #include "ui/uPomoc.h"
 
 #include <QDate>
@@ -37,7 +38,7 @@ class TStartModulu;
 class TSiatka;
 class TKoloryTablicy;
 class TAktualizator;
-struct TWierszTablicy;
+struct TWierszPolecenia;
 class TPolaWiersza;
 
 class TMainWindowFrm : public QDialog {
@@ -107,6 +108,14 @@ public:
     void RaportRoczny();
     void WykresKolowy();
     void WyslaneMaile();
+    // "[F6]" to "[F9]": the e-mails of kind `typMaila` (0 message, 1 ZUS, 2 PIT/CIT, 3 VAT) to
+    // the selected rows, busy while the batch runs; then the board shows the new e-mail dates.
+    void WyslijMaile(int typMaila);
+    // Stand-ins for the mail's preview and extra-content dialog (tests); empty: the windows.
+    void UstawOknaWysylki(TPokazPodglad podglad, TPokazDialogNL dialog) {
+        podgladWysylki_ = std::move(podglad);
+        dialogWysylki_ = std::move(dialog);
+    }
     // "[F2] Ustawienia": the settings window, then a refresh of the month when the roster
     // changed, and the end of the module when the stored layouts were reset.
     void Ustawienia();
@@ -137,7 +146,7 @@ private:
     void aktualizujDostepnosc();
     bool maWiersze() const;
     QString klucz(const QString& nazwa) const;
-    TWierszTablicy biezacyWiersz() const;
+    TWierszPolecenia biezacyWiersz() const;
     void wczytajOkresPodgladu();
     void wstrzymajPodglad(const char* blad);
     void wznowPodglad();
@@ -180,6 +189,8 @@ private:
     QElapsedTimer zegar_;
     QHash<int, qint64> znaczniki_;       // rows changed by others: when (zegar_) they were marked
     QSet<int> zmienionePrzezInnych_;     // rows changed by others since the board was opened
+    TPokazPodglad podgladWysylki_;
+    TPokazDialogNL dialogWysylki_;
 
     bool pokazano_ = false;
     bool polaczono_ = false;

@@ -8,8 +8,8 @@
 
 namespace tavik {
 
-TWierszTablicy TWierszTablicy::ZPol(const std::function<fb::Value(const QString&)>& pole, int rok, int miesiac) {
-    TWierszTablicy w;
+TWierszPolecenia TWierszPolecenia::ZPol(const std::function<fb::Value(const QString&)>& pole, int rok, int miesiac) {
+    TWierszPolecenia w;
     w.Id = int(pole(QStringLiteral("ID")).toInt());
     w.IdFirmy = int(pole(QStringLiteral("IDFIRMY")).toInt());
     w.IdUdzialowca = int(pole(QStringLiteral("IDUDZIALOWCA")).toInt());
@@ -21,7 +21,7 @@ TWierszTablicy TWierszTablicy::ZPol(const std::function<fb::Value(const QString&
     return w;
 }
 
-bool UruchomEdycjeMiesiaca(TPolaczenie& polaczenie, TParametry& parametry, const TWierszTablicy& wiersz,
+bool UruchomEdycjeMiesiaca(TPolaczenie& polaczenie, TParametry& parametry, const TWierszPolecenia& wiersz,
                            const TWidocznoscTablicy& widocznosc, QWidget* rodzic) {
     TBlokada blokada(polaczenie);
     if (!blokada.Zablokuj(TBlokada::KluczDanych(wiersz.IdFirmy, wiersz.IdUdzialowca, wiersz.Rok, wiersz.Miesiac))) {
@@ -40,7 +40,7 @@ bool UruchomEdycjeMiesiaca(TPolaczenie& polaczenie, TParametry& parametry, const
     return true;
 }
 
-bool UruchomListeZadan(TPolaczenie& polaczenie, const TWierszTablicy& wiersz, QWidget* rodzic) {
+bool UruchomListeZadan(TPolaczenie& polaczenie, const TWierszPolecenia& wiersz, QWidget* rodzic) {
     TBlokada blokada(polaczenie);
     if (!blokada.Zablokuj(TBlokada::KluczDanych(wiersz.IdFirmy, wiersz.IdUdzialowca, wiersz.Rok, wiersz.Miesiac))) {
         Pytania().Komunikat(QStringLiteral("Nie można modyfikować listy zadań dla firmy: ") + wiersz.NazwaPelna +
@@ -60,7 +60,7 @@ bool UruchomListeZadan(TPolaczenie& polaczenie, const TWierszTablicy& wiersz, QW
     return zapisano;
 }
 
-QString NaglowekListyZadan(const TWierszTablicy& wiersz) {
+QString NaglowekListyZadan(const TWierszPolecenia& wiersz) {
     if (wiersz.Udzialowiec.trimmed().isEmpty()) return wiersz.NazwaSkrocona;
     return wiersz.NazwaSkrocona + QStringLiteral(" - ") + wiersz.Udzialowiec;
 }

@@ -5,7 +5,7 @@
 // How the main window uses them:
 //
 //   // acnEdycja, only when the focused record is a data row:
-//   const TWierszTablicy w = TWierszTablicy::ZPol(polaBiezacegoWiersza, rok, miesiac);
+//   const TWierszPolecenia w = TWierszPolecenia::ZPol(polaBiezacegoWiersza, rok, miesiac);
 //   const TWidocznoscTablicy v = TWidocznoscTablicy::Zbuduj(polaWidocznychKolumn, podpisyWidocznychPasm);
 //   if (UruchomEdycjeMiesiaca(polaczenie, parametry, w, v, this)) {
 //       // reopen the board (OtworzTablice), go to the first row, then to the row with ID w.Id,
@@ -32,7 +32,7 @@ class TPolaczenie;
 class TParametry;
 
 // The board row a command works on, with the period selected in the main window.
-struct TWierszTablicy {
+struct TWierszPolecenia {
     int Id = 0;            // ID of the month row
     int IdFirmy = 0;       // IDFIRMY
     int IdUdzialowca = 0;  // IDUDZIALOWCA
@@ -44,7 +44,7 @@ struct TWierszTablicy {
 
     // From the board query's fields of one row (ID, IDFIRMY, IDUDZIALOWCA, NazwaPelna,
     // NazwaSkrocona, Udzialowiec); `pole` returns a field's value by name.
-    static TWierszTablicy ZPol(const std::function<fb::Value(const QString&)>& pole, int rok, int miesiac);
+    static TWierszPolecenia ZPol(const std::function<fb::Value(const QString&)>& pole, int rok, int miesiac);
 };
 
 // The editor "Edycja danych" of the row, behind the row's lock.
@@ -54,7 +54,7 @@ struct TWierszTablicy {
 // The key is released in both cases (also after a refusal: the other user's lock stays).
 // Returns whether the board must be reopened, which is always so: afterwards the main window
 // reopens its board without a refresh and puts the focus back on the row with ID wiersz.Id.
-bool UruchomEdycjeMiesiaca(TPolaczenie& polaczenie, TParametry& parametry, const TWierszTablicy& wiersz,
+bool UruchomEdycjeMiesiaca(TPolaczenie& polaczenie, TParametry& parametry, const TWierszPolecenia& wiersz,
                            const TWidocznoscTablicy& widocznosc, QWidget* rodzic);
 
 // The checklist "Lista zadań" of the row, behind the same lock.
@@ -64,10 +64,10 @@ bool UruchomEdycjeMiesiaca(TPolaczenie& polaczenie, TParametry& parametry, const
 //    NazwaUzytkownika (written into ZMIENIL on save).
 // The key is released in both cases. Returns whether the list was saved. The board is not
 // reopened; in every case the main window sets its checklist button's caption again.
-bool UruchomListeZadan(TPolaczenie& polaczenie, const TWierszTablicy& wiersz, QWidget* rodzic);
+bool UruchomListeZadan(TPolaczenie& polaczenie, const TWierszPolecenia& wiersz, QWidget* rodzic);
 
 // NazwaSkrocona, followed by " - " and Udzialowiec when there is a shareholder name.
-QString NaglowekListyZadan(const TWierszTablicy& wiersz);
+QString NaglowekListyZadan(const TWierszPolecenia& wiersz);
 
 // The checklist button's caption: "[F10] lista zadań" followed by the counter text of the
 // ledger (TInfoFirmy::OpisZadan, " (done/planned)").

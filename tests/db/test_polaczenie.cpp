@@ -211,4 +211,26 @@ TEST(Raport, ZakonczenieZZewnatrzZatrzymujeNaNastepnymKroku) {
     }
 }
 
+TEST(UstawieniaWdrozenia, TheSmtpCaFileBesideTheKey) {
+    QTemporaryDir katalog;
+    const QString plik = katalog.filePath("P7341.ini");
+    const struct {
+        const char* wiersz;
+        QString oczekiwany;
+    } przypadki[] = {
+        {"plik_ca=/etc/biuro/ca.pem", "/etc/biuro/ca.pem"},
+        {"plik_ca= certyfikaty/ca.pem ", katalog.filePath("certyfikaty/ca.pem")},
+        {"klucz2=x", QString()},
+    };
+    for (const auto& c : przypadki) {
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("[poczta]\nklucz=abc\n") + c.wiersz + "\n");
+        f.close();
+        const TUstawieniaWdrozenia u = TUstawieniaWdrozenia::Wczytaj(plik);
+        EXPECT_EQ(u.KluczHasel, "abc");
+        EXPECT_EQ(u.PlikCA, c.oczekiwany) << c.wiersz;
+    }
+}
+
 }  // namespace

@@ -21,6 +21,10 @@
 #include "ui/uGeometriaOkna.h"
 #include "ui/uRzadPrzyciskow.h"
 #include "ui/uAktualizator.h"
+#include "db/uHaslaPoczty.h"
+#include "mail/uWysylka.h"
+#include "tests/wspolne/SerwerSmtp.h"
+#include "tests/wspolne/WstawWiersz.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -729,6 +733,178 @@ TEST_F(OknoGlowne, ReportChartAndRegisterOpenTheirWindows) {
     });
     okno.Akcja("acnWyslaneMaile")->trigger();
     EXPECT_TRUE(rejestr);
+    EXPECT_TRUE(pytania_.skrypt.komunikaty().isEmpty()) << pytania_.skrypt.komunikaty().join("|").toStdString();
+    okno.close();
+}
+
+// Clients of user 1 added to the copy for February 2025: `ile` companies without a database of
+// their own (the test template uses no due date), each with its roster row, link and month row;
+// and user 1's e-mail settings for a plain server on `port` with a one-line ZUS template.
+void dodajKlientowPoczty(const QString& host, int ile, int port, bool trybTestowy) {
+    fb::Database b;
+    b.setName(host + QStringLiteral("dane/") + QString::fromLatin1(schemat::kPlikBazyGlownej));
+    b.connect();
+    for (int i = 0; i < ile; ++i) {
+        const int id = 50000 + i;
+        testy::wstaw(b, QStringLiteral("AD_FIRMS"),
+                     {{"ID", id}, {"NUMBER", id}, {"SHORTNAME", QStringLiteral("Klient %1").arg(i)},
+                      {"FULLNAME", QStringLiteral("Klient Pocztowy %1 Sp. z o.o.").arg(i)}});
+        testy::wstaw(b, QStringLiteral("P7341_ZLD_FIRMY"),
+                     {{"ID", id}, {"ID_UZYTKOWNIKA", 1}, {"IDFIRMY", id}, {"IDUDZIALOWCA", 0}, {"ROK", 2025},
+                      {"EMAIL", QStringLiteral("klient%1@test.tavik").arg(i)}});
+        testy::wstaw(b, QStringLiteral("P7341_ZLD_UZYTKOWNICY"), {{"ID", id}, {"ID_UZYTKOWNIKA", 1}, {"ID_ZLD_FIRMY", id}});
+        testy::wstaw(b, QStringLiteral("P7341_ZLD_DANE"),
+                     {{"ID", id}, {"IDFIRMY", id}, {"IDUDZIALOWCA", 0}, {"ROK", 2025}, {"MIESIAC", 2},
+                      {"LOG_IDUSER_ZM", 1}, {"ZUS_SUMA", 100 + i}});
+    }
+    const QString klucz =
+        TUstawieniaWdrozenia::Wczytaj(host + QStringLiteral("Moduly/P7341/P7341.ini")).KluczHasel;
+    TParametry par(b);
+    const auto ustaw = [&](const char* k, const QString& v) {
+        par.ZapiszTekst(TParametry::FirmaModulu, TParametry::KluczUzytkownika(QLatin1String(k), 1), v);
+    };
+    ustaw("HOST", QStringLiteral("localhost"));
+    ustaw("USER", QStringLiteral("biuro@test.tavik"));
+    ustaw("PASS", ChronHasloPoczty(QStringLiteral("haslo-biura"), klucz));
+    ustaw("PORT", QString::number(port));
+    ustaw("SSL", QStringLiteral("NoTLS"));
+    ustaw("TypAuth", QStringLiteral("satNone"));
+    ustaw("MAIL", QStringLiteral("biuro@rachmistrz.pl"));
+    ustaw("TRYBTEST", trybTestowy ? QStringLiteral("1") : QStringLiteral("0"));
+    ustaw("W_ZUS_TEMAT", QStringLiteral("ZUS {MIESIAC_NR}/{ROK}"));
+    par.ZapiszStrumien(TParametry::FirmaModulu, TParametry::KluczUzytkownika(QLatin1String("W_ZUS_WZOR_RTF"), 1),
+                       QByteArray("{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset238 Tahoma;}}\\pard\\f0\\fs16 "
+                                  "Sk\\'b3adki ZUS: \\{ZUS_SUMA\\} z\\'b3.\\par}"));
+    b.commitRetaining();
+    b.disconnect();
+}
+
+// The board rows of the added clients.
+QList<int> wierszeKlientow(TSiatka& s) {
+    QList<int> w;
+    for (int i = 0; i < s.IleWierszy(); ++i)
+        if (s.Wartosc(i, QStringLiteral("IDFIRMY")).toInt() >= 50000) w << i;
+    return w;
+}
+
+class LicznikMalowania : public QObject {
+public:
+    int ile = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++ile;
+        return false;
+    }
+};
+
+// A batch of 200 rows (test mode: each message only previewed): the progress moves row by row
+// and is painted, the window stays busy throughout, and neither the period nor a refresh can
+// start under it; then a close during a batch stops it after the row in progress.
+TEST_F(OknoGlowne, WysylkaDwustuWierszyPokazujePostepIZostajeZajeta) {
+    const int ile = 200;
+    dodajKlientowPoczty(host_, ile, 25, true);
+    pytania_.skrypt.odpowiedziTakNie = {true};
+    {
+        auto p = polaczenie();
+        TMainWindowFrm okno(*p, nullptr);
+        okno.UstawDzis(DzienDemo);
+        pokaz(okno);
+        for (const char* a : {"acnEmailWiadomosc", "acnEmailZUS", "acnEmailPit", "acnEmailVAT"})
+            EXPECT_TRUE(okno.Akcja(a)->isEnabled()) << a;
+        const QList<int> wiersze = wierszeKlientow(*okno.Siatka());
+        ASSERT_EQ(wiersze.size(), ile);
+        okno.Siatka()->ZaznaczWiersze(wiersze);
+        LicznikMalowania malowania;
+        okno.Postep()->installEventFilter(&malowania);
+        QList<int> pozycje;
+        QString raport;
+        bool zajety = true, wylaczone = true;
+        okno.UstawOknaWysylki(
+            [&](const TPodglad& pg) {
+                if (pg.Tryb == TPodglad::Raport) {
+                    raport = pg.Html;
+                    return false;
+                }
+                pozycje << okno.Postep()->value();
+                zajety = zajety && okno.Zajety() && okno.Postep()->maximum() == ile;
+                if (pozycje.size() == 10) {
+                    okno.Akcja("acnMiesiacprzod")->trigger();
+                    okno.MiesiacWstecz();
+                    okno.Akcja("acnAktualizuj")->trigger();
+                    okno.Akcja("acnEmailVAT")->trigger();
+                    for (const char* a : {"acnAktualizuj", "acnustawienia", "acnEmailZUS", "acnMiesiacprzod"})
+                        wylaczone = wylaczone && !okno.Akcja(a)->isEnabled();
+                    wylaczone = wylaczone && !okno.PoleMiesiaca()->isEnabled() && !okno.PoleRoku()->isEnabled();
+                }
+                return false;
+            },
+            nullptr);
+        okno.Akcja("acnEmailZUS")->trigger();
+        ASSERT_EQ(pozycje.size(), ile);
+        for (int i = 0; i < ile; ++i) EXPECT_EQ(pozycje[i], i) << "the progress before row " << i;
+        EXPECT_GE(malowania.ile, ile / 2) << "the progress is painted as it moves";
+        EXPECT_TRUE(zajety);
+        EXPECT_TRUE(wylaczone);
+        EXPECT_EQ(okno.PoleMiesiaca()->currentText(), "Luty");
+        EXPECT_EQ(raport.count(QStringLiteral("Tryb testowy - ok")), ile);
+        EXPECT_FALSE(okno.Zajety());
+        EXPECT_EQ(okno.Postep()->maximum(), 1);
+        EXPECT_TRUE(pytania_.skrypt.komunikaty().isEmpty()) << pytania_.skrypt.komunikaty().join("|").toStdString();
+
+        // A close during the next batch: it stops after the row in progress and the window goes.
+        pytania_.skrypt.odpowiedziTakNie = {true};
+        pozycje.clear();
+        raport.clear();
+        okno.UstawOknaWysylki(
+            [&](const TPodglad& pg) {
+                if (pg.Tryb == TPodglad::Raport) raport = pg.Html;
+                else pozycje << okno.Postep()->value();
+                if (pozycje.size() == 50) {
+                    okno.close();
+                    EXPECT_TRUE(okno.isVisible()) << "the window waits for the row in progress";
+                }
+                return false;
+            },
+            nullptr);
+        okno.Siatka()->ZaznaczWiersze(wiersze);
+        okno.Akcja("acnEmailZUS")->trigger();
+        EXPECT_EQ(pozycje.size(), 50);
+        EXPECT_TRUE(raport.isEmpty()) << "no report for a batch stopped by the close";
+        EXPECT_FALSE(okno.isVisible());
+        EXPECT_TRUE(pytania_.skrypt.komunikaty().isEmpty()) << pytania_.skrypt.komunikaty().join("|").toStdString();
+    }
+}
+
+// A real send from the window: the report comes in its preview and the board shows the new
+// e-mail dates on the same row.
+TEST_F(OknoGlowne, WysylkaZOknaStemplujeTablice) {
+    testy::OpcjeSerwera o;
+    testy::SerwerSmtp serwer(o);
+    ASSERT_GT(serwer.port(), 0) << serwer.blad().toStdString();
+    dodajKlientowPoczty(host_, 3, serwer.port(), false);
+    pytania_.skrypt.odpowiedziTakNie = {true};
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    okno.UstawDzis(DzienDemo);
+    pokaz(okno);
+    const QList<int> wiersze = wierszeKlientow(*okno.Siatka());
+    ASSERT_EQ(wiersze.size(), 3);
+    okno.Siatka()->ZaznaczWiersze(wiersze);
+    okno.Siatka()->PrzejdzDoWiersza(wiersze[1]);
+    okno.Siatka()->ZaznaczWiersze(wiersze);
+    const QVariant klucz = okno.Siatka()->WartoscKlucza();
+    QList<TPodglad> podglady;
+    okno.UstawOknaWysylki([&](const TPodglad& pg) {
+        podglady << pg;
+        return false;
+    }, nullptr);
+    okno.Akcja("acnEmailZUS")->trigger();
+    EXPECT_EQ(serwer.wiadomosci().size(), 3);
+    ASSERT_EQ(podglady.size(), 1);
+    EXPECT_EQ(podglady[0].Tryb, TPodglad::Raport);
+    EXPECT_EQ(podglady[0].Html.count(QStringLiteral("E-mail został wysłany")), 3) << podglady[0].Html.toStdString();
+    EXPECT_EQ(okno.Siatka()->WartoscKlucza(), klucz);
+    for (int w : wierszeKlientow(*okno.Siatka()))
+        EXPECT_FALSE(okno.Siatka()->Wartosc(w, QStringLiteral("ZUS_DATA_MAILA")).isNull()) << w;
     EXPECT_TRUE(pytania_.skrypt.komunikaty().isEmpty()) << pytania_.skrypt.komunikaty().join("|").toStdString();
     okno.close();
 }

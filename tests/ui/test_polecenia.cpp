@@ -45,7 +45,7 @@ protected:
         s.firma(10, "Alfa", "Alfa Budownictwo sp. z o.o.");
         s.udzialowiec(7, "Nowak", "Jan");
         id = s.wiersz(10, 7, 2024, 3);
-        wiersz = TWierszTablicy::ZPol(
+        wiersz = TWierszPolecenia::ZPol(
             [this](const QString& pole) -> fb::Value {
                 const std::map<QString, fb::Value> board = {
                     {"ID", id},         {"IDFIRMY", 10},   {"IDUDZIALOWCA", 7}, {"NazwaPelna", "Alfa Budownictwo sp. z o.o."},
@@ -60,7 +60,7 @@ protected:
     const QString klucz = TBlokada::KluczDanych(10, 7, 2024, 3);
     Srodowisko s;
     int id = 0;
-    TWierszTablicy wiersz;
+    TWierszPolecenia wiersz;
     std::unique_ptr<DrugiUzytkownik> drugi;
     TPytaniaZastepcze pytania;
 };
@@ -133,7 +133,7 @@ TEST_F(Polecenia, ChecklistIsRefusedWhileAnotherUserHoldsTheRowAndSavesUnderTheU
     EXPECT_TRUE(drugi->wolny(klucz));
 
     EXPECT_EQ(PodpisPrzyciskuListyZadan(" (1/1)"), "[F10] lista zadań (1/1)");
-    TWierszTablicy bezUdzialowca = wiersz;
+    TWierszPolecenia bezUdzialowca = wiersz;
     bezUdzialowca.Udzialowiec.clear();
     EXPECT_EQ(NaglowekListyZadan(bezUdzialowca), "Alfa");
 }

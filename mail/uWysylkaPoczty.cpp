@@ -1,0 +1,362 @@
+// The dispatch of TWysylka: the check of the server settings, the batch, one row's exchange with
+// the server under the month row's lock, the sent-mail log, the stamp and the report.
+#include "mail/uWysylka.h"
+
+#include "db/Uparametry.h"
+#include "db/uBlokada.h"
+#include "db/uHaslaPoczty.h"
+#include "db/uPolaczenie.h"
+#include "mail/uMime.h"
+#include "platform/fb/write_guard.h"
+#include "platform/pytania/Pytania.h"
+#include "platform/text/Cp1250.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include <stdexcept>
+
+namespace tavik {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcWysylka, "tavik.mail.wysylka")
+
+const QString Linia = QStringLiteral("<hr>");
+
+// Texts of the database and the server go into the report as text, not as markup: a reply like
+// "550 <jan@x.pl>: Recipient address rejected" must show its address.
+QString jakoTekst(const QString& t) { return t.toHtmlEscaped(); }
+
+// The stamped column of a mail kind; empty for the free message.
+QString kolumnaDaty(int typMaila) {
+    switch (typMaila) {
+    case typmaila::ZUS: return QStringLiteral("ZUS_DATA_MAILA");
+    case typmaila::Podatek: return QStringLiteral("PODATEK_DATA_MAILA");
+    case typmaila::VAT: return QStringLiteral("VAT_DATA_MAILA");
+    default: return QString();
+    }
+}
+
+// Ends the batch's session on every way out of the batch.
+struct KoniecSesji {
+    std::unique_ptr<TSesjaSmtp>& sesja;
+    std::optional<TUstawieniaSmtp>& ustawienia;
+    ~KoniecSesji() {
+        if (sesja) sesja->Zakoncz();
+        sesja.reset();
+        ustawienia.reset();
+    }
+};
+
+}  // namespace
+
+QString TWysylka::SprawdzParametry() {
+    const struct {
+        QLatin1StringView klucz;
+        const char* brak;
+    } wymagane[] = {
+        {klucze::HOST, "Nie podano adresu hosta serwera pocztowego. "},
+        {klucze::USER, "Nie podano nazwy u\u017cytkownika serwera pocztowego. "},
+        {klucze::PASS, "Nie podano has\u0142a u\u017cytkownika serwera pocztowego. "},
+        {klucze::PORT, "Nie podano portu serwera pocztowego. "},
+        {klucze::MAIL, "Nie podano adresu mailowego nadawcy (biura rachunkowego). "},
+    };
+    QString wynik;
+    for (const auto& w : wymagane)
+        if (Ustawienie(w.klucz).isEmpty()) wynik += QString::fromUtf8(w.brak) + QStringLiteral("\r\n");
+    // A password stored under another installation's key cannot log in: better said now than
+    // as a refused login at every row.
+    const QString pass = Ustawienie(klucze::PASS);
+    if (!pass.isEmpty() &&
+        CzytajHasloPoczty(pass, Polaczenie.Wdrozenie().KluczHasel, THasloPoczty::PASS).Nieczytelne)
+        wynik += QStringLiteral("Zapisanego has\u0142a serwera pocztowego nie mo\u017cna odczyta\u0107 (klucz hase\u0142 "
+                                "tej instalacji: plik P7341.ini, [poczta] klucz). Wprowad\u017a has\u0142o ponownie. \r\n");
+    if (!wynik.isEmpty())
+        wynik += QStringLiteral("Aby wprowadzi\u0107 brakuj\u0105ce parametry wysy\u0142ki nale\u017cy wej\u015b\u0107 w "
+                                "opcj\u0119 \"Ustawienia\" i zak\u0142adk\u0119 \"Parametry e-mail\". \r\n");
+    return wynik;
+}
+
+TUstawieniaSmtp TWysylka::UstawieniaSmtp() {
+    TUstawieniaSmtp u;
+    const QString klucz = Polaczenie.Wdrozenie().KluczHasel;
+    u.Host = Ustawienie(klucze::HOST).trimmed();
+    u.Uzytkownik = Ustawienie(klucze::USER).trimmed();
+    u.Haslo = CzytajHasloPoczty(Ustawienie(klucze::PASS), klucz, THasloPoczty::PASS).Haslo.trimmed();
+    const QString port = Ustawienie(klucze::PORT);
+    bool liczba = false;
+    const int p = port.toInt(&liczba);
+    if (!liczba || p < 1 || p > 65535)
+        throw std::runtime_error(
+            QStringLiteral("Port serwera pocztowego \"%1\" nie jest poprawn\u0105 liczb\u0105. Popraw go w opcji "
+                           "\"Ustawienia\", w zak\u0142adce \"Parametry e-mail\".")
+                .arg(port)
+                .toStdString());
+    u.Port = p;
+    u.Ssl = Ustawienie(klucze::SSL);
+    u.TypAuth = Ustawienie(klucze::TypAuth);
+    u.Uzytkownik2 = Ustawienie(klucze::username2);
+    u.Haslo2 = CzytajHasloPoczty(Ustawienie(klucze::password2), klucz, THasloPoczty::password2).Haslo;
+    u.PlikCA = Polaczenie.Wdrozenie().PlikCA;
+    return u;
+}
+
+void TWysylka::DodajDoRaportu(int poziom, const QString& t) {
+    if (poziom == 1)
+        RaportHtml += QStringLiteral("<font color=\"green\">") + t + QStringLiteral("</Font>");
+    else
+        RaportHtml += t;
+}
+
+void TWysylka::WyslijMaile() {
+    RaportHtml.clear();
+    if (!Pytania().TakNie(QStringLiteral("Potwierdzenie"),
+                          QStringLiteral("Czy na pewno chcesz wys\u0142a\u0107 e-maile do zaznaczonych w tabeli klient\u00f3w?")))
+        return;
+    KoniecSesji koniec{sesja_, ustawieniaSmtp_};
+    polaczenia_ = 0;
+    if (Postep) Postep->Rozpocznij(int(Zaznaczone.size()), QStringLiteral("Wysy\u0142anie e-maili... Prosz\u0119 czeka\u0107."));
+    const auto krok = [this] {
+        if (Postep) Postep->Krok();
+    };
+    const QString brakTresci = QStringLiteral("Brak tre\u015bci wiadomo\u015bci!");
+    const auto dialog = [&]() -> std::optional<TDodatkiWysylki> {
+        if (!DialogNL) return std::nullopt;
+        return DialogNL(Ustawienie(KluczTematu(TypMaila)));
+    };
+
+    if (Zaznaczone.size() < 2) {
+        if (Biezacy) {
+            std::optional<TDodatkiWysylki> dodatki;
+            const bool zDialogiem = TypMaila == typmaila::Wiadomosc ||
+                                    Ustawienie(klucze::DODATKOWA_TRESC_EMAILA) == QLatin1String("1");
+            bool dalej = true;
+            if (zDialogiem) {
+                dodatki = dialog();
+                if (!dodatki) {
+                    dalej = false;
+                } else if (TypMaila == typmaila::Wiadomosc && dodatki->DodatkowaTresc.isEmpty()) {
+                    Pytania().Komunikat(brakTresci);
+                    dalej = false;
+                }
+            }
+            if (dalej) {
+                if (dodatki)
+                    WyslijMail(*Biezacy, dodatki->Zalaczniki, dodatki->Temat, dodatki->DodatkowaTresc);
+                else
+                    WyslijMail(*Biezacy, {}, std::nullopt, QString());
+                krok();
+            }
+        }
+    } else {
+        std::optional<TDodatkiWysylki> dodatki;
+        bool dalej = true;
+        if (TypMaila == typmaila::Wiadomosc) {
+            dodatki = dialog();
+            if (!dodatki) {
+                dalej = false;
+            } else if (dodatki->DodatkowaTresc.isEmpty()) {
+                Pytania().Komunikat(brakTresci);
+                dalej = false;
+            }
+        }
+        if (dalej) {
+            for (const TWierszTablicy& w : Zaznaczone) {
+                if (dodatki)
+                    WyslijMail(w, dodatki->Zalaczniki, dodatki->Temat, dodatki->DodatkowaTresc);
+                else
+                    WyslijMail(w, {}, std::nullopt, QString());
+                // Between two rows: a close of the window asked for meanwhile stops here.
+                krok();
+            }
+        }
+    }
+
+    if (!RaportHtml.isEmpty()) {
+        if (Postep) Postep->Zakoncz(QStringLiteral("Ok"));
+        if (sesja_) sesja_->Zakoncz();
+        if (Podglad) {
+            TPodglad p;
+            p.Html = RaportHtml;
+            p.Tryb = TPodglad::Raport;
+            Podglad(p);
+        }
+    }
+}
+
+void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalaczniki,
+                          const std::optional<QString>& tematZDialogu, const QString& dodatkowaTresc) {
+    if (!ustawieniaSmtp_) ustawieniaSmtp_ = UstawieniaSmtp();
+    WyczyscUwagi();
+    const TWiadomosc m = ZlozWiadomosc(wiersz, tematZDialogu, dodatkowaTresc, zalaczniki);
+
+    DodajDoRaportu(0, QStringLiteral("E-mail do: <b>") + jakoTekst(m.NazwaDo) + QStringLiteral("</b> Adres: <i>") +
+                          jakoTekst(m.AdresDo) + QStringLiteral("</i><br>"));
+    const QString dw = wiersz.Tekst(QStringLiteral("ADRESYDW")).trimmed();
+    const QString udw = wiersz.Tekst(QStringLiteral("ADRESYUDW")).trimmed();
+    if (!dw.isEmpty()) DodajDoRaportu(0, QStringLiteral("DW: <i>") + jakoTekst(dw) + QStringLiteral("</i><br>"));
+    if (!udw.isEmpty()) DodajDoRaportu(0, QStringLiteral("UDW: <i>") + jakoTekst(udw) + QStringLiteral("</i><br>"));
+    // What the assembly had to mend (a due day the month lacks).
+    for (const QString& uwaga : Uwagi()) DodajDoRaportu(3, jakoTekst(uwaga) + QStringLiteral("<br>"));
+
+    const bool maks = Ustawienie(klucze::PODGLAD_MAX) == QLatin1String("1");
+    const auto podglad = [&](int tryb, const QString& podpis) {
+        if (!Podglad) return false;
+        TPodglad p;
+        p.Html = m.Tresc;
+        p.Tryb = tryb;
+        p.Temat = m.Temat;
+        p.Zalaczniki = m.Zalaczniki;
+        p.Logo = m.Logo;
+        p.Podpis = podpis;
+        p.Maksymalizuj = maks;
+        return Podglad(p);
+    };
+
+    if (Ustawienie(klucze::TRYBTEST) == QLatin1String("1")) {
+        podglad(TPodglad::Widok, QStringLiteral("Tryb testowy - adres: ") + m.AdresDo);
+        DodajDoRaportu(1, QStringLiteral("Tryb testowy - ok<br>"));
+        DodajDoRaportu(0, Linia);
+        return;
+    }
+    if (Ustawienie(klucze::PODGLAD) == QLatin1String("1") && podglad(TPodglad::Potwierdzenie, QString())) {
+        DodajDoRaportu(3, QStringLiteral("Pomini\u0119ty przez operatora.<br>"));
+        DodajDoRaportu(0, Linia);
+        return;
+    }
+
+    // A file chosen in the dialog may be gone by now: the message goes without it, and the
+    // report says so (the log row still lists every path chosen).
+    TDaneWiadomosci d;
+    d.NadawcaNazwa = m.NadawcaNazwa;
+    d.NadawcaAdres = m.NadawcaAdres;
+    d.Do = {{m.NazwaDo, m.AdresDo}};
+    d.DW = m.AdresyDW;
+    d.UDW = m.AdresyUDW;
+    d.Temat = m.Temat;
+    d.TrescHtml = m.Tresc;
+    d.Logo = m.Logo;
+    for (const QString& z : m.Zalaczniki) {
+        if (QFileInfo(z).isFile())
+            d.Zalaczniki << z;
+        else
+            DodajDoRaportu(3, QStringLiteral("Nie znaleziono za\u0142\u0105cznika <i>") + jakoTekst(z) +
+                                  QStringLiteral("</i>; e-mail idzie bez niego.<br>"));
+    }
+    TWiadomoscMime mime;
+    QString bladMime;
+    if (!TBudowaMime::Zbuduj(d, mime, bladMime)) {
+        DodajDoRaportu(2, jakoTekst(bladMime) + QStringLiteral("<br>"));
+        DodajDoRaportu(0, Linia);
+        return;
+    }
+
+    TBlokada blokada(Polaczenie);
+    if (!blokada.Zablokuj(TBlokada::KluczDanych(wiersz.Liczba(QStringLiteral("IDFIRMY")),
+                                                wiersz.Liczba(QStringLiteral("IDUDZIALOWCA")),
+                                                wiersz.Liczba(QStringLiteral("ROK")),
+                                                wiersz.Liczba(QStringLiteral("MIESIAC"))))) {
+        DodajDoRaportu(3, QStringLiteral("E-mail nie zosta\u0142 wys\u0142any poniewa\u017c dane s\u0105 aktualnie "
+                                         "edytowane przez innego u\u017cytkownika.<br>"));
+        blokada.Odblokuj();
+        DodajDoRaportu(0, Linia);
+        return;
+    }
+
+    if (!sesja_) sesja_ = std::make_unique<TSesjaSmtp>(*ustawieniaSmtp_);
+    const TWynikWysylki wynik = sesja_->Wyslij(mime);
+    polaczenia_ = sesja_->LiczbaPolaczen();
+    if (wynik.Przyjeta) {
+        DodajDoRaportu(1, QStringLiteral("E-mail zosta\u0142 wys\u0142any<br>"));
+        if (!ZapiszLog(wiersz, m))
+            DodajDoRaportu(3, QStringLiteral("Nie uda\u0142o si\u0119 zapisa\u0107 e-maila w rejestrze wys\u0142anych "
+                                             "maili.<br>"));
+        if (!ZapiszDateWysylki(wiersz))
+            DodajDoRaportu(3, QStringLiteral("Nie uda\u0142o si\u0119 zapisa\u0107 daty wysy\u0142ki na tablicy firm.<br>"));
+    } else if (wynik.MoglaZostacPrzyjeta) {
+        // The whole message went out and no answer came: it is not sent again, and nothing
+        // records it as sent.
+        DodajDoRaportu(2, QStringLiteral("Nie wiadomo, czy serwer pocztowy przyj\u0105\u0142 e-mail (") +
+                              jakoTekst(wynik.Komunikat()) +
+                              QStringLiteral("). E-mail nie zosta\u0142 wys\u0142any ponownie; sprawd\u017a u "
+                                             "odbiorcy, czy dotar\u0142.<br>"));
+    } else if (wynik.Kod != 0) {
+        DodajDoRaportu(2, QStringLiteral("Serwer pocztowy zwr\u00f3ci\u0142 nast\u0119puj\u0105cy komunikat: ") +
+                              QString::number(wynik.Kod) + QLatin1Char(' ') + jakoTekst(wynik.Odpowiedz) +
+                              QStringLiteral(" <br>"));
+    } else if (!wynik.Opis.isEmpty()) {
+        DodajDoRaportu(2, QStringLiteral("Nie uda\u0142o si\u0119 wys\u0142a\u0107 e-maila: ") + jakoTekst(wynik.Opis) +
+                              QStringLiteral(" <br>"));
+    } else {
+        DodajDoRaportu(2, QStringLiteral("Niepoprawne parametry serwera pocztowego. Sprawd\u017a ustawiania "
+                                         "programu.<br>"));
+    }
+    blokada.Odblokuj();
+    DodajDoRaportu(0, Linia);
+}
+
+bool TWysylka::ZapiszLog(const TWierszTablicy& wiersz, const TWiadomosc& m) {
+    fb::Database& baza = Polaczenie.BazaGlowna;
+    try {
+        QString firma, udzialowiec;
+        {
+            fb::Query q(baza);
+            q.prepare(QStringLiteral(
+                "select distinct f.fullname firma, u.imie_pierwsze||' '||u.nazwisko udzialowiec from ad_firms f "
+                "left join q7_udzialowcy u on u.id = :IDU where f.id = :IDF"));
+            q.bind(QStringLiteral("IDU"), wiersz.Liczba(QStringLiteral("IDUDZIALOWCA")));
+            q.bind(QStringLiteral("IDF"), wiersz.Liczba(QStringLiteral("IDFIRMY")));
+            q.execute();
+            if (q.next()) {
+                firma = q.field(0).toString();
+                udzialowiec = q.field(1).toString();
+            }
+        }
+        QString lista;
+        for (const QString& z : m.Zalaczniki) lista += z + QStringLiteral("; ");
+        fb::WriteGuard zapis(baza);
+        const int id = int(baza.generatorValue(QStringLiteral("P7341_ZLD_LOG_GEN")));
+        fb::Query q(baza);
+        q.prepare(QStringLiteral(
+            "insert into P7341_ZLD_LOG (id, FIRMA, UDZIALOWIEC, DATA_WYSLANIA, UZYTKOWNIK, TYP_MAILA, ADRES_EMAIL_DO, "
+            "TEMAT, TERESC, ZALACZNIKI) values (:ID, :FIRMA, :UDZIALOWIEC, :DATA, :UZYTKOWNIK, :TYP, :ADRES, :TEMAT, "
+            ":TRESC, :ZALACZNIKI)"));
+        q.bind(QStringLiteral("ID"), id);
+        q.bind(QStringLiteral("FIRMA"), firma);
+        q.bind(QStringLiteral("UDZIALOWIEC"), udzialowiec);
+        q.bind(QStringLiteral("DATA"), QDateTime::currentDateTime());
+        q.bind(QStringLiteral("UZYTKOWNIK"), Polaczenie.NazwaUzytkownika);
+        q.bind(QStringLiteral("TYP"), TypMaila);
+        q.bind(QStringLiteral("ADRES"), m.AdresDo);
+        q.bind(QStringLiteral("TEMAT"), m.Temat);
+        // The register reads the body and the list as Windows-1250 bytes.
+        q.bind(QStringLiteral("TRESC"), fb::Value::blob(tekst::DoCp1250(m.Tresc)));
+        q.bind(QStringLiteral("ZALACZNIKI"), fb::Value::blob(tekst::DoCp1250(lista)));
+        q.execute();
+        zapis.commit();
+        return true;
+    } catch (const fb::Error& e) {
+        qCWarning(lcWysylka).noquote() << "wpis do rejestru wysłanych nieudany:" << e.message();
+        return false;
+    }
+}
+
+bool TWysylka::ZapiszDateWysylki(const TWierszTablicy& wiersz) {
+    const QString kolumna = kolumnaDaty(TypMaila);
+    if (kolumna.isEmpty()) return true;
+    fb::Database& baza = Polaczenie.BazaGlowna;
+    try {
+        fb::WriteGuard zapis(baza);
+        fb::exec(baza, QStringLiteral("Update P7341_ZLD_DANE SET %1 = current_timestamp where ID = :IDD").arg(kolumna),
+                 {{"IDD", wiersz.Liczba(QStringLiteral("ID"))}});
+        zapis.commit();
+        return true;
+    } catch (const fb::Error& e) {
+        qCWarning(lcWysylka).noquote() << "data wysyłki nie zapisana:" << e.message();
+        return false;
+    }
+}
+
+}  // namespace tavik

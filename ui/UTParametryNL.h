@@ -1,0 +1,60 @@
+// "News Letter": the extra-content dialog of a send. The user confirms or changes the subject,
+// types a text that takes the place of "{WIADOMOSC}" in the message, and picks files to attach.
+#pragma once
+
+#include "mail/uWysylka.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tavik {
+
+class TParametryNL : public QDialog {
+    Q_OBJECT
+public:
+    explicit TParametryNL(QWidget* parent = nullptr);
+
+    // In and out: the subject shown in "Tytuł News lettera:"; after "Wyślij" the edited text.
+    QString Temat;
+    // Out, after "Wyślij": the text with every line break as "<BR>" (markup typed stays markup),
+    // the attachment paths in list order.
+    QString DodatkowaTresc;
+    TZalaczniki Zalaczniki;
+    bool Zatwierdzono = false;
+
+    // Shows the dialog modally over `rodzic` with `temat`; the results when the user pressed
+    // "Wyślij". Fits a TPokazDialogNL.
+    static std::optional<TDodatkiWysylki> Pokaz(const QString& temat, QWidget* rodzic);
+
+    // The handlers (tests call them without a human).
+    void FormShow();
+    void BtnDodajClick();
+    void BtnUsunClick();
+    void BtnWyslijClick();
+
+    QLineEdit* PoleTematu() const { return temat_; }
+    QListWidget* ListaZalacznikow() const { return lista_; }
+    QPlainTextEdit* PoleTresci() const { return tresc_; }
+    QPushButton* PrzyciskDodaj() const { return dodaj_; }
+    QPushButton* PrzyciskUsun() const { return usun_; }
+    QPushButton* PrzyciskWyslij() const { return wyslij_; }
+    QPushButton* PrzyciskAnuluj() const { return anuluj_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QLineEdit* temat_ = nullptr;
+    QListWidget* lista_ = nullptr;
+    QPlainTextEdit* tresc_ = nullptr;
+    QPushButton* dodaj_ = nullptr;
+    QPushButton* usun_ = nullptr;
+    QPushButton* wyslij_ = nullptr;
+    QPushButton* anuluj_ = nullptr;
+};
+
+}  // namespace tavik
