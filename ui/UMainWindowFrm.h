@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/api/Q7Interfejsy.h"
+#include "ledger/UPrzypomnienia.h"
 #include "mail/uWysylka.h"
 #include "ui/uPomoc.h"
 
@@ -111,6 +112,11 @@ public:
     // "[F6]" to "[F9]": the e-mails of kind `typMaila` (0 message, 1 ZUS, 2 PIT/CIT, 3 VAT) to
     // the selected rows, busy while the batch runs; then the board shows the new e-mail dates.
     void WyslijMaile(int typMaila);
+    // "Operacje" -> reminders of missing documents for the month shown, with the report window.
+    void WyslijPrzypomnienia();
+    // The context menu's "Nie przypominaj tej firmie": the exclusion of the current row's company
+    // for the year shown, on or off.
+    void PrzelaczPrzypomnienia();
     // Stand-ins for the mail's preview and extra-content dialog (tests); empty: the windows.
     void UstawOknaWysylki(TPokazPodglad podglad, TPokazDialogNL dialog) {
         podgladWysylki_ = std::move(podglad);
@@ -152,6 +158,7 @@ private:
     void wznowPodglad();
     void zanikanieZnacznikow();
     QString podpowiedzWiersza(const TPolaWiersza& wiersz) const;
+    QString podpowiedzZmiany(const TPolaWiersza& wiersz) const;
 
     TPolaczenie& polaczenie_;
     q7::IQ7PubliczneApi* api_;
@@ -178,6 +185,10 @@ private:
     QPushButton* przyciskOperacje_ = nullptr;
     QMenu* menuOperacje_ = nullptr;
     QMenu* menuKontekstowe_ = nullptr;
+    QAction* niePrzypominaj_ = nullptr;
+    // The reminders of the month shown: exclusions of its year and reminders sent.
+    TStanPrzypomnien przypomnienia_;
+    void wczytajPrzypomnienia();
     TSiatka* siatka_ = nullptr;
     QProgressBar* postep_ = nullptr;
     QPointer<TAktualizator> aktualizator_;
