@@ -42,7 +42,7 @@ const Szablon SZABLONY[] = {
     {"Podatek_VAT.rtf", {"{TABELA_VAT_TERMIN}", "{TABELA_VAT_DO_ZWROTU}", "{TABELA_VAT_DO_PRZENIESIENIA}",
                          "{MIESIAC_NR}"}},
     // The reminder names the month whose documents are missing.
-    {"Przypomnienie.Rtf", {"{ODBIORCA_NAZWA}", "{MIESIAC_SLOWO}", "{ROK}"}},
+    {"Przypomnienie.Rtf", {"{ODBIORCA_NAZWA}", "{MIESIAC_NR}", "{ROK}"}},
 };
 
 QByteArray Czytaj(const QString& sciezka) {
