@@ -322,6 +322,10 @@ void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalac
         if (!ZapiszLog(wiersz, m))
             DodajDoRaportu(3, QStringLiteral("Nie uda\u0142o si\u0119 zapisa\u0107 e-maila w rejestrze wys\u0142anych "
                                              "maili.<br>"));
+        else if (!tekst::MiesciSieWCp1250(m.Tresc + m.Zalaczniki.join(QString())))
+            // The register keeps Windows-1250: what the code page lacks is kept there as "?".
+            DodajDoRaportu(3, QStringLiteral("W rejestrze wys\u0142anych maili znaki spoza strony kodowej "
+                                             "Windows-1250 zapisano jako \"?\".<br>"));
         if (!ZapiszDateWysylki(wiersz))
             DodajDoRaportu(3, QStringLiteral("Nie uda\u0142o si\u0119 zapisa\u0107 daty wysy\u0142ki na tablicy firm.<br>"));
     } else if (wynik.MoglaZostacPrzyjeta) {

@@ -358,7 +358,7 @@ TEST_F(Dyspozycja, WiadomoscDoDwochZZalacznikiemKtoregoJuzNieMa) {
         f.write("%PDF-1.4 zestawienie");
     }
     dodatki = tavik::TDodatkiWysylki{QStringLiteral("Prośba {MIESIAC_NR}/{ROK}"),
-                                     QStringLiteral("Prosimy o wyciągi.<BR>Dziękujemy."), {jest, brak}};
+                                     QStringLiteral("Prosimy o wyciągi ✓.<BR>Dziękujemy."), {jest, brak}};
     const QList<TWierszTablicy> wiersze = wierszeAlfy({1, 2});
     auto w = wysylka(tavik::typmaila::Wiadomosc, wiersze);
     w->WyslijMaile();
@@ -377,10 +377,12 @@ TEST_F(Dyspozycja, WiadomoscDoDwochZZalacznikiemKtoregoJuzNieMa) {
             if (cz.value("typ").toString() == QLatin1String("text/html")) html = cz.value("tekst").toString();
         }
         EXPECT_EQ(nazwy, QStringList{"zestawienie.pdf"});
-        EXPECT_TRUE(html.contains(QStringLiteral("Prosimy o wyciągi.<BR>Dziękujemy."))) << html.toStdString();
+        EXPECT_TRUE(html.contains(QStringLiteral("Prosimy o wyciągi ✓.<BR>Dziękujemy."))) << html.toStdString();
     }
     EXPECT_EQ(w->RaportHtml.count(QStringLiteral("Nie znaleziono załącznika <i>") + brak), 2);
     EXPECT_EQ(logi(), 2);
+    // The mark the register's code page lacks: the message has it, the register says it has not.
+    EXPECT_EQ(w->RaportHtml.count(QStringLiteral("znaki spoza strony kodowej Windows-1250 zapisano jako \"?\"")), 2);
     const QString lista = tavik::tekst::ZCp1250(
         fb::scalar(p.s.glowna(), "select first 1 ZALACZNIKI from P7341_ZLD_LOG").toBytes());
     EXPECT_EQ(lista, jest + QStringLiteral("; ") + brak + QStringLiteral("; "));
