@@ -580,8 +580,11 @@ QWidget* TZakladkiEmail::zbudujWzory(QWidget* rodzic) {
     // The reminder's own two settings, under its letter.
     p_.Przypomnienia = new QWidget(edytor);
     p_.Przypomnienia->setObjectName(QStringLiteral("UstawieniaPrzypomnien"));
-    p_.PrzypomnieniaWlaczone = new QCheckBox(
-        QStringLiteral("Wysyłaj przypomnienia o brakujących dokumentach za poprzedni miesiąc"), p_.Przypomnienia);
+    // Short enough for the window's design size; the tooltip says the rest.
+    p_.PrzypomnieniaWlaczone = new QCheckBox(QStringLiteral("Wysyłaj automatycznie"), p_.Przypomnienia);
+    p_.PrzypomnieniaWlaczone->setToolTip(
+        QStringLiteral("Przypomnienia o brakujących dokumentach za poprzedni miesiąc wysyła co dzień program "
+                       "tavik-remind, od wybranego dnia roboczego miesiąca"));
     p_.PrzypomnieniaDzien = new QSpinBox(p_.Przypomnienia);
     p_.PrzypomnieniaDzien->setRange(1, TUstawieniaPrzypomnien::NajpozniejszyDzien);
     p_.PrzypomnieniaDzien->setValue(TUstawieniaPrzypomnien::DomyslnyDzien);
