@@ -701,7 +701,8 @@ TEST_F(OknoGlowne, ReportChartAndRegisterOpenTheirWindows) {
     QStringList operacje;
     for (QAction* a : okno.MenuOperacji()->actions())
         if (!a->isSeparator()) operacje << a->objectName();
-    EXPECT_EQ(operacje, (QStringList{"AcnRaportRoczny", "acnWykres", "acnaEksportxlsx", "acnWyslaneMaile"}));
+    EXPECT_EQ(operacje, (QStringList{"AcnRaportRoczny", "acnWykres", "acnaEksportxlsx", "acnWyslaneMaile",
+                                    "acnPrzypomnienia"}));
     for (const char* a : {"AcnRaportRoczny", "acnWykres", "acnWyslaneMaile"}) EXPECT_TRUE(okno.Akcja(a)->isEnabled()) << a;
 
     okno.Siatka()->PrzejdzDoWiersza(1);
