@@ -52,6 +52,22 @@ TUstawieniaPrzypomnien CzytajUstawieniaPrzypomnien(TParametry& parametry, int id
     return u;
 }
 
+QString BrakiWzoruPrzypomnienia(TParametry& parametry, int idUzytkownika) {
+    const int f = TParametry::FirmaModulu;
+    const bool temat =
+        !parametry.CzytajTekst(f, TParametry::KluczUzytkownika(klucze::W_PRZYPOMNIENIE_TEMAT, idUzytkownika))
+             .trimmed()
+             .isEmpty();
+    const bool tresc =
+        !parametry.CzytajStrumien(f, TParametry::KluczUzytkownika(klucze::W_PRZYPOMNIENIE_WZOR_RTF, idUzytkownika))
+             .isEmpty();
+    if (temat && tresc) return QString();
+    return QStringLiteral("Wzór \"Przypomnienie o dokumentach\" nie ma %1. Uzupełnij go w opcji \"Ustawienia\", w "
+                          "zakładce \"Wzory e-mail\", i naciśnij \"Zapisz\"; przypomnień nie wysłano.")
+        .arg(!temat && !tresc ? QStringLiteral("tematu ani treści") : !temat ? QStringLiteral("tematu")
+                                                                             : QStringLiteral("treści"));
+}
+
 bool SwietoPanstwowe(const QDate& data) {
     const int m = data.month(), d = data.day();
     const struct {

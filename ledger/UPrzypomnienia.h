@@ -32,6 +32,9 @@ struct TUstawieniaPrzypomnien {
     static constexpr int NajpozniejszyDzien = 23;
 };
 TUstawieniaPrzypomnien CzytajUstawieniaPrzypomnien(TParametry& parametry, int idUzytkownika);
+// Empty when the user's reminder template has a subject and a body; otherwise the message to
+// show: no reminder goes out without a subject or without a letter.
+QString BrakiWzoruPrzypomnienia(TParametry& parametry, int idUzytkownika);
 
 // The n-th working day (Monday to Friday, not a Polish public holiday) of the month; n from 1.
 // A month with fewer working days gives its last working day.

@@ -912,7 +912,8 @@ void TMainWindowFrm::WyslijPrzypomnienia() {
         if (!maWiersze() || zajety_ || !InfoFirmy()) return;
         TWysylka wysylka(polaczenie_, *Parametry(), typmaila::Wiadomosc);
         wysylka.Przypomnienie = true;
-        const QString braki = wysylka.SprawdzParametry();
+        QString braki = wysylka.SprawdzParametry();
+        if (braki.isEmpty()) braki = BrakiWzoruPrzypomnienia(*Parametry(), polaczenie_.IdUzytkownika);
         if (!braki.isEmpty()) {
             Pytania().Komunikat(braki, TPytania::Ikona::Ostrzezenie);
             return;

@@ -154,6 +154,30 @@ TEST_F(Przypomnienia, ProbaNicNieWysylaAniNieZapisuje) {
     EXPECT_TRUE(stan().Wyslane.isEmpty());
 }
 
+// A template without a subject or without a letter sends nothing, also in the dry run: no
+// client gets an empty reminder.
+TEST_F(Przypomnienia, BezTematuLubTresciNicNieWychodzi) {
+    testy::SerwerSmtp serwer(testy::OpcjeSerwera{});
+    naSerwer(serwer);
+    const QString klucz = tavik::TParametry::KluczUzytkownika(klucze::W_PRZYPOMNIENIE_WZOR_RTF, 1);
+    const QByteArray tresc = p.s.parametry->CzytajStrumien(tavik::TParametry::FirmaModulu, klucz);
+    const struct {
+        const char* temat;
+        bool zTrescia;
+        const char* brak;
+    } przypadki[] = {{" ", true, "nie ma tematu."}, {"Dokumenty", false, "nie ma treści."}};
+    for (const auto& c : przypadki) {
+        ustaw(klucze::W_PRZYPOMNIENIE_TEMAT, QString::fromLatin1(c.temat));
+        p.s.parametry->ZapiszStrumien(tavik::TParametry::FirmaModulu, klucz, c.zTrescia ? tresc : QByteArray());
+        for (bool proba : {true, false}) {
+            EXPECT_EQ(uruchom(marzec(proba)), tavik::BladOdswiezania) << c.brak;
+            EXPECT_TRUE(bledy.contains(QString::fromUtf8(c.brak))) << bledy.toStdString();
+        }
+    }
+    EXPECT_EQ(serwer.wiadomosci().size(), 0);
+    EXPECT_EQ(logi(), 0);
+}
+
 // A row another user holds is skipped with the dispatch's notice and stays due; the next run,
 // once it is free, sends it.
 TEST_F(Przypomnienia, ZablokowanyWierszPominiety) {

@@ -927,6 +927,8 @@ TEST_F(OknoGlowne, PrzypomnieniaZTablicy) {
         TParametry par(*b);
         par.ZapiszTekst(TParametry::FirmaModulu, QStringLiteral("W_PRZYPOMNIENIE_TEMAT1"),
                         QStringLiteral("Dokumenty za {MIESIAC_NR}/{ROK}"));
+        par.ZapiszStrumien(TParametry::FirmaModulu, QStringLiteral("W_PRZYPOMNIENIE_WZOR_RTF1"),
+                           QByteArray("{\\rtf1\\ansi\\pard Czekamy na dokumenty.\\par}"));
         b->commitRetaining();
     }
     auto p = polaczenie();

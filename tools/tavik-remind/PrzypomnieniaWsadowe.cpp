@@ -87,6 +87,10 @@ KodWyjscia PrzypomnijNaPolaczeniu(TPolaczenie& polaczenie, TParametry& parametry
             << (opcje.Proba ? " (próba: nic nie zostanie wysłane ani zapisane)" : "") << Qt::endl;
     if (wybor.Wiersze.isEmpty()) return Zakonczono;
 
+    if (const QString braki = BrakiWzoruPrzypomnienia(parametry, polaczenie.IdUzytkownika); !braki.isEmpty()) {
+        bledy << "Błąd: " << braki << Qt::endl;
+        return BladOdswiezania;
+    }
     TWysylka wysylka(polaczenie, parametry, typmaila::Wiadomosc);
     wysylka.Dzis = [dzis] { return dzis; };
     wysylka.Przypomnienie = true;
