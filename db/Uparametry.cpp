@@ -66,6 +66,23 @@ QString TParametry::CzytajTekst(int firma, const QString& klucz, const QString& 
     return tekst::ZCp1250(bajty);
 }
 
+QHash<QString, QString> TParametry::CzytajTekstyZPrzedrostkiem(int firma, const QString& przedrostek) {
+    sprawdzTabele();
+    fb::Query q(baza_);
+    q.prepare(QStringLiteral("Select p.KLUCZ, p.WARTOSC From WTY_PARAMETRY p Where p.WLASCICIEL = :WLASCICIEL and "
+                             "p.FIRMA = :FIRMA and p.KLUCZ starting with :PRZEDROSTEK order by p.ID"));
+    q.bind(QStringLiteral("WLASCICIEL"), wlasciciel_);
+    q.bind(QStringLiteral("FIRMA"), firma);
+    q.bind(QStringLiteral("PRZEDROSTEK"), przedrostek);
+    q.execute();
+    QHash<QString, QString> wynik;
+    while (q.next()) {
+        const QString klucz = q.field(0).toString();
+        if (!wynik.contains(klucz)) wynik.insert(klucz, tekst::ZCp1250(q.field(1).toBytes()));
+    }
+    return wynik;
+}
+
 QByteArray TParametry::CzytajStrumien(int firma, const QString& klucz) {
     sprawdzTabele();
     QByteArray bajty;

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QLatin1StringView>
+#include <QHash>
 #include <QString>
 
 namespace fb {
@@ -55,6 +56,12 @@ inline constexpr QLatin1StringView W_WIADOMOSC_WZOR_RTF{"W_WIADOMOSC_WZOR_RTF"};
 inline constexpr QLatin1StringView W_ZUS_WZOR_RTF{"W_ZUS_WZOR_RTF"};
 inline constexpr QLatin1StringView W_PODATEK_WZOR_RTF{"W_PODATEK_WZOR_RTF"};
 inline constexpr QLatin1StringView W_VAT_WZOR_RTF{"W_VAT_WZOR_RTF"};
+// +id: the reminder of missing documents: its template, whether reminders go at all ("1" or
+// "0", off when missing) and the working day of the month from which they go (decimal)
+inline constexpr QLatin1StringView W_PRZYPOMNIENIE_TEMAT{"W_PRZYPOMNIENIE_TEMAT"};
+inline constexpr QLatin1StringView W_PRZYPOMNIENIE_WZOR_RTF{"W_PRZYPOMNIENIE_WZOR_RTF"};
+inline constexpr QLatin1StringView PRZYPOMNIENIA{"PRZYPOMNIENIA"};
+inline constexpr QLatin1StringView PRZYPOMNIENIA_DZIEN{"PRZYPOMNIENIA_DZIEN"};
 // +id: window geometry and grid layouts
 inline constexpr QLatin1StringView OKNO_WYSOKOSC{"OKNO_WYSOKOSC"};
 inline constexpr QLatin1StringView OKNO_SZEROKOSC{"OKNO_SZEROKOSC"};
@@ -87,6 +94,9 @@ public:
     // The stored bytes; empty when the key is missing.
     QByteArray CzytajStrumien(int firma, const QString& klucz);
     bool ZapiszStrumien(int firma, const QString& klucz, const QByteArray& dane);
+
+    // Every text whose key begins with `przedrostek`, by key (the first row of a key found).
+    QHash<QString, QString> CzytajTekstyZPrzedrostkiem(int firma, const QString& przedrostek);
 
     // Removes every grid layout of every user of this module. False (rolled back, nothing said)
     // when the statement fails.

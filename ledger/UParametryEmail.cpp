@@ -2,6 +2,7 @@
 
 #include "db/uHaslaPoczty.h"
 #include "ledger/UEdycjaFirm.h"
+#include "ledger/UPrzypomnienia.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,8 @@ const std::array<TOpisWzoru, LiczbaWzorow>& OpisyWzorow() {
         {QStringLiteral("Podatek"), klucze::W_PODATEK_TEMAT, klucze::W_PODATEK_WZOR_RTF,
          QStringLiteral("Podatek.Rtf")},
         {QStringLiteral("VAT"), klucze::W_VAT_TEMAT, klucze::W_VAT_WZOR_RTF, QStringLiteral("Podatek_VAT.rtf")},
+        {QStringLiteral("Przypomnienie o dokumentach"), klucze::W_PRZYPOMNIENIE_TEMAT, klucze::W_PRZYPOMNIENIE_WZOR_RTF,
+         QStringLiteral("Przypomnienie.Rtf")},
     }};
     return opisy;
 }
@@ -117,6 +120,9 @@ TParametryEmail WczytajParametryEmail(TParametry& parametry, int id, const QStri
     p.Podglad = znacznik(klucze::PODGLAD);
     p.PodgladMax = znacznik(klucze::PODGLAD_MAX);
     p.TrybTest = znacznik(klucze::TRYBTEST);
+    const TUstawieniaPrzypomnien przypomnienia = CzytajUstawieniaPrzypomnien(parametry, id);
+    p.Przypomnienia = przypomnienia.Wlaczone;
+    p.PrzypomnieniaDzien = przypomnienia.DzienRoboczy;
     // "0" counts by issue date; the document statistics take any other text for the booking date.
     p.StatystykiDataZliczania = tekst(klucze::STATYSTYKI_DATA_ZLICZANIA, Niezaznaczony) == Niezaznaczony ? 0 : 1;
     p.TekstWakacji = parametry.CzytajTekst(f, klucze::TXT_WAKACJE_SKL, DomyslnyTekstWakacji());
@@ -203,6 +209,8 @@ QStringList ZapiszParametryEmail(TParametry& parametry, int id, const QString& k
     znacznik(klucze::PODGLAD, p.Podglad);
     znacznik(klucze::PODGLAD_MAX, p.PodgladMax);
     znacznik(klucze::TRYBTEST, p.TrybTest);
+    znacznik(klucze::PRZYPOMNIENIA, p.Przypomnienia);
+    tekst(klucze::PRZYPOMNIENIA_DZIEN, QString::number(p.PrzypomnieniaDzien));
     for (int i = 0; i < LiczbaWzorow; ++i) {
         const TOpisWzoru& o = OpisyWzorow()[size_t(i)];
         tekst(o.KluczTematu, p.Wzory[size_t(i)].Temat);

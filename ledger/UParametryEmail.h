@@ -1,6 +1,7 @@
 // A user's e-mail settings as the settings window edits them, without a window: the office's
-// data shown in e-mails, the SMTP server, the four switches of the sending, the four templates
-// (subject and RTF body), the day the document statistics count by and the two shared texts of
+// data shown in e-mails, the SMTP server, the four switches of the sending, the five templates
+// (subject and RTF body; the fifth the reminder of missing documents) with the reminders' two
+// settings, the day the document statistics count by and the two shared texts of
 // the ZUS contribution holiday. Their keys, stored forms and defaults, the default template
 // files beside the module, the checks of "Zapisz" and the storing.
 #pragma once
@@ -17,7 +18,7 @@
 namespace tavik {
 
 // The template slots in the order of the list "Wzory".
-inline constexpr int LiczbaWzorow = 4;
+inline constexpr int LiczbaWzorow = 5;  // the fifth: the reminder of missing documents
 struct TOpisWzoru {
     QString Nazwa;          // as the list shows it
     QString KluczTematu;    // +id
@@ -56,6 +57,9 @@ struct TParametryEmail {
     // "Inne parametry"
     bool DodatkowaTresc = false, Podglad = false, PodgladMax = false, TrybTest = false;
     std::array<TWzorEmail, LiczbaWzorow> Wzory;
+    // Reminders of missing documents: on or off, and from which working day of the month.
+    bool Przypomnienia = false;
+    int PrzypomnieniaDzien = 5;
     // "Zliczaj dokumenty wg:": 0 issue date, 1 booking date.
     int StatystykiDataZliczania = 0;
     // Shared by all users.

@@ -197,6 +197,14 @@ QString KluczWzoru(int typMaila) {
 TWysylka::TWysylka(TPolaczenie& polaczenie, TParametry& parametry, int typMaila)
     : Polaczenie(polaczenie), Parametry(parametry), TypMaila(typMaila), terminy_(polaczenie) {}
 
+QString TWysylka::kluczTematu() const {
+    return Przypomnienie ? QString(klucze::W_PRZYPOMNIENIE_TEMAT) : KluczTematu(TypMaila);
+}
+
+QString TWysylka::kluczWzoru() const {
+    return Przypomnienie ? QString(klucze::W_PRZYPOMNIENIE_WZOR_RTF) : KluczWzoru(TypMaila);
+}
+
 QString TWysylka::Ustawienie(const QString& klucz) {
     return Parametry.CzytajTekst(TParametry::FirmaModulu, TParametry::KluczUzytkownika(klucz, Polaczenie.IdUzytkownika));
 }
@@ -587,7 +595,7 @@ TWiadomosc TWysylka::ZlozWiadomosc(const TWierszTablicy& wiersz, const std::opti
     const int rok = wiersz.Liczba(QStringLiteral("ROK"));
     TWiadomosc w;
     w.AdresDo = AdresOdbiorcy(idf, idu, rok).trimmed();
-    w.Temat = PodstawZmienne(tematZDialogu ? *tematZDialogu : Ustawienie(KluczTematu(TypMaila)), QString(), wiersz);
+    w.Temat = PodstawZmienne(tematZDialogu ? *tematZDialogu : Ustawienie(kluczTematu()), QString(), wiersz);
     w.Logo = Ustawienie(klucze::LOGO);
     w.NazwaDo = NazwaFirmy(idf) + QLatin1Char(' ') + NazwaUdzialowca(idu);
     w.NadawcaAdres = Ustawienie(klucze::MAIL);
@@ -596,7 +604,7 @@ TWiadomosc TWysylka::ZlozWiadomosc(const TWierszTablicy& wiersz, const std::opti
         TKonwerterRTF konwerter;
         const QString strona =
             konwerter.RtfToHtml(Parametry.CzytajStrumien(TParametry::FirmaModulu,
-                                                         TParametry::KluczUzytkownika(KluczWzoru(TypMaila),
+                                                         TParametry::KluczUzytkownika(kluczWzoru(),
                                                                                       Polaczenie.IdUzytkownika)));
         w.Tresc = PodstawZmienne(strona, dodatkowaTresc, wiersz);
     }

@@ -157,6 +157,25 @@ public:
     // The HTML report of the batch; emptied when a batch starts.
     QString RaportHtml;
 
+    // Reminders of missing documents (ledger/UPrzypomnienia): the reminder's template instead of
+    // the kind's (the kind stays 0, so the log row is one of kind 0), no stamp on the month row
+    // but the company-month recorded as reminded; a row already reminded is skipped, checked
+    // again under the row's lock, unless Ponownie.
+    bool Przypomnienie = false;
+    bool Ponownie = false;
+    // What became of the last row WyslijMail handled.
+    enum class TWynikWiersza { Wyslany, TrybTestowy, Pominiety, Zablokowany, JuzPrzypomniany, Blad };
+    struct TOstatniWiersz {
+        TWynikWiersza Wynik = TWynikWiersza::Blad;
+        QString NazwaDo, AdresDo, Temat;
+    };
+    const TOstatniWiersz& OstatniWiersz() const { return ostatni_; }
+    // Rows sent and rows that failed (an error line in the report) since the batch began.
+    int LiczbaWyslanych() const { return wyslane_; }
+    int LiczbaBledow() const { return bledy_; }
+    // Called after each row of WyslijPrzypomnienia: its position (from 1), the count, the row.
+    std::function<void(int nr, int z, const TOstatniWiersz&)> PoWierszu;
+
     // Empty when the server settings are complete, otherwise the lines to show.
     QString SprawdzParametry();
     // The batch: asks for confirmation, sends to the selected rows (or the focused one), shows
@@ -165,6 +184,10 @@ public:
     // was sent stays sent, logged and stamped. TPrzerwanie from the progress (the window is
     // being closed) stops it between two rows.
     void WyslijMaile();
+    // The reminders batch over Zaznaczone, in order, on one session: no question and no dialog
+    // (the caller has chosen the rows); the report is shown at the end when there is one.
+    // TPrzerwanie from the progress stops it between two rows.
+    void WyslijPrzypomnienia();
     // One row: assembles, previews, locks the month row, sends, logs and stamps.
     void WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalaczniki,
                     const std::optional<QString>& tematZDialogu, const QString& dodatkowaTresc);
@@ -193,6 +216,9 @@ private:
     QString czesci(const QString& sql, std::initializer_list<std::pair<const char*, fb::Value>> parametry);
     QString termin(TObowiazek obowiazek, const TWierszTablicy& w);
     void dodajUwage(const QString& uwaga);
+    QString kluczTematu() const;
+    QString kluczWzoru() const;
+    void pokazRaport();
 
     TTerminy terminy_;
     QStringList uwagi_;
@@ -200,6 +226,8 @@ private:
     std::optional<TUstawieniaSmtp> ustawieniaSmtp_;
     std::unique_ptr<TSesjaSmtp> sesja_;
     int polaczenia_ = 0;
+    TOstatniWiersz ostatni_;
+    int wyslane_ = 0, bledy_ = 0;
 };
 
 }  // namespace tavik

@@ -6,6 +6,7 @@
 #include "db/uBlokada.h"
 #include "db/uHaslaPoczty.h"
 #include "db/uPolaczenie.h"
+#include "ledger/UPrzypomnienia.h"
 #include "mail/uMime.h"
 #include "platform/fb/write_guard.h"
 #include "platform/pytania/Pytania.h"
@@ -104,6 +105,10 @@ TUstawieniaSmtp TWysylka::UstawieniaSmtp() {
 }
 
 void TWysylka::DodajDoRaportu(int poziom, const QString& t) {
+    if (poziom == 2) {
+        ++bledy_;
+        ostatni_.Wynik = TWynikWiersza::Blad;
+    }
     if (poziom == 1)
         RaportHtml += QStringLiteral("<font color=\"green\">") + t + QStringLiteral("</Font>");
     else
@@ -117,6 +122,7 @@ void TWysylka::WyslijMaile() {
         return;
     KoniecSesji koniec{sesja_, ustawieniaSmtp_};
     polaczenia_ = 0;
+    wyslane_ = bledy_ = 0;
     if (Postep) Postep->Rozpocznij(int(Zaznaczone.size()), QStringLiteral("Wysy\u0142anie e-maili... Prosz\u0119 czeka\u0107."));
     const auto krok = [this] {
         if (Postep) Postep->Krok();
@@ -174,23 +180,46 @@ void TWysylka::WyslijMaile() {
         }
     }
 
-    if (!RaportHtml.isEmpty()) {
-        if (Postep) Postep->Zakoncz(QStringLiteral("Ok"));
-        if (sesja_) sesja_->Zakoncz();
-        if (Podglad) {
-            TPodglad p;
-            p.Html = RaportHtml;
-            p.Tryb = TPodglad::Raport;
-            Podglad(p);
-        }
+    pokazRaport();
+}
+
+void TWysylka::pokazRaport() {
+    if (RaportHtml.isEmpty()) return;
+    if (Postep) Postep->Zakoncz(QStringLiteral("Ok"));
+    if (sesja_) sesja_->Zakoncz();
+    if (Podglad) {
+        TPodglad p;
+        p.Html = RaportHtml;
+        p.Tryb = TPodglad::Raport;
+        Podglad(p);
     }
+}
+
+void TWysylka::WyslijPrzypomnienia() {
+    RaportHtml.clear();
+    KoniecSesji koniec{sesja_, ustawieniaSmtp_};
+    polaczenia_ = 0;
+    wyslane_ = bledy_ = 0;
+    const int z = int(Zaznaczone.size());
+    if (Postep) Postep->Rozpocznij(z, QStringLiteral("Wysy\u0142anie przypomnie\u0144... Prosz\u0119 czeka\u0107."));
+    for (int i = 0; i < z; ++i) {
+        WyslijMail(Zaznaczone[i], {}, std::nullopt, QString());
+        if (PoWierszu) PoWierszu(i + 1, z, ostatni_);
+        // Between two rows: an end asked for meanwhile stops here.
+        if (Postep) Postep->Krok();
+    }
+    pokazRaport();
 }
 
 void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalaczniki,
                           const std::optional<QString>& tematZDialogu, const QString& dodatkowaTresc) {
     if (!ustawieniaSmtp_) ustawieniaSmtp_ = UstawieniaSmtp();
     WyczyscUwagi();
+    ostatni_ = {};
     const TWiadomosc m = ZlozWiadomosc(wiersz, tematZDialogu, dodatkowaTresc, zalaczniki);
+    ostatni_.NazwaDo = m.NazwaDo;
+    ostatni_.AdresDo = m.AdresDo;
+    ostatni_.Temat = m.Temat;
 
     DodajDoRaportu(0, QStringLiteral("E-mail do: <b>") + jakoTekst(m.NazwaDo) + QStringLiteral("</b> Adres: <i>") +
                           jakoTekst(m.AdresDo) + QStringLiteral("</i><br>"));
@@ -219,11 +248,13 @@ void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalac
         podglad(TPodglad::Widok, QStringLiteral("Tryb testowy - adres: ") + m.AdresDo);
         DodajDoRaportu(1, QStringLiteral("Tryb testowy - ok<br>"));
         DodajDoRaportu(0, Linia);
+        ostatni_.Wynik = TWynikWiersza::TrybTestowy;
         return;
     }
     if (Ustawienie(klucze::PODGLAD) == QLatin1String("1") && podglad(TPodglad::Potwierdzenie, QString())) {
         DodajDoRaportu(3, QStringLiteral("Pomini\u0119ty przez operatora.<br>"));
         DodajDoRaportu(0, Linia);
+        ostatni_.Wynik = TWynikWiersza::Pominiety;
         return;
     }
 
@@ -262,13 +293,31 @@ void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalac
                                          "edytowane przez innego u\u017cytkownika.<br>"));
         blokada.Odblokuj();
         DodajDoRaportu(0, Linia);
+        ostatni_.Wynik = TWynikWiersza::Zablokowany;
         return;
+    }
+    // Under the lock: another run may have reminded the company meanwhile.
+    if (Przypomnienie && !Ponownie) {
+        const QString kiedy = TPrzypomnienia(Polaczenie, Parametry)
+                                  .Wyslano(wiersz.Liczba(QStringLiteral("IDFIRMY")),
+                                           wiersz.Liczba(QStringLiteral("IDUDZIALOWCA")),
+                                           wiersz.Liczba(QStringLiteral("ROK")), wiersz.Liczba(QStringLiteral("MIESIAC")));
+        if (!kiedy.isEmpty()) {
+            DodajDoRaportu(3, QStringLiteral("Przypomnienie za ten miesi\u0105c zosta\u0142o ju\u017c wys\u0142ane (") +
+                                  jakoTekst(kiedy) + QStringLiteral("); nie wys\u0142ano go ponownie.<br>"));
+            blokada.Odblokuj();
+            DodajDoRaportu(0, Linia);
+            ostatni_.Wynik = TWynikWiersza::JuzPrzypomniany;
+            return;
+        }
     }
 
     if (!sesja_) sesja_ = std::make_unique<TSesjaSmtp>(*ustawieniaSmtp_);
     const TWynikWysylki wynik = sesja_->Wyslij(mime);
     polaczenia_ = sesja_->LiczbaPolaczen();
     if (wynik.Przyjeta) {
+        ++wyslane_;
+        ostatni_.Wynik = TWynikWiersza::Wyslany;
         DodajDoRaportu(1, QStringLiteral("E-mail zosta\u0142 wys\u0142any<br>"));
         if (!ZapiszLog(wiersz, m))
             DodajDoRaportu(3, QStringLiteral("Nie uda\u0142o si\u0119 zapisa\u0107 e-maila w rejestrze wys\u0142anych "
@@ -348,6 +397,17 @@ bool TWysylka::ZapiszLog(const TWierszTablicy& wiersz, const TWiadomosc& m) {
 }
 
 bool TWysylka::ZapiszDateWysylki(const TWierszTablicy& wiersz) {
+    if (Przypomnienie) {
+        try {
+            return TPrzypomnienia(Polaczenie, Parametry)
+                .ZapiszWyslanie(wiersz.Liczba(QStringLiteral("IDFIRMY")), wiersz.Liczba(QStringLiteral("IDUDZIALOWCA")),
+                                wiersz.Liczba(QStringLiteral("ROK")), wiersz.Liczba(QStringLiteral("MIESIAC")),
+                                QDateTime::currentDateTime());
+        } catch (const fb::Error& e) {
+            qCWarning(lcWysylka).noquote() << "przypomnienie nie zapisane:" << e.message();
+            return false;
+        }
+    }
     const QString kolumna = kolumnaDaty(TypMaila);
     if (kolumna.isEmpty()) return true;
     fb::Database& baza = Polaczenie.BazaGlowna;

@@ -5,6 +5,7 @@
 #include "ui/UFrmHtmlView.h"
 #include "ui/UTParametryNL.h"
 #include "mail/uWysylka.h"
+#include "mail/uWyborPrzypomnien.h"
 
 #include "platform/eksport/EksportSiatki.h"
 #include "platform/pytania/Pytania.h"
@@ -70,6 +71,7 @@ const char* const AcnRaportRoczny = "AcnRaportRoczny";
 const char* const acnaEksportxlsx = "acnaEksportxlsx";
 const char* const acnWykres = "acnWykres";
 const char* const acnWyslaneMaile = "acnWyslaneMaile";
+const char* const acnPrzypomnienia = "acnPrzypomnienia";
 const char* const acnmiesiacwstecz = "acnmiesiacwstecz";
 const char* const acnMiesiacprzod = "acnMiesiacprzod";
 const char* const AcnOprogramie = "AcnOprogramie";
@@ -207,6 +209,7 @@ void TMainWindowFrm::zbudujAkcje() {
         {acnaEksportxlsx, "Eksport do excela (xlsx)", Qt::Key_unknown, [this] { EksportujDoExcela(); }},
         {acnWykres, "Wykres kołowy statusów dokumentów w miesiącu", Qt::Key_unknown, [this] { WykresKolowy(); }},
         {acnWyslaneMaile, "Wysłane maile", Qt::Key_unknown, [this] { WyslaneMaile(); }},
+        {acnPrzypomnienia, "Wyślij przypomnienia o dokumentach", Qt::Key_unknown, [this] { WyslijPrzypomnienia(); }},
         {acnmiesiacwstecz, "", Qt::Key_unknown, [this] { MiesiacWstecz(); }},
         {acnMiesiacprzod, "", Qt::Key_unknown, [this] { MiesiacNaprzod(); }},
         {AcnOprogramie, "O programie", Qt::Key_unknown,
@@ -321,6 +324,19 @@ void TMainWindowFrm::zbudujOkno() {
     siatka_->UstawStyl([this, kolory = kolory_->FunkcjaStylu()](const TPolaWiersza& w, const TKolumnaSiatki& k,
                                                                  bool biezacy) {
         TStylKomorki styl = kolory(w, k, biezacy);
+        // The reminders: a reminded month shows its document status in bold italics, an excluded
+        // company its name in italics (the row's tooltip says which).
+        if (!przypomnienia_.Wylaczone.isEmpty() || !przypomnienia_.Wyslane.isEmpty()) {
+            const TKluczFirmy kf{w.Pole(QStringLiteral("IDFIRMY")).toInt(), w.Pole(QStringLiteral("IDUDZIALOWCA")).toInt()};
+            if (k.Pole.compare(QLatin1String("DOK_DOSTARCZONE"), Qt::CaseInsensitive) == 0 &&
+                przypomnienia_.Wyslane.contains(kf)) {
+                styl.Pogrubiona = true;
+                styl.Kursywa = true;
+            } else if (k.Pole.compare(QLatin1String("NazwaSkrocona"), Qt::CaseInsensitive) == 0 &&
+                       przypomnienia_.Wylaczone.contains(kf)) {
+                styl.Kursywa = true;
+            }
+        }
         if (!styl.Wypelnienie && !znaczniki_.isEmpty()) {
             const double z = Znacznik(w.Pole(PoleKluczaTablicy).toInt());
             if (z > 0) {
@@ -394,6 +410,19 @@ void TMainWindowFrm::zbudujOkno() {
     menuKontekstowe_->addSeparator();
     menuKontekstowe_->addAction(Akcja(QString::fromLatin1(AcnRaportRoczny)));
     menuKontekstowe_->addAction(Akcja(QString::fromLatin1(acnaEksportxlsx)));
+    menuKontekstowe_->addSeparator();
+    niePrzypominaj_ = menuKontekstowe_->addAction(QStringLiteral("Nie przypominaj tej firmie"));
+    niePrzypominaj_->setObjectName(QStringLiteral("acnNiePrzypominaj"));
+    niePrzypominaj_->setCheckable(true);
+    connect(niePrzypominaj_, &QAction::triggered, this, [this] { PrzelaczPrzypomnienia(); });
+    // The tick shows the current row's state when the menu opens.
+    connect(menuKontekstowe_, &QMenu::aboutToShow, this, [this] {
+        const int w = siatka_->BiezacyWiersz();
+        niePrzypominaj_->setEnabled(w >= 0 && !zajety_);
+        niePrzypominaj_->setChecked(
+            w >= 0 && przypomnienia_.Wylaczone.contains({siatka_->Wartosc(w, QStringLiteral("IDFIRMY")).toInt(),
+                                                          siatka_->Wartosc(w, QStringLiteral("IDUDZIALOWCA")).toInt()}));
+    });
     connect(siatka_, &TSiatka::menuKontekstowe, this, [this](const QPoint& p) { menuKontekstowe_->popup(p); });
 
     // 4. The progress bar.
@@ -426,6 +455,7 @@ void TMainWindowFrm::zbudujOkno() {
     menuOperacje_->addAction(Akcja(QString::fromLatin1(acnaEksportxlsx)));
     menuOperacje_->addSeparator();
     menuOperacje_->addAction(Akcja(QString::fromLatin1(acnWyslaneMaile)));
+    menuOperacje_->addAction(Akcja(QString::fromLatin1(acnPrzypomnienia)));
     // The menu opens above its button.
     connect(przyciskOperacje_, &QPushButton::clicked, this, [this] {
         const QSize rozmiar = menuOperacje_->sizeHint();
@@ -628,6 +658,7 @@ void TMainWindowFrm::otworzTablice() {
         // A board read anew: what others changed before is simply in it.
         znaczniki_.clear();
         zmienionePrzezInnych_.clear();
+        wczytajPrzypomnienia();
         // The roster's days of payment: one query; the calendars come later (zlecKalendarze).
         terminy_.WczytajRoster(polaczenie_.BazaGlowna, Rok());
         przeliczTerminy();
@@ -676,6 +707,8 @@ void TMainWindowFrm::aktualizujDostepnosc() {
             wlaczona = !zajety_ && polaczono_;
         else if (n == QLatin1String(acnEdycja) || n == QLatin1String(acnaEksportxlsx) ||
                  n == QLatin1String(AcnRaportRoczny))
+            wlaczona = dane && !zajety_;
+        else if (n == QLatin1String(acnPrzypomnienia))
             wlaczona = dane && !zajety_;
         else if (n == QLatin1String(acnWykres) || n == QLatin1String(acnWyslaneMaile))
             wlaczona = !zajety_ && polaczono_;
@@ -890,6 +923,89 @@ void TMainWindowFrm::WyslijMaile(int typMaila) {
     });
 }
 
+void TMainWindowFrm::wczytajPrzypomnienia() {
+    // The marks are a help, not the board: a store that cannot be read leaves them out.
+    try {
+        przypomnienia_ = TPrzypomnienia(polaczenie_, *Parametry()).Stan(Rok(), Miesiac());
+    } catch (const std::exception& e) {
+        przypomnienia_ = {};
+        qCWarning(lcUi).noquote() << "stan przypomnień nieczytelny:" << e.what();
+    }
+}
+
+void TMainWindowFrm::PrzelaczPrzypomnienia() {
+    wykonaj([this] {
+        const int w = siatka_->BiezacyWiersz();
+        if (w < 0 || zajety_ || !Parametry()) return;
+        const TKluczFirmy kf{siatka_->Wartosc(w, QStringLiteral("IDFIRMY")).toInt(),
+                             siatka_->Wartosc(w, QStringLiteral("IDUDZIALOWCA")).toInt()};
+        const bool wylacz = !przypomnienia_.Wylaczone.contains(kf);
+        if (!TPrzypomnienia(polaczenie_, *Parametry()).UstawWylaczenie(kf.first, kf.second, Rok(), wylacz)) {
+            Pytania().Komunikat(QStringLiteral("Nie udało się zapisać ustawienia przypomnień dla tej firmy. Sprawdź "
+                                               "połączenie z bazą danych i spróbuj ponownie."),
+                                TPytania::Ikona::Blad);
+            return;
+        }
+        wczytajPrzypomnienia();
+        for (int i = 0; i < siatka_->IleWierszy(); ++i)
+            if (siatka_->Wartosc(i, QStringLiteral("IDFIRMY")).toInt() == kf.first &&
+                siatka_->Wartosc(i, QStringLiteral("IDUDZIALOWCA")).toInt() == kf.second)
+                siatka_->OdswiezWiersz(i);
+    });
+}
+
+void TMainWindowFrm::WyslijPrzypomnienia() {
+    wykonaj([this] {
+        if (!maWiersze() || zajety_ || !InfoFirmy()) return;
+        TWysylka wysylka(polaczenie_, *Parametry(), typmaila::Wiadomosc);
+        wysylka.Przypomnienie = true;
+        QString braki = wysylka.SprawdzParametry();
+        if (braki.isEmpty()) braki = BrakiWzoruPrzypomnienia(*Parametry(), polaczenie_.IdUzytkownika);
+        if (!braki.isEmpty()) {
+            Pytania().Komunikat(braki, TPytania::Ikona::Ostrzezenie);
+            return;
+        }
+        TWyborPrzypomnien wybor =
+            WybierzDoPrzypomnien(polaczenie_, *Parametry(), InfoFirmy()->Tablica(), Rok(), Miesiac());
+        if (!wybor.JuzPrzypomniane.isEmpty() &&
+            Pytania().TakNie(QStringLiteral("Potwierdzenie"),
+                             QStringLiteral("Przypomnienie za ten miesiąc wysłano już do firm: %1. Czy wysłać je tym "
+                                            "firmom ponownie?")
+                                 .arg(wybor.JuzPrzypomniane.size()))) {
+            wybor.Wiersze += wybor.JuzPrzypomniane;
+            wysylka.Ponownie = true;
+        }
+        if (wybor.Wiersze.isEmpty()) {
+            Pytania().Komunikat(QStringLiteral("Żadna firma nie czeka na przypomnienie o dokumentach za ten miesiąc."));
+            return;
+        }
+        if (!Pytania().TakNie(QStringLiteral("Potwierdzenie"),
+                              QStringLiteral("Czy na pewno chcesz wysłać przypomnienia o brakujących dokumentach do "
+                                             "firm: %1?")
+                                  .arg(wybor.Wiersze.size())))
+            return;
+        ustawZajety(true);
+        raport_->Wznow();
+        const QVariant klucz = siatka_->WartoscKlucza();
+        try {
+            wysylka.Postep = raport_.get();
+            wysylka.Zaznaczone = wybor.Wiersze;
+            wysylka.Podglad = podgladWysylki_ ? podgladWysylki_
+                                              : TPokazPodglad([this](const TPodglad& p) { return TFrmHtmlView::Pokaz(p, this); });
+            wysylka.WyslijPrzypomnienia();
+        } catch (...) {
+            ZglosBlad(&polaczenie_, std::current_exception());
+        }
+        raport_->Wznow();
+        ustawZajety(false);
+        pasek_->Zeruj(1);
+        if (!zamknijPotem_) {
+            Wykonaj(&polaczenie_, [this] { otworzTablice(); });
+            if (maWiersze() && !klucz.isNull()) siatka_->PrzejdzDoKlucza(klucz);
+        }
+    });
+}
+
 void TMainWindowFrm::ListaZadan() {
     wykonaj([this] {
         if (!maWiersze() || siatka_->BiezacyWiersz() < 0) return;
@@ -1018,6 +1134,18 @@ void TMainWindowFrm::zanikanieZnacznikow() {
 }
 
 QString TMainWindowFrm::podpowiedzWiersza(const TPolaWiersza& wiersz) const {
+    QStringList linie;
+    const TKluczFirmy kf{wiersz.Pole(QStringLiteral("IDFIRMY")).toInt(), wiersz.Pole(QStringLiteral("IDUDZIALOWCA")).toInt()};
+    if (const auto it = przypomnienia_.Wyslane.constFind(kf); it != przypomnienia_.Wyslane.constEnd())
+        linie << QStringLiteral("Przypomnienie o dokumentach wysłano: ") + *it;
+    if (przypomnienia_.Wylaczone.contains(kf))
+        linie << QStringLiteral("Bez przypomnień o dokumentach w roku ") + QString::number(Rok());
+    const QString zmiana = podpowiedzZmiany(wiersz);
+    if (!zmiana.isEmpty()) linie << zmiana;
+    return linie.join(QLatin1Char('\n'));
+}
+
+QString TMainWindowFrm::podpowiedzZmiany(const TPolaWiersza& wiersz) const {
     if (zmienionePrzezInnych_.isEmpty() || !zmienionePrzezInnych_.contains(wiersz.Pole(PoleKluczaTablicy).toInt()))
         return QString();
     const QString kto = wiersz.Pole(QStringLiteral("ZMIENIL")).toString().trimmed();

@@ -4,6 +4,7 @@
 
 #include "host/api/Q7Interfejsy.h"
 #include "ledger/UTerminyTablicy.h"
+#include "ledger/UPrzypomnienia.h"
 #include "mail/uWysylka.h"
 #include "ui/uPomoc.h"
 
@@ -130,6 +131,11 @@ public:
     // "[F6]" to "[F9]": the e-mails of kind `typMaila` (0 message, 1 ZUS, 2 PIT/CIT, 3 VAT) to
     // the selected rows, busy while the batch runs; then the board shows the new e-mail dates.
     void WyslijMaile(int typMaila);
+    // "Operacje" -> reminders of missing documents for the month shown, with the report window.
+    void WyslijPrzypomnienia();
+    // The context menu's "Nie przypominaj tej firmie": the exclusion of the current row's company
+    // for the year shown, on or off.
+    void PrzelaczPrzypomnienia();
     // Stand-ins for the mail's preview and extra-content dialog (tests); empty: the windows.
     void UstawOknaWysylki(TPokazPodglad podglad, TPokazDialogNL dialog) {
         podgladWysylki_ = std::move(podglad);
@@ -171,6 +177,7 @@ private:
     void wznowPodglad();
     void zanikanieZnacznikow();
     QString podpowiedzWiersza(const TPolaWiersza& wiersz) const;
+    QString podpowiedzZmiany(const TPolaWiersza& wiersz) const;
 
     // Due dates, filters and summary (see UTerminyTablicy.h).
     void przeliczTerminy();
@@ -205,6 +212,10 @@ private:
     QPushButton* przyciskOperacje_ = nullptr;
     QMenu* menuOperacje_ = nullptr;
     QMenu* menuKontekstowe_ = nullptr;
+    QAction* niePrzypominaj_ = nullptr;
+    // The reminders of the month shown: exclusions of its year and reminders sent.
+    TStanPrzypomnien przypomnienia_;
+    void wczytajPrzypomnienia();
     TSiatka* siatka_ = nullptr;
     QProgressBar* postep_ = nullptr;
     QPointer<TAktualizator> aktualizator_;

@@ -3,6 +3,7 @@
 #include "platform/pytania/Pytania.h"
 #include "platform/rtf/RtfQt.h"
 #include "platform/widgets/TPolaTekstu.h"
+#include "ledger/UPrzypomnienia.h"
 #include "ui/uWykonanie.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -27,6 +28,7 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -583,6 +585,26 @@ QWidget* TZakladkiEmail::zbudujWzory(QWidget* rodzic) {
     ue->addLayout(temat);
     ue->addWidget(zbudujPasek(edytor));
     ue->addWidget(p_.Edytor, 1);
+    // The reminder's own two settings, under its letter.
+    p_.Przypomnienia = new QWidget(edytor);
+    p_.Przypomnienia->setObjectName(QStringLiteral("UstawieniaPrzypomnien"));
+    // Short enough for the window's design size; the tooltip says the rest.
+    p_.PrzypomnieniaWlaczone = new QCheckBox(QStringLiteral("Wysyłaj automatycznie"), p_.Przypomnienia);
+    p_.PrzypomnieniaWlaczone->setToolTip(
+        QStringLiteral("Przypomnienia o brakujących dokumentach za poprzedni miesiąc wysyła co dzień program "
+                       "tavik-remind, od wybranego dnia roboczego miesiąca"));
+    p_.PrzypomnieniaDzien = new QSpinBox(p_.Przypomnienia);
+    p_.PrzypomnieniaDzien->setRange(1, TUstawieniaPrzypomnien::NajpozniejszyDzien);
+    p_.PrzypomnieniaDzien->setValue(TUstawieniaPrzypomnien::DomyslnyDzien);
+    p_.PrzypomnieniaDzien->setPrefix(QStringLiteral("od "));
+    p_.PrzypomnieniaDzien->setSuffix(QStringLiteral(". dnia roboczego miesiąca"));
+    auto* up = new QHBoxLayout(p_.Przypomnienia);
+    up->setContentsMargins(0, 0, 0, 0);
+    up->addWidget(p_.PrzypomnieniaWlaczone);
+    up->addWidget(p_.PrzypomnieniaDzien);
+    up->addStretch(1);
+    p_.Przypomnienia->setVisible(false);
+    ue->addWidget(p_.Przypomnienia);
 
     auto* lewa = new QVBoxLayout;
     lewa->addWidget(grupaWzorow);
@@ -648,6 +670,8 @@ void TZakladkiEmail::Wczytaj(const TParametryEmail& p) {
     p_.Podglad->setChecked(p.Podglad);
     p_.PodgladMax->setChecked(p.PodgladMax);
     p_.TrybTest->setChecked(p.TrybTest);
+    p_.PrzypomnieniaWlaczone->setChecked(p.Przypomnienia);
+    p_.PrzypomnieniaDzien->setValue(p.PrzypomnieniaDzien);
     p_.DataZliczania->setCurrentIndex(p.StatystykiDataZliczania == 0 ? 0 : 1);
     p_.TekstWakacji->setText(p.TekstWakacji);
     p_.TekstBrakuWakacji->setText(p.TekstBrakuWakacji);
@@ -687,6 +711,7 @@ void TZakladkiEmail::pokazWzor(int i) {
         p_.Wzory->setCurrentRow(i);
     }
     biezacy_ = i;
+    p_.Przypomnienia->setVisible(OpisyWzorow()[size_t(i)].KluczTematu == klucze::W_PRZYPOMNIENIE_TEMAT);
     const TWzorEmail& w = wzory_[size_t(i)];
     p_.Temat->setText(w.Temat);
     QTextDocument* d = p_.Edytor->document();
@@ -735,6 +760,8 @@ TParametryEmail TZakladkiEmail::Pobierz() const {
     p.Podglad = p_.Podglad->isChecked();
     p.PodgladMax = p_.PodgladMax->isChecked();
     p.TrybTest = p_.TrybTest->isChecked();
+    p.Przypomnienia = p_.PrzypomnieniaWlaczone->isChecked();
+    p.PrzypomnieniaDzien = p_.PrzypomnieniaDzien->value();
     p.Wzory = wzory_;
     p.StatystykiDataZliczania = p_.DataZliczania->currentIndex() == 1 ? 1 : 0;
     p.TekstWakacji = p_.TekstWakacji->text();

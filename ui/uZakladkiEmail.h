@@ -20,6 +20,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QSpinBox;
 class QToolButton;
 
 namespace tavik {
@@ -102,6 +103,10 @@ public:
         QToolButton *B, *I, *U, *S, *Lewo, *Srodek, *Prawo, *Import, *Eksport;
         QComboBox *Font, *Kolor, *Rozmiar;
         TPoleWzoru* Edytor;
+        // Beside the reminder's slot only: whether reminders go, and from which working day.
+        QWidget* Przypomnienia;
+        QCheckBox* PrzypomnieniaWlaczone;
+        QSpinBox* PrzypomnieniaDzien;
         QComboBox* DataZliczania;
         QLineEdit *TekstWakacji, *TekstBrakuWakacji;
     };

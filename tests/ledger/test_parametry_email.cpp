@@ -72,6 +72,8 @@ TEST_F(ParametryEmail, EveryKeyIsStoredInItsFormUnderTheUsersKeyAndReadsBack) {
     e.Podglad = true;
     e.TrybTest = true;
     e.StatystykiDataZliczania = 1;
+    e.Przypomnienia = true;
+    e.PrzypomnieniaDzien = 7;
     e.TekstWakacji = " tak ";
     e.TekstBrakuWakacji = " nie ";
     for (int i = 0; i < LiczbaWzorow; ++i) e.Wzory[size_t(i)] = {QStringLiteral("Temat %1").arg(i), "{\\rtf1 " + QByteArray::number(i) + "}"};
@@ -84,10 +86,12 @@ TEST_F(ParametryEmail, EveryKeyIsStoredInItsFormUnderTheUsersKeyAndReadsBack) {
         {"TypAuth15", "satSASL"}, {"username215", "drugi"}, {"DODATKOWA_TRESC_EMAILA15", "0"}, {"PODGLAD15", "1"},
         {"PODGLAD_MAX15", "0"}, {"TRYBTEST15", "1"}, {"STATYSTYKI_DATA_ZLICZANIA15", "1"},
         {"W_WIADOMOSC_TEMAT15", "Temat 0"}, {"W_ZUS_TEMAT15", "Temat 1"}, {"W_PODATEK_TEMAT15", "Temat 2"},
-        {"W_VAT_TEMAT15", "Temat 3"}, {"TXT_WAKACJE_SKL", " tak "}, {"TXT_NIE_WAKACJE_SKL", " nie "},
+        {"W_VAT_TEMAT15", "Temat 3"}, {"W_PRZYPOMNIENIE_TEMAT15", "Temat 4"}, {"PRZYPOMNIENIA15", "1"},
+        {"PRZYPOMNIENIA_DZIEN15", "7"}, {"TXT_WAKACJE_SKL", " tak "}, {"TXT_NIE_WAKACJE_SKL", " nie "},
     };
     for (const auto& [klucz, wartosc] : tabela) EXPECT_EQ(zapisane(klucz), wartosc) << klucz;
-    const char* const tresci[] = {"W_WIADOMOSC_WZOR_RTF15", "W_ZUS_WZOR_RTF15", "W_PODATEK_WZOR_RTF15", "W_VAT_WZOR_RTF15"};
+    const char* const tresci[LiczbaWzorow] = {"W_WIADOMOSC_WZOR_RTF15", "W_ZUS_WZOR_RTF15", "W_PODATEK_WZOR_RTF15",
+                                              "W_VAT_WZOR_RTF15", "W_PRZYPOMNIENIE_WZOR_RTF15"};
     for (int i = 0; i < LiczbaWzorow; ++i) EXPECT_EQ(p().CzytajStrumien(-1, tresci[i]), "{\\rtf1 " + QByteArray::number(i) + "}");
     // The passwords only in the protected form.
     for (const char* klucz : {"PASS15", "password215"}) {

@@ -41,6 +41,8 @@ const Szablon SZABLONY[] = {
     {"Podatek.Rtf", {"{TABELA_PODATEK_TERMIN}", "{MIESIAC_NR}"}},
     {"Podatek_VAT.rtf", {"{TABELA_VAT_TERMIN}", "{TABELA_VAT_DO_ZWROTU}", "{TABELA_VAT_DO_PRZENIESIENIA}",
                          "{MIESIAC_NR}"}},
+    // The reminder names the month whose documents are missing.
+    {"Przypomnienie.Rtf", {"{ODBIORCA_NAZWA}", "{MIESIAC_NR}", "{ROK}"}},
 };
 
 QByteArray Czytaj(const QString& sciezka) {

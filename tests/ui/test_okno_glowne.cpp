@@ -709,7 +709,8 @@ TEST_F(OknoGlowne, ReportChartAndRegisterOpenTheirWindows) {
     QStringList operacje;
     for (QAction* a : okno.MenuOperacji()->actions())
         if (!a->isSeparator()) operacje << a->objectName();
-    EXPECT_EQ(operacje, (QStringList{"AcnRaportRoczny", "acnWykres", "acnaEksportxlsx", "acnWyslaneMaile"}));
+    EXPECT_EQ(operacje, (QStringList{"AcnRaportRoczny", "acnWykres", "acnaEksportxlsx", "acnWyslaneMaile",
+                                    "acnPrzypomnienia"}));
     for (const char* a : {"AcnRaportRoczny", "acnWykres", "acnWyslaneMaile"}) EXPECT_TRUE(okno.Akcja(a)->isEnabled()) << a;
 
     okno.Siatka()->PrzejdzDoWiersza(1);
@@ -1161,6 +1162,83 @@ TEST_F(OknoGlowne, WysylkaZOknaStemplujeTablice) {
     for (int w : wierszeKlientow(*okno.Siatka()))
         EXPECT_FALSE(okno.Siatka()->Wartosc(w, QStringLiteral("ZUS_DATA_MAILA")).isNull()) << w;
     EXPECT_TRUE(pytania_.skrypt.komunikaty().isEmpty()) << pytania_.skrypt.komunikaty().join("|").toStdString();
+    okno.close();
+}
+
+}  // namespace
+
+namespace {
+
+// The reminders from the board: "Nie przypominaj tej firmie" on the first client excludes it for
+// the year and says so in its tooltip; "Operacje" -> "Wyślij przypomnienia o dokumentach" sends
+// the other two (their documents are missing), logs them as kind 0, shows the report, and the
+// board says when in their tooltips; asked again, nothing new goes out.
+TEST_F(OknoGlowne, PrzypomnieniaZTablicy) {
+    testy::SerwerSmtp serwer(testy::OpcjeSerwera{});
+    ASSERT_GT(serwer.port(), 0) << serwer.blad().toStdString();
+    dodajKlientowPoczty(host_, 3, serwer.port(), false);
+    {
+        auto b = glowna();
+        TParametry par(*b);
+        par.ZapiszTekst(TParametry::FirmaModulu, QStringLiteral("W_PRZYPOMNIENIE_TEMAT1"),
+                        QStringLiteral("Dokumenty za {MIESIAC_NR}/{ROK}"));
+        par.ZapiszStrumien(TParametry::FirmaModulu, QStringLiteral("W_PRZYPOMNIENIE_WZOR_RTF1"),
+                           QByteArray("{\\rtf1\\ansi\\pard Czekamy na dokumenty.\\par}"));
+        b->commitRetaining();
+    }
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    okno.UstawDzis(DzienDemo);
+    pokaz(okno);
+    QList<int> wiersze = wierszeKlientow(*okno.Siatka());
+    ASSERT_EQ(wiersze.size(), 3);
+    const auto podpowiedz = [&](int idFirmy) {
+        for (int w = 0; w < okno.Siatka()->IleWierszy(); ++w)
+            if (okno.Siatka()->Wartosc(w, QStringLiteral("IDFIRMY")).toInt() == idFirmy)
+                return okno.Siatka()->Model().data(okno.Siatka()->Model().index(w, 0), Qt::ToolTipRole).toString();
+        return QStringLiteral("?");
+    };
+    okno.Siatka()->PrzejdzDoWiersza(wiersze[0]);
+    const int wylaczona = okno.Siatka()->Wartosc(wiersze[0], QStringLiteral("IDFIRMY")).toInt();
+    QAction* nie = okno.MenuKontekstowe()->findChild<QAction*>(QStringLiteral("acnNiePrzypominaj"));
+    ASSERT_NE(nie, nullptr);
+    nie->trigger();
+    EXPECT_TRUE(podpowiedz(wylaczona).startsWith(QStringLiteral("Bez przypomnień o dokumentach w roku 2025\n")))
+        << podpowiedz(wylaczona).toStdString();
+
+    QList<TPodglad> podglady;
+    okno.UstawOknaWysylki([&](const TPodglad& pg) {
+        podglady << pg;
+        return false;
+    }, nullptr);
+    pytania_.skrypt.odpowiedziTakNie = {true};
+    okno.Akcja("acnPrzypomnienia")->trigger();
+    // The demo's own companies may qualify too; the added clients are counted by their address.
+    const qsizetype wyslane = serwer.wiadomosci().size();
+    ASSERT_GE(wyslane, 2) << pytania_.skrypt.komunikaty().join("|").toStdString();
+    ASSERT_EQ(podglady.size(), 1);
+    EXPECT_EQ(podglady[0].Tryb, TPodglad::Raport);
+    EXPECT_EQ(podglady[0].Html.count(QStringLiteral("E-mail został wysłany")), wyslane);
+    EXPECT_EQ(fb::scalar(*glowna(), "select count(*) from P7341_ZLD_LOG where TYP_MAILA = 0 and TEMAT = '"
+                                    "Dokumenty za 02/2025' and ADRES_EMAIL_DO like 'klient%'").toInt(), 2);
+    EXPECT_EQ(fb::scalar(*glowna(), "select count(*) from P7341_ZLD_LOG where ADRES_EMAIL_DO = :A",
+                         {{"A", QStringLiteral("klient%1@test.tavik").arg(wylaczona - 50000)}})
+                  .toInt(),
+              0)
+        << "the excluded company";
+    for (int w : wierszeKlientow(*okno.Siatka())) {
+        const int id = okno.Siatka()->Wartosc(w, QStringLiteral("IDFIRMY")).toInt();
+        if (id == wylaczona) continue;
+        EXPECT_TRUE(podpowiedz(id).startsWith(QStringLiteral("Przypomnienie o dokumentach wysłano: 20")))
+            << podpowiedz(id).toStdString();
+    }
+    // Asked again: "send again to those already reminded?" No -> nothing left to send.
+    pytania_.skrypt.odpowiedziTakNie = {false};
+    okno.Akcja("acnPrzypomnienia")->trigger();
+    EXPECT_EQ(serwer.wiadomosci().size(), wyslane);
+    EXPECT_TRUE(pytania_.skrypt.komunikaty().join("|").contains(
+        QStringLiteral("Żadna firma nie czeka na przypomnienie o dokumentach za ten miesiąc.")))
+        << pytania_.skrypt.komunikaty().join("|").toStdString();
     okno.close();
 }
 

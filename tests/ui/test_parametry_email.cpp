@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -145,6 +146,38 @@ TEST_F(OknoEmail, DefaultTemplatesFromTheFilesAreShownButStoredOnlyByZapisz) {
     for (int i : {0, 1, 2, 3})
         EXPECT_EQ(s.parametry->CzytajStrumien(-1, klucze[i]), rtfZTekstem("Z pliku " + pliki[i].toLatin1()))
             << "the file as it is";
+}
+
+// The fifth slot, the reminder: its default letter from its file, and its two settings shown
+// under the editor only while it is current, off and from the 5th working day until changed,
+// stored by "Zapisz" and shown again as stored.
+TEST_F(OknoEmail, TheReminderSlotWithItsSwitchAndDay) {
+    plik("Przypomnienie.Rtf", rtfZTekstem("Brak dokument\\'f3w"));
+    {
+        auto o = okno();
+        ASSERT_EQ(pola(*o).Wzory->count(), 5);
+        EXPECT_EQ(pola(*o).Wzory->item(4)->text(), "Przypomnienie o dokumentach");
+        EXPECT_TRUE(pola(*o).Przypomnienia->isHidden());
+        kliknijWzor(*o, 4);
+        EXPECT_FALSE(pola(*o).Przypomnienia->isHidden());
+        EXPECT_EQ(pola(*o).Edytor->toPlainText(), "Brak dokumentów");
+        EXPECT_FALSE(pola(*o).PrzypomnieniaWlaczone->isChecked()) << "off by default";
+        EXPECT_EQ(pola(*o).PrzypomnieniaDzien->value(), 5);
+        EXPECT_EQ(pola(*o).PrzypomnieniaDzien->text(), "od 5. dnia roboczego miesiąca");
+        pola(*o).Temat->setText(QStringLiteral("Przypomnienie {MIESIAC_SLOWO} {ROK}"));
+        pola(*o).PrzypomnieniaWlaczone->setChecked(true);
+        pola(*o).PrzypomnieniaDzien->setValue(3);
+        kliknijWzor(*o, 1);
+        EXPECT_TRUE(pola(*o).Przypomnienia->isHidden());
+        zapisz(*o);
+    }
+    EXPECT_EQ(zapisane("W_PRZYPOMNIENIE_TEMAT1"), "Przypomnienie {MIESIAC_SLOWO} {ROK}");
+    EXPECT_EQ(zapisane("PRZYPOMNIENIA1"), "1");
+    EXPECT_EQ(zapisane("PRZYPOMNIENIA_DZIEN1"), "3");
+    EXPECT_EQ(s.parametry->CzytajStrumien(-1, "W_PRZYPOMNIENIE_WZOR_RTF1"), rtfZTekstem("Brak dokument\\'f3w"));
+    auto o = okno();
+    EXPECT_TRUE(pola(*o).PrzypomnieniaWlaczone->isChecked());
+    EXPECT_EQ(pola(*o).PrzypomnieniaDzien->value(), 3);
 }
 
 TEST_F(OknoEmail, AStoredTemplateIsNeverReplacedByItsFile) {

@@ -4,7 +4,8 @@
 // files in OUT_DIR. The demo's roster is filled first when the installation has none yet. The
 // e-mail tabs are shown with an office's sample data typed in (nothing is stored), and the
 // template editor once more on the "ZUS" template from the file beside the module, with a
-// bold, coloured heading selected and a line formatted with the toolbar.
+// bold, coloured heading selected and a line formatted with the toolbar, and on the reminder's
+// template with its switch and working day.
 #include "tests/ui/ZrzutyDemo.h"
 #include "tools/tavik-refresh/DemoRoster.h"
 #include "tools/tavik-refresh/PolaczenieInstalacji.h"
@@ -25,6 +26,7 @@
 #include <QToolButton>
 #include <QDir>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTextStream>
 
@@ -95,6 +97,12 @@ int main(int argc, char** argv) {
         break;
     }
     ok &= zrzuty::Zapisz(okno, folder + "/ustawienia-edytor-wzoru.png", out);
+    // The reminder's slot with its default letter and its two settings under the editor.
+    okno.ZakladkiEmail()->PrzelaczWzor(LiczbaWzorow - 1);
+    e.Temat->setText(QStringLiteral("Przypomnienie o dokumentach za {MIESIAC_NR}/{ROK}"));
+    e.PrzypomnieniaWlaczone->setChecked(true);
+    e.PrzypomnieniaDzien->setValue(5);
+    ok &= zrzuty::Zapisz(okno, folder + "/ustawienia-wzor-przypomnienia.png", out);
 
     TFrmOpiekun opiekun(polaczenie, rok, &okno);
     opiekun.show();

@@ -1,0 +1,194 @@
+#include "tools/tavik-remind/PrzypomnieniaWsadowe.h"
+
+#include "db/Uparametry.h"
+#include "db/uPolaczenie.h"
+#include "host/api/Q7Runtime.h"
+#include "ledger/UInfoFirmy.h"
+#include "ledger/UPrzypomnienia.h"
+#include "ledger/uStartModulu.h"
+#include "mail/uWyborPrzypomnien.h"
+#include "platform/zakonczenie/Zakonczenie.h"
+#include "tools/tavik-refresh/PolaczenieInstalacji.h"
+#include "tools/tavik-refresh/TPytaniaKonsoli.h"
+
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace tavik {
+
+namespace {
+
+QString okres(int rok, int miesiac) { return QStringLiteral("%1-%2").arg(rok).arg(miesiac, 2, 10, QLatin1Char('0')); }
+
+QString pozycja(int nr, int z) {
+    const int szerokosc = int(QString::number(z).size());
+    return QStringLiteral("[%1/%2] ").arg(nr, szerokosc).arg(z);
+}
+
+QString opisWyniku(TWysylka::TWynikWiersza w) {
+    using W = TWysylka::TWynikWiersza;
+    switch (w) {
+    case W::Wyslany: return QStringLiteral("wysłano");
+    case W::TrybTestowy: return QStringLiteral("tryb testowy, nie wysłano");
+    case W::Pominiety: return QStringLiteral("pominięto");
+    case W::Zablokowany: return QStringLiteral("pominięto, dane edytuje inny użytkownik");
+    case W::JuzPrzypomniany: return QStringLiteral("pominięto, przypomnienie już wysłane");
+    case W::Blad: return QStringLiteral("BŁĄD, nie wysłano");
+    }
+    return QString();
+}
+
+}  // namespace
+
+QString RaportJakoTekst(const QString& html) {
+    QString t = html;
+    t.replace(QStringLiteral("<hr>"), QStringLiteral("\n----\n"), Qt::CaseInsensitive);
+    t.replace(QRegularExpression(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption),
+              QStringLiteral("\n"));
+    t.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    t.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    t.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    t.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    t.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
+    t.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    t.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
+    return t.trimmed();
+}
+
+KodWyjscia PrzypomnijNaPolaczeniu(TPolaczenie& polaczenie, TParametry& parametry, TInfoFirmy& info,
+                                  const TOpcjePrzypomnien& opcje, const QDate& dzis, TRaport* postep,
+                                  QTextStream& wyjscie, QTextStream& bledy) {
+    int rok = opcje.Rok, miesiac = opcje.Miesiac;
+    if (rok == 0) {
+        // The timer's run: only when reminders are on and their day has come.
+        const TUstawieniaPrzypomnien u = CzytajUstawieniaPrzypomnien(parametry, polaczenie.IdUzytkownika);
+        if (!u.Wlaczone) {
+            wyjscie << "Przypomnienia o dokumentach są wyłączone (Ustawienia, zakładka \"Wzory e-mail\", wzór "
+                       "\"Przypomnienie o dokumentach\"); nic nie wysłano."
+                    << Qt::endl;
+            return Zakonczono;
+        }
+        const QDate od = DzienRoboczyMiesiaca(dzis.year(), dzis.month(), u.DzienRoboczy);
+        if (dzis < od) {
+            wyjscie << "Przypomnienia wychodzą od " << u.DzienRoboczy << ". dnia roboczego miesiąca ("
+                    << od.toString(QStringLiteral("yyyy-MM-dd")) << "); dziś nic nie wysłano." << Qt::endl;
+            return Zakonczono;
+        }
+        std::tie(rok, miesiac) = PoprzedniMiesiac(dzis);
+    }
+
+    info.Rok = rok;
+    info.Miesiac = miesiac;
+    info.ObserwujZmiany = false;
+    info.OtworzTablice();
+    const TWyborPrzypomnien wybor = WybierzDoPrzypomnien(polaczenie, parametry, info.Tablica(), rok, miesiac);
+    wyjscie << "Przypomnienia o dokumentach za " << okres(rok, miesiac) << ": do wysłania " << wybor.Wiersze.size()
+            << ", już przypomniane " << wybor.JuzPrzypomniane.size() << ", wyłączone firmy " << wybor.Wylaczone
+            << (opcje.Proba ? " (próba: nic nie zostanie wysłane ani zapisane)" : "") << Qt::endl;
+    if (wybor.Wiersze.isEmpty()) return Zakonczono;
+
+    if (const QString braki = BrakiWzoruPrzypomnienia(parametry, polaczenie.IdUzytkownika); !braki.isEmpty()) {
+        bledy << "Błąd: " << braki << Qt::endl;
+        return BladOdswiezania;
+    }
+    TWysylka wysylka(polaczenie, parametry, typmaila::Wiadomosc);
+    wysylka.Dzis = [dzis] { return dzis; };
+    wysylka.Przypomnienie = true;
+    const int z = int(wybor.Wiersze.size());
+    if (opcje.Proba) {
+        try {
+            for (int i = 0; i < z; ++i) {
+                PrzerwijJesliZadano(QStringLiteral("wiersz %1").arg(i + 1));
+                const TWiadomosc m = wysylka.ZlozWiadomosc(wybor.Wiersze[i], std::nullopt, QString(), {});
+                wyjscie << pozycja(i + 1, z) << m.NazwaDo.trimmed() << " <" << m.AdresDo << ">: " << m.Temat << Qt::endl;
+            }
+        } catch (const TZakonczenieZadane& e) {
+            wyjscie.flush();
+            bledy << OpisZakonczenia() << " przed: " << e.miejsce << "." << Qt::endl;
+            return Przerwano;
+        }
+        return Zakonczono;
+    }
+
+    const QString braki = wysylka.SprawdzParametry();
+    if (!braki.isEmpty()) {
+        bledy << "Błąd: " << TPytaniaKonsoli::JednaLinia(braki) << Qt::endl;
+        return BladOdswiezania;
+    }
+    wysylka.Postep = postep;
+    wysylka.Zaznaczone = wybor.Wiersze;
+    wysylka.PoWierszu = [&](int nr, int ile, const TWysylka::TOstatniWiersz& w) {
+        wyjscie << pozycja(nr, ile) << w.NazwaDo.trimmed() << " <" << w.AdresDo << ">: " << opisWyniku(w.Wynik)
+                << Qt::endl;
+    };
+    KodWyjscia kod = Zakonczono;
+    try {
+        wysylka.WyslijPrzypomnienia();
+    } catch (const TPrzerwanie&) {
+        wyjscie.flush();
+        bledy << OpisZakonczenia() << ": wysłane do tej chwili przypomnienia są zapisane, pozostałych nie wysłano."
+              << Qt::endl;
+        kod = Przerwano;
+    } catch (const std::exception& e) {
+        bledy << "Błąd: wysyłka przerwana: " << TPytaniaKonsoli::JednaLinia(QString::fromUtf8(e.what())) << Qt::endl;
+        kod = BladOdswiezania;
+    }
+    if (!wysylka.RaportHtml.isEmpty()) wyjscie << "Raport:" << Qt::endl << RaportJakoTekst(wysylka.RaportHtml) << Qt::endl;
+    wyjscie << "Zakończono: wysłane " << wysylka.LiczbaWyslanych() << ", nieudane " << wysylka.LiczbaBledow() << Qt::endl;
+    if (kod == Zakonczono && wysylka.LiczbaBledow() > 0) {
+        bledy << "Błąd: nie udało się wysłać przypomnień: " << wysylka.LiczbaBledow() << "." << Qt::endl;
+        kod = NieudaneZapisy;
+    }
+    return kod;
+}
+
+KodWyjscia Przypomnij(const TOpcjePrzypomnien& opcje, QTextStream& wyjscie, QTextStream& bledy) {
+    // The module's own formats, as while it runs inside the host.
+    const q7::FormatySystemowe poprzednie = q7::Formaty();
+    q7::Formaty() = {QLatin1Char(','), QLatin1Char('-'), QStringLiteral("yyyy-mm-dd"), QStringLiteral("yyyy-mm-dd")};
+    struct Przywroc {
+        q7::FormatySystemowe f;
+        ~Przywroc() { q7::Formaty() = f; }
+    } przywroc{poprzednie};
+
+    TPytaniaKonsoliWZasiegu pytania(wyjscie);
+    TPolaczenie polaczenie;
+    TWynikPolaczenia p;
+    try {
+        p = KonfigurujInstalacje(polaczenie, opcje.FolderHosta, opcje.Uzytkownik);
+    } catch (const std::exception& e) {
+        p.Blad = QString::fromUtf8(e.what());
+    }
+    if (!p.Udane) {
+        bledy << TPytaniaKonsoli::ZRodzajem(TPytania::Ikona::Blad, p.Blad) << Qt::endl;
+        return BladPolaczenia;
+    }
+    TPasekKonsoli pasek(wyjscie);
+    TRaport raport(&pasek);
+    TStartModulu start(polaczenie, raport);
+    try {
+        switch (start.Uruchom()) {
+        case TWynikStartu::Udany: break;
+        case TWynikStartu::BladBazyGlownej:
+        case TWynikStartu::BladBazyFirmy:
+            bledy << TPytaniaKonsoli::ZRodzajem(TPytania::Ikona::Blad, start.Blad()) << Qt::endl;
+            return BladPolaczenia;
+        case TWynikStartu::BladSchematu:
+            bledy << "Błąd: tabele modułu nie są w bieżącej wersji." << Qt::endl;
+            return BladPolaczenia;
+        }
+        wyjscie << "Użytkownik: " << polaczenie.NazwaUzytkownika << " (id " << polaczenie.IdUzytkownika
+                << (polaczenie.CzyAdmin ? ", administrator" : "") << ")" << Qt::endl;
+        return PrzypomnijNaPolaczeniu(polaczenie, *start.Parametry(), *start.InfoFirmy(), opcje,
+                                      QDate::currentDate(), &raport, wyjscie, bledy);
+    } catch (const TPrzerwanie&) {
+        wyjscie.flush();
+        bledy << OpisZakonczenia() << " przed wysyłką; nic nie wysłano." << Qt::endl;
+        return Przerwano;
+    } catch (const std::exception& e) {
+        bledy << TPytaniaKonsoli::ZRodzajem(TPytania::Ikona::Blad, QString::fromUtf8(e.what())) << Qt::endl;
+        return BladPolaczenia;
+    }
+}
+
+}  // namespace tavik
