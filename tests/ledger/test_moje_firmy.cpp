@@ -210,10 +210,11 @@ TEST_F(MojeFirmy, CopiedRowTakesThePreviousYearsValuesAndFillsTheNullsAsTheirMea
             const fb::Value v = kolumna(id, QString::fromLatin1(p.kolumna));
             SCOPED_TRACE(std::string(p.kolumna) + (id == pelny ? " (set)" : " (null)"));
             EXPECT_EQ(v.isNull(), oczekiwana.isNull());
-            if (oczekiwana.kind() == fb::Value::Kind::Double)
+            if (oczekiwana.kind() == fb::Value::Kind::Double) {
                 EXPECT_DOUBLE_EQ(v.toDouble(), oczekiwana.toDouble());
-            else if (!oczekiwana.isNull())
+            } else if (!oczekiwana.isNull()) {
                 EXPECT_EQ(v.toString(), oczekiwana.toString());
+            }
         }
     }
 }

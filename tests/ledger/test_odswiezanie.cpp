@@ -638,7 +638,9 @@ TEST_P(OdswiezanieObuTrybow, EveryRowOfACompanyWithoutItsDatabaseTriesAndSaysSo)
                                  QStringLiteral("Błąd pobierania składek pracowników firmy nr: 7"),
                                  QStringLiteral("Bład pobierania kwoty podatku z deklaracji PIT-4R firmy nr: 7")};
     EXPECT_EQ(s.komunikaty(), wiersza + wiersza);
-    if (GetParam()) EXPECT_EQ(info.Podsumowanie().OtwarciaBaz, 2);
+    if (GetParam()) {
+        EXPECT_EQ(info.Podsumowanie().OtwarciaBaz, 2);
+    }
     EXPECT_EQ(info.Podsumowanie().Utworzone, 2);
 }
 

@@ -44,12 +44,17 @@ void sprawdzUlozenie(const TUlozonyNapis& u, const QString& napis, const QFontMe
         EXPECT_EQ(slowaLinii, slowa.mid(uzyte, slowaLinii.size())) << "a line of whole words";
         uzyte += slowaLinii.size();
     }
-    if (!u.Sciety) EXPECT_EQ(uzyte, slowa.size()) << "nothing left out of a caption not cut";
-    if (u.Linie.size() > 1)
+    if (!u.Sciety) {
+        EXPECT_EQ(uzyte, slowa.size()) << "nothing left out of a caption not cut";
+    }
+    if (u.Linie.size() > 1) {
         EXPECT_LE(u.Linie.size() * miary.lineSpacing() - miary.leading(), pole.height() + 0.01);
+    }
     // A word wider than the box cannot be shown whole.
     for (const QString& slowo : slowa)
-        if (miary.horizontalAdvance(slowo) > pole.width()) EXPECT_TRUE(u.Sciety) << slowo.toStdString();
+        if (miary.horizontalAdvance(slowo) > pole.width()) {
+            EXPECT_TRUE(u.Sciety) << slowo.toStdString();
+        }
 }
 
 TEST(NapisyKolumn, LamiaSieTylkoMiedzySlowamiAZbytDlugieSaSciete) {
