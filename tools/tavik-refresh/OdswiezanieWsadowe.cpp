@@ -14,26 +14,10 @@
 namespace tavik {
 
 KodWyjscia OdswiezMiesiac(const TOpcjeOdswiezania& opcje, QTextStream& wyjscie, QTextStream& bledy) {
-    // The module's own formats, as while it runs inside the host.
-    const q7::FormatySystemowe poprzednie = q7::Formaty();
-    q7::Formaty() = {QLatin1Char(','), QLatin1Char('-'), QStringLiteral("yyyy-mm-dd"), QStringLiteral("yyyy-mm-dd")};
-    struct Przywroc {
-        q7::FormatySystemowe f;
-        ~Przywroc() { q7::Formaty() = f; }
-    } przywroc{poprzednie};
-
+    const TFormatyModuluWZasiegu formaty;
     TPytaniaKonsoliWZasiegu pytania(wyjscie);
     TPolaczenie polaczenie;
-    TWynikPolaczenia p;
-    try {
-        p = KonfigurujInstalacje(polaczenie, opcje.FolderHosta, opcje.Uzytkownik);
-    } catch (const std::exception& e) {
-        p.Blad = QString::fromUtf8(e.what());
-    }
-    if (!p.Udane) {
-        bledy << TPytaniaKonsoli::ZRodzajem(TPytania::Ikona::Blad, p.Blad) << Qt::endl;
-        return BladPolaczenia;
-    }
+    if (!KonfigurujWsadowo(polaczenie, opcje.FolderHosta, opcje.Uzytkownik, bledy)) return BladPolaczenia;
 
     TPasekKonsoli pasek(wyjscie);
     TRaport raport(&pasek);

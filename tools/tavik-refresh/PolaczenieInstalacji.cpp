@@ -5,8 +5,10 @@
 #include "db/uKonfiguracja.h"
 #include "db/uPolaczenie.h"
 #include "ledger/uStartModulu.h"
+#include "tools/tavik-refresh/TPytaniaKonsoli.h"
 
 #include <QDir>
+#include <QTextStream>
 
 namespace tavik {
 
@@ -62,6 +64,23 @@ TWynikPolaczenia PolaczZInstalacja(TPolaczenie& polaczenie, const QString& folde
         w.Blad = start.Blad();
     }
     return w;
+}
+
+TFormatyModuluWZasiegu::TFormatyModuluWZasiegu() : poprzednie_(q7::Formaty()) {
+    q7::Formaty() = {QLatin1Char(','), QLatin1Char('-'), QStringLiteral("yyyy-mm-dd"), QStringLiteral("yyyy-mm-dd")};
+}
+
+TFormatyModuluWZasiegu::~TFormatyModuluWZasiegu() { q7::Formaty() = poprzednie_; }
+
+bool KonfigurujWsadowo(TPolaczenie& polaczenie, const QString& folderHosta, int uzytkownik, QTextStream& bledy) {
+    TWynikPolaczenia p;
+    try {
+        p = KonfigurujInstalacje(polaczenie, folderHosta, uzytkownik);
+    } catch (const std::exception& e) {
+        p.Blad = QString::fromUtf8(e.what());
+    }
+    if (!p.Udane) bledy << TPytaniaKonsoli::ZRodzajem(TPytania::Ikona::Blad, p.Blad) << Qt::endl;
+    return p.Udane;
 }
 
 }  // namespace tavik

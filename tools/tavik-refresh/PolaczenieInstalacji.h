@@ -3,7 +3,11 @@
 // the module's deployment settings (Moduly/P7341/P7341.ini) as the module reads them.
 #pragma once
 
+#include "host/api/Q7Runtime.h"
+
 #include <QString>
+
+class QTextStream;
 
 namespace tavik {
 
@@ -22,5 +26,22 @@ TWynikPolaczenia KonfigurujInstalacje(TPolaczenie& polaczenie, const QString& fo
 // The same, and connected as the module's start connects: main database and the session's
 // company.
 TWynikPolaczenia PolaczZInstalacja(TPolaczenie& polaczenie, const QString& folderHosta, int uzytkownik = -1);
+
+// The module's own formats for the life of a batch, as while it runs inside the host; the
+// formats of before come back when it ends.
+class TFormatyModuluWZasiegu {
+public:
+    TFormatyModuluWZasiegu();
+    ~TFormatyModuluWZasiegu();
+    TFormatyModuluWZasiegu(const TFormatyModuluWZasiegu&) = delete;
+    TFormatyModuluWZasiegu& operator=(const TFormatyModuluWZasiegu&) = delete;
+
+private:
+    q7::FormatySystemowe poprzednie_;
+};
+
+// KonfigurujInstalacje for a batch tool: false, with the reason printed to `bledy` as an error,
+// when the installation cannot be read (an exception of the reading included).
+bool KonfigurujWsadowo(TPolaczenie& polaczenie, const QString& folderHosta, int uzytkownik, QTextStream& bledy);
 
 }  // namespace tavik
