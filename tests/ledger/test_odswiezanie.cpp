@@ -131,6 +131,25 @@ protected:
         }
         return wynik;
     }
+    // Creates the month, then refreshes it, once without and once with reuse of connections and
+    // statements: both ways leave the same `wierszy` rows. `otwarcia` gets the database openings
+    // of each way's creating pass (without reuse first).
+    void obaTryby(qsizetype wierszy, int (&otwarcia)[2]) {
+        QStringList utworzone[2], odswiezone[2];
+        for (int tryb : {0, 1}) {
+            fb::exec(s.glowna(), QStringLiteral("delete from P7341_ZLD_DANE"));
+            s.glowna().commitRetaining();
+            info.PonowneUzycie = tryb == 1;
+            info.AktualizujWszystkie();
+            utworzone[tryb] = migawka();
+            otwarcia[tryb] = info.Podsumowanie().OtwarciaBaz;
+            info.AktualizujWszystkie();
+            odswiezone[tryb] = migawka();
+        }
+        ASSERT_EQ(utworzone[0].size(), wierszy);
+        EXPECT_EQ(utworzone[0], utworzone[1]);
+        EXPECT_EQ(odswiezone[0], odswiezone[1]);
+    }
 
     Srodowisko s;
     TInfoFirmy info{s.polaczenie, s.raport, *s.parametry};
@@ -574,21 +593,8 @@ TEST_F(Odswiezanie, ReuseLeavesTheSameRowsWithOneOpeningPerRow) {
     listaPlac(s.firma(1));
     for (auto [f, u] : {std::pair{10, 23}, {11, 24}, {12, 0}}) s.rosterZOpiekunem(f, u, Rok, WszystkieFlagi);
 
-    QStringList utworzone[2], odswiezone[2];
-    int otwarcia[2];
-    for (int tryb : {0, 1}) {
-        fb::exec(s.glowna(), QStringLiteral("delete from P7341_ZLD_DANE"));
-        s.glowna().commitRetaining();
-        info.PonowneUzycie = tryb == 1;
-        info.AktualizujWszystkie();
-        utworzone[tryb] = migawka();
-        otwarcia[tryb] = info.Podsumowanie().OtwarciaBaz;
-        info.AktualizujWszystkie();
-        odswiezone[tryb] = migawka();
-    }
-    ASSERT_EQ(utworzone[0].size(), 3);
-    EXPECT_EQ(utworzone[0], utworzone[1]);
-    EXPECT_EQ(odswiezone[0], odswiezone[1]);
+    int otwarcia[2] = {-1, -1};
+    ASSERT_NO_FATAL_FAILURE(obaTryby(3, otwarcia));
     // Four company readers, each switching there and back, in each of three rows; with reuse the
     // two other companies are opened once each and the current one not at all.
     EXPECT_EQ(otwarcia[0], 24);
@@ -605,21 +611,8 @@ TEST_F(Odswiezanie, ConsecutiveRowsOfACompanyShareItsDatabase) {
     s.dodajUdzialowca(26, QStringLiteral("Kowalczyk"), QStringLiteral("Piotr"));
     for (auto [f, u] : {std::pair{10, 23}, {10, 24}, {11, 25}, {10, 26}}) s.rosterZOpiekunem(f, u, Rok, WszystkieFlagi);
 
-    QStringList utworzone[2], odswiezone[2];
-    int otwarcia[2];
-    for (int tryb : {0, 1}) {
-        fb::exec(s.glowna(), QStringLiteral("delete from P7341_ZLD_DANE"));
-        s.glowna().commitRetaining();
-        info.PonowneUzycie = tryb == 1;
-        info.AktualizujWszystkie();
-        utworzone[tryb] = migawka();
-        otwarcia[tryb] = info.Podsumowanie().OtwarciaBaz;
-        info.AktualizujWszystkie();
-        odswiezone[tryb] = migawka();
-    }
-    ASSERT_EQ(utworzone[0].size(), 4);
-    EXPECT_EQ(utworzone[0], utworzone[1]);
-    EXPECT_EQ(odswiezone[0], odswiezone[1]);
+    int otwarcia[2] = {-1, -1};
+    ASSERT_NO_FATAL_FAILURE(obaTryby(4, otwarcia));
     // Company 10 for its first two rows, company 11, company 10 again.
     EXPECT_EQ(otwarcia[0], 32);
     EXPECT_EQ(otwarcia[1], 3);
