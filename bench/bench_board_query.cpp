@@ -11,8 +11,9 @@
 //
 // The board query is timed alone (the live board's watcher off); the opening as the main window
 // does it, with the watcher taking the month's stamps first, is printed for the administrator
-// too. Last line: "board query 250: X ms, 1000: Y ms, growth G" with G = Y / X for the
-// administrator (a query that grows linearly with the rows gives about 4).
+// too. Both offices are built first and their boards opened in turn. Last line:
+// "board query 250: X ms, 1000: Y ms, growth G" with G = Y / X for the administrator (a query
+// that grows linearly with the rows gives about 4).
 #include "hostsim/demo/GeneratorDemo.h"
 #include "hostsim/demo/PlanDemo.h"
 #include "hostsim/schema/SchematHosta.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -53,91 +55,109 @@ double mediana(std::vector<double> v) {
 
 struct Wynik {
     double administrator = 0, zObserwatorem = 0, uzytkownik = 0;
+    int wierszeAdmina = 0, wierszeUzytkownika = 0, idUzytkownika = 0;
 };
 
-// One main database of `n` companies, its roster and ledger, and the two boards timed.
-Wynik zmierz(int n, int powtorzenia) {
-    QTemporaryDir katalog;
-    if (!katalog.isValid()) throw std::runtime_error("no temporary folder");
-    const demo::PlanDemo plan = demo::planDemo(n, Rok);
-    QElapsedTimer t;
-    t.start();
-    {
-        demo::GeneratorDemo generator(plan, Dzis);
-        fb::Database b;
-        b.create(katalog.path() + QLatin1Char('/') + QLatin1String(schemat::kPlikBazyGlownej));
-        schemat::utworzBazeGlowna(b);
-        generator.wypelnijBazeGlowna(b);
-        b.disconnect();
-        // The start opens the host's current company; its database may stay empty.
-        fb::Database f;
-        f.create(katalog.path() + QLatin1Char('/') + schemat::nazwaPlikuBazyFirmy(1));
-        schemat::utworzBazeFirmy(f);
-        f.disconnect();
-    }
-
-    TPolaczenie p;
-    p.SciezkaHosta = katalog.path() + QLatin1Char('/');
-    p.SciezkaModulu = katalog.path() + QStringLiteral("/Moduly/P7341/libP7341.so");
-    p.Baza.StringPolaczenia = katalog.path() + QLatin1Char('/') + QLatin1String(schemat::kPlikBazyGlownej);
-    p.Baza.Uzytkownik = QStringLiteral("SYSDBA");
-    p.IdUzytkownika = plan.idAdministratora();
-    p.NumerFirmy = 1;
-    TRaport raport;
-    TStartModulu start(p, raport);
-    if (start.Uruchom() != TWynikStartu::Udany) throw std::runtime_error(start.Blad().toStdString());
-    QString dziennik;
-    QTextStream out(&dziennik);
-    const TPodsumowanieDemo roster = WypelnijRosterDemo(p, Dzis, out);
-    TInfoFirmy& info = *start.InfoFirmy();
-    info.PomijajStatystyki = true;
-    for (const auto& [rok, miesiac] : {std::pair{2024, 12}, {2025, 1}, {2025, 2}}) {
-        info.Rok = rok;
-        info.Miesiac = miesiac;
-        info.AktualizujWszystkie();
-    }
-    const qint64 wLedgerze = fb::scalar(p.BazaGlowna, QStringLiteral("select count(*) from P7341_ZLD_DANE")).toInt();
-    wypisz(QStringLiteral("%1 companies: %2 roster rows with %3 caretaker links (both years), %4 month rows; "
-                          "made in %5 s")
-               .arg(n)
-               .arg(roster.WierszeRostera)
-               .arg(roster.Opiekunowie)
-               .arg(wLedgerze)
-               .arg(double(t.elapsed()) / 1000, 0, 'f', 1));
-
-    info.Rok = Rok;
-    info.Miesiac = Miesiac;
-    auto czas = [&](int& wiersze) {
-        info.OtworzTablice();  // warm-up: the pages in the cache, the statement's metadata
-        std::vector<double> czasy;
-        for (int i = 0; i < powtorzenia; ++i) {
-            QElapsedTimer z;
-            z.start();
-            info.OtworzTablice();
-            czasy.push_back(double(z.nsecsElapsed()) / 1e6);
+// One main database of `n` companies with its roster and ledger, open in the module.
+class Biuro {
+public:
+    explicit Biuro(int n) : n_(n), plan_(demo::planDemo(n, Rok)) {
+        if (!katalog_.isValid()) throw std::runtime_error("no temporary folder");
+        QElapsedTimer t;
+        t.start();
+        {
+            demo::GeneratorDemo generator(plan_, Dzis);
+            fb::Database b;
+            b.create(katalog_.path() + QLatin1Char('/') + QLatin1String(schemat::kPlikBazyGlownej));
+            schemat::utworzBazeGlowna(b);
+            generator.wypelnijBazeGlowna(b);
+            b.disconnect();
+            // The start opens the host's current company; its database may stay empty.
+            fb::Database f;
+            f.create(katalog_.path() + QLatin1Char('/') + schemat::nazwaPlikuBazyFirmy(1));
+            schemat::utworzBazeFirmy(f);
+            f.disconnect();
         }
-        wiersze = int(info.Tablica().Wiersze.size());
-        return mediana(czasy);
-    };
-    Wynik w;
-    int wierszeAdmina = 0, wierszeUzytkownika = 0;
-    info.ObserwujZmiany = true;
-    w.zObserwatorem = czas(wierszeAdmina);
-    info.ObserwujZmiany = false;
-    w.administrator = czas(wierszeAdmina);
-    // An ordinary user: the first caretaker of the demo who is not an administrator.
-    p.CzyAdmin = false;
-    p.IdUzytkownika = plan.uzytkownicy.value(1).id;
-    w.uzytkownik = czas(wierszeUzytkownika);
-    wypisz(QStringLiteral("  administrator: %1 board rows in %2 ms (%3 ms with the live board's stamps); "
-                          "user %4: %5 rows in %6 ms")
-               .arg(wierszeAdmina)
+        p_.SciezkaHosta = katalog_.path() + QLatin1Char('/');
+        p_.SciezkaModulu = katalog_.path() + QStringLiteral("/Moduly/P7341/libP7341.so");
+        p_.Baza.StringPolaczenia = katalog_.path() + QLatin1Char('/') + QLatin1String(schemat::kPlikBazyGlownej);
+        p_.Baza.Uzytkownik = QStringLiteral("SYSDBA");
+        p_.IdUzytkownika = plan_.idAdministratora();
+        p_.NumerFirmy = 1;
+        start_ = std::make_unique<TStartModulu>(p_, raport_);
+        if (start_->Uruchom() != TWynikStartu::Udany) throw std::runtime_error(start_->Blad().toStdString());
+        QString dziennik;
+        QTextStream out(&dziennik);
+        const TPodsumowanieDemo roster = WypelnijRosterDemo(p_, Dzis, out);
+        TInfoFirmy& info = *start_->InfoFirmy();
+        info.PomijajStatystyki = true;
+        for (const auto& [rok, miesiac] : {std::pair{2024, 12}, {2025, 1}, {2025, 2}}) {
+            info.Rok = rok;
+            info.Miesiac = miesiac;
+            info.AktualizujWszystkie();
+        }
+        const qint64 wLedgerze = fb::scalar(p_.BazaGlowna, QStringLiteral("select count(*) from P7341_ZLD_DANE")).toInt();
+        wypisz(QStringLiteral("%1 companies: %2 roster rows with %3 caretaker links (both years), %4 month rows; "
+                              "made in %5 s")
+                   .arg(n)
+                   .arg(roster.WierszeRostera)
+                   .arg(roster.Opiekunowie)
+                   .arg(wLedgerze)
+                   .arg(double(t.elapsed()) / 1000, 0, 'f', 1));
+        info.Rok = Rok;
+        info.Miesiac = Miesiac;
+        // Warm-up: the pages in the cache, the statements' metadata.
+        for (int rodzaj = 0; rodzaj < 3; ++rodzaj) otworz(rodzaj);
+    }
+
+    int n() const { return n_; }
+
+    // One opening of the board: 0 the administrator's, 1 his with the live board's stamps,
+    // 2 an ordinary user's (the first caretaker of the demo who is not an administrator).
+    double otworz(int rodzaj) {
+        TInfoFirmy& info = *start_->InfoFirmy();
+        p_.CzyAdmin = rodzaj != 2;
+        p_.IdUzytkownika = rodzaj != 2 ? plan_.idAdministratora() : plan_.uzytkownicy.value(1).id;
+        info.ObserwujZmiany = rodzaj == 1;
+        QElapsedTimer z;
+        z.start();
+        info.OtworzTablice();
+        const double ms = double(z.nsecsElapsed()) / 1e6;
+        (rodzaj == 2 ? wynik_.wierszeUzytkownika : wynik_.wierszeAdmina) = int(info.Tablica().Wiersze.size());
+        if (rodzaj == 2) wynik_.idUzytkownika = p_.IdUzytkownika;
+        czasy_[rodzaj].push_back(ms);
+        return ms;
+    }
+
+    Wynik wynik() {
+        wynik_.administrator = mediana(czasy_[0]);
+        wynik_.zObserwatorem = mediana(czasy_[1]);
+        wynik_.uzytkownik = mediana(czasy_[2]);
+        return wynik_;
+    }
+
+private:
+    int n_;
+    demo::PlanDemo plan_;
+    QTemporaryDir katalog_;
+    TPolaczenie p_;
+    TRaport raport_;
+    std::unique_ptr<TStartModulu> start_;
+    std::vector<double> czasy_[3];
+    Wynik wynik_;
+};
+
+void wypiszBiuro(Biuro& b) {
+    const Wynik w = b.wynik();
+    wypisz(QStringLiteral("%1 companies, administrator: %2 board rows in %3 ms (%4 ms with the live board's stamps); "
+                          "user %5: %6 rows in %7 ms")
+               .arg(b.n())
+               .arg(w.wierszeAdmina)
                .arg(w.administrator, 0, 'f', 1)
                .arg(w.zObserwatorem, 0, 'f', 1)
-               .arg(p.IdUzytkownika)
-               .arg(wierszeUzytkownika)
+               .arg(w.idUzytkownika)
+               .arg(w.wierszeUzytkownika)
                .arg(w.uzytkownik, 0, 'f', 1));
-    return w;
 }
 
 }  // namespace
@@ -151,8 +171,17 @@ int main(int argc, char** argv) {
     }
     TPytaniaZastepcze pytania;  // the refresh's notices are counted, never shown
     try {
-        const Wynik maly = zmierz(250, powtorzenia);
-        const Wynik duzy = zmierz(1000, powtorzenia);
+        // Both offices first, then their boards opened in turn, so that whatever else the machine
+        // does meanwhile falls on both alike.
+        Biuro maleBiuro(250), duzeBiuro(1000);
+        for (int i = 0; i < powtorzenia; ++i)
+            for (int rodzaj = 0; rodzaj < 3; ++rodzaj) {
+                maleBiuro.otworz(rodzaj);
+                duzeBiuro.otworz(rodzaj);
+            }
+        wypiszBiuro(maleBiuro);
+        wypiszBiuro(duzeBiuro);
+        const Wynik maly = maleBiuro.wynik(), duzy = duzeBiuro.wynik();
         wypisz(QStringLiteral("user's board: 250: %1 ms, 1000: %2 ms, growth %3")
                    .arg(maly.uzytkownik, 0, 'f', 1)
                    .arg(duzy.uzytkownik, 0, 'f', 1)

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -653,10 +654,8 @@ constexpr KolumnaTablicy KolumnyTablicy[] = {
     {"d.LOG_IDUSER_ZM", true},
     {"(select zm.NAME from AD_USERS zm where zm.ID = d.LOG_IDUSER_ZM) as ZMIENIL", true},
     {"d.LOG_DATA_ZM", true},
-    // The board's "Czy Własna": the current user looks after the row.
-    {"case when exists (select 1 from P7341_ZLD_UZYTKOWNICY cu where cu.ID_ZLD_FIRMY = wf.ID and "
-     "cu.ID_UZYTKOWNIKA = :IDU) then 1 else 0 end as CZY_ADMIN",
-     false},
+    // The board's "Czy Własna" (the current user looks after the row), filled in by its reader.
+    {"0 as CZY_ADMIN", false},
     {"d.PRAC_OKRES", true},
     {"d.PODATEKPR_AKCEPT", true},
     {"d.CIT_OKRES", true},
@@ -721,24 +720,7 @@ TZbiorWierszy TInfoFirmy::czytajTablice(int rok, int miesiac, const QList<int>& 
         if (zawezone)
             for (qsizetype i = 0; i < tylkoId.size(); ++i) q.bind(QStringLiteral("ID%1").arg(i), tylkoId[i]);
     };
-    TZbiorWierszy wynik;
-    if (polaczenie_.CzyAdmin) {
-        wynik = tablicaAdministratora(zawezenie, wiaz);
-    } else {
-        const QString sql = QStringLiteral("select distinct ") + listaKolumn(false) +
-                            QStringLiteral(", u.ID_UZYTKOWNIKA as ID_UZYTKOWNIKA, ") +
-                            NazwaUzytkownika.arg(QStringLiteral("u")) + QStringLiteral(" as WLASCICIEL") +
-                            ZMiesiecyIRostera +
-                            QStringLiteral("join P7341_ZLD_UZYTKOWNICY u on u.ID_zld_firmy = wf.id and "
-                                           "u.id_uzytkownika = :IDU where d.ROK = :ROK and d.MIESIAC = :MIESIAC ") +
-                            zawezenie;
-        fb::Query q(polaczenie_.BazaGlowna);
-        q.prepare(sql);
-        wiaz(q);
-        q.bind(QStringLiteral("IDU"), polaczenie_.IdUzytkownika);
-        q.execute();
-        wynik = TZbiorWierszy::Pobierz(q);
-    }
+    TZbiorWierszy wynik = tablicaZOpiekunami(rok, zawezenie, wiaz);
     if (!tylkoId.isEmpty() && !zawezone) {
         const QSet<int> szukane(tylkoId.cbegin(), tylkoId.cend());
         const int id = wynik.Kolumna(QStringLiteral("ID"));
@@ -805,71 +787,120 @@ TZmianyTablicy TInfoFirmy::SprawdzZmianyTablicy() {
     return wynik;
 }
 
-// The administrator's board: every month row of a roster row with at least one caretaker, in the
-// order of the full name, the company number and the shareholder, each distinct row once.
+// The board: for an administrator every month row of a roster row with at least one caretaker, in
+// the order of the full name, the company number and the shareholder; for another user the month
+// rows of the roster rows he looks after, in the order of the month rows. Each distinct row once.
 //
-// Two things made this board grow with the square of the office, and with the width of its rows:
+// Three things made this board grow with the square of the office, and with the width of its rows:
 //  - The only index of the assignments starts with the user, so the per-row subqueries that
-//    looked them up by roster row ("has a caretaker", "the first caretaker") scanned the whole
-//    table for every board row. The assignments are grouped by roster row once instead and
-//    joined to the rows, one row each (a hash join); the first caretaker is the earliest
-//    assignment. The caretakers' names are still listed per row (that lookup goes through the
-//    users, few, and the index), except for a row with one caretaker: the list of one name is
-//    that name, and building a list costs the engine a temporary blob per row.
+//    looked them up by roster row ("has a caretaker", "the first caretaker", "Czy Własna", the
+//    caretakers' names) scanned the whole table for every board row. The assignments of the
+//    year's roster are read once instead, in one narrow statement, and put to the rows here: the
+//    first caretaker is the earliest assignment, the names are listed in the order of the users
+//    (an assignment to a user the host does not know counts as a caretaker without a name). On a
+//    user's board the caretaker is the user himself.
+//  - The list of names as a column had to be declared as wide as the longest list could be;
+//    every row carried that width through the engine, and a longer list would have failed.
 //  - "distinct" and "order by" sort whole rows, over a hundred columns with several thousand-
 //    character remarks each, which the engine sorts at their full declared width. So the order is
-//    taken from a narrow statement (the keys and the three ordering columns, ties by month row and
-//    roster row), the rows from a statement without any sort, both in one snapshot so that they see
-//    the same rows; a row equal to one already taken (only rows of the same month row can be) is
-//    left out, as "distinct" would.
-TZbiorWierszy TInfoFirmy::tablicaAdministratora(const QString& zawezenie,
-                                                 const std::function<void(fb::Query&)>& wiaz) {
-    const QString zrodlo =
-        ZMiesiecyIRostera +
-        QStringLiteral("join (select pu.ID_ZLD_FIRMY, min(pu.ID) as PIERWSZY, count(*) as ILE from P7341_ZLD_UZYTKOWNICY pu "
-                       "group by pu.ID_ZLD_FIRMY) o on o.ID_ZLD_FIRMY = wf.ID "
-                       "join P7341_ZLD_UZYTKOWNICY p on p.ID = o.PIERWSZY "
-                       "where d.ROK = :ROK and d.MIESIAC = :MIESIAC ") +
-        zawezenie;
+//    taken from a narrow statement (the keys and the ordering columns, ties by month row and
+//    roster row), the rows from a statement without any sort, all in one snapshot so that they
+//    see the same rows; a row equal to one already taken (only rows of the same month row can be)
+//    is left out, as "distinct" would.
+TZbiorWierszy TInfoFirmy::tablicaZOpiekunami(int rok, const QString& zawezenie,
+                                              const std::function<void(fb::Query&)>& wiaz) {
+    const bool administrator = polaczenie_.CzyAdmin;
+    const int64_t ja = polaczenie_.IdUzytkownika;
+    // A user's rows only (through the index of the assignments, which starts with the user).
+    const QString zrodlo = ZMiesiecyIRostera + QStringLiteral("where d.ROK = :ROK and d.MIESIAC = :MIESIAC ") +
+                           (administrator ? QString()
+                                          : QStringLiteral("and exists (select 1 from P7341_ZLD_UZYTKOWNICY mu where "
+                                                           "mu.ID_UZYTKOWNIKA = :IDU and mu.ID_ZLD_FIRMY = wf.ID) ")) +
+                           zawezenie;
+    const auto wiazZrodlo = [&](fb::Query& q) {
+        wiaz(q);
+        if (!administrator) q.bind(QStringLiteral("IDU"), ja);
+    };
     fb::TransactionOptions opcje;
     opcje.isolation = fb::TransactionOptions::Isolation::Concurrency;
     opcje.readOnly = true;
     fb::Transaction migawka(polaczenie_.BazaGlowna, opcje);
     migawka.start();
 
-    // The board's order: columns 5, 6 and 7 of the list (full name, company number, shareholder).
+    struct Opiekunowie {
+        int64_t pierwszy = 0;  // the user of the earliest assignment
+        bool moj = false;      // the current user is among them
+        std::vector<std::pair<int64_t, QString>> nazwy;  // user, name; the known users only
+    };
+    std::unordered_map<int64_t, Opiekunowie> opiekunowie;  // roster row -> its caretakers
+    {
+        fb::Query q(polaczenie_.BazaGlowna, migawka);
+        q.prepare(QStringLiteral("select lu.ID_ZLD_FIRMY, lu.ID_UZYTKOWNIKA, un.NAME from P7341_ZLD_UZYTKOWNICY lu "
+                                 "join P7341_ZLD_FIRMY wf on wf.ID = lu.ID_ZLD_FIRMY left join AD_USERS un on "
+                                 "un.ID = lu.ID_UZYTKOWNIKA where wf.ROK = :ROK ") +
+                  (administrator ? QString() : QStringLiteral("and lu.ID_UZYTKOWNIKA = :IDU ")) +
+                  QStringLiteral("order by lu.ID"));
+        q.bind(QStringLiteral("ROK"), rok);
+        if (!administrator) q.bind(QStringLiteral("IDU"), ja);
+        q.execute();
+        while (q.next()) {
+            const int64_t uzytkownik = q.field(1).toInt();
+            auto [it, nowy] = opiekunowie.try_emplace(q.field(0).toInt());
+            if (nowy) it->second.pierwszy = uzytkownik;
+            if (uzytkownik == ja) it->second.moj = true;
+            const fb::Value nazwa = q.field(2);
+            // A user's board names him once, however often he is assigned.
+            if (!nazwa.isNull() && (administrator || it->second.nazwy.empty()))
+                it->second.nazwy.emplace_back(uzytkownik, nazwa.toString());
+        }
+    }
+    // The names as one list, "," between them.
+    std::unordered_map<int64_t, fb::Value> wlasciciele;
+    for (auto& [wiersz, o] : opiekunowie) {
+        std::stable_sort(o.nazwy.begin(), o.nazwy.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        QStringList lista;
+        for (const auto& n : o.nazwy) lista << n.second;
+        wlasciciele.emplace(wiersz, lista.isEmpty() ? fb::Value() : fb::Value(lista.join(QLatin1Char(','))));
+    }
+
+    // The administrator's order: columns 5, 6 and 7 of the list (full name, company number,
+    // shareholder); a user's: the month rows'.
     QString klucze = QStringLiteral("select d.ID, wf.ID");
-    for (const int i : {4, 5, 6}) klucze += QStringLiteral(", ") + QLatin1String(KolumnyTablicy[i].wyrazenie);
+    if (administrator)
+        for (const int i : {4, 5, 6}) klucze += QStringLiteral(", ") + QLatin1String(KolumnyTablicy[i].wyrazenie);
     fb::Query kolejnosc(polaczenie_.BazaGlowna, migawka);
-    kolejnosc.prepare(klucze + zrodlo + QStringLiteral("order by 3, 4, 5, 1, 2"));
-    wiaz(kolejnosc);
+    kolejnosc.prepare(klucze + zrodlo + (administrator ? QStringLiteral("order by 3, 4, 5, 1, 2") : QStringLiteral("order by 1, 2")));
+    wiazZrodlo(kolejnosc);
     kolejnosc.execute();
     std::vector<std::pair<int64_t, int64_t>> porzadek;
-    while (kolejnosc.next()) porzadek.emplace_back(kolejnosc.field(0).toInt(), kolejnosc.field(1).toInt());
+    while (kolejnosc.next()) {
+        const int64_t wiersz = kolejnosc.field(1).toInt();
+        if (opiekunowie.count(wiersz)) porzadek.emplace_back(kolejnosc.field(0).toInt(), wiersz);
+    }
 
     fb::Query q(polaczenie_.BazaGlowna, migawka);
-    q.prepare(QStringLiteral("select ") + listaKolumn(false) +
-              QStringLiteral(", p.ID_UZYTKOWNIKA as ID_UZYTKOWNIKA, case when o.ILE = 1 then "
-                             "(select cast(jn.NAME as varchar(8000)) from AD_USERS jn where jn.ID = p.ID_UZYTKOWNIKA) "
-                             "else (select cast(list(un.NAME) as varchar(8000)) from P7341_ZLD_UZYTKOWNICY lu join "
-                             "AD_USERS un on un.ID = lu.ID_UZYTKOWNIKA where lu.ID_ZLD_FIRMY = wf.ID) end as WLASCICIEL, "
-                             "wf.ID as ID_WIERSZA_ROSTERA") +
-              zrodlo);
-    wiaz(q);
-    q.bind(QStringLiteral("IDU"), polaczenie_.IdUzytkownika);
+    q.prepare(QStringLiteral("select ") + listaKolumn(false) + QStringLiteral(", wf.ID as ID_WIERSZA_ROSTERA") + zrodlo);
+    wiazZrodlo(q);
     q.execute();
     TZbiorWierszy wszystkie = TZbiorWierszy::Pobierz(q);
     migawka.commit();
 
-    // The roster row's id goes; the month row's id is the first column.
+    // The roster row's id makes way for the first caretaker and the caretakers' names.
     const int kolumnaRostera = int(wszystkie.Kolumny.size()) - 1;
+    const int czyWlasna = wszystkie.Kolumna(QStringLiteral("CZY_ADMIN"));
+    wszystkie.Kolumny.removeLast();
+    wszystkie.Kolumny << QStringLiteral("ID_UZYTKOWNIKA") << QStringLiteral("WLASCICIEL");
     std::map<std::pair<int64_t, int64_t>, int> wedlugKluczy;
     for (int i = 0; i < wszystkie.Wiersze.size(); ++i) {
         QList<fb::Value>& w = wszystkie.Wiersze[i];
-        wedlugKluczy[{w.first().toInt(), w[kolumnaRostera].toInt()}] = i;
+        const int64_t wiersz = w[kolumnaRostera].toInt();
         w.removeLast();
+        const auto o = opiekunowie.find(wiersz);
+        if (o == opiekunowie.end()) continue;  // not on this board
+        w[czyWlasna] = fb::Value(o->second.moj ? 1 : 0);
+        w << fb::Value(administrator ? o->second.pierwszy : ja) << wlasciciele.at(wiersz);
+        wedlugKluczy[{w.first().toInt(), wiersz}] = i;
     }
-    wszystkie.Kolumny.removeLast();
 
     auto rowne = [](const QList<fb::Value>& a, const QList<fb::Value>& b) {
         for (int k = 0; k < a.size(); ++k)

@@ -122,9 +122,9 @@ private:
     void komunikatZablokowany(const TWierszRostera& w);
     // The board of the period; only the rows with these ids unless the list is empty.
     TZbiorWierszy czytajTablice(int rok, int miesiac, const QList<int>& tylkoId);
-    // The administrator's board (see UInfoFirmy.cpp) with `zawezenie` among its conditions;
-    // `wiaz` binds the period and the narrowing's parameters.
-    TZbiorWierszy tablicaAdministratora(const QString& zawezenie, const std::function<void(fb::Query&)>& wiaz);
+    // The board of the year `rok` as the current user sees it (see UInfoFirmy.cpp), with
+    // `zawezenie` among its conditions; `wiaz` binds the period and the narrowing's parameters.
+    TZbiorWierszy tablicaZOpiekunami(int rok, const QString& zawezenie, const std::function<void(fb::Query&)>& wiaz);
     // The company database a row's company readers will want (0: none, or the current one).
     int potrzebnaBazaFirmy(const TWierszRostera& w) const;
 

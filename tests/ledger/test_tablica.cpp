@@ -66,23 +66,37 @@ protected:
     TInfoFirmy info{s.polaczenie, s.raport, *s.parametry};
 };
 
-// The administrator's board built the direct way, with the assignments looked up by subqueries
-// for every row and the whole list distinct and sorted, narrowed to the columns that tell the
-// rows apart and show their caretakers; each row as text.
-QStringList tablicaWprost(fb::Database& b, int rok, int miesiac, int idUzytkownika) {
-    fb::Query q(b);
-    q.prepare(QStringLiteral(
+// The board built the direct way, narrowed to the columns that tell the rows apart and show their
+// caretakers, each row as text. The administrator's: the assignments looked up by subqueries for
+// every row, the whole list distinct and sorted. A user's: the rows joined to his assignments,
+// distinct, in the order of the month rows.
+QStringList tablicaWprost(fb::Database& b, int rok, int miesiac, int idUzytkownika, bool administrator = true) {
+    const QString kolumny = QStringLiteral(
         "select distinct d.ID, d.IDFIRMY, d.IDUDZIALOWCA, f.SHORTNAME, f.FULLNAME, f.NUMBER, "
         "coalesce((select coalesce(ud.nazwisko, '') || ' ' || coalesce(ud.imie_pierwsze, '') from q7_udzialowcy ud "
-        "where ud.id = d.IDUDZIALOWCA), '') as Udzialowiec, wf.EMAIL, wf.UWAGI, d.UWAGI, d.ZUS_SUMA, "
-        "case when exists (select 1 from P7341_ZLD_UZYTKOWNICY cu where cu.ID_ZLD_FIRMY = wf.ID and "
-        "cu.ID_UZYTKOWNIKA = :IDU) then 1 else 0 end, "
-        "(select first 1 au.ID_UZYTKOWNIKA from P7341_ZLD_UZYTKOWNICY au where au.ID_ZLD_FIRMY = wf.ID), "
-        "(select cast(list(un.NAME) as varchar(8000)) from P7341_ZLD_UZYTKOWNICY lu join AD_USERS un on "
-        "un.ID = lu.ID_UZYTKOWNIKA where lu.ID_ZLD_FIRMY = wf.ID) "
+        "where ud.id = d.IDUDZIALOWCA), '') as Udzialowiec, wf.EMAIL, wf.UWAGI, d.UWAGI, d.ZUS_SUMA, ");
+    const QString zrodlo = QStringLiteral(
         "from P7341_ZLD_DANE d join P7341_ZLD_FIRMY wf on (d.IdFirmy = wf.IdFirmy and d.IDUDZIALOWCA = wf.idudzialowca "
-        "and d.ROK = wf.ROK ) left join AD_FIRMS f on f.ID = d.IDFIRMY where d.ROK = :ROK and d.MIESIAC = :MIESIAC "
-        "and exists (select 1 from P7341_ZLD_UZYTKOWNICY x where x.ID_zld_firmy = wf.id) order by 5, 6, 7"));
+        "and d.ROK = wf.ROK ) left join AD_FIRMS f on f.ID = d.IDFIRMY ");
+    fb::Query q(b);
+    if (administrator)
+        q.prepare(kolumny +
+                  QStringLiteral(
+                      "case when exists (select 1 from P7341_ZLD_UZYTKOWNICY cu where cu.ID_ZLD_FIRMY = wf.ID and "
+                      "cu.ID_UZYTKOWNIKA = :IDU) then 1 else 0 end, "
+                      "(select first 1 au.ID_UZYTKOWNIKA from P7341_ZLD_UZYTKOWNICY au where au.ID_ZLD_FIRMY = wf.ID), "
+                      "(select cast(list(un.NAME) as varchar(8000)) from P7341_ZLD_UZYTKOWNICY lu join AD_USERS un on "
+                      "un.ID = lu.ID_UZYTKOWNIKA where lu.ID_ZLD_FIRMY = wf.ID) ") +
+                  zrodlo +
+                  QStringLiteral("where d.ROK = :ROK and d.MIESIAC = :MIESIAC "
+                                 "and exists (select 1 from P7341_ZLD_UZYTKOWNICY x where x.ID_zld_firmy = wf.id) "
+                                 "order by 5, 6, 7"));
+    else
+        q.prepare(kolumny +
+                  QStringLiteral("1, u.ID_UZYTKOWNIKA, (select un.NAME from AD_USERS un where un.ID = u.ID_UZYTKOWNIKA) ") +
+                  zrodlo +
+                  QStringLiteral("join P7341_ZLD_UZYTKOWNICY u on u.ID_zld_firmy = wf.id and u.id_uzytkownika = :IDU "
+                                 "where d.ROK = :ROK and d.MIESIAC = :MIESIAC order by 1"));
     q.bind(QStringLiteral("ROK"), rok);
     q.bind(QStringLiteral("MIESIAC"), miesiac);
     q.bind(QStringLiteral("IDU"), idUzytkownika);
@@ -111,10 +125,13 @@ QStringList tablicaLedgera(const tavik::TZbiorWierszy& t) {
     return wynik;
 }
 
-// The order of the board is that of the full name, the company number and the shareholder;
-// rows alike in all three (a roster row entered twice) may come in either order.
-QStringList bezRemisow(QStringList wiersze) {
-    auto klucz = [](const QString& w) { return w.section(QLatin1Char('|'), 4, 6); };
+// The order of the administrator's board is that of the full name, the company number and the
+// shareholder, a user's that of the month rows; rows alike in these (a roster row entered twice)
+// may come in either order.
+QStringList bezRemisow(QStringList wiersze, bool administrator = true) {
+    auto klucz = [&](const QString& w) {
+        return administrator ? w.section(QLatin1Char('|'), 4, 6) : w.section(QLatin1Char('|'), 0, 0);
+    };
     for (qsizetype i = 0; i < wiersze.size();) {
         qsizetype j = i + 1;
         while (j < wiersze.size() && klucz(wiersze[j]) == klucz(wiersze[i])) ++j;
@@ -245,11 +262,24 @@ TEST_F(Tablica, AdministratorsBoardAsTheDirectWayGivesIt) {
     s.opiekun(trzeci, 99);  // no such user
     s.opiekun(trzeci, 1);
     s.glowna().commitRetaining();
+    s.opiekun(trzeci, 2);  // the same user twice
+    s.glowna().commitRetaining();
     info.OtworzTablice();
     const QStringList wprost = tablicaWprost(s.glowna(), Rok, Mies, s.polaczenie.IdUzytkownika);
     EXPECT_EQ(wprost.size(), 5);  // 2/0, 2/7, 3/0 alike once, 3/0 with its own address, 1/0
     EXPECT_EQ(bezRemisow(tablicaLedgera(info.Tablica())).join("\n").toStdString(),
               bezRemisow(wprost).join("\n").toStdString());
+
+    // The users' boards: user 2 on the row with its own address twice, user 3 on both alike rows.
+    s.polaczenie.CzyAdmin = false;
+    for (const int uzytkownik : {1, 2, 3, 99}) {
+        s.polaczenie.IdUzytkownika = uzytkownik;
+        info.OtworzTablice();
+        const QStringList jego = tablicaWprost(s.glowna(), Rok, Mies, uzytkownik, false);
+        EXPECT_EQ(bezRemisow(tablicaLedgera(info.Tablica()), false).join("\n").toStdString(),
+                  bezRemisow(jego, false).join("\n").toStdString())
+            << uzytkownik;
+    }
 }
 
 TEST(TablicaDemo, AdministratorsBoardAsTheDirectWayGivesIt) {
@@ -281,4 +311,14 @@ TEST(TablicaDemo, AdministratorsBoardAsTheDirectWayGivesIt) {
     EXPECT_TRUE(std::any_of(wprost.begin(), wprost.end(), [](const QString& w) { return w.contains(QLatin1Char(',')); }));
     EXPECT_EQ(bezRemisow(tablicaLedgera(info.Tablica())).join("\n").toStdString(),
               bezRemisow(wprost).join("\n").toStdString());
+
+    // A caretaker's own board.
+    p.CzyAdmin = false;
+    p.IdUzytkownika = 2;
+    info.OtworzTablice();
+    const QStringList jego = tablicaWprost(p.BazaGlowna, demo.Rok, demo.Miesiac, p.IdUzytkownika, false);
+    EXPECT_FALSE(jego.isEmpty());
+    EXPECT_LT(jego.size(), wprost.size());
+    EXPECT_EQ(bezRemisow(tablicaLedgera(info.Tablica()), false).join("\n").toStdString(),
+              bezRemisow(jego, false).join("\n").toStdString());
 }
