@@ -16,6 +16,8 @@
 //
 // Prints both times, the cost of one database opening measured in this run, the cost per roster
 // row, and last the lines "per row P x opening" (reuse on) and "ratio R" (reuse off over on).
+// The run with reuse is made three times, each after a measurement of the opening; the medians
+// count.
 #include "hostsim/demo/GeneratorDemo.h"
 #include "hostsim/demo/PlanDemo.h"
 #include "platform/pytania/Pytania.h"
@@ -177,6 +179,11 @@ Pomiar odswiez(TPolaczenie& p, TInfoFirmy& info, bool ponowne) {
     return m;
 }
 
+double mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 // Attach and detach of one company database, as every opening of the refresh does.
 double kosztOtwarcia(TPolaczenie& p, int numer, int ile) {
     fb::Database b;
@@ -281,20 +288,35 @@ int main(int argc, char** argv) {
     // Warm the file cache, so that neither measured run pays for first reads.
     odswiez(p, *start.InfoFirmy(), true);
     const Pomiar bez = odswiez(p, *start.InfoFirmy(), false);
-    const Pomiar z = odswiez(p, *start.InfoFirmy(), true);
-    const double otwarcie = kosztOtwarcia(p, 2, 50);
+    // The runs with reuse and the openings in turn, each their median: whatever else the machine
+    // does meanwhile falls on both alike.
+    constexpr int Przebiegi = 3;
+    std::vector<double> otwarcia, czasy;
+    Pomiar z;
+    for (int i = 0; i < Przebiegi; ++i) {
+        otwarcia.push_back(kosztOtwarcia(p, 2, 50));
+        const Pomiar m = odswiez(p, *start.InfoFirmy(), true);
+        czasy.push_back(m.ms);
+        if (i == 0) z = m;
+        else if (m.wiersze != z.wiersze) z.wiersze.clear();  // differing runs are never "identical"
+    }
+    z.ms = mediana(czasy);
+    const double otwarcie = mediana(otwarcia);
 
     const bool zgodne = bez.wiersze == z.wiersze && bez.wiersze.size() == wiersze;
     const double naWiersz = z.ms / wiersze;
-    wypisz(QStringLiteral("one database opening (attach + detach): %1 ms").arg(otwarcie, 0, 'f', 2));
+    wypisz(QStringLiteral("one database opening (attach + detach): %1 ms (median of %2 measurements)")
+               .arg(otwarcie, 0, 'f', 2)
+               .arg(Przebiegi));
     wypisz(QStringLiteral("reuse off: %1 ms, %2 openings, %3 ms per roster row")
                .arg(bez.ms, 0, 'f', 0)
                .arg(bez.otwarcia)
                .arg(bez.ms / wiersze, 0, 'f', 2));
-    wypisz(QStringLiteral("reuse on:  %1 ms, %2 openings, %3 ms per roster row")
+    wypisz(QStringLiteral("reuse on:  %1 ms (median of %4 runs), %2 openings, %3 ms per roster row")
                .arg(z.ms, 0, 'f', 0)
                .arg(z.otwarcia)
-               .arg(naWiersz, 0, 'f', 2));
+               .arg(naWiersz, 0, 'f', 2)
+               .arg(Przebiegi));
     wypisz(QStringLiteral("cost per roster row with reuse: %1 ms").arg(naWiersz, 0, 'f', 2));
     wypisz(QStringLiteral("month rows identical: %1 (%2 and %3 rows; %4 notices per run)")
                .arg(zgodne ? QStringLiteral("yes") : QStringLiteral("NO"))

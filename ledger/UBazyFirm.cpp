@@ -134,9 +134,9 @@ TBazyFirm::TOtwarcie otworzWTle(const QString& nazwa, const QString& uzytkownik,
         }
     };
     przygotuj(zapytania);
-    if (dalsze) {
+    for (const auto& czesc : dalsze) {
         try {
-            przygotuj(dalsze(*baza));
+            przygotuj(czesc(*baza));
         } catch (const std::exception& e) {
             qCDebug(lcLedger).noquote() << "zapytania zalezne od bazy firmy:" << e.what();
         }

@@ -18,8 +18,9 @@
 //  - Opening and closing an attachment is waiting on the engine, not work of this thread. The
 //    refresh announces each row's company a few rows ahead; a worker thread attaches to it,
 //    prepares the statements the row's company readers will use (those the roster row's flags
-//    and the statistics setting call for; the lines of the kind of books the company keeps, which
-//    the worker reads there first) and hands attachment and statements over when the row's first
+//    and the statistics setting call for, among them the ones built from what the database holds:
+//    the lines of the kind of books the company keeps and the payroll sums over component ids,
+//    which the worker looks up there first) and hands attachment and statements over when the row's first
 //    company reader asks for them (the future's hand-over orders every use of them on this
 //    thread after the worker's); a finished row's attachment is detached by the workers too. The
 //    workers touch nothing but the attachments they are given: no message, no shared state. An
@@ -98,8 +99,9 @@ public:
     TBazyFirm& operator=(const TBazyFirm&) = delete;
 
     // Statements to prepare that depend on what the company's database holds; run by the worker
-    // on the fresh attachment, after the fixed ones.
-    using TDalszeZapytania = std::function<QStringList(fb::Database&)>;
+    // on the fresh attachment, after the fixed ones, each on its own (one that fails leaves its
+    // statements to the readers, the others are still prepared).
+    using TDalszeZapytania = std::vector<std::function<QStringList(fb::Database&)>>;
 
     // Announces the roster row after the ones announced so far: its company readers will want
     // company `numer` (0: none of them will, or it is the current company). With reuse the

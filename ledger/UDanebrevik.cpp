@@ -143,6 +143,31 @@ QString sqlPodatkuListy(const QString& podatek, const QString& ryczalt, bool zle
            QStringLiteral("group by lr.wersja_schematu ");
 }
 
+// The component ids of a list look-up as text for the statement built from them: only integers
+// formatted here get there; none gives "-1", which matches nothing.
+QString idSkladnikow(const QString& lista) {
+    QStringList ids;
+    for (const QString& czesc : lista.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 id = czesc.trimmed().toLongLong(&ok);
+        if (ok) ids << QString::number(id);
+    }
+    return ids.isEmpty() ? QStringLiteral("-1") : ids.join(QLatin1Char(','));
+}
+
+// A list look-up run once on an attachment of its own (the worker's fresh one).
+QString czytajSkladniki(fb::Database& baza, const QString& sql) {
+    fb::Query q(baza);
+    q.prepare(sql);
+    q.execute();
+    QString lista;
+    if (q.next()) {
+        lista = q.field(0).toString();
+        q.close();
+    }
+    return idSkladnikow(lista);
+}
+
 // Brings the host's current company back when a company reader ends, on every path.
 class TPowrotDoBiezacej {
 public:
@@ -177,14 +202,14 @@ void TDanebrevik::ZapowiedzWiersz(int numerFirmy, const TWierszRostera& w, bool 
     QStringList zapytania;
     TBazyFirm::TDalszeZapytania dalsze;
     if (numerFirmy != 0) {
-        // The statements the row's company readers will use, as far as they do not depend on what
-        // the database holds (those built from component ids are left to the readers).
+        // The statements the row's company readers will use. Those built from what the database
+        // holds (the lines of the kind of books the company keeps, the payroll sums over
+        // component ids) are built there by the worker, from the same look-ups the readers make.
         if (!pominStatystyki) {
             const QString kolumna = dataWedlugKsiegowania() ? QStringLiteral("account_date") : QStringLiteral("document_date");
             const QString okno = oknoDokumentow(kolumna, Rok, Miesiac);
             zapytania << sqlDokumentow(okno) << sqlRodzajuKsiag(Rok);
-            // The lines of the kind of books the company keeps in the year.
-            dalsze = [rok = Rok, okno](fb::Database& baza) {
+            dalsze.push_back([rok = Rok, okno](fb::Database& baza) {
                 fb::Query lata(baza);
                 lata.prepare(sqlRodzajuKsiag(rok));
                 lata.execute();
@@ -194,11 +219,27 @@ void TDanebrevik::ZapowiedzWiersz(int numerFirmy, const TWierszRostera& w, bool 
                     lata.close();
                 }
                 return typ >= 0 && typ <= 2 ? QStringList{sqlPozycji(TabelePozycji[typ], okno)} : QStringList();
-            };
+            });
         }
-        if (w.ZusZrodlo == 1) zapytania << SqlSkladnikowZus;
+        if (w.ZusZrodlo == 1) {
+            zapytania << SqlSkladnikowZus;
+            dalsze.push_back([](fb::Database& baza) {
+                return QStringList{sqlSkladekZus(czytajSkladniki(baza, SqlSkladnikowZus))};
+            });
+        }
         if (w.ZusZrodlo == 2) zapytania << SqlSkladekZusPodzapytanie << SqlZasilkow;
-        if (w.Pit48Zrodlo != 0 && (w.Pit4R != 0 || w.Pit8R != 0)) zapytania << SqlZaliczki << SqlRyczaltu;
+        const bool pit4r = w.Pit48Zrodlo != 0 && w.Pit4R != 0, pit8r = w.Pit48Zrodlo != 0 && w.Pit8R != 0;
+        if (pit4r || pit8r) {
+            zapytania << SqlZaliczki << SqlRyczaltu;
+            dalsze.push_back([pit4r, pit8r](fb::Database& baza) {
+                const QString podatek = czytajSkladniki(baza, SqlZaliczki);
+                const QString ryczalt = czytajSkladniki(baza, SqlRyczaltu);
+                QStringList l;
+                if (pit4r) l << sqlPodatkuListy(podatek, ryczalt, false);
+                if (pit8r) l << sqlPodatkuListy(podatek, ryczalt, true);
+                return l;
+            });
+        }
     }
     bazy_.Zapowiedz(numerFirmy, zapytania, std::move(dalsze));
 }
@@ -476,14 +517,7 @@ QString TDanebrevik::listaSkladnikow(fb::Database& baza, const QString& sql) {
         tekst = q.field(0).toString();
         q.close();
     }
-    // The ids go into the next statement as text: only integers formatted here get there.
-    QStringList ids;
-    for (const QString& czesc : tekst.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = czesc.trimmed().toLongLong(&ok);
-        if (ok) ids << QString::number(id);
-    }
-    return ids.isEmpty() ? QStringLiteral("-1") : ids.join(QLatin1Char(','));
+    return idSkladnikow(tekst);
 }
 
 double TDanebrevik::sumaOkresu(fb::Database& baza, const QString& sql) {
