@@ -155,17 +155,22 @@ QString idSkladnikow(const QString& lista) {
     return ids.isEmpty() ? QStringLiteral("-1") : ids.join(QLatin1Char(','));
 }
 
-// A list look-up run once on an attachment of its own (the worker's fresh one).
-QString czytajSkladniki(fb::Database& baza, const QString& sql) {
-    fb::Query q(baza);
-    q.prepare(sql);
+// Runs a list look-up: the text of its one value ("" without a row).
+QString tekstListy(fb::Query& q) {
     q.execute();
     QString lista;
     if (q.next()) {
         lista = q.field(0).toString();
         q.close();
     }
-    return idSkladnikow(lista);
+    return lista;
+}
+
+// A list look-up run once on an attachment of its own (the worker's fresh one).
+QString czytajSkladniki(fb::Database& baza, const QString& sql) {
+    fb::Query q(baza);
+    q.prepare(sql);
+    return idSkladnikow(tekstListy(q));
 }
 
 // Brings the host's current company back when a company reader ends, on every path.
@@ -510,14 +515,7 @@ fb::Database* TDanebrevik::otworzFirme(int numer, int biezaca, const QString& ko
 }
 
 QString TDanebrevik::listaSkladnikow(fb::Database& baza, const QString& sql) {
-    fb::Query& q = zapytania_.Zapytanie(baza, sql);
-    q.execute();
-    QString tekst;
-    if (q.next()) {
-        tekst = q.field(0).toString();
-        q.close();
-    }
-    return idSkladnikow(tekst);
+    return idSkladnikow(tekstListy(zapytania_.Zapytanie(baza, sql)));
 }
 
 double TDanebrevik::sumaOkresu(fb::Database& baza, const QString& sql) {
