@@ -9,6 +9,7 @@
 // "poll Z ms" is the median of R looks that find nothing changed. Prints the details and, as its
 // last line, "open X ms, repaint Y ms" of the board with every column (repaint: the median of R
 // full repaints after the first, default 30; PNG: where to save its first repaint).
+#include "bench/Pomiary.h"
 #include "platform/widgets/TSiatka.h"
 #include "host/api/Q7Runtime.h"
 #include "hostsim/schema/SchematHosta.h"
@@ -34,6 +35,7 @@
 #include <vector>
 
 using namespace tavik;
+using tavik::bench::mediana;
 
 namespace {
 
@@ -105,11 +107,6 @@ struct Tablica {
     TTerminyTablicy terminy;
     TFiltrTablicy filtr;
 };
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
@@ -207,7 +204,7 @@ Pomiar zmierz(const TDefinicjaSiatki& definicja, const Tablica& tablica, int pow
     if (png) obraz.save(QString::fromLocal8Bit(png));
     std::vector<double> czasy;
     for (int i = 0; i < powtorzenia; ++i) czasy.push_back(maluj());
-    wynik.malowanie = median(czasy);
+    wynik.malowanie = mediana(czasy);
     wynik.najkrocej = *std::min_element(czasy.begin(), czasy.end());
     wynik.najdluzej = *std::max_element(czasy.begin(), czasy.end());
     wynik.ile = czasy.size();
@@ -331,7 +328,7 @@ double zmierzPodglad(int wierszy, int powtorzenia) {
             czasy.push_back(ms(t));
             if (!z.Puste()) std::fprintf(stderr, "a look found changes where there are none\n");
         }
-        wynik = median(czasy);
+        wynik = mediana(czasy);
         double suma = 0;
         for (double c : czasy) suma += c;
         std::printf("live board (%s): month of %d rows among %d, %zu looks with nothing changed: min %.3f / median %.3f / "

@@ -14,6 +14,7 @@
 // too. Both offices are built first and their boards opened in turn. Last line:
 // "board query 250: X ms, 1000: Y ms, growth G" with G = Y / X for the administrator (a query
 // that grows linearly with the rows gives about 4).
+#include "bench/Pomiary.h"
 #include "hostsim/demo/GeneratorDemo.h"
 #include "hostsim/demo/PlanDemo.h"
 #include "hostsim/schema/SchematHosta.h"
@@ -37,21 +38,13 @@
 #include <vector>
 
 using namespace tavik;
+using tavik::bench::mediana;
+using tavik::bench::wypisz;
 
 namespace {
 
 const QDate Dzis(2025, 3, 15);
 constexpr int Rok = 2025, Miesiac = 2;
-
-void wypisz(const QString& tekst) {
-    std::printf("%s\n", tekst.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 struct Wynik {
     double administrator = 0, zObserwatorem = 0, uzytkownik = 0;

@@ -23,12 +23,7 @@ const QString HASLO = QStringLiteral("haslo-benchmarku");
 
 // Sends n messages on one session; returns messages a second, or a negative value on failure.
 double Wyslij(bool naWiadomosc, int n, const testy::CertyfikatyTestowe& cert, const QString& logo) {
-    testy::OpcjeSerwera o;
-    o.tryb = QStringLiteral("starttls");
-    o.cert = cert.plik(QStringLiteral("serwer.pem"));
-    o.klucz = cert.plik(QStringLiteral("serwer.key"));
-    o.uzytkownik = UZYTKOWNIK;
-    o.haslo = HASLO;
+    testy::OpcjeSerwera o = testy::OpcjeSerwera::Z(QStringLiteral("starttls"), cert, UZYTKOWNIK, HASLO);
     o.opoznienieMs = 20;
     testy::SerwerSmtp serwer(o);
     if (!serwer.port()) {

@@ -18,6 +18,7 @@
 // row, and last the lines "per row P x opening" (reuse on) and "ratio R" (reuse off over on).
 // The run with reuse is made three times, each after a measurement of the opening; the medians
 // count.
+#include "bench/Pomiary.h"
 #include "hostsim/demo/GeneratorDemo.h"
 #include "hostsim/demo/PlanDemo.h"
 #include "platform/pytania/Pytania.h"
@@ -39,16 +40,13 @@
 #include <cstdlib>
 
 using namespace tavik;
+using tavik::bench::mediana;
+using tavik::bench::wypisz;
 
 namespace {
 
 const QDate Dzis(2025, 3, 15);
 constexpr int Rok = 2025, Miesiac = 2;
-
-void wypisz(const QString& tekst) {
-    std::printf("%s\n", tekst.toUtf8().constData());
-    std::fflush(stdout);
-}
 
 // Host databases of the plan in `folder`: the main one generated whole, the company ones copied
 // from one generated database per profile.
@@ -177,11 +175,6 @@ Pomiar odswiez(TPolaczenie& p, TInfoFirmy& info, bool ponowne) {
     m.otwarcia = info.Podsumowanie().OtwarciaBaz;
     m.wiersze = migawka(p.BazaGlowna);
     return m;
-}
-
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // Attach and detach of one company database, as every opening of the refresh does.

@@ -878,10 +878,7 @@ void TMainWindowFrm::WyslaneMaile() {
 void TMainWindowFrm::WyslijMaile(int typMaila) {
     wykonaj([this, typMaila] {
         if (!maWiersze() || zajety_ || !InfoFirmy()) return;
-        ustawZajety(true);
-        raport_->Wznow();
-        const QVariant klucz = siatka_->WartoscKlucza();
-        try {
+        wysylkaWsadowa([&] {
             TWysylka wysylka(polaczenie_, *Parametry(), typMaila);
             wysylka.Postep = raport_.get();
             // The rows as the board's query returned them, by their ID.
@@ -898,8 +895,7 @@ void TMainWindowFrm::WyslijMaile(int typMaila) {
             for (int w : siatka_->ZaznaczoneWiersze())
                 if (auto r = wiersz(w)) wysylka.Zaznaczone.append(*r);
             if (siatka_->BiezacyWiersz() >= 0) wysylka.Biezacy = wiersz(siatka_->BiezacyWiersz());
-            wysylka.Podglad = podgladWysylki_ ? podgladWysylki_
-                                              : TPokazPodglad([this](const TPodglad& p) { return TFrmHtmlView::Pokaz(p, this); });
+            wysylka.Podglad = podgladWysylki();
             wysylka.DialogNL = dialogWysylki_ ? dialogWysylki_ : TPokazDialogNL([this](const QString& temat) {
                 return TParametryNL::Pokaz(temat, this);
             });
@@ -908,19 +904,33 @@ void TMainWindowFrm::WyslijMaile(int typMaila) {
                 Pytania().Komunikat(braki, TPytania::Ikona::Ostrzezenie);
             else
                 wysylka.WyslijMaile();
-        } catch (...) {
-            // Also a batch stopped by a close (quietly): what was sent stays sent and logged.
-            ZglosBlad(&polaczenie_, std::current_exception());
-        }
-        raport_->Wznow();
-        ustawZajety(false);
-        pasek_->Zeruj(1);
-        // The new e-mail dates show on the board, on the same row.
-        if (!zamknijPotem_) {
-            Wykonaj(&polaczenie_, [this] { otworzTablice(); });
-            if (maWiersze() && !klucz.isNull()) siatka_->PrzejdzDoKlucza(klucz);
-        }
+        });
     });
+}
+
+TPokazPodglad TMainWindowFrm::podgladWysylki() {
+    return podgladWysylki_ ? podgladWysylki_
+                           : TPokazPodglad([this](const TPodglad& p) { return TFrmHtmlView::Pokaz(p, this); });
+}
+
+void TMainWindowFrm::wysylkaWsadowa(const std::function<void()>& wyslij) {
+    ustawZajety(true);
+    raport_->Wznow();
+    const QVariant klucz = siatka_->WartoscKlucza();
+    try {
+        wyslij();
+    } catch (...) {
+        // Also a batch stopped by a close (quietly): what was sent stays sent and logged.
+        ZglosBlad(&polaczenie_, std::current_exception());
+    }
+    raport_->Wznow();
+    ustawZajety(false);
+    pasek_->Zeruj(1);
+    // The new e-mail dates show on the board, on the same row.
+    if (!zamknijPotem_) {
+        Wykonaj(&polaczenie_, [this] { otworzTablice(); });
+        if (maWiersze() && !klucz.isNull()) siatka_->PrzejdzDoKlucza(klucz);
+    }
 }
 
 void TMainWindowFrm::wczytajPrzypomnienia() {
@@ -984,25 +994,12 @@ void TMainWindowFrm::WyslijPrzypomnienia() {
                                              "firm: %1?")
                                   .arg(wybor.Wiersze.size())))
             return;
-        ustawZajety(true);
-        raport_->Wznow();
-        const QVariant klucz = siatka_->WartoscKlucza();
-        try {
+        wysylkaWsadowa([&] {
             wysylka.Postep = raport_.get();
             wysylka.Zaznaczone = wybor.Wiersze;
-            wysylka.Podglad = podgladWysylki_ ? podgladWysylki_
-                                              : TPokazPodglad([this](const TPodglad& p) { return TFrmHtmlView::Pokaz(p, this); });
+            wysylka.Podglad = podgladWysylki();
             wysylka.WyslijPrzypomnienia();
-        } catch (...) {
-            ZglosBlad(&polaczenie_, std::current_exception());
-        }
-        raport_->Wznow();
-        ustawZajety(false);
-        pasek_->Zeruj(1);
-        if (!zamknijPotem_) {
-            Wykonaj(&polaczenie_, [this] { otworzTablice(); });
-            if (maWiersze() && !klucz.isNull()) siatka_->PrzejdzDoKlucza(klucz);
-        }
+        });
     });
 }
 

@@ -216,6 +216,10 @@ private:
     // The reminders of the month shown: exclusions of its year and reminders sent.
     TStanPrzypomnien przypomnienia_;
     void wczytajPrzypomnienia();
+    // A mail batch: busy meanwhile, its error reported, then the board read again on the same row.
+    void wysylkaWsadowa(const std::function<void()>& wyslij);
+    // The preview of a batch: the one a test set, or the preview window.
+    TPokazPodglad podgladWysylki();
     TSiatka* siatka_ = nullptr;
     QProgressBar* postep_ = nullptr;
     QPointer<TAktualizator> aktualizator_;

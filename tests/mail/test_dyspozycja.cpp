@@ -89,15 +89,7 @@ protected:
     void ustaw(QLatin1StringView k, const QString& v) { ustawUzytkownika(*p.s.parametry, 1, k, v); }
 
     testy::OpcjeSerwera opcje(const QString& tryb, const QString& cert = QStringLiteral("serwer")) {
-        testy::OpcjeSerwera o;
-        o.tryb = tryb;
-        if (tryb != QLatin1String("plain")) {
-            o.cert = Certyfikaty().plik(cert + QStringLiteral(".pem"));
-            o.klucz = Certyfikaty().plik(cert + QStringLiteral(".key"));
-        }
-        o.uzytkownik = UZYTKOWNIK;
-        o.haslo = HASLO;
-        return o;
+        return testy::OpcjeSerwera::Z(tryb, Certyfikaty(), UZYTKOWNIK, HASLO, cert);
     }
     void naSerwer(const testy::SerwerSmtp& serwer, const QString& ssl) {
         ASSERT_GT(serwer.port(), 0) << serwer.blad().toStdString();

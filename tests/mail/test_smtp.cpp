@@ -55,15 +55,7 @@ QJsonObject Koperta(const QString& eml) {
 }
 
 testy::OpcjeSerwera Opcje(const QString& tryb, const QString& cert = QStringLiteral("serwer")) {
-    testy::OpcjeSerwera o;
-    o.tryb = tryb;
-    if (tryb != QLatin1String("plain")) {
-        o.cert = Certyfikaty().plik(cert + QStringLiteral(".pem"));
-        o.klucz = Certyfikaty().plik(cert + QStringLiteral(".key"));
-    }
-    o.uzytkownik = UZYTKOWNIK;
-    o.haslo = HASLO;
-    return o;
+    return testy::OpcjeSerwera::Z(tryb, Certyfikaty(), UZYTKOWNIK, HASLO, cert);
 }
 
 TUstawieniaSmtp Ustawienia(int port, const QString& ssl) {

@@ -34,6 +34,21 @@ struct OpcjeSerwera {
     int zerwijPo = 0;
     bool zerwijPrzedOdpowiedzia = false;
     QString odrzucAdres;  // RCPT TO this address is refused with 550
+
+    // A server in mode `tryb` asking for this login; unless plain, with the certificate `cert`
+    // ("serwer", or another the certificate script makes) of `certyfikaty`.
+    static OpcjeSerwera Z(const QString& tryb, const CertyfikatyTestowe& certyfikaty, const QString& uzytkownik,
+                          const QString& haslo, const QString& cert = QStringLiteral("serwer")) {
+        OpcjeSerwera o;
+        o.tryb = tryb;
+        if (tryb != QLatin1String("plain")) {
+            o.cert = certyfikaty.plik(cert + QStringLiteral(".pem"));
+            o.klucz = certyfikaty.plik(cert + QStringLiteral(".key"));
+        }
+        o.uzytkownik = uzytkownik;
+        o.haslo = haslo;
+        return o;
+    }
 };
 
 class SerwerSmtp {
