@@ -393,12 +393,10 @@ void TMainWindowFrm::zbudujOkno() {
     pustaTablica_->setObjectName(QStringLiteral("pustaTablica"));
     pustaTablica_->setTextFormat(Qt::PlainText);
     pustaTablica_->setAlignment(Qt::AlignCenter);
-    pustaTablica_->setWordWrap(true);
-    pustaTablica_->setMargin(12);
+    pustaTablica_->setMargin(16);
     pustaTablica_->setFrameShape(QFrame::StyledPanel);
     pustaTablica_->setAutoFillBackground(true);
     pustaTablica_->setBackgroundRole(QPalette::Base);
-    pustaTablica_->setMaximumWidth(520);
     pustaTablica_->hide();
     auto* obszarTablicy = new QGridLayout;
     obszarTablicy->setContentsMargins(0, 0, 0, 0);
