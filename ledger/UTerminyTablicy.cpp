@@ -194,7 +194,6 @@ TStanTerminow TTerminyTablicy::Stan(const TPoleTablicy& pole, int rok, int miesi
     TStanTerminow stan;
     static const TKalendarzFirmy bezKalendarza;
     const TKalendarzFirmy* kalendarz = this->kalendarz(pole, rok, &stan.BezKalendarza);
-    const TDni* dni = this->dni(pole, rok);
     const TNaleznosci naleznosci(pole);
     for (TObowiazek o : WszystkieObowiazki) {
         TStanObowiazku s;
@@ -205,11 +204,7 @@ TStanTerminow TTerminyTablicy::Stan(const TPoleTablicy& pole, int rok, int miesi
         if (s.Dotyczy && !s.DoZaplaty) s.NicDoZaplaty = naleznosci.NicDoZaplaty(o, miesiac);
         if (s.Otwarte()) {
             stan.Otwarte = true;
-            if (dni) {
-                const size_t i = size_t(o);
-                s.Termin = ObliczTermin(dni->Dzien[i], dni->Okres[i], miesiac, rok,
-                                        [&](const QDate& d) { return kalendarz->NastepnyDzienRoboczy(d); });
-            }
+            s.Termin = Termin(o, pole, rok, miesiac);
             if (!s.Termin.Pusty()) {
                 s.PoTerminie = s.Termin.Data < dzis;
                 if (stan.Najblizszy.isNull() || s.Termin.Data < stan.Najblizszy) stan.Najblizszy = s.Termin.Data;
