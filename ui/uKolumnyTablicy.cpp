@@ -92,6 +92,15 @@ private:
 
 }  // namespace
 
+const QList<QColor> KoloryStatusowDokumentow = {QColor(0xD3D3D3), QColor(0xFFFF00), QColor(0xFFA500),
+                                                QColor(0xADD8E6), QColor(0x9ACD32), QColor(0xFF0000)};
+
+bool KolumnaKlienta(const QString& pole) {
+    for (const char* p : {"ID", "IDFIRMY", "IDUDZIALOWCA", "ID_UZYTKOWNIKA", "NRFIRMY", "NazwaSkrocona", "Udzialowiec"})
+        if (pole.compare(QLatin1String(p), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 TDefinicjaSiatki DefinicjaTablicy() {
     TDefinicjaSiatki d;
     d.TloNaglowkowKolumn = kSzary;
@@ -109,6 +118,8 @@ TDefinicjaSiatki DefinicjaTablicy() {
     b.kol("GVUdzialowiec", QStringLiteral("Udziałowiec"), "Udzialowiec", E::Tekst, 100);
     b.kol("GVRODZAJ_FK", QStringLiteral("FK rodzaj"), "RODZAJ_FK", E::ListaObrazkow, 50).Pozycje =
         lista(RodzajeKsiegowosci);
+    // Stored -1: no kind chosen yet.
+    d.Kolumny.last().Pozycje.append({-1, QString(), QPixmap()});
     b.kol("GVZUS_CZY_PRAC", QStringLiteral("Czy są pracownicy"), "ZUS_CZY_PRAC", E::PoleWyboru, 55);
     b.kol("GVZUS_CZY_PR", QStringLiteral("Rodzaj Oskładkowania"), "ZUS_CZY_PR", E::ListaObrazkow, 90).Pozycje =
         lista({QStringLiteral("Skladka podstawowa"), QStringLiteral("Składka preferencyjna"),
@@ -126,8 +137,7 @@ TDefinicjaSiatki DefinicjaTablicy() {
 
     b.pasmo(QStringLiteral("DOKUMENTY"), 456, kSzary, kSzary);
     b.kol("GVDOK_DOSTARCZONE", QStringLiteral("Status dokumentów"), "DOK_DOSTARCZONE", E::ListaObrazkow, 110).Pozycje =
-        lista(StatusyDokumentow, {QColor(170, 170, 170), QColor(66, 133, 244), QColor(255, 165, 0),
-                                  QColor(156, 39, 176), QColor(52, 168, 83), QColor(219, 68, 55)});
+        lista(StatusyDokumentow, KoloryStatusowDokumentow);
     b.kol("GVDOK_DATA_DOST", QStringLiteral("Data dostarczenia dokumentów"), "DOK_DATA_DOST", E::Data, 88);
     b.kol("GVDOK_DATA_ZAKS", QStringLiteral("Data zaksięgowania"), "DOK_DATA_ZAKS", E::Data, 88);
     b.kol("GVDOK_OPISANE", QStringLiteral("Dokumenty opisane"), "DOK_OPISANE", E::PoleWyboru, 0);
@@ -261,6 +271,10 @@ TDefinicjaSiatki DefinicjaTablicy() {
     b.kol("GVLOG_DATA_ZM", QStringLiteral("Data zmiany"), "LOG_DATA_ZM", E::DataCzas, 0);
     b.kol("GVZMIENIL", QStringLiteral("Zmienił"), "ZMIENIL", E::Tekst, 0);
     b.kol("GVCZY_ADMIN", QStringLiteral("Czy Własna"), "CZY_ADMIN", E::Tekst, 0);
+
+    // Only the client stays at the left; the rest of FIRMA scrolls with the other bands.
+    for (TKolumnaSiatki& k : d.Kolumny)
+        if (k.Pasmo == QLatin1String("FIRMA")) k.Przewijana = !KolumnaKlienta(k.Pole);
     return d;
 }
 

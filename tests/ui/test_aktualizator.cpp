@@ -95,7 +95,7 @@ protected:
     // Ended (quietly or not) or waiting with the strip on screen.
     bool skonczylLubPokazal() { return czekajAz([this] { return a_.isNull() || (panel_ && panel_->isVisible()); }); }
     bool krok(int k) { return czekajAz([this, k] { return panel_->Krok() == k && panel_->isVisible(); }); }
-    QString tekst() const { return panel_ ? panel_->Etykieta()->text() : QString(); }
+    QString tekst() const { return panel_ ? panel_->Tekst() : QString(); }
 
     QTemporaryDir serwis_, pobrane_;
     QByteArray instalator_;

@@ -443,7 +443,10 @@ TEST_F(Raport, ExportReadBackWithOpenpyxl) {
         return -1;
     };
     EXPECT_EQ(komorka(0, 0)[1].toString(), QStringLiteral("FIRMA"));
-    EXPECT_EQ(komorka(1, 0)[1].toString(), QStringLiteral("Nr Firmy"));
+    // The month's name first, then the client.
+    EXPECT_EQ(komorka(1, 0)[1].toString(), QStringLiteral("Okres"));
+    EXPECT_EQ(komorka(2, 0)[1].toString(), QStringLiteral("Marzec"));
+    EXPECT_EQ(komorka(1, 1)[1].toString(), QStringLiteral("Nr Firmy"));
     EXPECT_LT(kolumna("Opiekun firmy"), 0);
     EXPECT_LT(kolumna("Status Wynagrodzenia"), 0);
     const int status = kolumna("Status dokumentów"), suma = kolumna("SUMA ZUS do zapłaty"),
