@@ -107,7 +107,7 @@ TDefinicjaSiatki DefinicjaTablicy() {
     TBudowa b(d);
     const char* kwota = "0.00";
 
-    b.pasmo(QStringLiteral("FIRMA"), 728 + SzerokoscTerminu, std::nullopt, std::nullopt, true);
+    b.pasmo(QStringLiteral("FIRMA"), 728 - 75 - 60 - 50 + SzerokoscTerminu, std::nullopt, std::nullopt, true);
     b.ukryta("GVID", QStringLiteral("Id"), "ID", E::Tekst);
     b.kol("GVIDFIRMY", QStringLiteral("Id Firmy"), "IDFIRMY", E::Tekst, 0);
     b.kol("GVIDIDZIALOWCA", QStringLiteral("Id Udziałowca"), "IDUDZIALOWCA", E::Tekst, 0);
@@ -125,9 +125,11 @@ TDefinicjaSiatki DefinicjaTablicy() {
         lista({QStringLiteral("Skladka podstawowa"), QStringLiteral("Składka preferencyjna"),
                QStringLiteral("Ulga na start"), QStringLiteral("Mały ZUS plus")});
     b.kol("GVZUS_DATA_PR", QStringLiteral("Data zakończenia preferencyjnej składki ZUS"), "ZUS_DATA_PR", E::Data, 78);
-    b.kol("GVEMAIL", QStringLiteral("Firma e-mail"), "EMAIL", E::Tekst, 75);
-    b.kol("GVUWAGI", QStringLiteral("Firma uwagi bieżące"), "UWAGI", E::Memo, 60);
-    b.kol("GVUWAGI_F", QStringLiteral("Firma opis"), "UWAGI_F", E::Tekst, 50);
+    // Offered but not shown by design: on a 1366-pixel screen an obligation band fits next to
+    // DOKUMENTY only without them.
+    b.kol("GVEMAIL", QStringLiteral("Firma e-mail"), "EMAIL", E::Tekst, 0).Szerokosc = 75;
+    b.kol("GVUWAGI", QStringLiteral("Firma uwagi bieżące"), "UWAGI", E::Memo, 0).Szerokosc = 60;
+    b.kol("GVUWAGI_F", QStringLiteral("Firma opis"), "UWAGI_F", E::Tekst, 0).Szerokosc = 50;
     b.kol("GVWLASCICIEL", QStringLiteral("Opiekun firmy"), "WLASCICIEL", E::Memo, 0).Szerokosc = 120;
     b.kol("GVBO_PRZENIESIONY", QStringLiteral("Bilans otwarcia"), "BO_PRZENIESIONY", E::PoleWyboru, 0);
     // Made by the window from the row and the roster's days, not read by the board query.

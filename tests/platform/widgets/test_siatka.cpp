@@ -2,6 +2,7 @@
 // columns within and between bands, hiding bands, quick customization, sorting by displayed
 // text, incremental search, keeping the current row over a reload, and the cell styles.
 #include "tests/wspolne/PomocSiatki.h"
+#include "tests/wspolne/PodpowiedzKomorki.h"
 #include "platform/widgets/TDostosowanieSiatki.h"
 #include "platform/widgets/TSiatka.h"
 #include "platform/widgets/TSiatka_p.h"
@@ -521,21 +522,11 @@ TEST_F(Siatka, TekstZaSzerokiMaZnakACalyWPodpowiedzi) {
                           {2, QStringLiteral("Ala"), 0, 1}}));
     s.UstawSzerokoscKolumny(QStringLiteral("b2"), 45);
     QApplication::processEvents();
-    auto podpowiedz = [&](QTableView* v, int wiersz, const char* kolumna) {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->inherits("QTipLabel")) w->hide();
-        const QPoint p = v->visualRect(s.Model().index(wiersz, s.IndeksKolumny(QLatin1String(kolumna)))).center();
-        QHelpEvent e(QEvent::ToolTip, p, v->viewport()->mapToGlobal(p));
-        QApplication::sendEvent(v->viewport(), &e);
-        const QString t = QToolTip::isVisible() ? QToolTip::text() : QString();
-        QToolTip::hideText();
-        return t;
-    };
-    EXPECT_EQ(podpowiedz(s.WidokPrzewijany(), 0, "b2"), QStringLiteral("1234567,89"));
-    EXPECT_EQ(podpowiedz(s.WidokPrzewijany(), 1, "b2"), QString());  // "1,00" fits
+    EXPECT_EQ(siatkitest::PodpowiedzKomorki(s, 0, "b2"), QStringLiteral("1234567,89"));
+    EXPECT_EQ(siatkitest::PodpowiedzKomorki(s, 1, "b2"), QString());  // "1,00" fits
     s.UstawSzerokoscKolumny(QStringLiteral("a2"), 40);
     QApplication::processEvents();
-    EXPECT_EQ(podpowiedz(s.WidokPrzypiety(), 0, "a2"), QStringLiteral("Przedsiębiorstwo Transportowe"));
+    EXPECT_EQ(siatkitest::PodpowiedzKomorki(s, 0, "a2"), QStringLiteral("Przedsiębiorstwo Transportowe"));
 }
 
 // The current cell of the grid that has the keyboard focus is framed; without the focus it is not.
