@@ -49,7 +49,10 @@ TWykres_kolowy::TWykres_kolowy(TPolaczenie& polaczenie, TParametry&, int miesiac
     naglowekListy_->setWordWrap(true);
     naglowekListy_->setTextFormat(Qt::PlainText);
     lista_ = new QListWidget(panel_);
+    // Long names end in "…" (whole in the tooltip) rather than scroll sideways.
     lista_->setTextElideMode(Qt::ElideRight);
+    lista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lista_->setResizeMode(QListView::Adjust);
     auto* ukladPanelu = new QVBoxLayout(panel_);
     ukladPanelu->setContentsMargins(0, 6, 6, 6);
     ukladPanelu->addWidget(naglowekListy_);

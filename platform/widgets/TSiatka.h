@@ -1,8 +1,10 @@
 // A read-only banded grid: columns grouped under bands, a two-level header (band captions over
-// column captions), bands marked fixed kept at the left while the rest scrolls horizontally,
-// extended row selection, sorting by displayed text, incremental search in the focused column,
-// quick customization of bands and columns, layouts stored as bytes, and an owner-supplied style
-// per cell. Generic: what it shows comes from TDefinicjaSiatki and TDaneSiatki.
+// column captions), bands marked fixed kept at the left (but for their columns marked to scroll)
+// while the rest scrolls horizontally, extended row selection, sorting by displayed text,
+// incremental search in the focused column, quick customization of bands and columns, layouts
+// stored as bytes, an owner-supplied style per cell, texts too wide cut with a mark and shown
+// whole in the tooltip, and the current cell framed while the grid has the focus. Generic: what
+// it shows comes from TDefinicjaSiatki and TDaneSiatki.
 //
 // Rows are addressed in displayed order (after sorting); columns and bands by their names.
 #pragma once

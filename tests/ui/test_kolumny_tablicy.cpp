@@ -266,6 +266,8 @@ TEST(KolumnyTablicy, TekstyKomorekTablicy) {
                  "PODATEK_PIT5", "ZUS_DATA_PR", "UWAGI", "ZUS_CZY_PRAC", "DATA_AKTUALIZACJI"};
     dane.Wiersze.push_back({1, 2, 4, 0, 1, 17, 1234.5, QDate(2025, 4, 30), QStringLiteral("pierwsza\r\ndruga"), 1,
                             QDateTime(QDate(2025, 5, 2), QTime(14, 3, 9))});
+    // A company added without a kind of books stores -1: not chosen.
+    dane.Wiersze.push_back({2, -1, 0, 0, 0, 0, 0.0, QVariant(), QString(), 0, QVariant()});
     s.UstawDane(std::move(dane));
     auto tekst = [&](const char* k) { return s.Model().Tekst(0, s.IndeksKolumny(QString::fromLatin1(k))); };
     EXPECT_EQ(tekst("GVRODZAJ_FK"), QStringLiteral("Ryczałt"));
@@ -279,6 +281,8 @@ TEST(KolumnyTablicy, TekstyKomorekTablicy) {
     EXPECT_EQ(tekst("GVZUS_CZY_PRAC"), QStringLiteral("✓"));
     EXPECT_EQ(tekst("GVDATA_AKTUALIZACJI"), QStringLiteral("2025-05-02 14:03:09"));
     EXPECT_FALSE(s.Model().Pozycja(0, s.IndeksKolumny(QStringLiteral("GVDOK_DOSTARCZONE")))->Obraz.isNull());
+    EXPECT_EQ(s.Model().Tekst(1, s.IndeksKolumny(QStringLiteral("GVRODZAJ_FK"))), QString());
+    EXPECT_EQ(s.Model().Tekst(1, s.IndeksKolumny(QStringLiteral("GVZUS_DATA_PR"))), QString());
     q7::Formaty() = poprzednie;
 }
 

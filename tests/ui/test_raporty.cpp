@@ -428,7 +428,8 @@ wiersze = []
 for row in ws.iter_rows(min_row=1, max_row=ws.max_row, max_col=ws.max_column):
     wiersze.append([[type(c.value).__name__, c.value if not isinstance(c.value, datetime.datetime)
                      else c.value.isoformat(), c.number_format] for c in row])
-print(json.dumps({"wiersze": wiersze, "scalone": sorted(str(r) for r in ws.merged_cells.ranges)}))
+print(json.dumps({"wiersze": wiersze, "scalone": sorted(str(r) for r in ws.merged_cells.ranges),
+                  "zamrozone": ws.freeze_panes}))
 )";
 
 QJsonObject przeczytajArkusz(const QString& plik, const QTemporaryDir& katalog) {
@@ -470,6 +471,8 @@ TEST_F(Raport, ExportReadBackWithOpenpyxl) {
     EXPECT_EQ(komorka(1, 0)[1].toString(), QStringLiteral("Okres"));
     EXPECT_EQ(komorka(2, 0)[1].toString(), QStringLiteral("Marzec"));
     EXPECT_EQ(komorka(1, 1)[1].toString(), QStringLiteral("Nr Firmy"));
+    // Kept in view while the sheet scrolls right: the month and the client, as in the window.
+    EXPECT_EQ(arkusz["zamrozone"].toString(), QStringLiteral("E3"));
     EXPECT_LT(kolumna("Opiekun firmy"), 0);
     EXPECT_LT(kolumna("Status Wynagrodzenia"), 0);
     const int status = kolumna("Status dokumentów"), suma = kolumna("SUMA ZUS do zapłaty"),
