@@ -130,7 +130,7 @@ void TTerminyTablicy::WczytajRoster(fb::Database& glowna, int rok) {
         QStringList nip;
         for (int i : {2, 3})
             if (!q.field(i).isNull() && !q.field(i).toString().trimmed().isEmpty()) nip << q.field(i).toString().trimmed();
-        d.Nip = nip.join(QLatin1Char(' '));
+        d.Nip = nip.join(QLatin1Char('\n'));
         for (size_t i = 0; i < 5; ++i) {
             d.Dzien[i] = q.field(int(4 + 2 * i));
             d.Okres[i] = q.field(int(5 + 2 * i));
@@ -270,13 +270,17 @@ bool TFiltrTablicy::Pasuje(const TPoleTablicy& pole, const TStanTerminow& stan, 
         const fb::Value v = pole(QLatin1String(p));
         if (!v.isNull() && ZlozPolski(v.toString()).contains(szukany)) return true;
     }
-    if (ZlozPolski(nip).contains(szukany)) return true;
-    // A tax id typed with or without its dashes and blanks.
+    // A tax id typed with or without its dashes and blanks; the company's and the shareholder's
+    // are each searched on their own (never the digits of one running on into the other's).
     const QString c = cyfry(szukany);
     bool tylkoNumer = !c.isEmpty();
     for (QChar z : szukany)
         if (!z.isDigit() && z != QLatin1Char('-') && z != QLatin1Char(' ')) tylkoNumer = false;
-    return tylkoNumer && cyfry(nip).contains(c);
+    for (const QString& jeden : nip.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (ZlozPolski(jeden).contains(szukany)) return true;
+        if (tylkoNumer && cyfry(jeden).contains(c)) return true;
+    }
+    return false;
 }
 
 QString TFiltrTablicy::Zapisz() const {

@@ -86,7 +86,7 @@ public:
     // Reads the days and periods of payment of every roster row of the year and the tax ids of
     // the companies and shareholders (one query).
     void WczytajRoster(fb::Database& glowna, int rok);
-    // The tax ids of the row's company and shareholder, blank-separated.
+    // The tax ids of the row's company and shareholder, one a line.
     QString Nip(int idFirmy, int idUdzialowca) const;
 
     // The calendar of company number `numer` for the due dates of year `rok`; null: it could not

@@ -222,9 +222,15 @@ void TMainWindowFrm::zbudujAkcje() {
                  okno.exec();
              });
          }},
-        {acnPomoc, "Pomoc", Qt::Key_unknown, [this] {
+        {acnPomoc, "Pomoc", Qt::Key_F1, [this] {
              wykonaj([this] {
-                 if (pomoc_) pomoc_->Otworz();
+                 if (!pomoc_) return;
+                 if (pomoc_->Istnieje())
+                     pomoc_->Otworz();
+                 else
+                     Pytania().Komunikat(QStringLiteral("Nie znaleziono pliku pomocy ") + pomoc_->Sciezka() +
+                                             QLatin1Char('.'),
+                                         TPytania::Ikona::Ostrzezenie);
              });
          }},
         // The close itself is safe at any time (done).
@@ -446,6 +452,12 @@ void TMainWindowFrm::zbudujOkno() {
                                                           siatka_->Wartosc(w, QStringLiteral("IDUDZIALOWCA")).toInt()}));
     });
     connect(siatka_, &TSiatka::menuKontekstowe, this, [this](const QPoint& p) { menuKontekstowe_->popup(p); });
+    // Its captions name their keys ("[F5] ..."): the key is not repeated beside them. The keys
+    // of the window's commands work while it is open, also for the entries that only stand
+    // for a command under a longer caption (F4, F2).
+    for (QAction* a : menuKontekstowe_->actions())
+        if (a->text().startsWith(QLatin1Char('['))) a->setShortcutVisibleInContextMenu(false);
+    menuKontekstowe_->installEventFilter(this);
 
     // 4. The progress bar.
     postep_ = new QProgressBar(this);
@@ -526,6 +538,20 @@ void TMainWindowFrm::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+bool TMainWindowFrm::eventFilter(QObject* obiekt, QEvent* e) {
+    if (obiekt == menuKontekstowe_ && e->type() == QEvent::KeyPress) {
+        const QKeySequence klawisz(static_cast<QKeyEvent*>(e)->keyCombination());
+        for (QAction* a : actions()) {
+            if (a->shortcut().isEmpty() || a->shortcut() != klawisz) continue;
+            menuKontekstowe_->close();
+            // After the menu has closed: the command may open a window of its own.
+            if (a->isEnabled()) QTimer::singleShot(0, a, &QAction::trigger);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(obiekt, e);
 }
 
 void TMainWindowFrm::wykonaj(const std::function<void()>& polecenie) {

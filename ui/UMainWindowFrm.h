@@ -158,6 +158,8 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // The keys of the window's commands in the open context menu.
+    bool eventFilter(QObject* obiekt, QEvent* e) override;
     void done(int wynik) override;
 
 private:

@@ -55,7 +55,7 @@ TArkusz ArkuszZSiatki(const TSiatka& siatka) {
         const int k = kolumny[i];
         arkusz.Kolumny.append({def.Kolumny[k].Naglowek, uklad.Szerokosc(k), formatArkusza(model, k)});
         const TPasmoSiatki& pasmo = def.Pasma[uklad.PasmoKolumny(k)];
-        if (pasmo.Przypiete) arkusz.PrzypieteKolumny = i + 1;
+        if (pasmo.Przypiete && !def.Kolumny[k].Przewijana) arkusz.PrzypieteKolumny = i + 1;
         if (!arkusz.Pasma.isEmpty() && i > 0 && uklad.PasmoKolumny(kolumny[i - 1]) == uklad.PasmoKolumny(k))
             arkusz.Pasma.last().Ostatnia = i;
         else

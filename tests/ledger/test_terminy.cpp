@@ -612,6 +612,28 @@ TEST(FiltrTablicy, PojedynczoIRazemZPolskimSkladaniem) {
     EXPECT_EQ(TFiltrTablicy::Wczytaj(QStringLiteral("śmieci")), TFiltrTablicy());
 }
 
+// The company's and the shareholder's tax ids (one a line, as the roster gives them) are searched
+// each on its own: digits that run from the end of one into the other find nothing.
+TEST(FiltrTablicy, NipFirmyIUdzialowcaKazdyOsobno) {
+    WierszTablicy w;
+    w.pola = {{"NAZWAPELNA", QStringLiteral("Spółka")}, {"NAZWASKROCONA", QStringLiteral("S")},
+              {"UDZIALOWIEC", QStringLiteral("Nowak Jan")}, {"CZY_ADMIN", 1}};
+    const QString nip = QStringLiteral("525-000-81-73\n9466001234");
+    struct Przypadek {
+        const char* szukany;
+        bool znaleziony;
+    } const przypadki[] = {
+        {"8173-9466", false}, {"81739466", false}, {"73 94", false},
+        {"525-000-81-73", true}, {"5250008173", true}, {"946-600", true}, {"9466001234", true},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.szukany);
+        TFiltrTablicy filtr;
+        filtr.Tekst = QString::fromUtf8(c.szukany);
+        EXPECT_EQ(filtr.Pasuje(w.pole(), TStanTerminow(), nip), c.znaleziony);
+    }
+}
+
 TEST_F(Terminy, PodsumowanieNaMalejTablicy) {
     for (TObowiazek o : tavik::WszystkieObowiazki) ustawDzien(BezKalendarza, o, 20, 0);
     TTerminyTablicy t;

@@ -95,7 +95,7 @@ protected:
     // Ended (quietly or not) or waiting with the strip on screen.
     bool skonczylLubPokazal() { return czekajAz([this] { return a_.isNull() || (panel_ && panel_->isVisible()); }); }
     bool krok(int k) { return czekajAz([this, k] { return panel_->Krok() == k && panel_->isVisible(); }); }
-    QString tekst() const { return panel_ ? panel_->Etykieta()->text() : QString(); }
+    QString tekst() const { return panel_ ? panel_->Tekst() : QString(); }
 
     QTemporaryDir serwis_, pobrane_;
     QByteArray instalator_;
@@ -195,6 +195,40 @@ TEST_F(Aktualizator, ShowsTheStripOnlyForANewerValidFirstRow) {
         delete panel_.data();
     }
     EXPECT_TRUE(pytania_.skrypt.wpisy.isEmpty());
+}
+
+// A name or description from the feed of any length never pushes the button off the strip: the
+// text is cut with "…" to the room left and shown whole (as far as sensible) in its tooltip, at
+// any width of the window.
+TEST(PanelInfo, DlugiTekstNieWypychaPrzyciskuZPaska) {
+    QDialog okno;
+    auto* uklad = new QVBoxLayout(&okno);
+    uklad->addStretch(1);
+    TPanelInfo panel(&okno);
+    okno.resize(1366, 200);
+    okno.show();
+    const QString opis = QStringLiteral("Opis ") + QString(395, QLatin1Char('x'));
+    const QString ogromna(900 * 1024, QLatin1Char('N'));
+    for (const QString& nazwa : {opis, ogromna}) {
+        SCOPED_TRACE(nazwa.size());
+        const QString tekst = QStringLiteral("  Dostępna jest nowa wersja modułu ") + nazwa + QStringLiteral(" (4.0) ");
+        panel.Pokaz(0, tekst, QStringLiteral("Pobierz aktualizację"), false);
+        for (int szerokosc : {1366, 1009}) {
+            okno.resize(szerokosc, 200);
+            QApplication::processEvents();
+            const QRect przycisk = panel.Przycisk()->geometry();
+            EXPECT_TRUE(panel.rect().contains(przycisk)) << szerokosc << " " << przycisk.x();
+            EXPECT_TRUE(panel.Etykieta()->text().endsWith(QChar(0x2026)));
+            EXPECT_LE(panel.Etykieta()->geometry().right(), przycisk.left());
+            EXPECT_LE(panel.Etykieta()->toolTip().size(), 2001);
+            EXPECT_TRUE(tekst.startsWith(panel.Etykieta()->toolTip().chopped(nazwa.size() > 2000 ? 1 : 0)));
+        }
+    }
+    // A short text stays whole, without a tooltip.
+    panel.Pokaz(0, QStringLiteral("  Dostępna jest nowa wersja modułu Tavik (4.0) "), QStringLiteral("Pobierz aktualizację"),
+                false);
+    EXPECT_EQ(panel.Etykieta()->text(), QStringLiteral("  Dostępna jest nowa wersja modułu Tavik (4.0) "));
+    EXPECT_TRUE(panel.Etykieta()->toolTip().isEmpty());
 }
 
 TEST_F(Aktualizator, AnUnreadableFeedIsReported) {

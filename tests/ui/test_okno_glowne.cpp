@@ -15,12 +15,15 @@
 #include "ui/uKolumnyTablicy.h"
 #include "ui/UMainWindowFrm.h"
 #include "tests/wspolne/WstawWiersz.h"
+#include "tests/wspolne/PodpowiedzKomorki.h"
 #include "tests/wspolne/SerwerSmtp.h"
 #include "mail/uWysylka.h"
 #include "db/uHaslaPoczty.h"
 #include "tests/ui/SrodowiskoEdycji.h"
 #include "ui/UFrmRaportRoczny.h"
 #include "ui/UFrnLog.h"
+#include "ui/UFrmEdycja.h"
+#include "ui/uPomoc.h"
 #include "ui/UWykres_kolowy.h"
 #include "db/Uparametry.h"
 #include "host/uInit.h"
@@ -38,6 +41,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QFileInfo>
+#include <QUrl>
+#include <QTest>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -194,7 +202,7 @@ TEST_F(OknoGlowne, UkladIRozmiarOknaPrzetrwajaZamkniecie) {
         pokaz(okno);
         // Stored "0" (nothing stored yet) keeps the design width.
         EXPECT_EQ(okno.width(), 1490);
-        okno.Siatka()->UstawWidocznoscKolumny("GVEMAIL", false);
+        okno.Siatka()->UstawWidocznoscKolumny("GVRODZAJ_FK", false);
         okno.Siatka()->UstawSzerokoscKolumny("GVNRFIRMY", 77);
         okno.PoleStatystyk()->setChecked(true);
         okno.resize(1200, 650);
@@ -205,7 +213,7 @@ TEST_F(OknoGlowne, UkladIRozmiarOknaPrzetrwajaZamkniecie) {
         TMainWindowFrm okno(*p, nullptr);
         okno.UstawDzis(DzienDemo);
         pokaz(okno);
-        EXPECT_FALSE(okno.Siatka()->KolumnaWidoczna("GVEMAIL"));
+        EXPECT_FALSE(okno.Siatka()->KolumnaWidoczna("GVRODZAJ_FK"));
         EXPECT_EQ(okno.Siatka()->SzerokoscKolumny("GVNRFIRMY"), 77);
         EXPECT_TRUE(okno.PoleStatystyk()->isChecked());
         EXPECT_EQ(okno.width(), 1200);
@@ -1349,6 +1357,158 @@ TEST_F(OknoGlowne, PrzypomnieniaZTablicy) {
     EXPECT_TRUE(pytania_.skrypt.komunikaty().join("|").contains(
         QStringLiteral("Żadna firma nie czeka na przypomnienie o dokumentach za ten miesiąc.")))
         << pytania_.skrypt.komunikaty().join("|").toStdString();
+    okno.close();
+}
+
+// On a 1366 × 768 screen, in the designed layout, only the client stays at the left and an
+// obligation band is in sight next to DOKUMENTY without scrolling; a number or a name too
+// wide for its cell says so and shows itself whole in the tooltip.
+TEST_F(OknoGlowne, Na1366x768ObokDokumentowWidacPasmoObowiazku) {
+    {
+        auto b = glowna();
+        fb::exec(*b, "update AD_FIRMS set SHORTNAME = :N",
+                 {{"N", "PRZEDSIĘBIORSTWO TRANSPORTU DROGOWEGO I SPEDYCJI"}});
+        fb::exec(*b, "update P7341_ZLD_DANE set DOK_ILOSC_DOK = 2147483647 where ROK = 2025 and MIESIAC = 2");
+        b->commitRetaining();
+    }
+    const TEkranyZastepcze maly({QRect(0, 0, 1366, 768)});
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    okno.UstawDzis(DzienDemo);
+    pokaz(okno);
+    QApplication::processEvents();
+    TSiatka& s = *okno.Siatka();
+    ASSERT_GT(s.IleWierszy(), 0);
+    auto pokazane = [&](QTableView* v) {
+        QStringList wynik;
+        const QHeaderView* h = v->horizontalHeader();
+        for (int i = 0; i < h->count(); ++i)
+            if (!h->isSectionHidden(h->logicalIndex(i))) wynik << s.Definicja().Kolumny[h->logicalIndex(i)].Nazwa;
+        return wynik;
+    };
+    EXPECT_EQ(pokazane(s.WidokPrzypiety()), (QStringList{"GVNRFIRMY", "GVNazwaSkrocona", "GVUdzialowiec"}));
+    // Wholly in sight in the scrolled part as it opens.
+    QTableView* v = s.WidokPrzewijany();
+    ASSERT_EQ(v->horizontalScrollBar()->value(), 0);
+    QStringList wCalosci;
+    for (const QString& k : pokazane(v)) {
+        const int x = v->columnViewportPosition(s.IndeksKolumny(k));
+        if (x >= 0 && x + v->columnWidth(s.IndeksKolumny(k)) <= v->viewport()->width()) wCalosci << k;
+    }
+    for (const QString& k : s.KolumnyPasma("DOKUMENTY"))
+        if (s.KolumnaWidoczna(k)) EXPECT_TRUE(wCalosci.contains(k)) << k.toStdString();
+    QStringList kwoty;
+    for (const QString& k : wCalosci) {
+        const QString pasmo = s.PasmoKolumny(k);
+        if (pasmo != "FIRMA" && pasmo != "DOKUMENTY" && pasmo != "WYNAGRODZENIA" && pasmo != "INFO" &&
+            s.Definicja().Kolumny[s.IndeksKolumny(k)].Naglowek.contains("do zapłaty"))
+            kwoty << k;
+    }
+    EXPECT_FALSE(kwoty.isEmpty()) << "in sight: " << wCalosci.join(" ").toStdString();
+
+    EXPECT_EQ(siatkitest::PodpowiedzKomorki(s, 0, "GVNazwaSkrocona").section('\n', -1),
+              QStringLiteral("PRZEDSIĘBIORSTWO TRANSPORTU DROGOWEGO I SPEDYCJI"));
+    // Narrowed by the user.
+    s.UstawSzerokoscKolumny("GVDOK_ILOSC_DOK", 45);
+    EXPECT_TRUE(siatkitest::PodpowiedzKomorki(s, 0, "GVDOK_ILOSC_DOK").endsWith(QStringLiteral("2147483647")));
+    okno.UstawPominZapisUkladu(true);
+    okno.close();
+}
+
+// F1 opens the help as "Pomoc" does; when no program takes it, or it is missing, a message says so.
+TEST_F(OknoGlowne, F1OtwieraPomocAKomunikatMowiGdyNieMaCzym) {
+    QTemporaryDir bin;
+    const QString zapis = bin.filePath("otwarto.txt");
+    auto otwieracz = [&](int kod) {
+        QFile f(bin.filePath("xdg-open"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > \"%1.tmp\" && mv \"%1.tmp\" \"%1\"\nexit %2\n")
+                    .arg(zapis)
+                    .arg(kod)
+                    .toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    const QByteArray sciezka = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + sciezka);
+    const QString pdf = host_ + QStringLiteral("Moduly/P7341/Pomoc.pdf");
+    QDir().mkpath(QFileInfo(pdf).path());
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\n");
+    }
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    okno.UstawDzis(DzienDemo);
+    pokaz(okno);
+    QApplication::setActiveWindow(&okno);
+    okno.Siatka()->WidokPrzewijany()->setFocus();
+    auto nacisnijF1 = [&] { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &okno, Qt::Key_F1); };
+    auto czekaj = [](const std::function<bool()>& warunek) {
+        QElapsedTimer t;
+        t.start();
+        while (!warunek() && t.elapsed() < 30000) QTest::qWait(20);
+        return warunek();
+    };
+
+    otwieracz(0);
+    nacisnijF1();
+    ASSERT_TRUE(czekaj([&] { return QFile::exists(zapis); }));
+    {
+        QFile f(zapis);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QUrl(QString::fromUtf8(f.readAll())).toLocalFile(), QFileInfo(pdf).absoluteFilePath());
+    }
+    QTest::qWait(300);
+    EXPECT_TRUE(pytania_.skrypt.komunikaty().isEmpty()) << pytania_.skrypt.komunikaty().join("|").toStdString();
+
+    // The desktop's opener finds no program for it (exit 3).
+    QFile::remove(zapis);
+    otwieracz(3);
+    nacisnijF1();
+    ASSERT_TRUE(czekaj([&] { return !pytania_.skrypt.komunikaty().isEmpty(); }));
+    EXPECT_EQ(pytania_.skrypt.komunikaty().last(), TPomoc::KomunikatBledu(TPomoc(p->SciezkaModulu, nullptr).Sciezka()));
+
+    QFile::remove(pdf);
+    nacisnijF1();
+    ASSERT_TRUE(czekaj([&] { return pytania_.skrypt.komunikaty().size() == 2; }));
+    EXPECT_TRUE(pytania_.skrypt.komunikaty().last().contains(QStringLiteral("Nie znaleziono pliku pomocy")));
+    qputenv("PATH", sciezka);
+    okno.UstawPominZapisUkladu(true);
+    okno.close();
+}
+
+// The context menu names each key once, and the keys of its commands work while it is open,
+// those of "[F4] Edycja bieżącego miesiąca" and "[F2] Ustawienia" too.
+TEST_F(OknoGlowne, MenuKontekstoweKlawiszRazIDzialaWOtwartymMenu) {
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    okno.UstawDzis(DzienDemo);
+    pokaz(okno);
+    QMenu* menu = okno.MenuKontekstowe();
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator()) continue;
+        SCOPED_TRACE(a->text().toStdString());
+        const bool wTekscie = a->text().startsWith('[');
+        const bool obok = !a->shortcut().isEmpty() && a->isShortcutVisibleInContextMenu();
+        EXPECT_FALSE(wTekscie && obok) << "the key twice";
+    }
+    bool edycja = false;
+    edycjatest::gdyOtwarte<TFrmEdycja>([&](TFrmEdycja& e) {
+        edycja = true;
+        e.close();
+    });
+    menu->popup(okno.mapToGlobal(QPoint(100, 100)));
+    QApplication::processEvents();
+    ASSERT_TRUE(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_F4);
+    QElapsedTimer t;
+    t.start();
+    while (!edycja && t.elapsed() < 30000) QTest::qWait(20);
+    EXPECT_TRUE(edycja);
+    EXPECT_FALSE(menu->isVisible());
+    okno.UstawPominZapisUkladu(true);
     okno.close();
 }
 

@@ -58,6 +58,12 @@ int main(int argc, char** argv) {
     okno.FiltrPoTerminie()->setChecked(false);
     okno.FiltrTekstu()->clear();
     bool ok = zrzuty::Zapisz(okno, d.folder + "/tablica-terminy.png", out);
+    // The designed layout on the design size and on a 1366 × 768 screen (frame and title bar off).
+    for (const QSize rozmiar : {QSize(1490, 731), QSize(1364, 728)}) {
+        okno.resize(rozmiar);
+        ok &= zrzuty::Zapisz(okno, d.folder + QStringLiteral("/tablica-%1x%2.png").arg(rozmiar.width()).arg(rozmiar.height()), out);
+    }
+    okno.resize(1490, 731);
 
     okno.FiltrPoTerminie()->setChecked(true);
     ok &= zrzuty::Zapisz(okno, d.folder + "/tablica-po-terminie.png", out);

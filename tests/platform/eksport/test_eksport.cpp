@@ -103,7 +103,8 @@ TEST_F(Eksport, ArkuszOdczytanyPrzezOpenpyxl) {
 
     EXPECT_EQ(a.value("scalone").toArray(),
               (QJsonArray{"A1:D1", "E1:F1", "H1:I1"}));  // PIT FIRMOWY has one column: no merge
-    EXPECT_EQ(a.value("zamrozone").toString(), QStringLiteral("E3"));  // headers and FIRMA stay
+    // The headers and the client stay in view, as in the window (the rest of FIRMA scrolls).
+    EXPECT_EQ(a.value("zamrozone").toString(), QStringLiteral("C3"));
     const QJsonArray w = a.value("wiersze").toArray();
     ASSERT_EQ(w.size(), 5);
     auto komorka = [&](int wiersz, int kolumna) { return w[wiersz].toArray()[kolumna].toObject(); };
