@@ -101,6 +101,10 @@ struct TSesjaSmtp::Stan {
     bool przerwij = false;
     bool daneWyslane = false;
     std::atomic<bool> zaniechaj{false};  // the progress callback ends the transfer
+    // The time limit, kept by the exchange's thread: the last moment a byte moved either way.
+    std::chrono::steady_clock::time_point ostatniRuch;
+    curl_off_t ostatnioWyslane = -1, ostatnioOdebrane = -1;
+    bool czasMinal = false;
 
     ~Stan() {
         if (h) curl_easy_cleanup(h);
@@ -154,12 +158,25 @@ struct TSesjaSmtp::Stan {
         return size_t(n);
     }
 
-    static int Postep(void* wsk, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        return static_cast<Stan*>(wsk)->zaniechaj.load() ? 1 : 0;
+    // Also the time limit on the data: a server that stops taking it moves no byte.
+    static int Postep(void* wsk, curl_off_t, curl_off_t odebrane, curl_off_t, curl_off_t wyslane) {
+        auto* s = static_cast<Stan*>(wsk);
+        if (s->zaniechaj.load()) return 1;
+        const auto teraz = std::chrono::steady_clock::now();
+        if (wyslane != s->ostatnioWyslane || odebrane != s->ostatnioOdebrane) {
+            s->ostatnioWyslane = wyslane;
+            s->ostatnioOdebrane = odebrane;
+            s->ostatniRuch = teraz;
+        } else if (teraz - s->ostatniRuch > std::chrono::seconds(std::max(1, s->u.CzasOczekiwania))) {
+            s->czasMinal = true;
+            return 1;
+        }
+        return 0;
     }
 
     static int Debug(CURL*, curl_infotype typ, char* dane, size_t rozmiar, void* wsk) {
         auto* s = static_cast<Stan*>(wsk);
+        if (typ == CURLINFO_HEADER_IN || typ == CURLINFO_HEADER_OUT) s->ostatniRuch = std::chrono::steady_clock::now();
         QByteArray linie(dane, qsizetype(rozmiar));
         if (typ == CURLINFO_HEADER_OUT) {
             for (QByteArray linia : linie.split('\n')) {
@@ -357,6 +374,9 @@ struct TSesjaSmtp::Stan {
         kodPoDanych = 0;
         odpowiedziWWymianie = 0;
         bladCurl[0] = 0;
+        ostatniRuch = std::chrono::steady_clock::now();
+        ostatnioWyslane = ostatnioOdebrane = -1;
+        czasMinal = false;
         const QByteArray od = '<' + nadawca + '>';
         curl_easy_setopt(h, CURLOPT_MAIL_FROM, od.constData());
         curl_easy_setopt(h, CURLOPT_MAIL_RCPT, odbiorcy);
@@ -519,7 +539,8 @@ TWynikWysylki TSesjaSmtp::Wyslij(const TWiadomoscMime& w, const TCzekanie& czeka
         return wynik;
     }
     watek.join();
-    const CURLcode rc = s.wynikCurl;
+    // The limit kept by the progress callback reads as curl's own time-out.
+    const CURLcode rc = s.czasMinal ? CURLE_OPERATION_TIMEDOUT : s.wynikCurl;
     s.dane = nullptr;
     if (s.kodPoDanych >= 200 && s.kodPoDanych < 300) {
         wynik.Przyjeta = true;

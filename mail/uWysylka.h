@@ -237,6 +237,8 @@ private:
     QString kluczTematu() const;
     QString kluczWzoru() const;
     void pokazRaport();
+    // The sums of the batch above its rows.
+    void dodajSumy();
 
     TTerminy terminy_;
     QStringList uwagi_;

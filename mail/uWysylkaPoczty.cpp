@@ -248,7 +248,7 @@ void TWysylka::WyslijMaile() {
     pokazRaport();
 }
 
-void TWysylka::pokazRaport() {
+void TWysylka::dodajSumy() {
     if (RaportHtml.isEmpty()) return;
     // The sums first, then the rows; the advice about messages nobody knows to have arrived once.
     QString suma = QStringLiteral("<b>Wys\u0142ane: %1, pomini\u0119te: %2, nieudane: %3</b>")
@@ -262,6 +262,11 @@ void TWysylka::pokazRaport() {
                                "sprawd\u017a u odbiorc\u00f3w, czy je dostali.</Font>")
                     .arg(niepewne_);
     RaportHtml = suma + QStringLiteral("<br>") + Linia + RaportHtml;
+}
+
+void TWysylka::pokazRaport() {
+    if (RaportHtml.isEmpty()) return;
+    dodajSumy();
     if (Postep) Postep->Zakoncz(QStringLiteral("Ok"));
     if (sesja_) sesja_->Zakoncz();
     if (Podglad) {
@@ -279,12 +284,27 @@ void TWysylka::WyslijPrzypomnienia() {
     ponowNiepewne_ = false;
     const int z = int(Zaznaczone.size());
     if (Postep) Postep->Rozpocznij(z, QStringLiteral("Wysy\u0142anie przypomnie\u0144... Prosz\u0119 czeka\u0107."));
-    for (int i = 0; i < z; ++i) {
-        WyslijMail(Zaznaczone[i], {}, std::nullopt, QString());
-        policzWiersz();
-        if (PoWierszu) PoWierszu(i + 1, z, ostatni_);
-        // Between two rows: an end asked for meanwhile stops here.
-        if (Postep) Postep->Krok();
+    int i = 0;
+    bool wWierszu = false;
+    try {
+        for (; i < z; ++i) {
+            wWierszu = true;
+            WyslijMail(Zaznaczone[i], {}, std::nullopt, QString());
+            wWierszu = false;
+            policzWiersz();
+            if (PoWierszu) PoWierszu(i + 1, z, ostatni_);
+            // Between two rows: an end asked for meanwhile stops here.
+            if (Postep) Postep->Krok();
+        }
+    } catch (const TPrzerwanie&) {
+        // A stop inside a row's exchange: that row is told too. The batch tool prints the report
+        // of a stopped run: with its sums.
+        if (wWierszu) {
+            policzWiersz();
+            if (PoWierszu) PoWierszu(i + 1, z, ostatni_);
+        }
+        dodajSumy();
+        throw;
     }
     pokazRaport();
 }
@@ -460,7 +480,11 @@ void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalac
                                              "Windows-1250 zapisano jako \"?\", a teksty d\u0142u\u017csze ni\u017c "
                                              "pole rejestru skr\u00f3cono (\u201e\u2026\u201d).<br>"));
         const bool ostemplowany = ZapiszDateWysylki(wiersz);
-        if (!ostemplowany)
+        if (!ostemplowany && Przypomnienie)
+            DodajDoRaportu(3, QStringLiteral("Nie uda\u0142o si\u0119 zapisa\u0107, \u017ce przypomnienie wys\u0142ano; "
+                                             "zosta\u0142 zapis wysy\u0142ki w toku, wi\u0119c kolejne wysy\u0142ki go "
+                                             "nie powt\u00f3rz\u0105.<br>"));
+        else if (!ostemplowany)
             DodajDoRaportu(3, QStringLiteral("Nie uda\u0142o si\u0119 zapisa\u0107 daty wysy\u0142ki na tablicy firm.<br>"));
         // Settled only when what records the send is written: otherwise the record in progress
         // stays and keeps later runs from sending it again.
