@@ -67,6 +67,9 @@ namespace {
 const QDate DzienDemo(2025, 3, 15);
 
 
+void dodajKlientowPoczty(const QString& host, int ile, int port, bool trybTestowy);
+QList<int> wybierzKlientow(TMainWindowFrm& okno, QList<TPodglad>& podglady, TPokazDialogNL dialog = nullptr);
+
 class OknoGlowne : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -87,6 +90,18 @@ protected:
         k.StringPolaczenia = k.Sciezka;
         EXPECT_TRUE(p->Konfiguruj(k, 1, uzytkownik));
         return p;
+    }
+
+    // `ile` clients of the loopback server `serwer` added to the installation.
+    void klienciPoczty(const testy::SerwerSmtp& serwer, int ile) {
+        ASSERT_GT(serwer.port(), 0) << serwer.blad().toStdString();
+        dodajKlientowPoczty(host_, ile, serwer.port(), false);
+    }
+    // Shows the window on DzienDemo and selects the added clients' rows (wybierzKlientow).
+    static QList<int> pokazDoWysylki(TMainWindowFrm& okno, QList<TPodglad>& podglady, TPokazDialogNL dialog = nullptr) {
+        okno.UstawDzis(DzienDemo);
+        pokaz(okno);
+        return wybierzKlientow(okno, podglady, std::move(dialog));
     }
 
     // Shows the window and waits until its start sequence has run.
@@ -1045,6 +1060,21 @@ QList<int> wierszeKlientow(TSiatka& s) {
     return w;
 }
 
+// Selects the added clients' rows of the shown window; the previews it shows (the batch's report
+// among them) go to `podglady`, the extra-content dialog gives `dialog`.
+QList<int> wybierzKlientow(TMainWindowFrm& okno, QList<TPodglad>& podglady, TPokazDialogNL dialog) {
+    const QList<int> wiersze = wierszeKlientow(*okno.Siatka());
+    if (!wiersze.isEmpty()) okno.Siatka()->PrzejdzDoWiersza(wiersze[0]);
+    okno.Siatka()->ZaznaczWiersze(wiersze);
+    okno.UstawOknaWysylki(
+        [&podglady](const TPodglad& pg) {
+            podglady << pg;
+            return false;
+        },
+        std::move(dialog));
+    return wiersze;
+}
+
 class LicznikMalowania : public QObject {
 public:
     int ile = 0;
@@ -1175,21 +1205,12 @@ TEST_F(OknoGlowne, ZawieszonySerwerNieZamrazaOknaAZamkniecieKonczyWysylke) {
     testy::OpcjeSerwera o;
     o.opoznienieMs = 60000;
     testy::SerwerSmtp serwer(o);
-    ASSERT_GT(serwer.port(), 0) << serwer.blad().toStdString();
-    dodajKlientowPoczty(host_, 2, serwer.port(), false);
+    klienciPoczty(serwer, 2);
     pytania_.skrypt.odpowiedziTakNie = {true};
     auto p = polaczenie();
     TMainWindowFrm okno(*p, nullptr);
-    okno.UstawDzis(DzienDemo);
-    pokaz(okno);
-    const QList<int> wiersze = wierszeKlientow(*okno.Siatka());
-    ASSERT_EQ(wiersze.size(), 2);
-    okno.Siatka()->ZaznaczWiersze(wiersze);
     QList<TPodglad> podglady;
-    okno.UstawOknaWysylki([&](const TPodglad& pg) {
-        podglady << pg;
-        return false;
-    }, nullptr);
+    ASSERT_EQ(pokazDoWysylki(okno, podglady).size(), 2);
     LicznikMalowania malowania;
     okno.Postep()->installEventFilter(&malowania);
     int tykniecia = 0;
@@ -1229,8 +1250,7 @@ TEST_F(OknoGlowne, SerwerKtoryPrzestajeCzytacKonczySieWLimicieCzasu) {
     testy::OpcjeSerwera o;
     o.nieCzytaj = true;
     testy::SerwerSmtp serwer(o);
-    ASSERT_GT(serwer.port(), 0) << serwer.blad().toStdString();
-    dodajKlientowPoczty(host_, 1, serwer.port(), false);
+    klienciPoczty(serwer, 1);
     QTemporaryDir pliki;
     const QString zalacznik = pliki.filePath(QStringLiteral("archiwum.zip"));
     {
@@ -1248,22 +1268,14 @@ TEST_F(OknoGlowne, SerwerKtoryPrzestajeCzytacKonczySieWLimicieCzasu) {
     wd.CzasPoczty = 2;
     p->UstawWdrozenie(wd);
     TMainWindowFrm okno(*p, nullptr);
-    okno.UstawDzis(DzienDemo);
-    pokaz(okno);
-    const QList<int> wiersze = wierszeKlientow(*okno.Siatka());
-    ASSERT_EQ(wiersze.size(), 1);
-    okno.Siatka()->PrzejdzDoWiersza(wiersze[0]);
-    okno.Siatka()->ZaznaczWiersze(wiersze);
     QList<TPodglad> podglady;
-    okno.UstawOknaWysylki(
-        [&](const TPodglad& pg) {
-            podglady << pg;
-            return false;
-        },
-        [&](const QString&) {
-            return std::optional<TDodatkiWysylki>(
-                TDodatkiWysylki{QStringLiteral("Archiwum"), QStringLiteral("W załączeniu archiwum."), {zalacznik}});
-        });
+    ASSERT_EQ(pokazDoWysylki(okno, podglady,
+                              [&](const QString&) {
+                                  return std::optional<TDodatkiWysylki>(TDodatkiWysylki{
+                                      QStringLiteral("Archiwum"), QStringLiteral("W załączeniu archiwum."), {zalacznik}});
+                              })
+                  .size(),
+              1);
     QElapsedTimer zegar;
     zegar.start();
     okno.Akcja("acnEmailWiadomosc")->trigger();
@@ -1277,6 +1289,55 @@ TEST_F(OknoGlowne, SerwerKtoryPrzestajeCzytacKonczySieWLimicieCzasu) {
     EXPECT_FALSE(okno.Zajety());
     okno.close();
     EXPECT_FALSE(okno.isVisible());
+}
+
+// F7 and a close while the server holds its reply to the end of the data (5 s): the window goes
+// within a second, the message is neither logged nor stamped, and the next F7 on that row (in a
+// new window) says that nobody knows whether it arrived and, answered "Nie", sends nothing.
+TEST_F(OknoGlowne, ZamkniecieWTrakcieOdpowiedziINastepnaWysylka) {
+    testy::OpcjeSerwera o;
+    o.wstrzymajOdpowiedzMs = 5000;
+    testy::SerwerSmtp serwer(o);
+    klienciPoczty(serwer, 1);
+    {
+        pytania_.skrypt.odpowiedziTakNie = {true};
+        auto p = polaczenie();
+        TMainWindowFrm okno(*p, nullptr);
+        QList<TPodglad> podglady;
+        ASSERT_EQ(pokazDoWysylki(okno, podglady).size(), 1);
+        QElapsedTimer odZamkniecia;
+        QTimer zegar;
+        zegar.setInterval(10);
+        QObject::connect(&zegar, &QTimer::timeout, [&] {
+            if (serwer.wiadomosci().isEmpty() || odZamkniecia.isValid()) return;
+            odZamkniecia.start();
+            okno.close();
+        });
+        zegar.start();
+        okno.Akcja("acnEmailZUS")->trigger();
+        ASSERT_TRUE(odZamkniecia.isValid());
+        EXPECT_LT(odZamkniecia.elapsed(), 1000);
+        EXPECT_FALSE(okno.isVisible());
+    }
+    EXPECT_EQ(fb::scalar(*glowna(), "select count(*) from P7341_ZLD_LOG where ADRES_EMAIL_DO like 'klient%'").toInt(), 0);
+    EXPECT_TRUE(fb::scalar(*glowna(), "select ZUS_DATA_MAILA from P7341_ZLD_DANE where ID = 50000").isNull());
+
+    pytania_.skrypt.wpisy.clear();
+    pytania_.skrypt.odpowiedziTakNie = {true, false};
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    QList<TPodglad> podglady;
+    ASSERT_EQ(pokazDoWysylki(okno, podglady).size(), 1);
+    okno.Akcja("acnEmailZUS")->trigger();
+    EXPECT_EQ(serwer.wiadomosci().size(), 1) << "not sent twice";
+    QStringList pytania;
+    for (const auto& w : pytania_.skrypt.wpisy)
+        if (w.rodzaj == QLatin1String("taknie")) pytania << w.tekst;
+    ASSERT_EQ(pytania.size(), 2) << pytania.join('|').toStdString();
+    EXPECT_TRUE(pytania[1].contains(QStringLiteral("nie wiadomo, czy dotarł"))) << pytania[1].toStdString();
+    ASSERT_EQ(podglady.size(), 1);
+    EXPECT_TRUE(podglady[0].Html.contains(QStringLiteral("Nie wiadomo, czy dotarły: 1"))) << podglady[0].Html.toStdString();
+    okno.close();
 }
 
 }  // namespace
