@@ -224,6 +224,7 @@ struct TSesjaSmtp::Stan {
                     else s->logowanieOdrzucone = true;
                 }
                 if (s->poDanych) {
+                    std::lock_guard lk(s->m);  // the caller's thread reads it during a stop
                     s->kodPoDanych = kod;
                     s->poDanych = false;
                 }
@@ -371,7 +372,10 @@ struct TSesjaSmtp::Stan {
         bezLogowania = false;
         wPozegnaniu = false;
         poDanych = false;
-        kodPoDanych = 0;
+        {
+            std::lock_guard lk(m);
+            kodPoDanych = 0;
+        }
         odpowiedziWWymianie = 0;
         bladCurl[0] = 0;
         ostatniRuch = std::chrono::steady_clock::now();

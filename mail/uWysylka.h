@@ -189,8 +189,9 @@ public:
     // was sent stays sent, logged and stamped. TPrzerwanie from the progress (the window is
     // being closed) stops it between two rows.
     void WyslijMaile();
-    // The reminders batch over Zaznaczone, in order, on one session: no question and no dialog
-    // (the caller has chosen the rows); the report is shown at the end when there is one.
+    // The reminders batch over Zaznaczone, in order, on one session: no dialog and no question
+    // but the one about reminders an earlier run left uncertain (the caller has chosen the
+    // rows); the report is shown at the end when there is one.
     // TPrzerwanie from the progress stops it between two rows.
     void WyslijPrzypomnienia();
     // One row: assembles, previews, locks the month row, sends, logs and stamps.
@@ -253,6 +254,7 @@ private:
     // The user chose to send again the messages of which nobody knows whether they arrived.
     bool ponowNiepewne_ = false;
     void rozpocznijLiczenie();
+    void pytajONiepewne(const QList<TWierszTablicy>& wiersze);
     void policzWiersz();
 };
 

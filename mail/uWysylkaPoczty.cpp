@@ -147,6 +147,35 @@ QString TWysylka::KluczNiepewnej(const TWierszTablicy& w) const {
         .arg(w.Liczba(QStringLiteral("IDUDZIALOWCA")));
 }
 
+void TWysylka::pytajONiepewne(const QList<TWierszTablicy>& wiersze) {
+    // Messages of which an earlier run could not learn whether the server took them go again
+    // only when the user says so (a batch without a user is answered "Nie").
+    ponowNiepewne_ = false;
+    if (wiersze.isEmpty()) return;
+    const QHash<QString, QString> zapisane =
+        Parametry.CzytajTekstyZPrzedrostkiem(TParametry::FirmaModulu, QStringLiteral("WYS_NIEPEWNA_"));
+    if (zapisane.isEmpty()) return;
+    QStringList nazwy;
+    int ile = 0;
+    for (const TWierszTablicy& w : wiersze) {
+        if (zapisane.value(KluczNiepewnej(w)).isEmpty()) continue;
+        ++ile;
+        const QString nazwa =
+            (w.Tekst(QStringLiteral("NazwaSkrocona")) + QLatin1Char(' ') + w.Tekst(QStringLiteral("Udzialowiec"))).trimmed();
+        if (!nazwa.isEmpty() && nazwy.size() < 10) nazwy << nazwa;
+    }
+    if (ile == 0) return;
+    ponowNiepewne_ = Pytania().TakNie(
+        QStringLiteral("Potwierdzenie"),
+        QStringLiteral("Poprzednia wysy\u0142ka tego rodzaju e-maila do firm: %1%2 sko\u0144czy\u0142a si\u0119, zanim "
+                       "serwer pocztowy potwierdzi\u0142 jego przyj\u0119cie: nie wiadomo, czy dotar\u0142. Czy "
+                       "wys\u0142a\u0107 go tym firmom ponownie? (Nie: zostan\u0105 pomini\u0119te.)")
+            .arg(ile)
+            .arg(nazwy.isEmpty() ? QString()
+                                 : QStringLiteral(" (") + nazwy.join(QStringLiteral(", ")) +
+                                       (ile > nazwy.size() ? QStringLiteral(", \u2026") : QString()) + QLatin1Char(')')));
+}
+
 QString TWysylka::NiepewnaWysylka(const TWierszTablicy& w) {
     return Parametry.CzytajTekst(TParametry::FirmaModulu, KluczNiepewnej(w));
 }
@@ -158,34 +187,9 @@ void TWysylka::WyslijMaile() {
         return;
     KoniecSesji koniec{sesja_, ustawieniaSmtp_};
     rozpocznijLiczenie();
-    ponowNiepewne_ = false;
-    // Messages of which an earlier run could not learn whether the server took them go again
-    // only when the user says so.
-    if (Ustawienie(klucze::TRYBTEST) != QLatin1String("1")) {
-        const QList<TWierszTablicy> cel =
-            Zaznaczone.size() < 2 ? (Biezacy ? QList<TWierszTablicy>{*Biezacy} : QList<TWierszTablicy>{}) : Zaznaczone;
-        QStringList nazwy;
-        int ile = 0;
-        for (const TWierszTablicy& w : cel) {
-            if (NiepewnaWysylka(w).isEmpty()) continue;
-            ++ile;
-            const QString nazwa = (w.Tekst(QStringLiteral("NazwaSkrocona")) + QLatin1Char(' ') +
-                                   w.Tekst(QStringLiteral("Udzialowiec")))
-                                      .trimmed();
-            if (!nazwa.isEmpty() && nazwy.size() < 10) nazwy << nazwa;
-        }
-        if (ile > 0)
-            ponowNiepewne_ = Pytania().TakNie(
-                QStringLiteral("Potwierdzenie"),
-                QStringLiteral("Poprzednia wysy\u0142ka tego rodzaju e-maila do firm: %1%2 sko\u0144czy\u0142a si\u0119, "
-                               "zanim serwer pocztowy potwierdzi\u0142 jego przyj\u0119cie: nie wiadomo, czy dotar\u0142. "
-                               "Czy wys\u0142a\u0107 go tym firmom ponownie? (Nie: zostan\u0105 pomini\u0119te.)")
-                    .arg(ile)
-                    .arg(nazwy.isEmpty() ? QString()
-                                         : QStringLiteral(" (") + nazwy.join(QStringLiteral(", ")) +
-                                               (ile > nazwy.size() ? QStringLiteral(", \u2026") : QString()) +
-                                               QLatin1Char(')')));
-    }
+    if (Ustawienie(klucze::TRYBTEST) != QLatin1String("1"))
+        pytajONiepewne(Zaznaczone.size() < 2 ? (Biezacy ? QList<TWierszTablicy>{*Biezacy} : QList<TWierszTablicy>{})
+                                             : Zaznaczone);
     if (Postep) Postep->Rozpocznij(int(Zaznaczone.size()), QStringLiteral("Wysy\u0142anie e-maili... Prosz\u0119 czeka\u0107."));
     const auto krok = [this] {
         if (Postep) Postep->Krok();
@@ -281,7 +285,7 @@ void TWysylka::WyslijPrzypomnienia() {
     RaportHtml.clear();
     KoniecSesji koniec{sesja_, ustawieniaSmtp_};
     rozpocznijLiczenie();
-    ponowNiepewne_ = false;
+    pytajONiepewne(Zaznaczone);
     const int z = int(Zaznaczone.size());
     if (Postep) Postep->Rozpocznij(z, QStringLiteral("Wysy\u0142anie przypomnie\u0144... Prosz\u0119 czeka\u0107."));
     int i = 0;
@@ -423,7 +427,7 @@ void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalac
     // Earlier runs: a message that may have reached the server goes no second time.
     const QString kluczNiepewnej = KluczNiepewnej(wiersz);
     if (const QString kiedy = Parametry.CzytajTekst(TParametry::FirmaModulu, kluczNiepewnej);
-        !kiedy.isEmpty() && !ponowNiepewne_ && !(Przypomnienie && Ponownie)) {
+        !kiedy.isEmpty() && !ponowNiepewne_) {
         DodajDoRaportu(3, QStringLiteral("<font color=\"red\">Wysy\u0142ka tego e-maila z ") + jakoTekst(kiedy) +
                               QStringLiteral(" sko\u0144czy\u0142a si\u0119, zanim serwer pocztowy potwierdzi\u0142 jego "
                                              "przyj\u0119cie: nie wiadomo, czy dotar\u0142. Nie wys\u0142ano go "
