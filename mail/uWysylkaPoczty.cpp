@@ -265,7 +265,7 @@ void TWysylka::dodajSumy() {
                                "ponownie (nie wy\u015ble ich te\u017c \u017cadna kolejna wysy\u0142ka bez pytania); "
                                "sprawd\u017a u odbiorc\u00f3w, czy je dostali.</Font>")
                     .arg(niepewne_);
-    RaportHtml = suma + QStringLiteral("<br>") + Linia + RaportHtml;
+    RaportHtml = suma + Linia + RaportHtml;
 }
 
 void TWysylka::pokazRaport() {
