@@ -41,6 +41,9 @@ struct TUstawieniaWdrozenia {
     // Extra trusted CA certificates (PEM) for the SMTP server, beside the system's store; a
     // relative path is taken from the folder of the file. Empty: the system's store only.
     QString PlikCA;
+    // Seconds an SMTP reply, or the server's taking of a message's bytes, may take
+    // ([poczta] czas_oczekiwania, 1 to 3600).
+    int CzasPoczty = 60;
 
     // Reads the file; a missing file gives empty values.
     static TUstawieniaWdrozenia Wczytaj(const QString& sciezkaPliku);
@@ -122,6 +125,10 @@ public:
     // steps, never inside one.
     void Krok();
     void Zakoncz(const QString& opis);
+    // The bar's text in the middle of an operation (the row in work).
+    void UstawOpis(const QString& opis) {
+        if (pasek_) pasek_->UstawOpis(opis);
+    }
     int Licznik() const { return licznik_; }
     int Maksimum() const { return maksimum_; }
 

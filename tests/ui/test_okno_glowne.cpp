@@ -17,6 +17,8 @@
 #include "tests/wspolne/WstawWiersz.h"
 #include "tests/wspolne/PodpowiedzKomorki.h"
 #include "tests/wspolne/SerwerSmtp.h"
+#include "tests/wspolne/DrugiUzytkownik.h"
+#include "db/uBlokada.h"
 #include "mail/uWysylka.h"
 #include "db/uHaslaPoczty.h"
 #include "tests/ui/SrodowiskoEdycji.h"
@@ -74,6 +76,9 @@ namespace {
 const QDate DzienDemo(2025, 3, 15);
 
 
+void dodajKlientowPoczty(const QString& host, int ile, int port, bool trybTestowy);
+QList<int> wybierzKlientow(TMainWindowFrm& okno, QList<TPodglad>& podglady, TPokazDialogNL dialog = nullptr);
+
 class OknoGlowne : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -94,6 +99,18 @@ protected:
         k.StringPolaczenia = k.Sciezka;
         EXPECT_TRUE(p->Konfiguruj(k, 1, uzytkownik));
         return p;
+    }
+
+    // `ile` clients of the loopback server `serwer` added to the installation.
+    void klienciPoczty(const testy::SerwerSmtp& serwer, int ile) {
+        ASSERT_GT(serwer.port(), 0) << serwer.blad().toStdString();
+        dodajKlientowPoczty(host_, ile, serwer.port(), false);
+    }
+    // Shows the window on DzienDemo and selects the added clients' rows (wybierzKlientow).
+    static QList<int> pokazDoWysylki(TMainWindowFrm& okno, QList<TPodglad>& podglady, TPokazDialogNL dialog = nullptr) {
+        okno.UstawDzis(DzienDemo);
+        pokaz(okno);
+        return wybierzKlientow(okno, podglady, std::move(dialog));
     }
 
     // Shows the window and waits until its start sequence has run.
@@ -1161,6 +1178,21 @@ QList<int> wierszeKlientow(TSiatka& s) {
     return w;
 }
 
+// Selects the added clients' rows of the shown window; the previews it shows (the batch's report
+// among them) go to `podglady`, the extra-content dialog gives `dialog`.
+QList<int> wybierzKlientow(TMainWindowFrm& okno, QList<TPodglad>& podglady, TPokazDialogNL dialog) {
+    const QList<int> wiersze = wierszeKlientow(*okno.Siatka());
+    if (!wiersze.isEmpty()) okno.Siatka()->PrzejdzDoWiersza(wiersze[0]);
+    okno.Siatka()->ZaznaczWiersze(wiersze);
+    okno.UstawOknaWysylki(
+        [&podglady](const TPodglad& pg) {
+            podglady << pg;
+            return false;
+        },
+        std::move(dialog));
+    return wiersze;
+}
+
 class LicznikMalowania : public QObject {
 public:
     int ile = 0;
@@ -1280,6 +1312,149 @@ TEST_F(OknoGlowne, WysylkaZOknaStemplujeTablice) {
     for (int w : wierszeKlientow(*okno.Siatka()))
         EXPECT_FALSE(okno.Siatka()->Wartosc(w, QStringLiteral("ZUS_DATA_MAILA")).isNull()) << w;
     EXPECT_TRUE(pytania_.skrypt.komunikaty().isEmpty()) << pytania_.skrypt.komunikaty().join("|").toStdString();
+    okno.close();
+}
+
+// A server that answers every command after 60 s: the exchange waits on its own thread, the
+// window's events run (a timer of the test ticks, the progress bar is painted and names the row
+// in progress), and a close ends the batch within a second, the row's lock given back, nothing
+// logged and nothing left recorded as in progress.
+TEST_F(OknoGlowne, ZawieszonySerwerNieZamrazaOknaAZamkniecieKonczyWysylke) {
+    testy::OpcjeSerwera o;
+    o.opoznienieMs = 60000;
+    testy::SerwerSmtp serwer(o);
+    klienciPoczty(serwer, 2);
+    pytania_.skrypt.odpowiedziTakNie = {true};
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    QList<TPodglad> podglady;
+    ASSERT_EQ(pokazDoWysylki(okno, podglady).size(), 2);
+    LicznikMalowania malowania;
+    okno.Postep()->installEventFilter(&malowania);
+    int tykniecia = 0;
+    QString opis;
+    QElapsedTimer odZamkniecia;
+    QTimer zegar;
+    zegar.setInterval(10);
+    QObject::connect(&zegar, &QTimer::timeout, [&] {
+        if (++tykniecia != 100) return;
+        opis = okno.Postep()->format();
+        odZamkniecia.start();
+        okno.close();
+    });
+    zegar.start();
+    okno.Akcja("acnEmailZUS")->trigger();
+    const qint64 poZamknieciu = odZamkniecia.isValid() ? odZamkniecia.elapsed() : -1;
+    zegar.stop();
+    ASSERT_GE(tykniecia, 100) << "the window's events ran during the exchange";
+    EXPECT_GE(poZamknieciu, 0);
+    EXPECT_LT(poZamknieciu, 1000) << "the close is honoured within a second";
+    EXPECT_GT(malowania.ile, 0);
+    EXPECT_TRUE(opis.startsWith(QStringLiteral("Wysyłanie e-maila 1 z 2: Klient Pocztowy"))) << opis.toStdString();
+    EXPECT_FALSE(okno.isVisible());
+    EXPECT_TRUE(podglady.isEmpty()) << "no report for a batch stopped by the close";
+    EXPECT_TRUE(serwer.wiadomosci().isEmpty());
+    const auto b = glowna();
+    EXPECT_EQ(fb::scalar(*b, "select count(*) from P7341_ZLD_LOG where ADRES_EMAIL_DO like 'klient%'").toInt(), 0);
+    EXPECT_EQ(fb::scalar(*b, "select count(*) from WTY_PARAMETRY where KLUCZ starting with 'WYS_NIEPEWNA'").toInt(), 0);
+    testy::DrugiUzytkownik drugi(host_ + QStringLiteral("dane/") + QString::fromLatin1(schemat::kPlikBazyGlownej));
+    EXPECT_TRUE(drugi.wolny(TBlokada::KluczDanych(50000, 0, 2025, 2))) << "the row's lock is free";
+}
+
+// A server that stops reading in the middle of a message's data (a large attachment): the batch
+// gives up after the installation's time limit (2 s here), reports it, logs nothing, and the
+// window is idle again and closes.
+TEST_F(OknoGlowne, SerwerKtoryPrzestajeCzytacKonczySieWLimicieCzasu) {
+    testy::OpcjeSerwera o;
+    o.nieCzytaj = true;
+    testy::SerwerSmtp serwer(o);
+    klienciPoczty(serwer, 1);
+    QTemporaryDir pliki;
+    const QString zalacznik = pliki.filePath(QStringLiteral("archiwum.zip"));
+    {
+        QFile f(zalacznik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray kawalek(1 << 20, Qt::Uninitialized);
+        for (int i = 0; i < 8; ++i) {
+            for (qsizetype j = 0; j < kawalek.size(); ++j) kawalek[j] = char((j * 7919 + i * 104729) >> 3);
+            f.write(kawalek);
+        }
+    }
+    pytania_.skrypt.odpowiedziTakNie = {true};
+    auto p = polaczenie();
+    TUstawieniaWdrozenia wd = p->Wdrozenie();
+    wd.CzasPoczty = 2;
+    p->UstawWdrozenie(wd);
+    TMainWindowFrm okno(*p, nullptr);
+    QList<TPodglad> podglady;
+    ASSERT_EQ(pokazDoWysylki(okno, podglady,
+                              [&](const QString&) {
+                                  return std::optional<TDodatkiWysylki>(TDodatkiWysylki{
+                                      QStringLiteral("Archiwum"), QStringLiteral("W załączeniu archiwum."), {zalacznik}});
+                              })
+                  .size(),
+              1);
+    QElapsedTimer zegar;
+    zegar.start();
+    okno.Akcja("acnEmailWiadomosc")->trigger();
+    const qint64 trwalo = zegar.elapsed();
+    EXPECT_LT(trwalo, 2000 + 3000) << "the time limit and a margin for the connection and the message";
+    ASSERT_EQ(podglady.size(), 1);
+    EXPECT_TRUE(podglady[0].Html.contains(QStringLiteral("nie odpowiada (przekroczony czas oczekiwania)")))
+        << podglady[0].Html.toStdString();
+    EXPECT_TRUE(serwer.wiadomosci().isEmpty());
+    EXPECT_EQ(fb::scalar(*glowna(), "select count(*) from WTY_PARAMETRY where KLUCZ starting with 'WYS_NIEPEWNA'").toInt(), 0);
+    EXPECT_FALSE(okno.Zajety());
+    okno.close();
+    EXPECT_FALSE(okno.isVisible());
+}
+
+// F7 and a close while the server holds its reply to the end of the data (5 s): the window goes
+// within a second, the message is neither logged nor stamped, and the next F7 on that row (in a
+// new window) says that nobody knows whether it arrived and, answered "Nie", sends nothing.
+TEST_F(OknoGlowne, ZamkniecieWTrakcieOdpowiedziINastepnaWysylka) {
+    testy::OpcjeSerwera o;
+    o.wstrzymajOdpowiedzMs = 5000;
+    testy::SerwerSmtp serwer(o);
+    klienciPoczty(serwer, 1);
+    {
+        pytania_.skrypt.odpowiedziTakNie = {true};
+        auto p = polaczenie();
+        TMainWindowFrm okno(*p, nullptr);
+        QList<TPodglad> podglady;
+        ASSERT_EQ(pokazDoWysylki(okno, podglady).size(), 1);
+        QElapsedTimer odZamkniecia;
+        QTimer zegar;
+        zegar.setInterval(10);
+        QObject::connect(&zegar, &QTimer::timeout, [&] {
+            if (serwer.wiadomosci().isEmpty() || odZamkniecia.isValid()) return;
+            odZamkniecia.start();
+            okno.close();
+        });
+        zegar.start();
+        okno.Akcja("acnEmailZUS")->trigger();
+        ASSERT_TRUE(odZamkniecia.isValid());
+        EXPECT_LT(odZamkniecia.elapsed(), 1000);
+        EXPECT_FALSE(okno.isVisible());
+    }
+    EXPECT_EQ(fb::scalar(*glowna(), "select count(*) from P7341_ZLD_LOG where ADRES_EMAIL_DO like 'klient%'").toInt(), 0);
+    EXPECT_TRUE(fb::scalar(*glowna(), "select ZUS_DATA_MAILA from P7341_ZLD_DANE where ID = 50000").isNull());
+
+    pytania_.skrypt.wpisy.clear();
+    pytania_.skrypt.odpowiedziTakNie = {true, false};
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    QList<TPodglad> podglady;
+    ASSERT_EQ(pokazDoWysylki(okno, podglady).size(), 1);
+    okno.Akcja("acnEmailZUS")->trigger();
+    EXPECT_EQ(serwer.wiadomosci().size(), 1) << "not sent twice";
+    QStringList pytania;
+    for (const auto& w : pytania_.skrypt.wpisy)
+        if (w.rodzaj == QLatin1String("taknie")) pytania << w.tekst;
+    ASSERT_EQ(pytania.size(), 2) << pytania.join('|').toStdString();
+    EXPECT_TRUE(pytania[1].contains(QStringLiteral("nie wiadomo, czy dotarł"))) << pytania[1].toStdString();
+    ASSERT_EQ(podglady.size(), 1);
+    EXPECT_TRUE(podglady[0].Html.contains(QStringLiteral("Nie wiadomo, czy dotarły: 1"))) << podglady[0].Html.toStdString();
     okno.close();
 }
 

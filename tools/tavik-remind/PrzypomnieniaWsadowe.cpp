@@ -33,6 +33,7 @@ QString opisWyniku(TWysylka::TWynikWiersza w) {
     case W::Pominiety: return QStringLiteral("pominięto");
     case W::Zablokowany: return QStringLiteral("pominięto, dane edytuje inny użytkownik");
     case W::JuzPrzypomniany: return QStringLiteral("pominięto, przypomnienie już wysłane");
+    case W::Niepewny: return QStringLiteral("pominięto, nie wiadomo, czy poprzednie przypomnienie dotarło");
     case W::Blad: return QStringLiteral("BŁĄD, nie wysłano");
     }
     return QString();
