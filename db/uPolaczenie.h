@@ -41,6 +41,9 @@ struct TUstawieniaWdrozenia {
     // Extra trusted CA certificates (PEM) for the SMTP server, beside the system's store; a
     // relative path is taken from the folder of the file. Empty: the system's store only.
     QString PlikCA;
+    // Seconds an attachment through a database server may wait for it ([baza] czas_polaczenia;
+    // a whole number from 1 to 600, anything else the default).
+    int CzasPolaczenia = 10;
 
     // Reads the file; a missing file gives empty values.
     static TUstawieniaWdrozenia Wczytaj(const QString& sciezkaPliku);
