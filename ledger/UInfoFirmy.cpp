@@ -5,6 +5,7 @@
 #include "ledger/UDanebrevik.h"
 #include "ledger/UObserwatorMiesiaca.h"
 #include "ledger/UWierszRostera.h"
+#include "ledger/uLog.h"
 #include "db/uBlokada.h"
 #include "db/uPolaczenie.h"
 #include "platform/fb/write_guard.h"
@@ -272,8 +273,9 @@ public:
         return jest;
     }
 
-    // One statement, committed at once; a failure is rolled back and reported as false.
-    bool zapisz(const QString& sql, const Kolumny& kolumny) {
+    // One statement, committed at once; a failure is rolled back, logged with the row and the
+    // server's text, and reported as false. A lost connection is no failed row: it ends the run.
+    bool zapisz(const QString& sql, const Kolumny& kolumny, const TWierszRostera& w, int rok, int miesiac) {
         try {
             fb::WriteGuard zapis(polaczenie_.BazaGlowna);
             fb::Query& q = zapytania_.Zapytanie(polaczenie_.BazaGlowna, sql);
@@ -281,7 +283,16 @@ public:
             q.execute();
             zapis.commit();
             return true;
-        } catch (const fb::Error&) {
+        } catch (const fb::Error& e) {
+            if (UtraconoPolaczenie(e)) throw;
+            qCWarning(lcLedger).noquote()
+                << QStringLiteral("nie zapisano wiersza miesiąca %1-%2 firmy %3 (id %4, udziałowiec %5): %6")
+                       .arg(rok)
+                       .arg(miesiac, 2, 10, QLatin1Char('0'))
+                       .arg(w.NazwaFirmy)
+                       .arg(w.IdFirmy)
+                       .arg(w.IdUdzialowca)
+                       .arg(e.message().simplified());
             return false;
         }
     }
@@ -490,7 +501,7 @@ bool TInfoFirmy::utworz(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& 
     zwrotIPrzeniesienie(dane, w, v);
 
     const Kolumny k = kolumnyNowego(polaczenie_, Rok, Miesiac, w, v);
-    return zapis.zapisz(sqlWstawienia(k), k);
+    return zapis.zapisz(sqlWstawienia(k), k, w, Rok, Miesiac);
 }
 
 void TInfoFirmy::aktualizuj(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w) {
@@ -529,7 +540,7 @@ void TInfoFirmy::aktualizuj(TDanebrevik& dane, TZapis& zapis, const TWierszRoste
              {"LOG_IDUSER_ZM", polaczenie_.IdUzytkownika});
     const QString sql = sqlAktualizacji(k);
     k.insert(k.end(), {{"IDFIRMY", w.IdFirmy}, {"IDUDZIALOWCA", w.IdUdzialowca}, {"ROK", Rok}, {"MIESIAC", Miesiac}});
-    if (zapis.zapisz(sql, k)) ++podsumowanie_.Zaktualizowane;
+    if (zapis.zapisz(sql, k, w, Rok, Miesiac)) ++podsumowanie_.Zaktualizowane;
     else ++podsumowanie_.NieudaneZapisy;
     blokada.Odblokuj();
 }

@@ -765,6 +765,11 @@ void TMainWindowFrm::odswiez(bool wszystkie) {
         // Read again after a refresh; the dates shown meanwhile keep the calendars read before.
         if (kalendarze_) kalendarze_->Zapomnij();
         otworzTablice();
+        // Rows whose write failed were rolled back (each is in the log with the server's text).
+        if (const int nieudane = info->Podsumowanie().NieudaneZapisy; nieudane > 0)
+            Pytania().Komunikat(QStringLiteral("Nie udało się zapisać wierszy: %1 (zapisy wycofane, pozostałe "
+                                               "wiersze zapisano).").arg(nieudane),
+                                TPytania::Ikona::Ostrzezenie);
     } catch (...) {
         // Also a refresh stopped by a close (quietly): the rows written so far stay, each whole.
         ZglosBlad(&polaczenie_, std::current_exception());

@@ -50,6 +50,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -270,6 +271,47 @@ TEST_F(OknoGlowne, OdswiezenieZostajeNaWierszuAZajetyWylaczaPolecenia) {
     okno.Siatka()->PrzejdzDoKlucza(klucz);
     okno.AktualizujZaznaczone();
     EXPECT_EQ(okno.Siatka()->BiezacyWiersz(), 0);
+    okno.close();
+}
+
+// A row that the refresh cannot write is rolled back, and F5 says so on the board, with the row
+// and the server's text in the log.
+TEST_F(OknoGlowne, NieudanyZapisOdswiezeniaZglaszaTablica) {
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    okno.UstawDzis(DzienDemo);
+    pokaz(okno);
+    ASSERT_GT(okno.Siatka()->IleWierszy(), 1);
+    const int idFirmy = okno.Siatka()->Wartosc(0, "IDFIRMY").toInt();
+    // PRAC_OKRES is an int in the roster and a smallint in the month row.
+    fb::exec(p->BazaGlowna, "update P7341_ZLD_FIRMY set PRAC_OKRES = 100000 where IDFIRMY = :F and ROK = :R",
+             {{"F", idFirmy}, {"R", okno.Rok()}});
+    p->BazaGlowna.commitRetaining();
+    static QStringList log;
+    log.clear();
+    const QtMessageHandler przedtem = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& k, const QString& t) {
+        if (QLatin1String(k.category) == QLatin1String("tavik.ledger")) log << t;
+    });
+    okno.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&okno));
+    okno.Siatka()->setFocus();
+    QTest::keyClick(okno.Siatka(), Qt::Key_F5);
+    qInstallMessageHandler(przedtem);
+    EXPECT_FALSE(okno.Zajety());
+    EXPECT_EQ(pytania_.skrypt.komunikaty(),
+              QStringList{"Nie udało się zapisać wierszy: 1 (zapisy wycofane, pozostałe wiersze zapisano)."});
+    ASSERT_EQ(log.size(), 1) << log.join('\n').toStdString();
+    EXPECT_TRUE(log[0].contains(QStringLiteral("(id %1, udziałowiec ").arg(idFirmy))) << log[0].toStdString();
+    EXPECT_GT(okno.Siatka()->IleWierszy(), 1);
+
+    // Once the row can be written again, F3 on it says nothing.
+    fb::exec(p->BazaGlowna, "update P7341_ZLD_FIRMY set PRAC_OKRES = 0 where IDFIRMY = :F and ROK = :R",
+             {{"F", idFirmy}, {"R", okno.Rok()}});
+    p->BazaGlowna.commitRetaining();
+    pytania_.skrypt.wpisy.clear();
+    okno.Siatka()->PrzejdzDoWiersza(0);
+    QTest::keyClick(okno.Siatka(), Qt::Key_F3);
+    EXPECT_TRUE(pytania_.skrypt.komunikaty().isEmpty()) << pytania_.skrypt.komunikaty().join('\n').toStdString();
     okno.close();
 }
 
