@@ -279,6 +279,7 @@ bool UtraconoPolaczenie(const fb::Error& blad) {
 QString TPolaczenie::TekstBledu(const fb::Error& blad) {
     const bool utracone = UtraconoPolaczenie(blad) || !BazaGlowna.connected();
     if (!utracone) return blad.message();
+    PolaczenieUtracone = true;
     // Most of the module's statements go to the main database; the company database is named
     // only when it is the one that stopped answering.
     const bool firma = odpowiada(BazaGlowna) && BazaFirmy.connected() && !odpowiada(BazaFirmy);

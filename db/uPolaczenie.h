@@ -73,6 +73,9 @@ public:
     // connection: OstatniBlad and the start-up error log name the database that no longer
     // answers, as ZapiszBladPolaczenia does. Any other error gives the server's text.
     QString TekstBledu(const fb::Error& blad);
+    // Set by TekstBledu when it met a lost connection; the window that shows the error clears
+    // it once it has made the attachments anew.
+    bool PolaczenieUtracone = false;
 
     // Deployment settings; read from the file beside SciezkaModulu unless set here.
     void UstawWdrozenie(const TUstawieniaWdrozenia& ustawienia);

@@ -508,9 +508,24 @@ void TMainWindowFrm::keyPressEvent(QKeyEvent* e) {
 
 void TMainWindowFrm::wykonaj(const std::function<void()>& polecenie) {
     if (zamykanie_) return;
+    // The first command after a lost connection makes it anew before it runs; while the server
+    // is still away it shows why, and does nothing else.
+    if (wTrakcie_ == 0 && polaczono_ && !zajety_ && (doPonownegoPolaczenia_ || polaczenie_.PolaczenieUtracone)) {
+        ++wTrakcie_;
+        const bool przywrocono = przywrocPolaczenie();
+        --wTrakcie_;
+        if (!przywrocono) {
+            if (zamknijPotem_) {
+                zamknijPotem_ = false;
+                close();
+            }
+            return;
+        }
+    }
     ++wTrakcie_;
     const bool udane = Wykonaj(&polaczenie_, polecenie);
     --wTrakcie_;
+    if (polaczenie_.PolaczenieUtracone) doPonownegoPolaczenia_ = true;
     // The live board stopped by a database error goes on once a command has run through.
     if (udane && wTrakcie_ == 0 && podgladWstrzymany_ && polaczono_) wznowPodglad();
     if (wTrakcie_ == 0 && zamknijPotem_) {
@@ -545,8 +560,10 @@ void TMainWindowFrm::start() {
         konfiguracja_->setText(polaczenie_.Baza.NazwaKonfiguracji);
         uzytkownik_->setText(polaczenie_.NazwaUzytkownika);
     };
-    // Before the ledger object is there, so that filling the period opens no board yet.
+    // Before the ledger object is there, so that filling the period opens no board yet. A start
+    // that makes a lost connection anew keeps what the window shows.
     kroki.PoSchemacie = [this] {
+        if (ponownyStart_) return;
         wypelnijOkres();
         przywrocUklad();
     };
@@ -578,6 +595,20 @@ void TMainWindowFrm::start() {
         ustawienia.Zajete = [this] { return zajety_; };
         aktualizator_ = TAktualizator::Uruchom(QStringLiteral("P7341"), this, WersjaTekst(), std::move(ustawienia));
     }
+}
+
+bool TMainWindowFrm::przywrocPolaczenie() {
+    polaczenie_.PolaczenieUtracone = false;
+    ponownyStart_ = true;
+    const bool udane = Wykonaj(&polaczenie_, [this] { start(); }) && InfoFirmy() != nullptr;
+    ponownyStart_ = false;
+    if (!udane) return false;
+    doPonownegoPolaczenia_ = false;
+    polaczenie_.PolaczenieUtracone = false;
+    if (podgladWstrzymany_) wznowPodglad();
+    Pytania().Komunikat(QStringLiteral("Połączenie z bazą danych zostało przywrócone; tablica została wczytana ponownie."),
+                        TPytania::Ikona::Informacja);
+    return true;
 }
 
 void TMainWindowFrm::wypelnijOkres() {
@@ -1094,6 +1125,10 @@ bool TMainWindowFrm::SprawdzZmiany() {
         const QVariant biezacyPotem = siatka_->WartoscKlucza();
         if (biezacyPotem != biezacy || (!biezacy.isNull() && zmienione.contains(biezacy.toInt()))) ustawOpisListyZadan();
         aktualizujDostepnosc();
+    } catch (const fb::Error& e) {
+        // A lost connection is made anew by the next command.
+        if (UtraconoPolaczenie(e)) doPonownegoPolaczenia_ = true;
+        wstrzymajPodglad(e.what());
     } catch (const std::exception& e) {
         wstrzymajPodglad(e.what());
     } catch (...) {

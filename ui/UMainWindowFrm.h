@@ -153,6 +153,10 @@ protected:
 private:
     void FormShow();
     void start();
+    // After a lost connection: the start once more (both databases, the settings and the
+    // board), keeping the period, the layout and the filter the window shows. Says whether it
+    // could (the start's failure message otherwise).
+    bool przywrocPolaczenie();
     // Runs one command (or the start, or a period change) through the shared command runner.
     // A close asked for meanwhile (the progress lets events in) is done right after it.
     void wykonaj(const std::function<void()>& polecenie);
@@ -248,6 +252,8 @@ private:
     TPokazDialogNL dialogWysylki_;
 
     bool pokazano_ = false;
+    bool doPonownegoPolaczenia_ = false;  // a command or a look met a lost connection
+    bool ponownyStart_ = false;           // the start runs to make the attachments anew
     bool polaczono_ = false;
     bool zajety_ = false;
     bool pominZapisUkladu_ = false;

@@ -133,7 +133,7 @@ TEST_F(Polaczenie, NiedostepnaBazaDajeKomunikatILog) {
 
     // A server that takes the connection and never answers: given up after the installation's
     // time-out, the message names it.
-    tavik::testy::TMilczacySerwer milczacy;
+    testy::TMilczacySerwer milczacy;
     ASSERT_TRUE(milczacy.Dziala());
     TPolaczenie r;
     inst_.przygotuj(r);

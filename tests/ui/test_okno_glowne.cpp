@@ -29,6 +29,7 @@
 #include "ui/uGeometriaOkna.h"
 #include "ui/uRzadPrzyciskow.h"
 #include "ui/uAktualizator.h"
+#include "tests/wspolne/MilczacySerwer.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -47,6 +48,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -622,10 +624,30 @@ TEST_F(OknoGlowne, StartBezOdczytuUzytkownikaKonczyBieg) {
     EXPECT_FALSE(p->BazaGlowna.connected());
 }
 
+// A demo installation of three companies with its roster, its databases on `serwer`, in
+// `katalog` (whose "bin" folder stands for the host's programs).
+demo::OpcjeInstalacji instalacjaNaSerwerze(const QString& katalog, const QString& serwer, const QString& uzytkownik,
+                                           const QString& haslo) {
+    demo::OpcjeInstalacji o;
+    o.folder = katalog + QStringLiteral("/host");
+    o.liczbaFirm = 3;
+    o.folderProgramow = katalog + QStringLiteral("/bin");
+    o.dzis = DzienDemo;
+    o.serwer = serwer;
+    o.uzytkownik = uzytkownik;
+    o.haslo = haslo;
+    QString dziennik;
+    QTextStream out(&dziennik);
+    demo::utworzInstalacje(o, out);
+    WypelnijDemoRoster(o.folder, o.dzis, out);
+    return o;
+}
+
 // The module's attachments ended on the server (as an administrator does through
 // MON$ATTACHMENTS, or a server restart): every command, the period change and the close say so
-// with the connection-failure message, a lock call is not taken for another user's lock, and
-// the window closes normally. The window runs modally, as in the host.
+// with the connection-failure message, a lock call is not taken for another user's lock; the
+// command after it makes the attachments anew and says so, and the window closes normally. The
+// window runs modally, as in the host.
 TEST(OknoGlowneSerwer, UtraconePolaczenieKazdePolecenieZglaszaIOknoSieZamyka) {
     const QString serwer = qEnvironmentVariable("TAVIK_TEST_FB_SERVER");
     if (serwer.isEmpty()) GTEST_SKIP() << "TAVIK_TEST_FB_SERVER is not set: no Firebird test server";
@@ -634,20 +656,7 @@ TEST(OknoGlowneSerwer, UtraconePolaczenieKazdePolecenieZglaszaIOknoSieZamyka) {
     QTemporaryDir katalog(qEnvironmentVariable("TAVIK_TEST_FB_DATA", QDir::tempPath()) + QStringLiteral("/okno-XXXXXX"));
     ASSERT_TRUE(katalog.isValid());
     QDir().mkpath(katalog.path() + QStringLiteral("/bin"));
-    demo::OpcjeInstalacji o;
-    o.folder = katalog.path() + QStringLiteral("/host");
-    o.liczbaFirm = 3;
-    o.folderProgramow = katalog.path() + QStringLiteral("/bin");
-    o.dzis = DzienDemo;
-    o.serwer = serwer;
-    o.uzytkownik = uzytkownik;
-    o.haslo = haslo;
-    {
-        QString dziennik;
-        QTextStream out(&dziennik);
-        demo::utworzInstalacje(o, out);
-        WypelnijDemoRoster(o.folder, o.dzis, out);
-    }
+    const demo::OpcjeInstalacji o = instalacjaNaSerwerze(katalog.path(), serwer, uzytkownik, haslo);
     const TQ7FormatySystemowe zapamietane = TQ7FormatySystemowe::Zapamietaj();
     TQ7FormatySystemowe::UstawFormatyModulu();
     TPytaniaZastepcze pytania;
@@ -665,30 +674,47 @@ TEST(OknoGlowneSerwer, UtraconePolaczenieKazdePolecenieZglaszaIOknoSieZamyka) {
                 pytania.skrypt.wpisy.clear();
                 okno.Akcja(akcja)->trigger();
                 komunikaty[nazwa] = pytania.skrypt.komunikaty();
+                pytania.skrypt.wpisy.clear();
                 return true;
             };
         };
-        uruchomModalnie(
-            okno,
-            {[&] { return okno.Polaczono(); },
-             [&] {
-                 EXPECT_GT(okno.Siatka()->IleWierszy(), 0);
-                 okno.Siatka()->PrzejdzDoWiersza(0);
-                 const auto glowna = fb::scalar(p.BazaGlowna, "select current_connection from rdb$database");
-                 const auto firmy = fb::scalar(p.BazaFirmy, "select current_connection from rdb$database");
-                 fb::Database administrator;
-                 administrator.setName(p.Baza.StringPolaczenia);
-                 administrator.setUser(uzytkownik);
-                 administrator.setPassword(haslo);
-                 administrator.connect();
-                 fb::exec(administrator, "delete from mon$attachments where mon$attachment_id in (:G, :F)",
-                          {{"G", glowna}, {"F", firmy}});
-                 administrator.commitRetaining();
-                 return true;
-             },
-             polecenie("F4", "acnEdycja"), polecenie("F10", "AcnListaZadan"), polecenie("okres", "acnMiesiacprzod"),
-             polecenie("F5", "acnAktualizuj"), polecenie("F3", "AcnAktualizujWybrane"),
-             polecenie("Zamknij", "acnZamknij")});
+        auto odetnij = [&] {
+            EXPECT_GT(okno.Siatka()->IleWierszy(), 0);
+            okno.Siatka()->PrzejdzDoWiersza(0);
+            const auto glowna = fb::scalar(p.BazaGlowna, "select current_connection from rdb$database");
+            const auto firmy = fb::scalar(p.BazaFirmy, "select current_connection from rdb$database");
+            fb::Database administrator;
+            administrator.setName(p.Baza.StringPolaczenia);
+            administrator.setUser(uzytkownik);
+            administrator.setPassword(haslo);
+            administrator.connect();
+            fb::exec(administrator, "delete from mon$attachments where mon$attachment_id in (:G, :F)",
+                     {{"G", glowna}, {"F", firmy}});
+            administrator.commitRetaining();
+            return true;
+        };
+        // The board's month chosen after each: the attachments made anew, the board read again.
+        QStringList ponownie;
+        // (Whatever runs first after the failed command, a queued pick-up included, makes them anew.)
+        auto wroc = [&] {
+            okno.UstawOkres(2025, 2);
+            ponownie << pytania.skrypt.komunikaty().join('|');
+            pytania.skrypt.wpisy.clear();
+            EXPECT_GT(okno.Siatka()->IleWierszy(), 0);
+            return true;
+        };
+        std::vector<std::function<bool()>> kroki{[&] { return okno.Polaczono(); }};
+        for (auto [nazwa, akcja] : {std::pair{"F4", "acnEdycja"}, {"F10", "AcnListaZadan"}, {"okres", "acnMiesiacprzod"},
+                                    {"F5", "acnAktualizuj"}, {"F3", "AcnAktualizujWybrane"}}) {
+            kroki.push_back(odetnij);
+            kroki.push_back(polecenie(nazwa, akcja));
+            kroki.push_back(wroc);
+        }
+        kroki.push_back(odetnij);
+        kroki.push_back(polecenie("Zamknij", "acnZamknij"));
+        uruchomModalnie(okno, kroki);
+        EXPECT_EQ(ponownie, QStringList(5, QStringLiteral("Połączenie z bazą danych zostało przywrócone; tablica została "
+                                                          "wczytana ponownie.")));
         EXPECT_FALSE(okno.isVisible());
         EXPECT_FALSE(okno.Zajety());
         for (const char* nazwa : {"F4", "F10", "okres", "F5", "F3", "Zamknij"}) {
@@ -712,6 +738,82 @@ TEST(OknoGlowneSerwer, UtraconePolaczenieKazdePolecenieZglaszaIOknoSieZamyka) {
         } catch (const fb::Error&) {
         }
     }
+}
+
+// A server of our own, stopped and started again under the open window: while it is away every
+// command says the connection failed; the first command after its return makes the attachments
+// anew, reads the board again, says so, and runs.
+TEST(OknoGlowneSerwer, SerwerZatrzymanyIUruchomionyPonownieNastepnePolecenieDziala) {
+    if (!QFile::exists(QStringLiteral("/usr/sbin/firebird"))) GTEST_SKIP() << "no Firebird server here";
+    const QString skrypt = QStringLiteral(TAVIK_TESTY_WSPOLNE "/../../scripts/fbserver.sh");
+    QTemporaryDir katalog;
+    ASSERT_TRUE(katalog.isValid());
+    const QString folderSerwera = katalog.filePath(QStringLiteral("serwer"));
+    int port = 0;
+    {
+        testy::TMilczacySerwer wolny;  // a free port, given back at once
+        port = wolny.Port();
+    }
+    auto skryptem = [&](const QString& polecenie) {
+        QProcess p;
+        p.start(QStringLiteral("bash"), {skrypt, polecenie, folderSerwera, QString::number(port)});
+        p.waitForFinished(60000);
+        return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+    };
+    const QString srodowisko = skryptem(QStringLiteral("start"));
+    ASSERT_FALSE(srodowisko.isEmpty());
+    QMap<QString, QString> zmienne;
+    for (const QString& l : srodowisko.split('\n', Qt::SkipEmptyParts)) zmienne[l.section('=', 0, 0)] = l.section('=', 1);
+    struct Zatrzymaj {
+        std::function<void()> f;
+        ~Zatrzymaj() { f(); }
+    } zatrzymaj{[&] { skryptem(QStringLiteral("stop")); }};
+
+    QDir().mkpath(katalog.filePath(QStringLiteral("bin")));
+    const demo::OpcjeInstalacji o = instalacjaNaSerwerze(katalog.path(), zmienne["TAVIK_TEST_FB_SERVER"],
+                                                         zmienne["TAVIK_TEST_FB_USER"], zmienne["TAVIK_TEST_FB_PASSWORD"]);
+    const TQ7FormatySystemowe zapamietane = TQ7FormatySystemowe::Zapamietaj();
+    TQ7FormatySystemowe::UstawFormatyModulu();
+    TPytaniaZastepcze pytania;
+    {
+        TPolaczenie p;
+        ASSERT_TRUE(PolaczZInstalacja(p, o.folder).Udane);
+        TMainWindowFrm okno(p, nullptr);
+        okno.UstawDzis(DzienDemo);
+        const QString poczatek = QStringLiteral("Błąd: Nie udało się połączyć z bazą danych: ");
+        QList<QStringList> komunikaty;
+        int wierszeNaKoniec = -1;
+        auto f5 = [&] {
+            pytania.skrypt.wpisy.clear();
+            okno.Akcja("acnAktualizuj")->trigger();
+            komunikaty << pytania.skrypt.komunikaty();
+            return true;
+        };
+        uruchomModalnie(okno, {[&] { return okno.Polaczono(); },
+                               [&] {
+                                   EXPECT_GT(okno.Siatka()->IleWierszy(), 0);
+                                   skryptem(QStringLiteral("stop"));
+                                   return true;
+                               },
+                               f5, f5,
+                               [&] { return !skryptem(QStringLiteral("restart")).isEmpty(); },
+                               f5, f5,
+                               [&] {
+                                   wierszeNaKoniec = okno.Siatka()->IleWierszy();
+                                   okno.Akcja("acnZamknij")->trigger();
+                                   return true;
+                               }});
+        ASSERT_EQ(komunikaty.size(), 4);
+        for (int i : {0, 1}) {
+            ASSERT_EQ(komunikaty[i].size(), 1) << komunikaty[i].join('\n').toStdString();
+            EXPECT_TRUE(komunikaty[i][0].startsWith(poczatek)) << komunikaty[i][0].toStdString();
+        }
+        EXPECT_EQ(komunikaty[2], QStringList{"Połączenie z bazą danych zostało przywrócone; tablica została wczytana ponownie."});
+        EXPECT_TRUE(komunikaty[3].isEmpty()) << komunikaty[3].join('\n').toStdString();
+        EXPECT_GT(wierszeNaKoniec, 0);
+        EXPECT_FALSE(okno.isVisible());
+    }
+    zapamietane.Przywroc();
 }
 
 TEST_F(OknoGlowne, SprawdzanieAktualizacjiDemoKonczySieCicho) {

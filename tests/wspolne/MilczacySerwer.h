@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace tavik::testy {
+namespace testy {
 
 // On `port` (0: a free one).
 class TMilczacySerwer {
@@ -63,4 +63,4 @@ private:
     std::thread watek_;
 };
 
-}  // namespace tavik::testy
+}  // namespace testy

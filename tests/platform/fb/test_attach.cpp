@@ -11,7 +11,7 @@
 
 namespace {
 
-using tavik::testy::TMilczacySerwer;
+using ::testy::TMilczacySerwer;
 
 TEST(Attach, KnowsWhichConnectionStringsNameAServer) {
     const struct {
