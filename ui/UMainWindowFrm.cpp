@@ -508,6 +508,12 @@ void TMainWindowFrm::keyPressEvent(QKeyEvent* e) {
 
 void TMainWindowFrm::wykonaj(const std::function<void()>& polecenie) {
     if (zamykanie_) return;
+    // A command given while the live board looks at the database runs right after the look
+    // (at most its time limit later), never inside it.
+    if (podgladTrwa_) {
+        QTimer::singleShot(0, this, [this, polecenie] { wykonaj(polecenie); });
+        return;
+    }
     // The first command after a lost connection makes it anew before it runs; while the server
     // is still away it shows why, and does nothing else.
     if (wTrakcie_ == 0 && polaczono_ && !zajety_ && (doPonownegoPolaczenia_ || polaczenie_.PolaczenieUtracone)) {
@@ -628,7 +634,7 @@ int TMainWindowFrm::Rok() const { return rok_->currentText().toInt(); }
 int TMainWindowFrm::Miesiac() const { return miesiac_->currentIndex() + 1; }
 
 void TMainWindowFrm::UstawOkres(int rok, int miesiac) {
-    wykonaj([&] { ustawOkres(rok, miesiac); });
+    wykonaj([this, rok, miesiac] { ustawOkres(rok, miesiac); });
 }
 
 // Both boxes are set first and the board is reopened once: a year crossed by an arrow would
@@ -1083,7 +1089,30 @@ bool TMainWindowFrm::SprawdzZmiany() {
     TInfoFirmy* info = InfoFirmy();
     if (!info) return false;
     try {
-        TZmianyTablicy zmiany = info->SprawdzZmianyTablicy();
+        // On a thread of its own: the window goes on meanwhile (a close gives the look up, a
+        // command waits for its end); a server that does not answer within the deployment's
+        // time limit stops the looks with a notice.
+        TZmianyTablicy zmiany;
+        {
+            podgladTrwa_ = true;
+            ++wTrakcie_;
+            struct Koniec {
+                TMainWindowFrm* okno;
+                ~Koniec() {
+                    okno->podgladTrwa_ = false;
+                    --okno->wTrakcie_;
+                }
+            } koniec{this};
+            zmiany = info->SprawdzZmianyTablicy(std::chrono::seconds(polaczenie_.Wdrozenie().CzasPolaczenia), [this] {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                return !zamknijPotem_;
+            });
+        }
+        if (zamknijPotem_) {
+            zamknijPotem_ = false;
+            close();
+            return true;
+        }
         if (zmiany.Puste()) return true;
         const QVariant biezacy = siatka_->WartoscKlucza();
         QList<int> zmienione;
@@ -1129,6 +1158,8 @@ bool TMainWindowFrm::SprawdzZmiany() {
         // A lost connection is made anew by the next command.
         if (UtraconoPolaczenie(e)) doPonownegoPolaczenia_ = true;
         wstrzymajPodglad(e.what());
+    } catch (const TBrakOdpowiedzi& e) {
+        wstrzymajPodglad(e.what(), true);
     } catch (const std::exception& e) {
         wstrzymajPodglad(e.what());
     } catch (...) {
@@ -1137,18 +1168,22 @@ bool TMainWindowFrm::SprawdzZmiany() {
     return true;
 }
 
-void TMainWindowFrm::wstrzymajPodglad(const char* blad) {
+void TMainWindowFrm::wstrzymajPodglad(const char* blad, bool brakOdpowiedzi) {
     // Quietly: a trace and the notice beside the progress bar, never a message box; the board
     // stays as it was shown.
     qCWarning(lcUi).noquote() << "odświeżanie tablicy wstrzymane:" << QString::fromUtf8(blad);
     podgladWstrzymany_ = true;
     podglad_->stop();
+    uwagaPodgladu_->setText(brakOdpowiedzi ? QStringLiteral("Odświeżanie tablicy wstrzymane (serwer bazy danych nie odpowiada)")
+                                           : QStringLiteral("Odświeżanie tablicy wstrzymane (błąd bazy danych)"));
     uwagaPodgladu_->setVisible(true);
 }
 
 void TMainWindowFrm::wznowPodglad() {
     podgladWstrzymany_ = false;
     uwagaPodgladu_->setVisible(false);
+    // A look given up watches nothing more: the board is read anew, with its watch.
+    if (okresPodgladu_ > 0 && InfoFirmy() && !InfoFirmy()->Obserwuje()) Wykonaj(&polaczenie_, [this] { otworzTablice(); });
     if (okresPodgladu_ > 0) podglad_->start(okresPodgladu_);
 }
 

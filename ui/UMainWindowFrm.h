@@ -177,7 +177,7 @@ private:
     QString klucz(const QString& nazwa) const;
     TWierszPolecenia biezacyWiersz() const;
     void wczytajOkresPodgladu();
-    void wstrzymajPodglad(const char* blad);
+    void wstrzymajPodglad(const char* blad, bool brakOdpowiedzi = false);
     void wznowPodglad();
     void zanikanieZnacznikow();
     QString podpowiedzWiersza(const TPolaWiersza& wiersz) const;
@@ -253,6 +253,7 @@ private:
 
     bool pokazano_ = false;
     bool doPonownegoPolaczenia_ = false;  // a command or a look met a lost connection
+    bool podgladTrwa_ = false;            // a look of the live board waits for the database
     bool ponownyStart_ = false;           // the start runs to make the attachments anew
     bool polaczono_ = false;
     bool zajety_ = false;

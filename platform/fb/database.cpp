@@ -322,6 +322,13 @@ void Database::disconnect() {
     impl_->attachment = nullptr;
 }
 
+void Database::abort() noexcept {
+    IAttachment* attachment = impl_->attachment;
+    if (!attachment) return;
+    Status status;
+    attachment->cancelOperation(status.get(), fb_cancel_abort);
+}
+
 void Database::execute(const QString& sql) {
     Query q(*this);
     q.prepare(sql);

@@ -195,6 +195,10 @@ public:
     void connect();
     // Rolls back every open transaction of this attachment and detaches. Never throws.
     void disconnect();
+    // Drops the attachment's connection at once, from any thread: a call waiting on it (a server
+    // that does not answer) returns with an error. The object still counts as connected; only
+    // disconnect (on its own thread, after that call) is left to do. Never throws.
+    void abort() noexcept;
     bool connected() const;
 
     Transaction& work();

@@ -58,6 +58,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <vector>
 
@@ -743,42 +744,74 @@ TEST(OknoGlowneSerwer, UtraconePolaczenieKazdePolecenieZglaszaIOknoSieZamyka) {
 // A server of our own, stopped and started again under the open window: while it is away every
 // command says the connection failed; the first command after its return makes the attachments
 // anew, reads the board again, says so, and runs.
-TEST(OknoGlowneSerwer, SerwerZatrzymanyIUruchomionyPonownieNastepnePolecenieDziala) {
-    if (!QFile::exists(QStringLiteral("/usr/sbin/firebird"))) GTEST_SKIP() << "no Firebird server here";
-    const QString skrypt = QStringLiteral(TAVIK_TESTY_WSPOLNE "/../../scripts/fbserver.sh");
-    QTemporaryDir katalog;
-    ASSERT_TRUE(katalog.isValid());
-    const QString folderSerwera = katalog.filePath(QStringLiteral("serwer"));
-    int port = 0;
-    {
-        testy::TMilczacySerwer wolny;  // a free port, given back at once
-        port = wolny.Port();
+// A Firebird server of the test's own (scripts/fbserver.sh), on a free port, stopped with the
+// object; it can be stopped, started again and frozen under an open window.
+class TWlasnySerwer {
+public:
+    explicit TWlasnySerwer(const QString& katalog) : folder_(katalog + QStringLiteral("/serwer")) {
+        {
+            testy::TMilczacySerwer wolny;  // a free port, given back at once
+            port_ = wolny.Port();
+        }
+        const QString srodowisko = skryptem(QStringLiteral("start"));
+        for (const QString& l : srodowisko.split('\n', Qt::SkipEmptyParts)) zmienne_[l.section('=', 0, 0)] = l.section('=', 1);
     }
-    auto skryptem = [&](const QString& polecenie) {
+    ~TWlasnySerwer() { skryptem(QStringLiteral("stop")); }
+    bool Dziala() const { return zmienne_.contains("TAVIK_TEST_FB_SERVER"); }
+    QString Zmienna(const char* nazwa) const { return zmienne_.value(QString::fromLatin1(nazwa)); }
+    void Zatrzymaj() { skryptem(QStringLiteral("stop")); }
+    bool UruchomPonownie() { return !skryptem(QStringLiteral("restart")).isEmpty(); }
+    // SIGSTOP or SIGCONT to the server process.
+    void Sygnal(int sygnal) {
+        QFile f(folder_ + QStringLiteral("/server.pid"));
+        if (f.open(QIODevice::ReadOnly)) ::kill(pid_t(f.readAll().trimmed().toLongLong()), sygnal);
+    }
+
+private:
+    QString skryptem(const QString& polecenie) {
         QProcess p;
-        p.start(QStringLiteral("bash"), {skrypt, polecenie, folderSerwera, QString::number(port)});
+        p.start(QStringLiteral("bash"), {QStringLiteral(TAVIK_TESTY_WSPOLNE "/../../scripts/fbserver.sh"), polecenie,
+                                         folder_, QString::number(port_)});
         p.waitForFinished(60000);
         return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
-    };
-    const QString srodowisko = skryptem(QStringLiteral("start"));
-    ASSERT_FALSE(srodowisko.isEmpty());
-    QMap<QString, QString> zmienne;
-    for (const QString& l : srodowisko.split('\n', Qt::SkipEmptyParts)) zmienne[l.section('=', 0, 0)] = l.section('=', 1);
-    struct Zatrzymaj {
-        std::function<void()> f;
-        ~Zatrzymaj() { f(); }
-    } zatrzymaj{[&] { skryptem(QStringLiteral("stop")); }};
+    }
+    QString folder_;
+    int port_ = 0;
+    QMap<QString, QString> zmienne_;
+};
 
-    QDir().mkpath(katalog.filePath(QStringLiteral("bin")));
-    const demo::OpcjeInstalacji o = instalacjaNaSerwerze(katalog.path(), zmienne["TAVIK_TEST_FB_SERVER"],
-                                                         zmienne["TAVIK_TEST_FB_USER"], zmienne["TAVIK_TEST_FB_PASSWORD"]);
-    const TQ7FormatySystemowe zapamietane = TQ7FormatySystemowe::Zapamietaj();
-    TQ7FormatySystemowe::UstawFormatyModulu();
+// A demo installation on a server of the test's own, connected as the host connects.
+class OknoGlowneWlasnySerwer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QFile::exists(QStringLiteral("/usr/sbin/firebird"))) GTEST_SKIP() << "no Firebird server here";
+        ASSERT_TRUE(katalog.isValid());
+        serwer = std::make_unique<TWlasnySerwer>(katalog.path());
+        ASSERT_TRUE(serwer->Dziala());
+        QDir().mkpath(katalog.filePath(QStringLiteral("bin")));
+        o = instalacjaNaSerwerze(katalog.path(), serwer->Zmienna("TAVIK_TEST_FB_SERVER"),
+                                 serwer->Zmienna("TAVIK_TEST_FB_USER"), serwer->Zmienna("TAVIK_TEST_FB_PASSWORD"));
+        zapamietane = TQ7FormatySystemowe::Zapamietaj();
+        TQ7FormatySystemowe::UstawFormatyModulu();
+        p = std::make_unique<TPolaczenie>();
+        ASSERT_TRUE(PolaczZInstalacja(*p, o.folder).Udane);
+    }
+    void TearDown() override {
+        p.reset();  // before the server goes
+        zapamietane.Przywroc();
+    }
+
+    QTemporaryDir katalog;
+    std::unique_ptr<TWlasnySerwer> serwer;
+    demo::OpcjeInstalacji o;
+    TQ7FormatySystemowe zapamietane;
     TPytaniaZastepcze pytania;
+    std::unique_ptr<TPolaczenie> p;
+};
+
+TEST_F(OknoGlowneWlasnySerwer, SerwerZatrzymanyIUruchomionyPonownieNastepnePolecenieDziala) {
     {
-        TPolaczenie p;
-        ASSERT_TRUE(PolaczZInstalacja(p, o.folder).Udane);
-        TMainWindowFrm okno(p, nullptr);
+        TMainWindowFrm okno(*p, nullptr);
         okno.UstawDzis(DzienDemo);
         const QString poczatek = QStringLiteral("Błąd: Nie udało się połączyć z bazą danych: ");
         QList<QStringList> komunikaty;
@@ -792,11 +825,11 @@ TEST(OknoGlowneSerwer, SerwerZatrzymanyIUruchomionyPonownieNastepnePolecenieDzia
         uruchomModalnie(okno, {[&] { return okno.Polaczono(); },
                                [&] {
                                    EXPECT_GT(okno.Siatka()->IleWierszy(), 0);
-                                   skryptem(QStringLiteral("stop"));
+                                   serwer->Zatrzymaj();
                                    return true;
                                },
                                f5, f5,
-                               [&] { return !skryptem(QStringLiteral("restart")).isEmpty(); },
+                               [&] { return serwer->UruchomPonownie(); },
                                f5, f5,
                                [&] {
                                    wierszeNaKoniec = okno.Siatka()->IleWierszy();
@@ -813,7 +846,58 @@ TEST(OknoGlowneSerwer, SerwerZatrzymanyIUruchomionyPonownieNastepnePolecenieDzia
         EXPECT_GT(wierszeNaKoniec, 0);
         EXPECT_FALSE(okno.isVisible());
     }
-    zapamietane.Przywroc();
+}
+
+// The live board's look at a server that hangs (its process stopped): the window goes on with
+// its events meanwhile, the look gives up after the deployment's time limit with the notice and
+// no message; once the server goes on, a command runs and the looks go on.
+TEST_F(OknoGlowneWlasnySerwer, PodgladPrzyZawieszonymSerwerzeNieZamrazaOkna) {
+    {
+        TUstawieniaWdrozenia wdrozenie = p->Wdrozenie();
+        wdrozenie.CzasPolaczenia = 2;
+        p->UstawWdrozenie(wdrozenie);
+        TMainWindowFrm okno(*p, nullptr);
+        okno.UstawDzis(DzienDemo);
+        qint64 trwalo = -1;
+        int zdarzenia = 0;
+        bool wstrzymany = false;
+        QString uwaga;
+        uruchomModalnie(okno, {[&] { return okno.Polaczono(); },
+                               [&] {
+                                   EXPECT_GT(okno.OkresPodgladu(), 0);
+                                   serwer->Sygnal(SIGSTOP);
+                                   QTimer licznik;
+                                   QObject::connect(&licznik, &QTimer::timeout, [&] { ++zdarzenia; });
+                                   licznik.start(50);
+                                   QElapsedTimer t;
+                                   t.start();
+                                   EXPECT_TRUE(okno.SprawdzZmiany());
+                                   trwalo = t.elapsed();
+                                   wstrzymany = okno.PodgladWstrzymany();
+                                   uwaga = okno.UwagaPodgladu()->isVisible() ? okno.UwagaPodgladu()->text() : QString();
+                                   serwer->Sygnal(SIGCONT);
+                                   return true;
+                               },
+                               [&] {
+                                   pytania.skrypt.wpisy.clear();
+                                   okno.Akcja("acnAktualizuj")->trigger();
+                                   EXPECT_TRUE(pytania.skrypt.komunikaty().isEmpty())
+                                       << pytania.skrypt.komunikaty().join('\n').toStdString();
+                                   EXPECT_FALSE(okno.PodgladWstrzymany());
+                                   EXPECT_TRUE(okno.InfoFirmy()->Obserwuje());
+                                   EXPECT_TRUE(okno.SprawdzZmiany());
+                                   EXPECT_FALSE(okno.PodgladWstrzymany());
+                                   okno.Akcja("acnZamknij")->trigger();
+                                   return true;
+                               }});
+        EXPECT_GE(trwalo, 1900);
+        EXPECT_LT(trwalo, 8000);
+        // The window's own events went on all the while (a tick every 50 ms).
+        EXPECT_GE(zdarzenia, int(trwalo / 50 / 2)) << trwalo << " ms";
+        EXPECT_TRUE(wstrzymany);
+        EXPECT_EQ(uwaga, "Odświeżanie tablicy wstrzymane (serwer bazy danych nie odpowiada)");
+        EXPECT_FALSE(okno.isVisible());
+    }
 }
 
 TEST_F(OknoGlowne, SprawdzanieAktualizacjiDemoKonczySieCicho) {

@@ -377,10 +377,12 @@ TEST_F(TablicaNaZywo, BezPodgladuWTrakcieOdswiezaniaIPodOknemModalnym) {
 // A database error during a look: no message, a notice beside the progress bar, no more looks;
 // the next command makes the lost connection anew and starts looking again.
 TEST_F(TablicaNaZywo, BladBazyZatrzymujePodgladBezKomunikatu) {
-    const auto glowna = fb::scalar(p_.BazaGlowna, "select current_connection from rdb$database");
+    // Every attachment of this program, the look's own among them.
     {
         auto administrator = instalacja_->administrator(p_.Baza.StringPolaczenia);
-        fb::exec(*administrator, "delete from mon$attachments where mon$attachment_id = :G", {{"G", glowna}});
+        fb::exec(*administrator,
+                 "delete from mon$attachments where mon$remote_pid = :PID and mon$attachment_id <> current_connection",
+                 {{"PID", int64_t(QCoreApplication::applicationPid())}});
         administrator->commitRetaining();
     }
     pytania_.skrypt.wpisy.clear();
