@@ -44,6 +44,9 @@ struct TUstawieniaWdrozenia {
     // Seconds an SMTP reply, or the server's taking of a message's bytes, may take
     // ([poczta] czas_oczekiwania, 1 to 3600).
     int CzasPoczty = 60;
+    // Seconds an attachment through a database server may wait for it ([baza] czas_polaczenia;
+    // a whole number from 1 to 600, anything else the default).
+    int CzasPolaczenia = 10;
 
     // Reads the file; a missing file gives empty values.
     static TUstawieniaWdrozenia Wczytaj(const QString& sciezkaPliku);
@@ -73,6 +76,9 @@ public:
     // connection: OstatniBlad and the start-up error log name the database that no longer
     // answers, as ZapiszBladPolaczenia does. Any other error gives the server's text.
     QString TekstBledu(const fb::Error& blad);
+    // Set by TekstBledu when it met a lost connection; the window that shows the error clears
+    // it once it has made the attachments anew.
+    bool PolaczenieUtracone = false;
 
     // Deployment settings; read from the file beside SciezkaModulu unless set here.
     void UstawWdrozenie(const TUstawieniaWdrozenia& ustawienia);

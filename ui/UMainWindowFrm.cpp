@@ -556,9 +556,30 @@ bool TMainWindowFrm::eventFilter(QObject* obiekt, QEvent* e) {
 
 void TMainWindowFrm::wykonaj(const std::function<void()>& polecenie) {
     if (zamykanie_) return;
+    // A command given while the live board looks at the database runs right after the look
+    // (at most its time limit later), never inside it.
+    if (podgladTrwa_) {
+        QTimer::singleShot(0, this, [this, polecenie] { wykonaj(polecenie); });
+        return;
+    }
+    // The first command after a lost connection makes it anew before it runs; while the server
+    // is still away it shows why, and does nothing else.
+    if (wTrakcie_ == 0 && polaczono_ && !zajety_ && (doPonownegoPolaczenia_ || polaczenie_.PolaczenieUtracone)) {
+        ++wTrakcie_;
+        const bool przywrocono = przywrocPolaczenie();
+        --wTrakcie_;
+        if (!przywrocono) {
+            if (zamknijPotem_) {
+                zamknijPotem_ = false;
+                close();
+            }
+            return;
+        }
+    }
     ++wTrakcie_;
     const bool udane = Wykonaj(&polaczenie_, polecenie);
     --wTrakcie_;
+    if (polaczenie_.PolaczenieUtracone) doPonownegoPolaczenia_ = true;
     // The live board stopped by a database error goes on once a command has run through.
     if (udane && wTrakcie_ == 0 && podgladWstrzymany_ && polaczono_) wznowPodglad();
     if (wTrakcie_ == 0 && zamknijPotem_) {
@@ -593,8 +614,10 @@ void TMainWindowFrm::start() {
         konfiguracja_->setText(polaczenie_.Baza.NazwaKonfiguracji);
         uzytkownik_->setText(polaczenie_.NazwaUzytkownika);
     };
-    // Before the ledger object is there, so that filling the period opens no board yet.
+    // Before the ledger object is there, so that filling the period opens no board yet. A start
+    // that makes a lost connection anew keeps what the window shows.
     kroki.PoSchemacie = [this] {
+        if (ponownyStart_) return;
         wypelnijOkres();
         przywrocUklad();
     };
@@ -628,6 +651,20 @@ void TMainWindowFrm::start() {
     }
 }
 
+bool TMainWindowFrm::przywrocPolaczenie() {
+    polaczenie_.PolaczenieUtracone = false;
+    ponownyStart_ = true;
+    const bool udane = Wykonaj(&polaczenie_, [this] { start(); }) && InfoFirmy() != nullptr;
+    ponownyStart_ = false;
+    if (!udane) return false;
+    doPonownegoPolaczenia_ = false;
+    polaczenie_.PolaczenieUtracone = false;
+    if (podgladWstrzymany_) wznowPodglad();
+    Pytania().Komunikat(QStringLiteral("Połączenie z bazą danych zostało przywrócone; tablica została wczytana ponownie."),
+                        TPytania::Ikona::Informacja);
+    return true;
+}
+
 void TMainWindowFrm::wypelnijOkres() {
     const QDate dzis = Dzis();
     {
@@ -645,7 +682,7 @@ int TMainWindowFrm::Rok() const { return rok_->currentText().toInt(); }
 int TMainWindowFrm::Miesiac() const { return miesiac_->currentIndex() + 1; }
 
 void TMainWindowFrm::UstawOkres(int rok, int miesiac) {
-    wykonaj([&] { ustawOkres(rok, miesiac); });
+    wykonaj([this, rok, miesiac] { ustawOkres(rok, miesiac); });
 }
 
 // Both boxes are set first and the board is reopened once: a year crossed by an arrow would
@@ -813,6 +850,11 @@ void TMainWindowFrm::odswiez(bool wszystkie) {
         // Read again after a refresh; the dates shown meanwhile keep the calendars read before.
         if (kalendarze_) kalendarze_->Zapomnij();
         otworzTablice();
+        // Rows whose write failed were rolled back (each is in the log with the server's text).
+        if (const int nieudane = info->Podsumowanie().NieudaneZapisy; nieudane > 0)
+            Pytania().Komunikat(QStringLiteral("Nie udało się zapisać wierszy: %1 (zapisy wycofane, pozostałe "
+                                               "wiersze zapisano).").arg(nieudane),
+                                TPytania::Ikona::Ostrzezenie);
     } catch (...) {
         // Also a refresh stopped by a close (quietly): the rows written so far stay, each whole.
         ZglosBlad(&polaczenie_, std::current_exception());
@@ -1097,7 +1139,30 @@ bool TMainWindowFrm::SprawdzZmiany() {
     try {
         // A new day first: every row's marks, the filters and the summary on today's date.
         nowyDzien();
-        TZmianyTablicy zmiany = info->SprawdzZmianyTablicy();
+        // On a thread of its own: the window goes on meanwhile (a close gives the look up, a
+        // command waits for its end); a server that does not answer within the deployment's
+        // time limit stops the looks with a notice.
+        TZmianyTablicy zmiany;
+        {
+            podgladTrwa_ = true;
+            ++wTrakcie_;
+            struct Koniec {
+                TMainWindowFrm* okno;
+                ~Koniec() {
+                    okno->podgladTrwa_ = false;
+                    --okno->wTrakcie_;
+                }
+            } koniec{this};
+            zmiany = info->SprawdzZmianyTablicy(std::chrono::seconds(polaczenie_.Wdrozenie().CzasPolaczenia), [this] {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                return !zamknijPotem_;
+            });
+        }
+        if (zamknijPotem_) {
+            zamknijPotem_ = false;
+            close();
+            return true;
+        }
         if (zmiany.Puste()) return true;
         const QVariant biezacy = siatka_->WartoscKlucza();
         QList<int> zmienione;
@@ -1139,6 +1204,12 @@ bool TMainWindowFrm::SprawdzZmiany() {
         const QVariant biezacyPotem = siatka_->WartoscKlucza();
         if (biezacyPotem != biezacy || (!biezacy.isNull() && zmienione.contains(biezacy.toInt()))) ustawOpisListyZadan();
         aktualizujDostepnosc();
+    } catch (const fb::Error& e) {
+        // A lost connection is made anew by the next command.
+        if (UtraconoPolaczenie(e)) doPonownegoPolaczenia_ = true;
+        wstrzymajPodglad(e.what());
+    } catch (const TBrakOdpowiedzi& e) {
+        wstrzymajPodglad(e.what(), true);
     } catch (const std::exception& e) {
         wstrzymajPodglad(e.what());
     } catch (...) {
@@ -1147,18 +1218,22 @@ bool TMainWindowFrm::SprawdzZmiany() {
     return true;
 }
 
-void TMainWindowFrm::wstrzymajPodglad(const char* blad) {
+void TMainWindowFrm::wstrzymajPodglad(const char* blad, bool brakOdpowiedzi) {
     // Quietly: a trace and the notice beside the progress bar, never a message box; the board
     // stays as it was shown.
     qCWarning(lcUi).noquote() << "odświeżanie tablicy wstrzymane:" << QString::fromUtf8(blad);
     podgladWstrzymany_ = true;
     podglad_->stop();
+    uwagaPodgladu_->setText(brakOdpowiedzi ? QStringLiteral("Odświeżanie tablicy wstrzymane (serwer bazy danych nie odpowiada)")
+                                           : QStringLiteral("Odświeżanie tablicy wstrzymane (błąd bazy danych)"));
     uwagaPodgladu_->setVisible(true);
 }
 
 void TMainWindowFrm::wznowPodglad() {
     podgladWstrzymany_ = false;
     uwagaPodgladu_->setVisible(false);
+    // A look given up watches nothing more: the board is read anew, with its watch.
+    if (okresPodgladu_ > 0 && InfoFirmy() && !InfoFirmy()->Obserwuje()) Wykonaj(&polaczenie_, [this] { otworzTablice(); });
     if (okresPodgladu_ > 0) podglad_->start(okresPodgladu_);
 }
 

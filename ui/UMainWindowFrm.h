@@ -165,6 +165,10 @@ protected:
 private:
     void FormShow();
     void start();
+    // After a lost connection: the start once more (both databases, the settings and the
+    // board), keeping the period, the layout and the filter the window shows. Says whether it
+    // could (the start's failure message otherwise).
+    bool przywrocPolaczenie();
     // Runs one command (or the start, or a period change) through the shared command runner.
     // A close asked for meanwhile (the progress lets events in) is done right after it.
     void wykonaj(const std::function<void()>& polecenie);
@@ -185,7 +189,7 @@ private:
     QString klucz(const QString& nazwa) const;
     TWierszPolecenia biezacyWiersz() const;
     void wczytajOkresPodgladu();
-    void wstrzymajPodglad(const char* blad);
+    void wstrzymajPodglad(const char* blad, bool brakOdpowiedzi = false);
     void wznowPodglad();
     void zanikanieZnacznikow();
     QString podpowiedzWiersza(const TPolaWiersza& wiersz) const;
@@ -270,6 +274,9 @@ private:
     TPokazDialogNL dialogWysylki_;
 
     bool pokazano_ = false;
+    bool doPonownegoPolaczenia_ = false;  // a command or a look met a lost connection
+    bool podgladTrwa_ = false;            // a look of the live board waits for the database
+    bool ponownyStart_ = false;           // the start runs to make the attachments anew
     bool polaczono_ = false;
     bool zajety_ = false;
     bool pominZapisUkladu_ = false;

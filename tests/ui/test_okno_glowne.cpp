@@ -34,6 +34,7 @@
 #include "ui/uGeometriaOkna.h"
 #include "ui/uRzadPrzyciskow.h"
 #include "ui/uAktualizator.h"
+#include "tests/wspolne/MilczacySerwer.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -57,6 +58,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -66,6 +68,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <vector>
 
@@ -296,6 +299,47 @@ TEST_F(OknoGlowne, OdswiezenieZostajeNaWierszuAZajetyWylaczaPolecenia) {
     okno.Siatka()->PrzejdzDoKlucza(klucz);
     okno.AktualizujZaznaczone();
     EXPECT_EQ(okno.Siatka()->BiezacyWiersz(), 0);
+    okno.close();
+}
+
+// A row that the refresh cannot write is rolled back, and F5 says so on the board, with the row
+// and the server's text in the log.
+TEST_F(OknoGlowne, NieudanyZapisOdswiezeniaZglaszaTablica) {
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    okno.UstawDzis(DzienDemo);
+    pokaz(okno);
+    ASSERT_GT(okno.Siatka()->IleWierszy(), 1);
+    const int idFirmy = okno.Siatka()->Wartosc(0, "IDFIRMY").toInt();
+    // PRAC_OKRES is an int in the roster and a smallint in the month row.
+    fb::exec(p->BazaGlowna, "update P7341_ZLD_FIRMY set PRAC_OKRES = 100000 where IDFIRMY = :F and ROK = :R",
+             {{"F", idFirmy}, {"R", okno.Rok()}});
+    p->BazaGlowna.commitRetaining();
+    static QStringList log;
+    log.clear();
+    const QtMessageHandler przedtem = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& k, const QString& t) {
+        if (QLatin1String(k.category) == QLatin1String("tavik.ledger")) log << t;
+    });
+    okno.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&okno));
+    okno.Siatka()->setFocus();
+    QTest::keyClick(okno.Siatka(), Qt::Key_F5);
+    qInstallMessageHandler(przedtem);
+    EXPECT_FALSE(okno.Zajety());
+    EXPECT_EQ(pytania_.skrypt.komunikaty(),
+              QStringList{"Nie udało się zapisać wierszy: 1 (zapisy wycofane, pozostałe wiersze zapisano)."});
+    ASSERT_EQ(log.size(), 1) << log.join('\n').toStdString();
+    EXPECT_TRUE(log[0].contains(QStringLiteral("(id %1, udziałowiec ").arg(idFirmy))) << log[0].toStdString();
+    EXPECT_GT(okno.Siatka()->IleWierszy(), 1);
+
+    // Once the row can be written again, F3 on it says nothing.
+    fb::exec(p->BazaGlowna, "update P7341_ZLD_FIRMY set PRAC_OKRES = 0 where IDFIRMY = :F and ROK = :R",
+             {{"F", idFirmy}, {"R", okno.Rok()}});
+    p->BazaGlowna.commitRetaining();
+    pytania_.skrypt.wpisy.clear();
+    okno.Siatka()->PrzejdzDoWiersza(0);
+    QTest::keyClick(okno.Siatka(), Qt::Key_F3);
+    EXPECT_TRUE(pytania_.skrypt.komunikaty().isEmpty()) << pytania_.skrypt.komunikaty().join('\n').toStdString();
     okno.close();
 }
 
@@ -606,10 +650,30 @@ TEST_F(OknoGlowne, StartBezOdczytuUzytkownikaKonczyBieg) {
     EXPECT_FALSE(p->BazaGlowna.connected());
 }
 
+// A demo installation of three companies with its roster, its databases on `serwer`, in
+// `katalog` (whose "bin" folder stands for the host's programs).
+demo::OpcjeInstalacji instalacjaNaSerwerze(const QString& katalog, const QString& serwer, const QString& uzytkownik,
+                                           const QString& haslo) {
+    demo::OpcjeInstalacji o;
+    o.folder = katalog + QStringLiteral("/host");
+    o.liczbaFirm = 3;
+    o.folderProgramow = katalog + QStringLiteral("/bin");
+    o.dzis = DzienDemo;
+    o.serwer = serwer;
+    o.uzytkownik = uzytkownik;
+    o.haslo = haslo;
+    QString dziennik;
+    QTextStream out(&dziennik);
+    demo::utworzInstalacje(o, out);
+    WypelnijDemoRoster(o.folder, o.dzis, out);
+    return o;
+}
+
 // The module's attachments ended on the server (as an administrator does through
 // MON$ATTACHMENTS, or a server restart): every command, the period change and the close say so
-// with the connection-failure message, a lock call is not taken for another user's lock, and
-// the window closes normally. The window runs modally, as in the host.
+// with the connection-failure message, a lock call is not taken for another user's lock; the
+// command after it makes the attachments anew and says so, and the window closes normally. The
+// window runs modally, as in the host.
 TEST(OknoGlowneSerwer, UtraconePolaczenieKazdePolecenieZglaszaIOknoSieZamyka) {
     const QString serwer = qEnvironmentVariable("TAVIK_TEST_FB_SERVER");
     if (serwer.isEmpty()) GTEST_SKIP() << "TAVIK_TEST_FB_SERVER is not set: no Firebird test server";
@@ -618,20 +682,7 @@ TEST(OknoGlowneSerwer, UtraconePolaczenieKazdePolecenieZglaszaIOknoSieZamyka) {
     QTemporaryDir katalog(qEnvironmentVariable("TAVIK_TEST_FB_DATA", QDir::tempPath()) + QStringLiteral("/okno-XXXXXX"));
     ASSERT_TRUE(katalog.isValid());
     QDir().mkpath(katalog.path() + QStringLiteral("/bin"));
-    demo::OpcjeInstalacji o;
-    o.folder = katalog.path() + QStringLiteral("/host");
-    o.liczbaFirm = 3;
-    o.folderProgramow = katalog.path() + QStringLiteral("/bin");
-    o.dzis = DzienDemo;
-    o.serwer = serwer;
-    o.uzytkownik = uzytkownik;
-    o.haslo = haslo;
-    {
-        QString dziennik;
-        QTextStream out(&dziennik);
-        demo::utworzInstalacje(o, out);
-        WypelnijDemoRoster(o.folder, o.dzis, out);
-    }
+    const demo::OpcjeInstalacji o = instalacjaNaSerwerze(katalog.path(), serwer, uzytkownik, haslo);
     const TQ7FormatySystemowe zapamietane = TQ7FormatySystemowe::Zapamietaj();
     TQ7FormatySystemowe::UstawFormatyModulu();
     TPytaniaZastepcze pytania;
@@ -649,30 +700,47 @@ TEST(OknoGlowneSerwer, UtraconePolaczenieKazdePolecenieZglaszaIOknoSieZamyka) {
                 pytania.skrypt.wpisy.clear();
                 okno.Akcja(akcja)->trigger();
                 komunikaty[nazwa] = pytania.skrypt.komunikaty();
+                pytania.skrypt.wpisy.clear();
                 return true;
             };
         };
-        uruchomModalnie(
-            okno,
-            {[&] { return okno.Polaczono(); },
-             [&] {
-                 EXPECT_GT(okno.Siatka()->IleWierszy(), 0);
-                 okno.Siatka()->PrzejdzDoWiersza(0);
-                 const auto glowna = fb::scalar(p.BazaGlowna, "select current_connection from rdb$database");
-                 const auto firmy = fb::scalar(p.BazaFirmy, "select current_connection from rdb$database");
-                 fb::Database administrator;
-                 administrator.setName(p.Baza.StringPolaczenia);
-                 administrator.setUser(uzytkownik);
-                 administrator.setPassword(haslo);
-                 administrator.connect();
-                 fb::exec(administrator, "delete from mon$attachments where mon$attachment_id in (:G, :F)",
-                          {{"G", glowna}, {"F", firmy}});
-                 administrator.commitRetaining();
-                 return true;
-             },
-             polecenie("F4", "acnEdycja"), polecenie("F10", "AcnListaZadan"), polecenie("okres", "acnMiesiacprzod"),
-             polecenie("F5", "acnAktualizuj"), polecenie("F3", "AcnAktualizujWybrane"),
-             polecenie("Zamknij", "acnZamknij")});
+        auto odetnij = [&] {
+            EXPECT_GT(okno.Siatka()->IleWierszy(), 0);
+            okno.Siatka()->PrzejdzDoWiersza(0);
+            const auto glowna = fb::scalar(p.BazaGlowna, "select current_connection from rdb$database");
+            const auto firmy = fb::scalar(p.BazaFirmy, "select current_connection from rdb$database");
+            fb::Database administrator;
+            administrator.setName(p.Baza.StringPolaczenia);
+            administrator.setUser(uzytkownik);
+            administrator.setPassword(haslo);
+            administrator.connect();
+            fb::exec(administrator, "delete from mon$attachments where mon$attachment_id in (:G, :F)",
+                     {{"G", glowna}, {"F", firmy}});
+            administrator.commitRetaining();
+            return true;
+        };
+        // The board's month chosen after each: the attachments made anew, the board read again.
+        QStringList ponownie;
+        // (Whatever runs first after the failed command, a queued pick-up included, makes them anew.)
+        auto wroc = [&] {
+            okno.UstawOkres(2025, 2);
+            ponownie << pytania.skrypt.komunikaty().join('|');
+            pytania.skrypt.wpisy.clear();
+            EXPECT_GT(okno.Siatka()->IleWierszy(), 0);
+            return true;
+        };
+        std::vector<std::function<bool()>> kroki{[&] { return okno.Polaczono(); }};
+        for (auto [nazwa, akcja] : {std::pair{"F4", "acnEdycja"}, {"F10", "AcnListaZadan"}, {"okres", "acnMiesiacprzod"},
+                                    {"F5", "acnAktualizuj"}, {"F3", "AcnAktualizujWybrane"}}) {
+            kroki.push_back(odetnij);
+            kroki.push_back(polecenie(nazwa, akcja));
+            kroki.push_back(wroc);
+        }
+        kroki.push_back(odetnij);
+        kroki.push_back(polecenie("Zamknij", "acnZamknij"));
+        uruchomModalnie(okno, kroki);
+        EXPECT_EQ(ponownie, QStringList(5, QStringLiteral("Połączenie z bazą danych zostało przywrócone; tablica została "
+                                                          "wczytana ponownie.")));
         EXPECT_FALSE(okno.isVisible());
         EXPECT_FALSE(okno.Zajety());
         for (const char* nazwa : {"F4", "F10", "okres", "F5", "F3", "Zamknij"}) {
@@ -695,6 +763,165 @@ TEST(OknoGlowneSerwer, UtraconePolaczenieKazdePolecenieZglaszaIOknoSieZamyka) {
             b.drop();
         } catch (const fb::Error&) {
         }
+    }
+}
+
+// A server of our own, stopped and started again under the open window: while it is away every
+// command says the connection failed; the first command after its return makes the attachments
+// anew, reads the board again, says so, and runs.
+// A Firebird server of the test's own (scripts/fbserver.sh), on a free port, stopped with the
+// object; it can be stopped, started again and frozen under an open window.
+class TWlasnySerwer {
+public:
+    explicit TWlasnySerwer(const QString& katalog) : folder_(katalog + QStringLiteral("/serwer")) {
+        {
+            testy::TMilczacySerwer wolny;  // a free port, given back at once
+            port_ = wolny.Port();
+        }
+        const QString srodowisko = skryptem(QStringLiteral("start"));
+        for (const QString& l : srodowisko.split('\n', Qt::SkipEmptyParts)) zmienne_[l.section('=', 0, 0)] = l.section('=', 1);
+    }
+    ~TWlasnySerwer() { skryptem(QStringLiteral("stop")); }
+    bool Dziala() const { return zmienne_.contains("TAVIK_TEST_FB_SERVER"); }
+    QString Zmienna(const char* nazwa) const { return zmienne_.value(QString::fromLatin1(nazwa)); }
+    void Zatrzymaj() { skryptem(QStringLiteral("stop")); }
+    bool UruchomPonownie() { return !skryptem(QStringLiteral("restart")).isEmpty(); }
+    // SIGSTOP or SIGCONT to the server process.
+    void Sygnal(int sygnal) {
+        QFile f(folder_ + QStringLiteral("/server.pid"));
+        if (f.open(QIODevice::ReadOnly)) ::kill(pid_t(f.readAll().trimmed().toLongLong()), sygnal);
+    }
+
+private:
+    QString skryptem(const QString& polecenie) {
+        QProcess p;
+        p.start(QStringLiteral("bash"), {QStringLiteral(TAVIK_TESTY_WSPOLNE "/../../scripts/fbserver.sh"), polecenie,
+                                         folder_, QString::number(port_)});
+        p.waitForFinished(60000);
+        return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+    }
+    QString folder_;
+    int port_ = 0;
+    QMap<QString, QString> zmienne_;
+};
+
+// A demo installation on a server of the test's own, connected as the host connects.
+class OknoGlowneWlasnySerwer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QFile::exists(QStringLiteral("/usr/sbin/firebird"))) GTEST_SKIP() << "no Firebird server here";
+        ASSERT_TRUE(katalog.isValid());
+        serwer = std::make_unique<TWlasnySerwer>(katalog.path());
+        ASSERT_TRUE(serwer->Dziala());
+        QDir().mkpath(katalog.filePath(QStringLiteral("bin")));
+        o = instalacjaNaSerwerze(katalog.path(), serwer->Zmienna("TAVIK_TEST_FB_SERVER"),
+                                 serwer->Zmienna("TAVIK_TEST_FB_USER"), serwer->Zmienna("TAVIK_TEST_FB_PASSWORD"));
+        zapamietane = TQ7FormatySystemowe::Zapamietaj();
+        TQ7FormatySystemowe::UstawFormatyModulu();
+        p = std::make_unique<TPolaczenie>();
+        ASSERT_TRUE(PolaczZInstalacja(*p, o.folder).Udane);
+    }
+    void TearDown() override {
+        p.reset();  // before the server goes
+        zapamietane.Przywroc();
+    }
+
+    QTemporaryDir katalog;
+    std::unique_ptr<TWlasnySerwer> serwer;
+    demo::OpcjeInstalacji o;
+    TQ7FormatySystemowe zapamietane;
+    TPytaniaZastepcze pytania;
+    std::unique_ptr<TPolaczenie> p;
+};
+
+TEST_F(OknoGlowneWlasnySerwer, SerwerZatrzymanyIUruchomionyPonownieNastepnePolecenieDziala) {
+    {
+        TMainWindowFrm okno(*p, nullptr);
+        okno.UstawDzis(DzienDemo);
+        const QString poczatek = QStringLiteral("Błąd: Nie udało się połączyć z bazą danych: ");
+        QList<QStringList> komunikaty;
+        int wierszeNaKoniec = -1;
+        auto f5 = [&] {
+            pytania.skrypt.wpisy.clear();
+            okno.Akcja("acnAktualizuj")->trigger();
+            komunikaty << pytania.skrypt.komunikaty();
+            return true;
+        };
+        uruchomModalnie(okno, {[&] { return okno.Polaczono(); },
+                               [&] {
+                                   EXPECT_GT(okno.Siatka()->IleWierszy(), 0);
+                                   serwer->Zatrzymaj();
+                                   return true;
+                               },
+                               f5, f5,
+                               [&] { return serwer->UruchomPonownie(); },
+                               f5, f5,
+                               [&] {
+                                   wierszeNaKoniec = okno.Siatka()->IleWierszy();
+                                   okno.Akcja("acnZamknij")->trigger();
+                                   return true;
+                               }});
+        ASSERT_EQ(komunikaty.size(), 4);
+        for (int i : {0, 1}) {
+            ASSERT_EQ(komunikaty[i].size(), 1) << komunikaty[i].join('\n').toStdString();
+            EXPECT_TRUE(komunikaty[i][0].startsWith(poczatek)) << komunikaty[i][0].toStdString();
+        }
+        EXPECT_EQ(komunikaty[2], QStringList{"Połączenie z bazą danych zostało przywrócone; tablica została wczytana ponownie."});
+        EXPECT_TRUE(komunikaty[3].isEmpty()) << komunikaty[3].join('\n').toStdString();
+        EXPECT_GT(wierszeNaKoniec, 0);
+        EXPECT_FALSE(okno.isVisible());
+    }
+}
+
+// The live board's look at a server that hangs (its process stopped): the window goes on with
+// its events meanwhile, the look gives up after the deployment's time limit with the notice and
+// no message; once the server goes on, a command runs and the looks go on.
+TEST_F(OknoGlowneWlasnySerwer, PodgladPrzyZawieszonymSerwerzeNieZamrazaOkna) {
+    {
+        TUstawieniaWdrozenia wdrozenie = p->Wdrozenie();
+        wdrozenie.CzasPolaczenia = 2;
+        p->UstawWdrozenie(wdrozenie);
+        TMainWindowFrm okno(*p, nullptr);
+        okno.UstawDzis(DzienDemo);
+        qint64 trwalo = -1;
+        int zdarzenia = 0;
+        bool wstrzymany = false;
+        QString uwaga;
+        uruchomModalnie(okno, {[&] { return okno.Polaczono(); },
+                               [&] {
+                                   EXPECT_GT(okno.OkresPodgladu(), 0);
+                                   serwer->Sygnal(SIGSTOP);
+                                   QTimer licznik;
+                                   QObject::connect(&licznik, &QTimer::timeout, [&] { ++zdarzenia; });
+                                   licznik.start(50);
+                                   QElapsedTimer t;
+                                   t.start();
+                                   EXPECT_TRUE(okno.SprawdzZmiany());
+                                   trwalo = t.elapsed();
+                                   wstrzymany = okno.PodgladWstrzymany();
+                                   uwaga = okno.UwagaPodgladu()->isVisible() ? okno.UwagaPodgladu()->text() : QString();
+                                   serwer->Sygnal(SIGCONT);
+                                   return true;
+                               },
+                               [&] {
+                                   pytania.skrypt.wpisy.clear();
+                                   okno.Akcja("acnAktualizuj")->trigger();
+                                   EXPECT_TRUE(pytania.skrypt.komunikaty().isEmpty())
+                                       << pytania.skrypt.komunikaty().join('\n').toStdString();
+                                   EXPECT_FALSE(okno.PodgladWstrzymany());
+                                   EXPECT_TRUE(okno.InfoFirmy()->Obserwuje());
+                                   EXPECT_TRUE(okno.SprawdzZmiany());
+                                   EXPECT_FALSE(okno.PodgladWstrzymany());
+                                   okno.Akcja("acnZamknij")->trigger();
+                                   return true;
+                               }});
+        EXPECT_GE(trwalo, 1900);
+        EXPECT_LT(trwalo, 8000);
+        // The window's own events went on all the while (a tick every 50 ms).
+        EXPECT_GE(zdarzenia, int(trwalo / 50 / 2)) << trwalo << " ms";
+        EXPECT_TRUE(wstrzymany);
+        EXPECT_EQ(uwaga, "Odświeżanie tablicy wstrzymane (serwer bazy danych nie odpowiada)");
+        EXPECT_FALSE(okno.isVisible());
     }
 }
 
