@@ -11,6 +11,7 @@
 #include "hostsim/host/TZrzutOkna.h"
 
 #include "host/api/Q7Runtime.h"
+#include "platform/fb/embedded.h"
 #include "platform/zakonczenie/Zakonczenie.h"
 
 #include <QApplication>
@@ -167,6 +168,12 @@ int main(int argc, char** argv) {
                                     opcje.sesja.konfiguracja, &blad);
     if (!dane->serwer)
         komunikat(QStringLiteral("%1; moduł nie dostanie konfiguracji ani sesji").arg(blad));
+    // Embedded databases stay open to the installation's other programs (a second host, the
+    // nightly jobs) while the module has them open.
+    if (dane->serwer && dane->serwer->serwer.isEmpty()) {
+        const fb::EngineSetup silnik = fb::useInstallationEngine(folder);
+        if (!silnik.ok) komunikat(silnik.error);
+    }
     dane->ikona = NamalujIkone();
 
     const ZarejestrowanyModul& modul = rejestracja.moduly.front();
