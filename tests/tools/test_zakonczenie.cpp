@@ -513,3 +513,37 @@ TEST(HostOtwarty, ZadaniaNocneDzialajaObokOtwartejTablicy) {
     sprawdzZakonczenie(host, folder, {143});
     EXPECT_FALSE(host.bledy().contains(QStringLiteral("Database already opened"))) << opis(host).toStdString();
 }
+
+// A program that opened the installation's database for itself alone (the engine in its default
+// mode, not from the installation's engine folder): the batch that cannot get in names it, in
+// Polish, before the engine's own text.
+TEST(HostOtwarty, WylacznyUzytkownikBazyJestNazwany) {
+    QTemporaryDir katalog;
+    const QString folder = katalog.path() + QStringLiteral("/host");
+    const auto d = demotest::uruchomDemo({QStringLiteral("create"), folder, QStringLiteral("--companies"), QStringLiteral("2")});
+    ASSERT_EQ(d.kod, 0) << d.bledy.toStdString();
+    const QString baza = folder + QStringLiteral("/dane/") + QLatin1String(schemat::kPlikBazyGlownej);
+
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.remove(QStringLiteral("FIREBIRD"));
+    e.remove(QStringLiteral("FIREBIRD_LOCK"));
+    QProcess isql;
+    isql.setProcessEnvironment(e);
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), baza});
+    ASSERT_TRUE(isql.waitForStarted(10000));
+    isql.write("select count(*) from rdb$database;\n");
+    ASSERT_TRUE(czekaj([&] { return otwarteBazy(isql.processId()).contains(QLatin1String(schemat::kPlikBazyGlownej)); }, 20s));
+
+    const qint64 pid = isql.processId();
+    const QDate miesiac = QDate::currentDate().addMonths(-1);
+    Program odswiezanie(QStringLiteral(TAVIK_REFRESH_EXE), argumentyOdswiezania(folder, miesiac.year(), miesiac.month()));
+    ASSERT_TRUE(odswiezanie.zakonczonyW(60000));
+    isql.closeWriteChannel();
+    isql.waitForFinished(10000);
+    EXPECT_EQ(odswiezanie.kod(), 1) << opis(odswiezanie).toStdString();
+    const QString bledy = odswiezanie.bledy();
+    const qsizetype polskie = bledy.indexOf(
+        QStringLiteral("Bazę danych otworzył na wyłączność inny program: isql-fb (PID %1, użytkownik ").arg(pid));
+    EXPECT_GE(polskie, 0) << bledy.toStdString();
+    EXPECT_GT(bledy.indexOf(QStringLiteral("Database already opened")), polskie) << bledy.toStdString();
+}
