@@ -38,6 +38,20 @@ for program in "$@"; do
     esac
     if grep -Eq "$english" out err; then fail "$name with a bad option: English of the parser: $(grep -E "$english" out err | head -3)"; fi
 done
+# An option without its value.
+for program in "$@"; do
+    name=$(basename "$program")
+    case $name in
+    brevik-host) option=--config ;;
+    brevik-demo) option=--companies ;;
+    tavik-refresh|tavik-remind) option=--year ;;
+    *) continue ;;
+    esac
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 10 "$program" "$option" > out 2> err
+    rc=$?
+    (( rc != 0 && rc < 128 )) || fail "$name $option without a value: status $rc"
+    grep -q "brak wartości po „$option”" err || fail "$name $option without a value: $(head -c 400 err)"
+done
 # The converter takes the help for help, not for the name of a file it cannot find.
 for program in "$@"; do
     if [[ $(basename "$program") == tavik-rtf2html ]]; then
