@@ -1,6 +1,7 @@
 #include "db/uPolaczenie.h"
 
 #include "platform/zakonczenie/Zakonczenie.h"
+#include "platform/fb/embedded.h"
 
 #include "platform/text/Cp1250.h"
 #include "platform/text/TekstXml.h"
@@ -217,9 +218,21 @@ bool TPolaczenie::otworz(fb::Database& baza, const QString& nazwa) {
     try {
         baza.connect();
     } catch (const fb::Error& e) {
-        ZapiszBladPolaczenia(nazwa, e.message());
+        ZapiszBladPolaczenia(nazwa, OpisBladuOtwarcia(nazwa, e));
     }
     return baza.connected();
+}
+
+QString OpisBladuOtwarcia(const QString& nazwaBazy, const fb::Error& blad) {
+    if (!blad.hasCode(isc_already_opened)) return blad.message();
+    // Another process opened the file for itself alone (an engine not started from the
+    // installation's engine folder): say who, the engine's own text follows as a detail.
+    const std::vector<fb::FileHolder> trzymajacy = fb::holdersOf(nazwaBazy);
+    QString tekst = QStringLiteral("Bazę danych otworzył na wyłączność inny program");
+    tekst += trzymajacy.empty() ? QStringLiteral(" (innego użytkownika albo innej instalacji)")
+                                : QStringLiteral(": ") + fb::describeHolders(trzymajacy);
+    tekst += QStringLiteral(", a nie dzieli jej z innymi. Zamknij ten program i spróbuj ponownie.");
+    return tekst + QStringLiteral("\n\r") + blad.message();
 }
 
 void TPolaczenie::ZapiszBladPolaczenia(const QString& nazwaBazy, const QString& tekstBledu) {

@@ -105,6 +105,10 @@ private:
 // failed: the server went away, ended the attachment or the network broke.
 bool UtraconoPolaczenie(const fb::Error& blad);
 
+// The text of a failed attach of `nazwaBazy`: the server's, or for a file another process opened
+// for itself alone, a sentence naming that process first and the server's text after it.
+QString OpisBladuOtwarcia(const QString& nazwaBazy, const fb::Error& blad);
+
 // Thrown by TRaport::Krok when the reporter's owner asked the operation to stop. Deliberately
 // not a std::exception: no handler on the way that deals with errors may take it for one, so it
 // reaches the owner, which ends quietly.

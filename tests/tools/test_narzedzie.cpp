@@ -64,6 +64,9 @@ TEST_F(Narzedzie, BadCommandLines) {
         {d, "--year", "2025", "--month", "1", "--user", "x"},
         {d, d, "--year", "2025", "--month", "1"},
         {d, "--year", "2025", "--month", "1", "--nieznana"},
+        {d, "--previous-month", "--year", "2025"},
+        {d, "--previous-month", "--month", "1"},
+        {d, "--year"},
     };
     for (const QStringList& a : przypadki) {
         const auto w = InstalacjaDemo::uruchom(a);

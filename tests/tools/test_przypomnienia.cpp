@@ -350,6 +350,24 @@ TEST_F(Przypomnienia, BezOkresuWedlugUstawienIDniaRoboczego) {
     }
 }
 
+// A month that was never refreshed (no row on the board) ends with a line saying so and a
+// status of its own, for the month given and for the timer's previous month alike.
+TEST_F(Przypomnienia, MiesiacBezWierszyKonczySieBledem) {
+    testy::SerwerSmtp serwer(testy::OpcjeSerwera{});
+    naSerwer(serwer);
+    ustaw(klucze::PRZYPOMNIENIA, QStringLiteral("1"));
+    tavik::TOpcjePrzypomnien luty = marzec(true);
+    luty.Miesiac = 2;
+    for (const auto& [opcje, dzis] : {std::pair{luty, QDate(2024, 4, 10)}, std::pair{tavik::TOpcjePrzypomnien{}, QDate(2024, 5, 20)}}) {
+        EXPECT_EQ(uruchom(opcje, dzis), tavik::MiesiacBezWierszy) << wyjscie.toStdString();
+        const QString ostatnia = bledy.trimmed().split(QLatin1Char('\n')).last();
+        EXPECT_TRUE(ostatnia.contains(QStringLiteral("nie ma żadnego wiersza"))) << bledy.toStdString();
+        EXPECT_TRUE(ostatnia.contains(QStringLiteral("nie był odświeżony"))) << bledy.toStdString();
+    }
+    EXPECT_EQ(serwer.wiadomosci().size(), 0);
+    EXPECT_EQ(logi(), 0);
+}
+
 TEST(DzienRoboczy, SwietaIWeekendy) {
     const struct {
         int rok, miesiac, n;

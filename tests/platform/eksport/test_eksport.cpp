@@ -243,8 +243,19 @@ TEST_F(Eksport, PlikKtoregoNieMoznaZapisac) {
         EXPECT_TRUE(komunikat.startsWith(QStringLiteral("Nie można zapisać pliku \"") + plik + "\": "))
             << komunikat.toStdString();
         EXPECT_GT(komunikat.size(), plik.size() + 30);  // the library's explanation follows
+        // The reason in Polish first, the library's English only after it.
+        EXPECT_TRUE(komunikat.contains(QStringLiteral("\": folder, w którym miał powstać, nie istnieje ("))) << komunikat.toStdString();
     }
     EXPECT_FALSE(QFile::exists(plik));
+
+    // A name longer than the system allows.
+    const QString dlugi = katalog.filePath(QString(300, QLatin1Char('a')) + QStringLiteral(".xlsx"));
+    try {
+        EksportujSiatke(s, dlugi);
+        FAIL() << "no error";
+    } catch (const TBladEksportu& e) {
+        EXPECT_TRUE(e.Komunikat().contains(QStringLiteral("\": nazwa pliku albo ścieżka jest za długa ("))) << e.Komunikat().toStdString();
+    }
 }
 
 }  // namespace
