@@ -38,6 +38,7 @@
 #include <QKeyEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -110,6 +111,8 @@ constexpr int DomyslnyOkresPodgladu = 5;
 constexpr int NajdluzszyOkresPodgladu = 3600;
 constexpr qint64 CzasZnacznika = 10000;  // ms
 constexpr int KrokZanikania = 250;       // ms
+// How often the window looks whether the date has changed (the due-date marks of a new day).
+constexpr int OkresZegaraDnia = 20000;   // ms
 const QColor KolorZnacznika(255, 196, 0);
 
 // A setting of seconds as written: a whole number from 0 to an hour, anything else none.
@@ -354,6 +357,11 @@ void TMainWindowFrm::zbudujOkno() {
     zanikanie_ = new QTimer(this);
     zanikanie_->setInterval(KrokZanikania);
     connect(zanikanie_, &QTimer::timeout, this, [this] { zanikanieZnacznikow(); });
+    // The due-date marks follow the calendar: a board left open over midnight moves to the new day.
+    zegarDnia_ = new QTimer(this);
+    zegarDnia_->setInterval(OkresZegaraDnia);
+    connect(zegarDnia_, &QTimer::timeout, this, [this] { sprawdzDzien(); });
+    zegarDnia_->start();
     tylkoMoje_ = new QCheckBox(QStringLiteral("Tylko moje"), informacje);
     tylkoMoje_->setToolTip(QStringLiteral("Tylko firmy, których jesteś opiekunem"));
     tylkoOtwarte_ = new QCheckBox(QStringLiteral("Tylko otwarte"), informacje);
@@ -380,10 +388,24 @@ void TMainWindowFrm::zbudujOkno() {
     podsumowanie_ = new QLabel(informacje);
     podsumowanie_->setObjectName(QStringLiteral("podsumowanie"));
     podsumowanie_->setTextFormat(Qt::RichText);
+    // Over the middle of an empty board: why it is empty and what fills it.
+    pustaTablica_ = new QLabel(informacje);
+    pustaTablica_->setObjectName(QStringLiteral("pustaTablica"));
+    pustaTablica_->setTextFormat(Qt::PlainText);
+    pustaTablica_->setAlignment(Qt::AlignCenter);
+    pustaTablica_->setMargin(16);
+    pustaTablica_->setFrameShape(QFrame::StyledPanel);
+    pustaTablica_->setAutoFillBackground(true);
+    pustaTablica_->setBackgroundRole(QPalette::Base);
+    pustaTablica_->hide();
+    auto* obszarTablicy = new QGridLayout;
+    obszarTablicy->setContentsMargins(0, 0, 0, 0);
+    obszarTablicy->addWidget(siatka_, 0, 0);
+    obszarTablicy->addWidget(pustaTablica_, 0, 0, Qt::AlignCenter);
     auto* ukladInformacji = new QVBoxLayout(informacje);
     ukladInformacji->setContentsMargins(4, 4, 4, 4);
     ukladInformacji->addLayout(ukladFiltrow);
-    ukladInformacji->addWidget(siatka_, 1);
+    ukladInformacji->addLayout(obszarTablicy, 1);
     ukladInformacji->addWidget(podsumowanie_);
     connect(siatka_, &TSiatka::wierszAktywowany, this, [this] {
         if (!zajety_) Akcja(QString::fromLatin1(acnEdycja))->trigger();
@@ -581,7 +603,7 @@ void TMainWindowFrm::start() {
 }
 
 void TMainWindowFrm::wypelnijOkres() {
-    const QDate dzis = dzis_.isValid() ? dzis_ : QDate::currentDate();
+    const QDate dzis = Dzis();
     {
         const QSignalBlocker b(rok_);
         rok_->clear();
@@ -1047,6 +1069,8 @@ bool TMainWindowFrm::SprawdzZmiany() {
     TInfoFirmy* info = InfoFirmy();
     if (!info) return false;
     try {
+        // A new day first: every row's marks, the filters and the summary on today's date.
+        nowyDzien();
         TZmianyTablicy zmiany = info->SprawdzZmianyTablicy();
         if (zmiany.Puste()) return true;
         const QVariant biezacy = siatka_->WartoscKlucza();
@@ -1150,7 +1174,7 @@ QString TMainWindowFrm::podpowiedzZmiany(const TPolaWiersza& wiersz) const {
     QString tekst = QStringLiteral("Zmienił: ") + (kto.isEmpty() ? QStringLiteral("?") : kto);
     if (kiedy.isValid()) {
         // The day too when it is not today.
-        if (kiedy.date() != QDate::currentDate()) tekst += QLatin1Char(' ') + q7::DataNaTekst(kiedy.date());
+        if (kiedy.date() != Dzis()) tekst += QLatin1Char(' ') + q7::DataNaTekst(kiedy.date());
         tekst += QStringLiteral(" o ") + kiedy.toString(QStringLiteral("HH:mm"));
     }
     return tekst;
@@ -1218,6 +1242,7 @@ void TMainWindowFrm::done(int wynik) {
     if (aktualizator_) aktualizator_->Zakoncz();
     podglad_->stop();
     zanikanie_->stop();
+    zegarDnia_->stop();
     // A layout that cannot be stored (the connection is gone) is reported; the window closes.
     Wykonaj(&polaczenie_, [this] { zapiszUklad(); });
     // What the window created at start goes with it, before the connection does.
@@ -1231,9 +1256,48 @@ void TMainWindowFrm::done(int wynik) {
 
 // --- due dates, filters and summary ----------------------------------------------------------------
 
+QDate TMainWindowFrm::Dzis() const { return czas_ ? czas_().date() : QDate::currentDate(); }
+
+void TMainWindowFrm::UstawDzis(const QDate& dzis) {
+    UstawZegar([dzis] { return QDateTime(dzis, QTime(12, 0)); });
+}
+
+void TMainWindowFrm::UstawZegar(std::function<QDateTime()> czas, int coIleMs) {
+    czas_ = std::move(czas);
+    zegarDnia_->start(coIleMs > 0 ? coIleMs : OkresZegaraDnia);
+}
+
 void TMainWindowFrm::przeliczTerminy() {
-    terminy_.Zegar = [this] { return dzis_.isValid() ? dzis_ : QDate::currentDate(); };
+    dzienStanow_ = Dzis();
+    terminy_.Zegar = [dzien = dzienStanow_] { return dzien; };
     stany_ = terminy_.Stany(InfoFirmy()->Tablica(), Rok(), Miesiac());
+}
+
+void TMainWindowFrm::pokazStanyNaNowo() {
+    sledzWiersz_ = false;
+    try {
+        przeliczTerminy();
+        pokazWiersze();
+    } catch (...) {
+        sledzWiersz_ = true;
+        throw;
+    }
+    sledzWiersz_ = true;
+}
+
+bool TMainWindowFrm::nowyDzien() {
+    if (!InfoFirmy() || dzienStanow_.isNull() || Dzis() == dzienStanow_) return false;
+    pokazStanyNaNowo();
+    aktualizujDostepnosc();
+    return true;
+}
+
+void TMainWindowFrm::sprawdzDzien() {
+    // Not under a command: a refresh shows its rows when it ends, a modal window works on the
+    // rows as they were; the next tick looks again.
+    if (!polaczono_ || zajety_ || wTrakcie_ > 0 || zamykanie_) return;
+    if (Dzis() == dzienStanow_) return;
+    wykonaj([this] { nowyDzien(); });
 }
 
 const TStanTerminow* TMainWindowFrm::StanTerminow(int wierszTablicy) const {
@@ -1249,8 +1313,8 @@ void TMainWindowFrm::PrzeliczWiersz(int wierszTablicy) {
         // Rows added or dropped: every state anew (the indices moved).
         przeliczTerminy();
     } else if (size_t(wierszTablicy) < ile) {
-        terminy_.Zegar = [this] { return dzis_.isValid() ? dzis_ : QDate::currentDate(); };
-        stany_[size_t(wierszTablicy)] = terminy_.Stan(TPolaZbioru(tablica).Pole(wierszTablicy), Rok(), Miesiac());
+        stany_[size_t(wierszTablicy)] =
+            terminy_.Stan(TPolaZbioru(tablica).Pole(wierszTablicy), Rok(), Miesiac(), dzienStanow_);
     }
     pokazWiersze();
 }
@@ -1288,6 +1352,24 @@ void TMainWindowFrm::pokazPodsumowanie(const TPodsumowanieTerminow& podsumowanie
                      .arg(tablica.Wiersze.size() == 1 ? QStringLiteral("1 wiersza")
                                                       : QStringLiteral("%1 wierszy").arg(tablica.Wiersze.size()));
     podsumowanie_->setText(tekst);
+    pokazPustaTablice(pokazane);
+}
+
+void TMainWindowFrm::pokazPustaTablice(int pokazane) {
+    const int wszystkie = int(InfoFirmy()->Tablica().Wiersze.size());
+    QString tekst;
+    if (wszystkie == 0) {
+        const QString miesiac = Miesiac() >= 1 && Miesiac() <= 12 ? NazwyMiesiecy.at(Miesiac() - 1).toLower() : QString();
+        tekst = QStringLiteral("Tablica za %1 %2 nie ma jeszcze wierszy.\nWiersze tego miesiąca odczyta "
+                               "„[F5] Aktualizuj wszystkie”.")
+                    .arg(miesiac)
+                    .arg(Rok());
+    } else if (pokazane == 0) {
+        tekst = wszystkie == 1 ? QStringLiteral("Jedyny wiersz tablicy nie pasuje do filtra.")
+                               : QStringLiteral("Żaden z %1 wierszy tablicy nie pasuje do filtra.").arg(wszystkie);
+    }
+    pustaTablica_->setText(tekst);
+    pustaTablica_->setVisible(!tekst.isEmpty());
 }
 
 void TMainWindowFrm::filtrZmieniony() {
@@ -1343,17 +1425,7 @@ void TMainWindowFrm::kalendarzeGotowe() {
     }
     kalendarzeDoPokazania_ = false;
     ostatniePokazanie_ = teraz;
-    wykonaj([this] {
-        sledzWiersz_ = false;
-        try {
-            przeliczTerminy();
-            pokazWiersze();
-        } catch (...) {
-            sledzWiersz_ = true;
-            throw;
-        }
-        sledzWiersz_ = true;
-    });
+    wykonaj([this] { pokazStanyNaNowo(); });
 }
 
 bool TMainWindowFrm::KalendarzeWczytane() const { return !kalendarze_ || kalendarze_->Bezczynne(); }

@@ -9,6 +9,7 @@
 #include "ui/uPomoc.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QHash>
@@ -51,8 +52,14 @@ public:
     TMainWindowFrm(TPolaczenie& polaczenie, q7::IQ7PubliczneApi* api, QWidget* parent = nullptr);
     ~TMainWindowFrm() override;
 
-    // "Today" for the start period and for the due dates (tests); the real date when not set.
-    void UstawDzis(const QDate& dzis) { dzis_ = dzis; }
+    // The clock the start period and the due-date marks follow: the system's unless set (tests).
+    // The window looks every `coIleMs` (20 s unless given) whether the date has changed, and so
+    // does every look of the live board; a new day recomputes every row's marks, the filters and
+    // the summary.
+    void UstawZegar(std::function<QDateTime()> czas, int coIleMs = 0);
+    // A clock that stands at noon of `dzis`.
+    void UstawDzis(const QDate& dzis);
+    QDate Dzis() const;
 
     // True once the start sequence has run through (both databases open, schema current).
     bool Polaczono() const { return polaczono_; }
@@ -100,6 +107,9 @@ public:
     QCheckBox* FiltrPoTerminie() const { return tylkoPoTerminie_; }
     QLineEdit* FiltrTekstu() const { return szukaj_; }
     QLabel* PodsumowanieTablicy() const { return podsumowanie_; }
+    // Over an empty board: that the month has no rows yet (and what reads them), or that the
+    // filter lets none through; hidden otherwise.
+    QLabel* OpisPustejTablicy() const { return pustaTablica_; }
     const TFiltrTablicy& Filtr() const { return filtr_; }
     // The due-date state of a row of the board's query (InfoFirmy()->Tablica()), by its index.
     const TStanTerminow* StanTerminow(int wierszTablicy) const;
@@ -183,13 +193,22 @@ private:
     void przeliczTerminy();
     void pokazWiersze();
     void pokazPodsumowanie(const TPodsumowanieTerminow& podsumowanie, int pokazane);
+    void pokazPustaTablice(int pokazane);
+    // The date has changed since the states were computed: all of them anew and the rows shown
+    // again (true); otherwise nothing.
+    bool nowyDzien();
+    // Every state anew and the rows shown again, the current row kept.
+    void pokazStanyNaNowo();
+    void sprawdzDzien();
     void filtrZmieniony();
     void zlecKalendarze();
     void kalendarzeGotowe();
 
     TPolaczenie& polaczenie_;
     q7::IQ7PubliczneApi* api_;
-    QDate dzis_;
+    std::function<QDateTime()> czas_;  // empty: the system's clock
+    QDate dzienStanow_;                // the day the due-date states were computed for
+    QTimer* zegarDnia_ = nullptr;
 
     std::unique_ptr<TRaport> raport_;
     // Holds the settings store and the ledger object the window works with; after the
@@ -237,6 +256,7 @@ private:
     QCheckBox* tylkoPoTerminie_ = nullptr;
     QLineEdit* szukaj_ = nullptr;
     QLabel* podsumowanie_ = nullptr;
+    QLabel* pustaTablica_ = nullptr;
 
     TFiltrTablicy filtr_;
     TTerminyTablicy terminy_;

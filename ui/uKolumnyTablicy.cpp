@@ -120,7 +120,7 @@ TDefinicjaSiatki DefinicjaTablicy() {
     b.kol("GVWLASCICIEL", QStringLiteral("Opiekun firmy"), "WLASCICIEL", E::Memo, 0).Szerokosc = 120;
     b.kol("GVBO_PRZENIESIONY", QStringLiteral("Bilans otwarcia"), "BO_PRZENIESIONY", E::PoleWyboru, 0);
     // Made by the window from the row and the roster's days, not read by the board query.
-    b.kol("GVNAJBLIZSZY_TERMIN", QStringLiteral("Najbliższy termin"), "NAJBLIZSZY_TERMIN", E::Tekst,
+    b.kol("GVNAJBLIZSZY_TERMIN", QStringLiteral("Najbliższy termin"), "NAJBLIZSZY_TERMIN", E::Data,
           SzerokoscTerminu)
         .PolePodpowiedzi = PoleOpisuTerminow;
 
@@ -291,7 +291,8 @@ TWierszeTablicy WierszeTablicy(const TZbiorWierszy& tablica, const std::vector<T
         wartosci.reserve(polaTablicy + 4);
         for (const fb::Value& v : tablica.Wiersze[w]) wartosci.append(v.toVariant());
         while (wartosci.size() < polaTablicy) wartosci.append(QVariant());
-        wartosci << stan.Tekst() << stan.Podpowiedz() << int(stan.PoTerminie) << int(stan.Wkrotce);
+        wartosci << (stan.Najblizszy.isNull() ? QVariant() : QVariant(stan.Najblizszy)) << stan.Podpowiedz()
+                 << int(stan.PoTerminie) << int(stan.Wkrotce);
         wynik.Dane.Wiersze.push_back(std::move(wartosci));
     }
     return wynik;

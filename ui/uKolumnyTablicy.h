@@ -20,7 +20,7 @@ TFormatySiatki FormatyTablicy();
 extern const QString PoleKluczaTablicy;  // "ID"
 
 // The due-date column of the band FIRMA and the fields the window adds to every board row for
-// it: the date's text, its tooltip (the open obligations with their dates) and the two marks
+// it: the date, its tooltip (the open obligations with their dates) and the two marks
 // the colouring reads (1: passed; 1: within the next three working days).
 extern const QString KolumnaNajblizszegoTerminu;  // "GVNAJBLIZSZY_TERMIN"
 extern const QString PoleNajblizszegoTerminu;     // "NAJBLIZSZY_TERMIN"

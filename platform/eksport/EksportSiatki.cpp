@@ -62,10 +62,16 @@ TArkusz ArkuszZSiatki(const TSiatka& siatka) {
             arkusz.Pasma.append({pasmo.Naglowek, i, i});
     }
     arkusz.Wiersze.reserve(model.IleWierszy());
+    const TFunkcjaStylu& styl = siatka.Styl();
     for (int w = 0; w < model.IleWierszy(); ++w) {
         QVariantList wiersz;
         wiersz.reserve(static_cast<qsizetype>(kolumny.size()));
-        for (int k : kolumny) wiersz.append(wartoscArkusza(model, w, k));
+        const TModelSiatki::TWiersz pola(model, w);
+        for (int k : kolumny) {
+            // A cell the grid paints over (it does not apply to the row) shows nothing: empty.
+            if (styl && styl(pola, model.Kolumna(k), false).Wypelnienie) wiersz.append(QVariant());
+            else wiersz.append(wartoscArkusza(model, w, k));
+        }
         arkusz.Wiersze.push_back(std::move(wiersz));
     }
     return arkusz;

@@ -41,6 +41,7 @@ public:
     const TDefinicjaSiatki& Definicja() const { return *definicja_; }
     void UstawFormaty(const TFormatySiatki& formaty);
     void UstawStyl(TFunkcjaStylu styl);
+    const TFunkcjaStylu& Styl() const { return styl_; }
     // The field that identifies a row (keeping the current row over a reload).
     void UstawPoleKlucza(const QString& pole) { poleKlucza_ = pole; }
     // Height of the column-caption row of the header (the band row comes on top of it).

@@ -50,6 +50,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -791,7 +792,7 @@ TEST_F(OknoGlowne, NajblizszyTerminTenSamCoWMailuZKoloremIPodpowiedzia) {
         const TPoleTablicy pole = poleWiersza(t, w);
         QDate oczekiwany;
         for (TObowiazek o : WszystkieObowiazki) {
-            if (!StanObowiazku(o, pole).Otwarte()) continue;
+            if (!TNaleznosci(pole).Otwarte(o)) continue;
             const QDate d = terminy.DajTermin(o, int(pole("IDFIRMY").toInt()), int(pole("IDUDZIALOWCA").toInt()), 2, 2025).Data;
             if (!d.isNull() && (oczekiwany.isNull() || d < oczekiwany)) oczekiwany = d;
         }
@@ -898,6 +899,115 @@ TEST_F(OknoGlowne, FiltryZawezajaPlanszeIPodsumowanieAOdswiezenieZaznaczonychDzi
     pytania_.skrypt.plikiDoZapisu << plik;
     okno.EksportujDoExcela();
     ASSERT_TRUE(QFile::exists(plik));
+    okno.close();
+}
+
+// A board left open over midnight: at 23:59:40 on the day the taxes fall due its rows are due
+// soon (bold), none late; within a minute after midnight they are late (red), "Tylko po terminie"
+// shows them and the summary counts them. And a look of the live board moves to a new day too.
+TEST_F(OknoGlowne, TablicaOtwartaPrzezPolnocPrzechodziNaNowyDzien) {
+    // ZUS paid everywhere: what is left falls due on the 20th (taxes) and the 25th (VAT).
+    {
+        auto baza = glowna();
+        fb::exec(*baza, "update P7341_ZLD_DANE set ZUS_SUMA_ZAP = 1 where ROK = 2025 and MIESIAC = 2");
+        baza->commitRetaining();
+    }
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    QDateTime teraz(QDate(2025, 3, 20), QTime(23, 59, 40));
+    okno.UstawZegar([&teraz] { return teraz; }, 50);
+    pokaz(okno);
+    czekajNaKalendarze(okno);
+    EXPECT_EQ(okno.Miesiac(), 2);
+    TSiatka& siatka = *okno.Siatka();
+    const TZbiorWierszy& t = okno.InfoFirmy()->Tablica();
+    const int wszystkie = int(t.Wiersze.size());
+    auto naDzien = [&](const QDate& dzien) {
+        std::vector<int> wiersze;
+        for (int w = 0; w < wszystkie; ++w) {
+            const TStanTerminow* s = okno.StanTerminow(w);
+            if (s && !s->Najblizszy.isNull() && s->Najblizszy <= dzien) wiersze.push_back(w);
+        }
+        return wiersze;
+    };
+    const std::vector<int> dwudziesty = naDzien(QDate(2025, 3, 20));
+    ASSERT_FALSE(dwudziesty.empty()) << "the demo's taxes of the 20th";
+    for (int w : dwudziesty) {
+        EXPECT_FALSE(okno.StanTerminow(w)->PoTerminie) << w;
+        EXPECT_TRUE(okno.StanTerminow(w)->Wkrotce) << w;
+    }
+    okno.FiltrPoTerminie()->setChecked(true);
+    EXPECT_EQ(siatka.IleWierszy(), 0);
+    EXPECT_FALSE(okno.PodsumowanieTablicy()->text().contains(QStringLiteral("po terminie")));
+
+    // Past midnight: the window's look at the clock moves the board on, no command needed.
+    teraz = QDateTime(QDate(2025, 3, 21), QTime(0, 0, 5));
+    QElapsedTimer czas;
+    czas.start();
+    while (siatka.IleWierszy() == 0 && czas.elapsed() < 10000) QApplication::processEvents();
+    ASSERT_EQ(siatka.IleWierszy(), int(dwudziesty.size()));
+    TKoloryTablicy kolory;
+    TPodsumowanieTerminow podsumowanie;
+    for (int w : dwudziesty) {
+        const TStanTerminow* s = okno.StanTerminow(w);
+        EXPECT_TRUE(s->PoTerminie) << w;
+        podsumowanie.Dodaj(*s);
+        const int wiersz = siatka.Model().ZnajdzWiersz("ID", t.Wartosc(w, "ID").toVariant());
+        ASSERT_GE(wiersz, 0);
+        const TStylKomorki styl = kolory.Styl(TModelSiatki::TWiersz(siatka.Model(), wiersz), KolumnaNajblizszegoTerminu, false);
+        EXPECT_EQ(styl.Tekst, std::optional<QColor>(TKoloryTablicy::PoTerminie)) << w;
+        EXPECT_FALSE(styl.Pogrubiona) << w;
+    }
+    EXPECT_TRUE(okno.PodsumowanieTablicy()->text().startsWith(podsumowanie.Html()))
+        << okno.PodsumowanieTablicy()->text().toStdString();
+    EXPECT_TRUE(okno.PodsumowanieTablicy()->text().contains(QStringLiteral("po terminie")));
+
+    // The clock looked at no more than once an hour: a look of the live board finds the new day.
+    okno.UstawZegar([&teraz] { return teraz; }, 3600 * 1000);
+    teraz = QDateTime(QDate(2025, 3, 26), QTime(0, 0, 30));
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    EXPECT_EQ(siatka.IleWierszy(), int(dwudziesty.size())) << "not yet looked";
+    ASSERT_TRUE(okno.SprawdzZmiany());
+    EXPECT_EQ(siatka.IleWierszy(), int(naDzien(QDate(2025, 3, 25)).size()));
+    for (int w = 0; w < wszystkie; ++w) {
+        const TStanTerminow* s = okno.StanTerminow(w);
+        EXPECT_EQ(s->PoTerminie, !s->Najblizszy.isNull() && s->Najblizszy < QDate(2025, 3, 26)) << w;
+    }
+    okno.close();
+}
+
+// A month never refreshed says so over the empty board and names the command that reads it; a
+// filter that lets no row through says that instead.
+TEST_F(OknoGlowne, PustaTablicaMowiCoJaWypelni) {
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    okno.UstawDzis(DzienPoTerminie);
+    pokaz(okno);
+    QLabel* opis = okno.OpisPustejTablicy();
+    ASSERT_TRUE(opis);
+    ASSERT_GT(okno.Siatka()->IleWierszy(), 0);
+    EXPECT_TRUE(opis->isHidden());
+    ASSERT_EQ(wiersze(2025, 6), 0);
+    okno.UstawOkres(2025, 6);
+    EXPECT_EQ(okno.Siatka()->IleWierszy(), 0);
+    EXPECT_TRUE(opis->isVisible());
+    EXPECT_EQ(opis->text(), QStringLiteral("Tablica za czerwiec 2025 nie ma jeszcze wierszy.\n"
+                                           "Wiersze tego miesiąca odczyta „[F5] Aktualizuj wszystkie”."));
+    // F5 where the user is: the month's rows come, the text goes.
+    okno.activateWindow();
+    QWidget* fokus = QApplication::focusWidget() ? QApplication::focusWidget() : okno.Siatka();
+    QTest::keyClick(fokus, Qt::Key_F5);
+    QElapsedTimer czas;
+    czas.start();
+    while ((okno.Zajety() || okno.Siatka()->IleWierszy() == 0) && czas.elapsed() < 60000) QApplication::processEvents();
+    ASSERT_GT(okno.Siatka()->IleWierszy(), 0);
+    EXPECT_TRUE(opis->isHidden());
+    const int ile = okno.Siatka()->IleWierszy();
+    okno.FiltrTekstu()->setText(QStringLiteral("nie ma takiej firmy"));
+    EXPECT_TRUE(opis->isVisible());
+    EXPECT_EQ(opis->text(), QStringLiteral("Żaden z %1 wierszy tablicy nie pasuje do filtra.").arg(ile));
+    okno.FiltrTekstu()->clear();
+    EXPECT_TRUE(opis->isHidden());
     okno.close();
 }
 
