@@ -9,7 +9,7 @@
 #include "ledger/UInfoFirmy.h"
 #include "ledger/UOpiekunowieRoku.h"
 #include "ledger/UTerminyTablicy.h"
-#include "platform/eksport/TICalendar.h"
+#include "ledger/TICalendar.h"
 
 #include <QDate>
 #include <QHash>

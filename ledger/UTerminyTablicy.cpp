@@ -176,6 +176,14 @@ const TKalendarzFirmy* TTerminyTablicy::kalendarz(const TPoleTablicy& pole, int 
     return k != kalendarze_.end() && k->second ? k->second.get() : &bezKalendarza;
 }
 
+QDate TTerminyTablicy::PoprzedniDzienRoboczy(const TPoleTablicy& pole, int rok, const QDate& data) const {
+    const TKalendarzFirmy* k = kalendarz(pole, rok);
+    // A day is a working day when the next working day on or after it is itself.
+    for (QDate d = data.addDays(-1); d >= data.addDays(-14); d = d.addDays(-1))
+        if (k->NastepnyDzienRoboczy(d) == d) return d;
+    return QDate();
+}
+
 const TTerminyTablicy::TDni* TTerminyTablicy::dni(const TPoleTablicy& pole, int rok) const {
     if (rok != rokRostera_) return nullptr;
     const auto r = roster_.find({liczba(pole(QStringLiteral("IDFIRMY"))), liczba(pole(QStringLiteral("IDUDZIALOWCA")))});

@@ -105,6 +105,9 @@ public:
     // The due-date state of one board row on day `dzis` (the clock's today when not given).
     TStanTerminow Stan(const TPoleTablicy& pole, int rok, int miesiac, const QDate& dzis) const;
     TStanTerminow Stan(const TPoleTablicy& pole, int rok, int miesiac) const { return Stan(pole, rok, miesiac, Dzis()); }
+    // The last working day before `data` by the calendar of the row's company for year `rok`
+    // (weekends only until it is read); null when none is found within two weeks.
+    QDate PoprzedniDzienRoboczy(const TPoleTablicy& pole, int rok, const QDate& data) const;
     // The states of every row of the board's query, on the clock's today.
     std::vector<TStanTerminow> Stany(const TZbiorWierszy& tablica, int rok, int miesiac) const;
 

@@ -1,4 +1,4 @@
-#include "platform/eksport/TICalendar.h"
+#include "ledger/TICalendar.h"
 
 #include <QRegularExpression>
 #include <QStringList>

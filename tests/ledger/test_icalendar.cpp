@@ -1,6 +1,6 @@
 // The calendar file: read back by Python's icalendar (an independent reader) and by our own reader,
 // and checked line by line against the format's rules.
-#include "platform/eksport/TICalendar.h"
+#include "ledger/TICalendar.h"
 
 #include <gtest/gtest.h>
 
