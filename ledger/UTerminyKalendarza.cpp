@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tavik {
@@ -55,9 +56,16 @@ TMiesiacTablicy TCzytnikMiesiecy::Czytaj(int rok, int miesiac, const QDate& dzis
     // Every company's calendar of the year, once: the dates are final before anything is written.
     const TPolaZbioru pola(m.Tablica);
     const int kolumna = pola.Kolumna(QStringLiteral("NRFIRMY"));
+    std::vector<int> numery;
     for (int w = 0; kolumna >= 0 && w < m.Tablica.Wiersze.size(); ++w) {
         const int numer = pola.Liczba(w, kolumna);
-        if (numer <= 0 || terminy_.MaKalendarz(numer, rok)) continue;
+        if (numer > 0 && !terminy_.MaKalendarz(numer, rok) &&
+            std::find(numery.begin(), numery.end(), numer) == numery.end())
+            numery.push_back(numer);
+    }
+    if (Postep) Postep->Rozpocznij(int(numery.size()), QStringLiteral("Kalendarze firm %1").arg(rok));
+    for (const int numer : numery) {
+        if (Postep) Postep->Krok();
         try {
             fb::Database baza;
             baza.setName(polaczenie_.SciezkaBazyFirmy(numer));
@@ -71,6 +79,7 @@ TMiesiacTablicy TCzytnikMiesiecy::Czytaj(int rok, int miesiac, const QDate& dzis
             terminy_.UstawKalendarz(numer, rok, nullptr);
         }
     }
+    if (Postep) Postep->Zakoncz(QString());
     terminy_.Zegar = [dzis] { return dzis; };
     m.Stany = terminy_.Stany(m.Tablica, rok, miesiac);
     return m;

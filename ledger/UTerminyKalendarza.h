@@ -37,6 +37,8 @@ public:
     TCzytnikMiesiecy(TPolaczenie& polaczenie, TInfoFirmy& info);
     TMiesiacTablicy Czytaj(int rok, int miesiac, const QDate& dzis);
     const TTerminyTablicy& Terminy() const { return terminy_; }
+    // Shows the calendars being read and lets a window's events run between them (and its stop).
+    TRaport* Postep = nullptr;
 
 private:
     TPolaczenie& polaczenie_;

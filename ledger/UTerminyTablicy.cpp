@@ -277,6 +277,10 @@ bool TFiltrTablicy::Pasuje(const TPoleTablicy& pole, const TStanTerminow& stan, 
     if (TylkoMoje && !jeden(pole(QStringLiteral("CZY_ADMIN")))) return false;
     if (TylkoOtwarte && !stan.Otwarte) return false;
     if (TylkoPoTerminie && !stan.PoTerminie) return false;
+    if (Opiekun != 0 && Opiekunowie &&
+        !Opiekunowie->Opiekuje(Opiekun, liczba(pole(QStringLiteral("ROK"))), liczba(pole(QStringLiteral("IDFIRMY"))),
+                               liczba(pole(QStringLiteral("IDUDZIALOWCA")))))
+        return false;
     const QString szukany = ZlozPolski(Tekst.trimmed());
     if (szukany.isEmpty()) return true;
     for (const char* p : {"NazwaPelna", "NazwaSkrocona", "Udzialowiec"}) {

@@ -12,6 +12,7 @@
 
 #include "ledger/UInfoFirmy.h"
 #include "ledger/UNaleznosci.h"
+#include "ledger/UOpiekunowieRoku.h"
 #include "ledger/UTerminy.h"
 #include "platform/fb/fb.h"
 
@@ -145,6 +146,10 @@ struct TFiltrTablicy {
     bool TylkoOtwarte = false;     // rows with an open obligation
     bool TylkoPoTerminie = false;  // rows with an overdue obligation
     QString Tekst;                 // in the full or short name, the shareholder or a tax id
+    // An administrator's choice: the rows this caretaker looks after (0: all), by the
+    // assignments of `Opiekunowie`. Neither is stored with the filter.
+    int Opiekun = 0;
+    const TOpiekunowieRoku* Opiekunowie = nullptr;
 
     bool Pasuje(const TPoleTablicy& pole, const TStanTerminow& stan, const QString& nip) const;
     // As kept in the settings store: "1;0;0;" and the text.
