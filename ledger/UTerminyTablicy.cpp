@@ -176,6 +176,14 @@ const TKalendarzFirmy* TTerminyTablicy::kalendarz(const TPoleTablicy& pole, int 
     return k != kalendarze_.end() && k->second ? k->second.get() : &bezKalendarza;
 }
 
+QDate TTerminyTablicy::PoprzedniDzienRoboczy(const TPoleTablicy& pole, int rok, const QDate& data) const {
+    const TKalendarzFirmy* k = kalendarz(pole, rok);
+    // A day is a working day when the next working day on or after it is itself.
+    for (QDate d = data.addDays(-1); d >= data.addDays(-14); d = d.addDays(-1))
+        if (k->NastepnyDzienRoboczy(d) == d) return d;
+    return QDate();
+}
+
 const TTerminyTablicy::TDni* TTerminyTablicy::dni(const TPoleTablicy& pole, int rok) const {
     if (rok != rokRostera_) return nullptr;
     const auto r = roster_.find({liczba(pole(QStringLiteral("IDFIRMY"))), liczba(pole(QStringLiteral("IDUDZIALOWCA")))});
@@ -264,6 +272,10 @@ bool TFiltrTablicy::Pasuje(const TPoleTablicy& pole, const TStanTerminow& stan, 
     if (TylkoMoje && !jeden(pole(QStringLiteral("CZY_ADMIN")))) return false;
     if (TylkoOtwarte && !stan.Otwarte) return false;
     if (TylkoPoTerminie && !stan.PoTerminie) return false;
+    if (Opiekun != 0 && Opiekunowie &&
+        !Opiekunowie->Opiekuje(Opiekun, liczba(pole(QStringLiteral("ROK"))), liczba(pole(QStringLiteral("IDFIRMY"))),
+                               liczba(pole(QStringLiteral("IDUDZIALOWCA")))))
+        return false;
     const QString szukany = ZlozPolski(Tekst.trimmed());
     if (szukany.isEmpty()) return true;
     for (const char* p : {"NazwaPelna", "NazwaSkrocona", "Udzialowiec"}) {

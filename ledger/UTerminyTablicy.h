@@ -12,6 +12,7 @@
 
 #include "ledger/UInfoFirmy.h"
 #include "ledger/UNaleznosci.h"
+#include "ledger/UOpiekunowieRoku.h"
 #include "ledger/UTerminy.h"
 #include "platform/fb/fb.h"
 
@@ -105,6 +106,9 @@ public:
     // The due-date state of one board row on day `dzis` (the clock's today when not given).
     TStanTerminow Stan(const TPoleTablicy& pole, int rok, int miesiac, const QDate& dzis) const;
     TStanTerminow Stan(const TPoleTablicy& pole, int rok, int miesiac) const { return Stan(pole, rok, miesiac, Dzis()); }
+    // The last working day before `data` by the calendar of the row's company for year `rok`
+    // (weekends only until it is read); null when none is found within two weeks.
+    QDate PoprzedniDzienRoboczy(const TPoleTablicy& pole, int rok, const QDate& data) const;
     // The states of every row of the board's query, on the clock's today.
     std::vector<TStanTerminow> Stany(const TZbiorWierszy& tablica, int rok, int miesiac) const;
 
@@ -142,6 +146,10 @@ struct TFiltrTablicy {
     bool TylkoOtwarte = false;     // rows with an open obligation
     bool TylkoPoTerminie = false;  // rows with an overdue obligation
     QString Tekst;                 // in the full or short name, the shareholder or a tax id
+    // An administrator's choice: the rows this caretaker looks after (0: all), by the
+    // assignments of `Opiekunowie`. Neither is stored with the filter.
+    int Opiekun = 0;
+    const TOpiekunowieRoku* Opiekunowie = nullptr;
 
     bool Pasuje(const TPoleTablicy& pole, const TStanTerminow& stan, const QString& nip) const;
     // As kept in the settings store: "1;0;0;" and the text.

@@ -1,6 +1,9 @@
 #include "ui/uLog.h"
 #include "ui/UMainWindowFrm.h"
 
+#include "ledger/UTerminyKalendarza.h"
+#include "ui/UFrmObciazenie.h"
+
 #include "ui/UPoleceniaEdycji.h"
 #include "ui/UFrmHtmlView.h"
 #include "ui/UTParametryNL.h"
@@ -73,6 +76,8 @@ const char* const acnaEksportxlsx = "acnaEksportxlsx";
 const char* const acnWykres = "acnWykres";
 const char* const acnWyslaneMaile = "acnWyslaneMaile";
 const char* const acnPrzypomnienia = "acnPrzypomnienia";
+const char* const acnKalendarz = "acnKalendarz";
+const char* const acnObciazenie = "acnObciazenie";
 const char* const acnmiesiacwstecz = "acnmiesiacwstecz";
 const char* const acnMiesiacprzod = "acnMiesiacprzod";
 const char* const AcnOprogramie = "AcnOprogramie";
@@ -213,6 +218,8 @@ void TMainWindowFrm::zbudujAkcje() {
         {acnWykres, "Wykres kołowy statusów dokumentów w miesiącu", Qt::Key_unknown, [this] { WykresKolowy(); }},
         {acnWyslaneMaile, "Wysłane maile", Qt::Key_unknown, [this] { WyslaneMaile(); }},
         {acnPrzypomnienia, "Wyślij przypomnienia o dokumentach", Qt::Key_unknown, [this] { WyslijPrzypomnienia(); }},
+        {acnKalendarz, "Eksport terminów do kalendarza (iCalendar)", Qt::Key_unknown, [this] { EksportujKalendarz(); }},
+        {acnObciazenie, "Obciążenie opiekunów", Qt::Key_unknown, [this] { ObciazenieOpiekunow(); }},
         {acnmiesiacwstecz, "", Qt::Key_unknown, [this] { MiesiacWstecz(); }},
         {acnMiesiacprzod, "", Qt::Key_unknown, [this] { MiesiacNaprzod(); }},
         {AcnOprogramie, "O programie", Qt::Key_unknown,
@@ -387,6 +394,19 @@ void TMainWindowFrm::zbudujOkno() {
     ukladFiltrow->addSpacing(12);
     ukladFiltrow->addWidget(etykieta(QStringLiteral("Szukaj:"), informacje));
     ukladFiltrow->addWidget(szukaj_);
+    // An administrator's fifth filter: one caretaker's rows.
+    opiekun_ = new QComboBox(informacje);
+    opiekun_->setObjectName(QStringLiteral("opiekun"));
+    opiekun_->setToolTip(QStringLiteral("Tylko firmy wybranego opiekuna"));
+    opiekun_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    opiekun_->addItem(QStringLiteral("(wszyscy)"), 0);
+    etykietaOpiekuna_ = etykieta(QStringLiteral("Opiekun:"), informacje);
+    ukladFiltrow->addSpacing(12);
+    ukladFiltrow->addWidget(etykietaOpiekuna_);
+    ukladFiltrow->addWidget(opiekun_);
+    etykietaOpiekuna_->hide();
+    opiekun_->hide();
+    connect(opiekun_, &QComboBox::currentIndexChanged, this, [this] { wykonaj([this] { filtrZmieniony(); }); });
     ukladFiltrow->addStretch(1);
     for (QCheckBox* c : {tylkoMoje_, tylkoOtwarte_, tylkoPoTerminie_})
         connect(c, &QCheckBox::toggled, this, [this] { wykonaj([this] { filtrZmieniony(); }); });
@@ -490,6 +510,9 @@ void TMainWindowFrm::zbudujOkno() {
     menuOperacje_->addSeparator();
     menuOperacje_->addAction(Akcja(QString::fromLatin1(acnWyslaneMaile)));
     menuOperacje_->addAction(Akcja(QString::fromLatin1(acnPrzypomnienia)));
+    menuOperacje_->addSeparator();
+    menuOperacje_->addAction(Akcja(QString::fromLatin1(acnKalendarz)));
+    menuOperacje_->addAction(Akcja(QString::fromLatin1(acnObciazenie)));
     // The menu opens above its button.
     connect(przyciskOperacje_, &QPushButton::clicked, this, [this] {
         const QSize rozmiar = menuOperacje_->sizeHint();
@@ -746,6 +769,10 @@ void TMainWindowFrm::otworzTablice() {
         wczytajPrzypomnienia();
         // The roster's days of payment: one query; the calendars come later (zlecKalendarze).
         terminy_.WczytajRoster(polaczenie_.BazaGlowna, Rok());
+        if (polaczenie_.CzyAdmin) {
+            opiekunowie_.Wczytaj(polaczenie_.BazaGlowna, Rok());
+            wypelnijOpiekunow();
+        }
         przeliczTerminy();
         pokazWiersze();
         zlecKalendarze();
@@ -793,8 +820,12 @@ void TMainWindowFrm::aktualizujDostepnosc() {
         else if (n == QLatin1String(acnEdycja) || n == QLatin1String(acnaEksportxlsx) ||
                  n == QLatin1String(AcnRaportRoczny))
             wlaczona = dane && !zajety_;
-        else if (n == QLatin1String(acnPrzypomnienia))
+        else if (n == QLatin1String(acnPrzypomnienia) || n == QLatin1String(acnKalendarz))
             wlaczona = dane && !zajety_;
+        else if (n == QLatin1String(acnObciazenie)) {
+            wlaczona = dane && !zajety_;
+            a->setVisible(polaczenie_.CzyAdmin);
+        }
         else if (n == QLatin1String(acnWykres) || n == QLatin1String(acnWyslaneMaile))
             wlaczona = !zajety_ && polaczono_;
         else if (n == QLatin1String(AcnListaZadan))
@@ -808,8 +839,11 @@ void TMainWindowFrm::aktualizujDostepnosc() {
     miesiac_->setEnabled(!zajety_);
     bezStatystyk_->setEnabled(!zajety_);
     przyciskOperacje_->setEnabled(!zajety_);
+    // Known once the user is: an administrator's filter.
+    etykietaOpiekuna_->setVisible(polaczenie_.CzyAdmin);
+    opiekun_->setVisible(polaczenie_.CzyAdmin);
     // The rows of a refresh are shown when it ends.
-    for (QWidget* w : std::initializer_list<QWidget*>{tylkoMoje_, tylkoOtwarte_, tylkoPoTerminie_, szukaj_})
+    for (QWidget* w : std::initializer_list<QWidget*>{tylkoMoje_, tylkoOtwarte_, tylkoPoTerminie_, szukaj_, opiekun_})
         w->setEnabled(!zajety_);
 }
 
@@ -1479,6 +1513,8 @@ void TMainWindowFrm::filtrZmieniony() {
     f.TylkoOtwarte = tylkoOtwarte_->isChecked();
     f.TylkoPoTerminie = tylkoPoTerminie_->isChecked();
     f.Tekst = szukaj_->text();
+    f.Opiekun = polaczenie_.CzyAdmin ? opiekun_->currentData().toInt() : 0;
+    f.Opiekunowie = &opiekunowie_;
     if (f == filtr_) return;
     filtr_ = f;
     if (!InfoFirmy() || zajety_) return;
@@ -1487,6 +1523,79 @@ void TMainWindowFrm::filtrZmieniony() {
     sledzWiersz_ = true;
     ustawOpisListyZadan();
     aktualizujDostepnosc();
+}
+
+void TMainWindowFrm::wypelnijOpiekunow() {
+    // The caretakers of the year shown; the one chosen stays chosen while he is among them.
+    const int wybrany = opiekun_->currentData().toInt();
+    const QSignalBlocker blokada(opiekun_);
+    opiekun_->clear();
+    opiekun_->addItem(QStringLiteral("(wszyscy)"), 0);
+    for (const auto& [id, nazwa] : opiekunowie_.Uzytkownicy())
+        opiekun_->addItem(nazwa.isEmpty() ? QStringLiteral("(użytkownik %1)").arg(id) : nazwa, id);
+    const int i = opiekun_->findData(wybrany);
+    opiekun_->setCurrentIndex(i < 0 ? 0 : i);
+    filtr_.Opiekun = opiekun_->currentData().toInt();
+    filtr_.Opiekunowie = &opiekunowie_;
+}
+
+void TMainWindowFrm::EksportujKalendarz() {
+    wykonaj([this] {
+        if (!maWiersze() || zajety_ || !InfoFirmy()) return;
+        constexpr int Miesiecy = 3;
+        const QString plik = Pytania().PlikDoZapisu(
+            QStringLiteral("Eksport terminów do kalendarza"), QStringLiteral("Kalendarz iCalendar (*.ics)|*.ics"),
+            QStringLiteral("Terminy Tavik.ics"), QStringLiteral("ics"));
+        if (plik.isEmpty()) return;
+        // The months are read apart from the board, which stays as it is.
+        TInfoFirmy info(polaczenie_, *raport_, *Parametry());
+        TCzytnikMiesiecy czytnik(polaczenie_, info);
+        czytnik.Postep = raport_.get();
+        TWynikEksportuKalendarza w;
+        ustawZajety(true);
+        try {
+            w = tavik::EksportujKalendarz(czytnik, opiekunowie_, polaczenie_.CzyAdmin ? filtr_.Opiekun : 0, Rok(),
+                                          Miesiac(), Miesiecy, terminy_.Dzis(), plik,
+                                          QStringLiteral("Terminy płatności – %1").arg(polaczenie_.NazwaUzytkownika));
+        } catch (const std::runtime_error& e) {
+            ustawZajety(false);
+            Pytania().Komunikat(QString::fromUtf8(e.what()), TPytania::Ikona::Blad);
+            return;
+        } catch (...) {
+            ustawZajety(false);
+            throw;
+        }
+        ustawZajety(false);
+        QString tekst = QStringLiteral("Zapisano terminy %1 – %2 w pliku „%3”. Zdarzenia: %4, odwołane: %5.")
+                            .arg(QDate(Rok(), Miesiac(), 1).toString(QStringLiteral("MM.yyyy")),
+                                 QDate(Rok(), Miesiac(), 1).addMonths(Miesiecy - 1).toString(QStringLiteral("MM.yyyy")),
+                                 plik)
+                            .arg(w.Zdarzen)
+                            .arg(w.Odwolanych);
+        if (w.MiesiecyBezWierszy > 0)
+            tekst += QStringLiteral("\nMiesiące bez wierszy (jeszcze nieaktualizowane): %1; ich terminów nie ma w pliku.")
+                         .arg(w.MiesiecyBezWierszy);
+        Pytania().Komunikat(tekst);
+    });
+}
+
+void TMainWindowFrm::ObciazenieOpiekunow() {
+    wykonaj([this] {
+        if (!maWiersze() || zajety_ || !InfoFirmy() || !polaczenie_.CzyAdmin) return;
+        TMiesiacTablicy m;
+        m.Rok = Rok();
+        m.Miesiac = Miesiac();
+        m.Tablica = InfoFirmy()->Tablica();
+        m.Stany = stany_;
+        TObciazenieOpiekuna suma;
+        const auto linie = tavik::ObciazenieOpiekunow(m, opiekunowie_, &suma);
+        TFrmObciazenie okno(linie, suma, Rok(), Miesiac(), this);
+        okno.PokazOpiekuna = [this](int id) {
+            const int i = opiekun_->findData(id);
+            if (i >= 0) opiekun_->setCurrentIndex(i);
+        };
+        okno.exec();
+    });
 }
 
 void TMainWindowFrm::zlecKalendarze() {

@@ -143,6 +143,13 @@ public:
     void WyslijMaile(int typMaila);
     // "Operacje" -> reminders of missing documents for the month shown, with the report window.
     void WyslijPrzypomnienia();
+    // "Operacje" -> the open obligations of the month shown and the next two as a calendar file.
+    void EksportujKalendarz();
+    // "Operacje" -> administrators: the caretakers' workload in the month shown; a caretaker
+    // picked there becomes the board's "Opiekun:" filter.
+    void ObciazenieOpiekunow();
+    // The "Opiekun:" filter above the board (administrators only; hidden for others).
+    QComboBox* FiltrOpiekuna() const { return opiekun_; }
     // The context menu's "Nie przypominaj tej firmie": the exclusion of the current row's company
     // for the year shown, on or off.
     void PrzelaczPrzypomnienia();
@@ -261,6 +268,10 @@ private:
     QCheckBox* tylkoOtwarte_ = nullptr;
     QCheckBox* tylkoPoTerminie_ = nullptr;
     QLineEdit* szukaj_ = nullptr;
+    QComboBox* opiekun_ = nullptr;
+    QLabel* etykietaOpiekuna_ = nullptr;
+    TOpiekunowieRoku opiekunowie_;  // of the year shown (administrators)
+    void wypelnijOpiekunow();
     QLabel* podsumowanie_ = nullptr;
     QLabel* pustaTablica_ = nullptr;
 
