@@ -20,16 +20,70 @@
 #include "ledger/UTerminy.h"
 #include "platform/fb/fb.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <type_traits>
 
 namespace tavik {
 
-// A field of a board row by name (letter case as the board query gives it; unknown: null).
-using TPoleTablicy = std::function<fb::Value(const QString&)>;
+// The fields of a board row that the rules below, the due dates and the filters read for every
+// row: a set of rows finds their places once (TPolaZbioru), each row then reads them by place.
+enum class TPoleWiersza {
+    ZUS_SUMA, ZUS_CZY_PLACI, ZUS_SUMA_ZAP, ZUS_PRACOWNICY,
+    PODATEK_PIT5, PODATEK_PIT5W, PODATEK_PIT5_ZAP,
+    PODATEK_PIT5L, PODATEK_PIT5LW, PODATEK_PIT5L_ZAP,
+    PODATEK_PIT28, PODATEK_PIT28W, PODATEK_PIT28_ZAP,
+    PODATEK_PIT4R, PODATEK_PIT4RW, PODATEK_PIT4R_ZAP,
+    PODATEK_PIT8R, PODATEK_PIT8RW, PODATEK_PIT8R_ZAP,
+    PODATEK_CIT, PODATEK_CITW, PODATEK_CIT_ZAP,
+    VAT_7, VAT_7W, VAT_7_ZAP, VAT_9M, VAT_9M_W, VAT_8_KWOTA, VAT_8_W, VAT_7_PRZEN, VAT_7_ZWROT,
+    PODATEK_OKRES, CIT_OKRES, PRAC_OKRES, VAT_OKRES,
+    IDFIRMY, IDUDZIALOWCA, NRFIRMY, ROK, CZY_ADMIN, NazwaPelna, NazwaSkrocona, Udzialowiec,
+};
+inline constexpr int LiczbaPolWiersza = int(TPoleWiersza::Udzialowiec) + 1;
+// The field's name as the board query gives it.
+const QString& NazwaPola(TPoleWiersza pole);
+// The places of the fields of TPoleWiersza in the rows of a set (-1: not there).
+using TMiejscaPol = std::array<int, LiczbaPolWiersza>;
+
+// A field of a board row, by name (letter case as the board query gives it; unknown: null) or by
+// TPoleWiersza: a row of a set of rows read in place, or any row given as a function of the name.
+class TPoleTablicy {
+public:
+    TPoleTablicy() = default;
+    template <typename F, typename = std::enable_if_t<std::is_invocable_r_v<fb::Value, F, const QString&> &&
+                                                      !std::is_same_v<std::decay_t<F>, TPoleTablicy>>>
+    TPoleTablicy(F pole) : funkcja_(std::move(pole)) {}
+    // Row `wiersz` of a set whose names are `kolumny` (as given and in upper case) and whose fields
+    // of TPoleWiersza are at `miejsca`; all of them must outlive this.
+    TPoleTablicy(const QList<fb::Value>* wiersz, const QHash<QString, int>* kolumny, const TMiejscaPol* miejsca)
+        : wiersz_(wiersz), kolumny_(kolumny), miejsca_(miejsca) {}
+
+    fb::Value operator()(const QString& nazwa) const;
+    // Valid while this object (or a copy) lives; a row given as a function is asked once per field.
+    const fb::Value& operator()(TPoleWiersza pole) const {
+        if (!miejsca_) return zFunkcji(pole);
+        const int k = (*miejsca_)[size_t(pole)];
+        return k >= 0 && k < wiersz_->size() ? (*wiersz_)[k] : pusta();
+    }
+    explicit operator bool() const { return miejsca_ || funkcja_; }
+
+private:
+    static const fb::Value& pusta();
+    const fb::Value& zFunkcji(TPoleWiersza pole) const;
+
+    std::function<fb::Value(const QString&)> funkcja_;
+    mutable std::shared_ptr<std::array<std::optional<fb::Value>, LiczbaPolWiersza>> zFunkcji_;
+    const QList<fb::Value>* wiersz_ = nullptr;
+    const QHash<QString, int>* kolumny_ = nullptr;
+    const TMiejscaPol* miejsca_ = nullptr;
+};
 
 enum class TPozycja { ZUS, PIT5, PIT5L, PIT28, PIT4R, PIT8R, CIT, VAT7, VAT9M, VAT8 };
 inline constexpr TPozycja WszystkiePozycje[] = {TPozycja::ZUS,   TPozycja::PIT5,  TPozycja::PIT5L, TPozycja::PIT28,
@@ -84,7 +138,7 @@ private:
         qint64 Kwota = 0;
     };
     const TStanPozycji& stan(TPozycja pozycja) const;
-    bool jeden(const QString& pole) const;
+    bool jeden(TPoleWiersza pole) const;
 
     TPoleTablicy pole_;
     mutable std::array<std::optional<TStanPozycji>, std::size(WszystkiePozycje)> pozycje_;

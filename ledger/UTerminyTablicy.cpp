@@ -32,6 +32,7 @@ TPolaZbioru::TPolaZbioru(const TZbiorWierszy& zbior) : zbior_(zbior) {
         kolumny_.insert(zbior.Kolumny[k].toUpper(), k);
         kolumny_.insert(zbior.Kolumny[k], k);
     }
+    for (int p = 0; p < LiczbaPolWiersza; ++p) miejsca_[size_t(p)] = Kolumna(NazwaPola(TPoleWiersza(p)));
 }
 
 int TPolaZbioru::Kolumna(const QString& nazwa) const {
@@ -40,12 +41,15 @@ int TPolaZbioru::Kolumna(const QString& nazwa) const {
 }
 
 TPoleTablicy TPolaZbioru::Pole(int wiersz) const {
-    return [this, wiersz](const QString& pole) -> fb::Value {
-        const int k = Kolumna(pole);
-        if (k < 0 || wiersz < 0 || wiersz >= zbior_.Wiersze.size()) return fb::Value();
-        const QList<fb::Value>& w = zbior_.Wiersze[wiersz];
-        return k < w.size() ? w[k] : fb::Value();
-    };
+    if (wiersz < 0 || wiersz >= zbior_.Wiersze.size()) return TPoleTablicy();
+    return TPoleTablicy(&zbior_.Wiersze[wiersz], &kolumny_, &miejsca_);
+}
+
+void TPolaZbioru::Przygotuj(int wiersz) const {
+    if (wiersz < 0 || wiersz >= zbior_.Wiersze.size()) return;
+    const QList<fb::Value>& w = zbior_.Wiersze[wiersz];
+    for (int k : miejsca_)
+        if (k >= 0 && k < w.size()) __builtin_prefetch(&w[k]);
 }
 
 int TPolaZbioru::Liczba(int wiersz, int kolumna) const {
@@ -153,7 +157,12 @@ std::vector<TStanTerminow> TTerminyTablicy::Stany(const TZbiorWierszy& tablica, 
     const QDate dzis = Dzis();
     std::vector<TStanTerminow> stany;
     stany.reserve(size_t(tablica.Wiersze.size()));
-    for (int w = 0; w < tablica.Wiersze.size(); ++w) stany.push_back(Stan(pola.Pole(w), rok, miesiac, dzis));
+    constexpr int Naprzod = 8;
+    for (int w = 0; w < Naprzod; ++w) pola.Przygotuj(w);
+    for (int w = 0; w < tablica.Wiersze.size(); ++w) {
+        pola.Przygotuj(w + Naprzod);
+        stany.push_back(Stan(pola.Pole(w), rok, miesiac, dzis));
+    }
     return stany;
 }
 
@@ -171,7 +180,7 @@ bool TTerminyTablicy::MaKalendarz(int numer, int rok) const { return kalendarze_
 
 const TKalendarzFirmy* TTerminyTablicy::kalendarz(const TPoleTablicy& pole, int rok, bool* nieczytelny) const {
     static const TKalendarzFirmy bezKalendarza;
-    const auto k = kalendarze_.find({liczba(pole(QStringLiteral("NRFIRMY"))), rok});
+    const auto k = kalendarze_.find({liczba(pole(TPoleWiersza::NRFIRMY)), rok});
     if (nieczytelny) *nieczytelny = k != kalendarze_.end() && !k->second;
     return k != kalendarze_.end() && k->second ? k->second.get() : &bezKalendarza;
 }
@@ -186,7 +195,7 @@ QDate TTerminyTablicy::PoprzedniDzienRoboczy(const TPoleTablicy& pole, int rok, 
 
 const TTerminyTablicy::TDni* TTerminyTablicy::dni(const TPoleTablicy& pole, int rok) const {
     if (rok != rokRostera_) return nullptr;
-    const auto r = roster_.find({liczba(pole(QStringLiteral("IDFIRMY"))), liczba(pole(QStringLiteral("IDUDZIALOWCA")))});
+    const auto r = roster_.find({liczba(pole(TPoleWiersza::IDFIRMY)), liczba(pole(TPoleWiersza::IDUDZIALOWCA))});
     return r != roster_.end() ? &r->second : nullptr;
 }
 
@@ -202,6 +211,7 @@ TStanTerminow TTerminyTablicy::Stan(const TPoleTablicy& pole, int rok, int miesi
     TStanTerminow stan;
     static const TKalendarzFirmy bezKalendarza;
     const TKalendarzFirmy* kalendarz = this->kalendarz(pole, rok, &stan.BezKalendarza);
+    const TDni* dniRostera = dni(pole, rok);
     const TNaleznosci naleznosci(pole);
     for (TObowiazek o : WszystkieObowiazki) {
         TStanObowiazku s;
@@ -212,7 +222,10 @@ TStanTerminow TTerminyTablicy::Stan(const TPoleTablicy& pole, int rok, int miesi
         if (s.Dotyczy && !s.DoZaplaty) s.NicDoZaplaty = naleznosci.NicDoZaplaty(o, miesiac);
         if (s.Otwarte()) {
             stan.Otwarte = true;
-            s.Termin = Termin(o, pole, rok, miesiac);
+            // As Termin, with the roster row and the calendar found once for the row.
+            if (dniRostera)
+                s.Termin = ObliczTermin(dniRostera->Dzien[size_t(o)], dniRostera->Okres[size_t(o)], miesiac, rok,
+                                        [&](const QDate& x) { return kalendarz->NastepnyDzienRoboczy(x); });
             if (!s.Termin.Pusty()) {
                 s.PoTerminie = s.Termin.Data < dzis;
                 if (stan.Najblizszy.isNull() || s.Termin.Data < stan.Najblizszy) stan.Najblizszy = s.Termin.Data;
@@ -269,17 +282,17 @@ QString cyfry(const QString& tekst) {
 }  // namespace
 
 bool TFiltrTablicy::Pasuje(const TPoleTablicy& pole, const TStanTerminow& stan, const QString& nip) const {
-    if (TylkoMoje && !jeden(pole(QStringLiteral("CZY_ADMIN")))) return false;
+    if (TylkoMoje && !jeden(pole(TPoleWiersza::CZY_ADMIN))) return false;
     if (TylkoOtwarte && !stan.Otwarte) return false;
     if (TylkoPoTerminie && !stan.PoTerminie) return false;
     if (Opiekun != 0 && Opiekunowie &&
-        !Opiekunowie->Opiekuje(Opiekun, liczba(pole(QStringLiteral("ROK"))), liczba(pole(QStringLiteral("IDFIRMY"))),
-                               liczba(pole(QStringLiteral("IDUDZIALOWCA")))))
+        !Opiekunowie->Opiekuje(Opiekun, liczba(pole(TPoleWiersza::ROK)), liczba(pole(TPoleWiersza::IDFIRMY)),
+                               liczba(pole(TPoleWiersza::IDUDZIALOWCA))))
         return false;
+    if (!Szuka()) return true;
     const QString szukany = ZlozPolski(Tekst.trimmed());
-    if (szukany.isEmpty()) return true;
-    for (const char* p : {"NazwaPelna", "NazwaSkrocona", "Udzialowiec"}) {
-        const fb::Value v = pole(QLatin1String(p));
+    for (TPoleWiersza p : {TPoleWiersza::NazwaPelna, TPoleWiersza::NazwaSkrocona, TPoleWiersza::Udzialowiec}) {
+        const fb::Value& v = pole(p);
         if (!v.isNull() && ZlozPolski(v.toString()).contains(szukany)) return true;
     }
     // A tax id typed with or without its dashes and blanks; the company's and the shareholder's

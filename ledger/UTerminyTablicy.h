@@ -43,10 +43,14 @@ public:
     int Kolumna(const QString& nazwa) const;  // -1: none
     // A whole number of a field, 0 for null or an unknown field.
     int Liczba(int wiersz, int kolumna) const;
+    // Asks the processor to fetch the fields of TPoleWiersza of row `wiersz` ahead of their use:
+    // a board's rows are large, so going through them is mostly waiting for memory.
+    void Przygotuj(int wiersz) const;
 
 private:
     const TZbiorWierszy& zbior_;
     QHash<QString, int> kolumny_;  // upper case
+    TMiejscaPol miejsca_;
 };
 
 // One obligation of one board row (TNaleznosci's answers, with the due date of an open one).
@@ -151,7 +155,9 @@ struct TFiltrTablicy {
     int Opiekun = 0;
     const TOpiekunowieRoku* Opiekunowie = nullptr;
 
+    // `nip`: the row's tax ids (TTerminyTablicy::Nip), read only when Szuka.
     bool Pasuje(const TPoleTablicy& pole, const TStanTerminow& stan, const QString& nip) const;
+    bool Szuka() const { return !Tekst.trimmed().isEmpty(); }
     // As kept in the settings store: "1;0;0;" and the text.
     QString Zapisz() const;
     static TFiltrTablicy Wczytaj(const QString& zapisany);

@@ -1212,11 +1212,11 @@ bool TMainWindowFrm::SprawdzZmiany() {
         QSet<int> pokazane;
         TDaneSiatki nowe;
         nowe.Pola = wiersze.Dane.Pola;
-        for (QVariantList& w : wiersze.Dane.Wiersze) {
-            const int klucz = kluczPokazanych >= 0 ? w[kluczPokazanych].toInt() : -1;
+        for (int w = 0; w < wiersze.Dane.IleWierszy(); ++w) {
+            const int klucz = kluczPokazanych >= 0 ? wiersze.Dane.Wartosc(w, kluczPokazanych).toInt() : -1;
             if (!doZamiany.contains(klucz)) continue;
             pokazane.insert(klucz);
-            nowe.Wiersze.push_back(std::move(w));
+            nowe.Wiersze.push_back(wiersze.Dane.Wiersz(w));
         }
         QVariantList usun;
         for (int u : zmiany.Usuniete) usun.append(u);
@@ -1460,7 +1460,7 @@ void TMainWindowFrm::pokazWiersze() {
     const TZbiorWierszy& tablica = info->Tablica();
     if (stany_.size() != size_t(tablica.Wiersze.size())) przeliczTerminy();
     TWierszeTablicy wiersze = WierszeTablicy(tablica, stany_, filtr_, terminy_);
-    const int pokazane = int(wiersze.Dane.Wiersze.size());
+    const int pokazane = wiersze.Dane.IleWierszy();
     // The selection stays on the rows still shown.
     QVariantList zaznaczone;
     for (int w : siatka_->ZaznaczoneWiersze()) zaznaczone.append(siatka_->Wartosc(w, PoleKluczaTablicy));

@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <memory>
+
 namespace tavik {
 
 const QString PoleKluczaTablicy = QStringLiteral("ID");
@@ -290,27 +292,49 @@ TFormatySiatki FormatyTablicy() {
 
 TWierszeTablicy WierszeTablicy(const TZbiorWierszy& tablica, const std::vector<TStanTerminow>& stany,
                                const TFiltrTablicy& filtr, const TTerminyTablicy& terminy) {
+    // The rows shown, with what the grid shows of their due dates; a value becomes a QVariant
+    // only when the grid asks for it (the rows on screen, a sort, a search).
+    struct TPokazane {
+        QList<QList<fb::Value>> wiersze;  // the board's, shared
+        int pola = 0;
+        std::vector<int> numery;          // row of the board of each row shown
+        std::vector<TStanTerminow> stany; // of the rows shown
+    };
+    auto pokazane = std::make_shared<TPokazane>();
+    pokazane->wiersze = tablica.Wiersze;
+    pokazane->pola = int(tablica.Kolumny.size());
     TWierszeTablicy wynik;
     const TPolaZbioru pola(tablica);
-    const int polaTablicy = int(tablica.Kolumny.size());
     wynik.Dane.Pola = tablica.Kolumny;
     wynik.Dane.Pola << PoleNajblizszegoTerminu << PoleOpisuTerminow << PolePoTerminie << PoleTerminuWkrotce;
-    wynik.Dane.Wiersze.reserve(size_t(tablica.Wiersze.size()));
     const int firma = pola.Kolumna(QStringLiteral("IDFIRMY")), udzialowiec = pola.Kolumna(QStringLiteral("IDUDZIALOWCA"));
+    // The tax ids are looked up only for a typed search.
+    const bool szuka = filtr.Szuka();
     const TStanTerminow brak;
     for (int w = 0; w < tablica.Wiersze.size(); ++w) {
         const TStanTerminow& stan = size_t(w) < stany.size() ? stany[size_t(w)] : brak;
-        if (!filtr.Pasuje(pola.Pole(w), stan, terminy.Nip(pola.Liczba(w, firma), pola.Liczba(w, udzialowiec))))
+        if (!filtr.Pasuje(pola.Pole(w), stan,
+                          szuka ? terminy.Nip(pola.Liczba(w, firma), pola.Liczba(w, udzialowiec)) : QString()))
             continue;
         wynik.Podsumowanie.Dodaj(stan);
-        QVariantList wartosci;
-        wartosci.reserve(polaTablicy + 4);
-        for (const fb::Value& v : tablica.Wiersze[w]) wartosci.append(v.toVariant());
-        while (wartosci.size() < polaTablicy) wartosci.append(QVariant());
-        wartosci << (stan.Najblizszy.isNull() ? QVariant() : QVariant(stan.Najblizszy)) << stan.Podpowiedz()
-                 << int(stan.PoTerminie) << int(stan.Wkrotce);
-        wynik.Dane.Wiersze.push_back(std::move(wartosci));
+        pokazane->numery.push_back(w);
+        pokazane->stany.push_back(stan);
     }
+    wynik.Dane.IleZrodla = int(pokazane->numery.size());
+    wynik.Dane.Zrodlo = [pokazane](int w, int p) -> QVariant {
+        const TStanTerminow& stan = pokazane->stany[size_t(w)];
+        if (p < pokazane->pola) {
+            const QList<fb::Value>& wiersz = pokazane->wiersze[pokazane->numery[size_t(w)]];
+            return p < wiersz.size() ? wiersz[p].toVariant() : QVariant();
+        }
+        switch (p - pokazane->pola) {
+        case 0: return stan.Najblizszy.isNull() ? QVariant() : QVariant(stan.Najblizszy);
+        case 1: return stan.Podpowiedz();
+        case 2: return int(stan.PoTerminie);
+        case 3: return int(stan.Wkrotce);
+        default: return QVariant();
+        }
+    };
     return wynik;
 }
 

@@ -88,7 +88,8 @@ void TModelSiatki::przypiszPola() {
     poleKolumny_.assign(kolumny_.size(), -1);
     for (int k = 0; k < kolumny_.size(); ++k) poleKolumny_[k] = IndeksPola(kolumny_[k].Pole);
     const size_t komorek = wiersze_.size() * kolumny_.size();
-    teksty_.assign(komorek, QString());
+    teksty_.clear();
+    teksty_.resize(wiersze_.size());
     gotowe_.assign(komorek, 0);
 }
 
@@ -97,14 +98,23 @@ void TModelSiatki::UstawDane(TDaneSiatki dane) {
         beginRemoveRows(QModelIndex(), 0, IleWierszy() - 1);
         kolejnosc_.clear();
         wiersze_.clear();
+        zZrodla_.clear();
         endRemoveRows();
     }
-    const int ile = static_cast<int>(dane.Wiersze.size());
+    const int ile = dane.IleWierszy();
     if (ile > 0) beginInsertRows(QModelIndex(), 0, ile - 1);
     pola_ = std::move(dane.Pola);
-    wiersze_ = std::move(dane.Wiersze);
-    for (QVariantList& w : wiersze_)
-        while (w.size() < pola_.size()) w.append(QVariant());
+    zrodlo_ = std::move(dane.Zrodlo);
+    if (zrodlo_) {
+        wiersze_.assign(size_t(ile), QVariantList());
+        zZrodla_.resize(size_t(ile));
+        std::iota(zZrodla_.begin(), zZrodla_.end(), 0);
+    } else {
+        wiersze_ = std::move(dane.Wiersze);
+        for (QVariantList& w : wiersze_)
+            while (w.size() < pola_.size()) w.append(QVariant());
+        zZrodla_.assign(wiersze_.size(), -1);
+    }
     przypiszPola();
     ustalKolejnosc();
     if (ile > 0) endInsertRows();
@@ -123,11 +133,12 @@ void TModelSiatki::ZastapWiersze(const QString& poleKlucza, TDaneSiatki nowe, co
     if (!doUsuniecia.isEmpty()) {
         for (int w = IleWierszy() - 1; w >= 0; --w) {
             const int d = kolejnosc_[size_t(w)];
-            if (!doUsuniecia.contains(tekstKlucza(wiersze_[size_t(d)][klucz]))) continue;
+            if (!doUsuniecia.contains(tekstKlucza(wartoscPola(size_t(d), klucz)))) continue;
             beginRemoveRows(QModelIndex(), w, w);
             kolejnosc_.erase(kolejnosc_.begin() + w);
             wiersze_.erase(wiersze_.begin() + d);
-            teksty_.erase(teksty_.begin() + ptrdiff_t(size_t(d) * nk), teksty_.begin() + ptrdiff_t(size_t(d + 1) * nk));
+            zZrodla_.erase(zZrodla_.begin() + d);
+            teksty_.erase(teksty_.begin() + d);
             gotowe_.erase(gotowe_.begin() + ptrdiff_t(size_t(d) * nk), gotowe_.begin() + ptrdiff_t(size_t(d + 1) * nk));
             for (int& k : kolejnosc_)
                 if (k > d) --k;
@@ -145,7 +156,7 @@ void TModelSiatki::ZastapWiersze(const QString& poleKlucza, TDaneSiatki nowe, co
                 break;
             }
     QHash<QString, int> gdzie;  // key -> row of the data
-    for (size_t d = 0; d < wiersze_.size(); ++d) gdzie.insert(tekstKlucza(wiersze_[d][klucz]), int(d));
+    for (size_t d = 0; d < wiersze_.size(); ++d) gdzie.insert(tekstKlucza(wartoscPola(d, klucz)), int(d));
     std::vector<int> wyswietlany(wiersze_.size());
     for (size_t w = 0; w < kolejnosc_.size(); ++w) wyswietlany[size_t(kolejnosc_[w])] = int(w);
 
@@ -168,6 +179,7 @@ void TModelSiatki::ZastapWiersze(const QString& poleKlucza, TDaneSiatki nowe, co
         const int w = wyswietlany[d];
         const QString przed = sortKolumna_ >= 0 ? Tekst(w, sortKolumna_) : QString();
         wiersze_[d] = std::move(wartosci);
+        zZrodla_[d] = -1;
         std::fill(gotowe_.begin() + ptrdiff_t(d * nk), gotowe_.begin() + ptrdiff_t((d + 1) * nk), quint8(0));
         if (sortKolumna_ >= 0 && Tekst(w, sortKolumna_) != przed) sortuj = true;
         if (nk > 0) emit dataChanged(index(w, 0), index(w, int(nk) - 1));
@@ -177,9 +189,10 @@ void TModelSiatki::ZastapWiersze(const QString& poleKlucza, TDaneSiatki nowe, co
         beginInsertRows(QModelIndex(), od, od + int(dodane.size()) - 1);
         for (QVariantList& w : dodane) {
             wiersze_.push_back(std::move(w));
+            zZrodla_.push_back(-1);
             kolejnosc_.push_back(int(wiersze_.size()) - 1);
         }
-        teksty_.resize(wiersze_.size() * nk);
+        teksty_.resize(wiersze_.size());
         gotowe_.resize(wiersze_.size() * nk, 0);
         endInsertRows();
         if (sortKolumna_ >= 0) sortuj = true;
@@ -254,13 +267,28 @@ int TModelSiatki::IndeksPola(const QString& pole) const {
 const QVariant& TModelSiatki::Wartosc(int wiersz, int kolumna) const {
     const int pole = poleKolumny_[kolumna];
     if (pole < 0 || wiersz < 0 || wiersz >= IleWierszy()) return kPusta;
-    return wiersze_[kolejnosc_[wiersz]][pole];
+    return this->wiersz(size_t(kolejnosc_[wiersz]))[pole];
 }
 
 const QVariant& TModelSiatki::Pole(int wiersz, const QString& pole) const {
     const int i = IndeksPola(pole);
     if (i < 0 || wiersz < 0 || wiersz >= IleWierszy()) return kPusta;
-    return wiersze_[kolejnosc_[wiersz]][i];
+    return this->wiersz(size_t(kolejnosc_[wiersz]))[i];
+}
+
+const QVariantList& TModelSiatki::wiersz(size_t d) const {
+    if (zZrodla_[d] >= 0) {
+        QVariantList w;
+        w.reserve(pola_.size());
+        for (int p = 0; p < pola_.size(); ++p) w.append(zrodlo_(zZrodla_[d], p));
+        wiersze_[d] = std::move(w);
+        zZrodla_[d] = -1;
+    }
+    return wiersze_[d];
+}
+
+QVariant TModelSiatki::wartoscPola(size_t d, int pole) const {
+    return zZrodla_[d] >= 0 ? zrodlo_(zZrodla_[d], pole) : wiersze_[d][pole];
 }
 
 bool TModelSiatki::Zaznaczone(int wiersz, int kolumna) const { return JestJeden(Wartosc(wiersz, kolumna)); }
@@ -275,12 +303,16 @@ const TPozycjaListy* TModelSiatki::Pozycja(int wiersz, int kolumna) const {
 
 const QString& TModelSiatki::Tekst(int wiersz, int kolumna) const {
     if (wiersz < 0 || wiersz >= IleWierszy()) return kPustyTekst;
-    const size_t i = static_cast<size_t>(kolejnosc_[wiersz]) * kolumny_.size() + kolumna;
+    const size_t d = static_cast<size_t>(kolejnosc_[wiersz]);
+    const size_t i = d * kolumny_.size() + kolumna;
     if (!gotowe_[i]) {
-        teksty_[i] = sformatuj(Wartosc(wiersz, kolumna), kolumna);
+        if (!teksty_[d]) teksty_[d] = std::make_unique<QString[]>(size_t(kolumny_.size()));
+        // A row not made yet is not made for one of its texts (a sort reads one column of all).
+        const int pole = poleKolumny_[kolumna];
+        teksty_[d][kolumna] = sformatuj(pole < 0 ? kPusta : wartoscPola(d, pole), kolumna);
         gotowe_[i] = 1;
     }
-    return teksty_[i];
+    return teksty_[d][kolumna];
 }
 
 QString TModelSiatki::sformatuj(const QVariant& wartosc, int kolumna) const {
@@ -367,7 +399,7 @@ int TModelSiatki::ZnajdzWiersz(const QString& pole, const QVariant& wartosc) con
     const int p = IndeksPola(pole);
     if (p < 0) return -1;
     for (int w = 0; w < IleWierszy(); ++w)
-        if (rowneWartosci(wiersze_[kolejnosc_[w]][p], wartosc)) return w;
+        if (rowneWartosci(wartoscPola(size_t(kolejnosc_[w]), p), wartosc)) return w;
     return -1;
 }
 

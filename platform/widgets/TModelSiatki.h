@@ -13,14 +13,34 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace tavik {
 
-// Rows of values, each with one value per field of Pola.
+// Rows of values, each with one value per field of Pola: given in Wiersze, or made by Zrodlo
+// when first needed (shown, sorted, searched or asked for), field by field.
 struct TDaneSiatki {
     QStringList Pola;
     std::vector<QVariantList> Wiersze;
+    // When set, the rows are these IleZrodla rows instead of Wiersze: the value of field `pole`
+    // (an index of Pola) of row `wiersz`.
+    std::function<QVariant(int wiersz, int pole)> Zrodlo;
+    int IleZrodla = 0;
+
+    int IleWierszy() const { return Zrodlo ? IleZrodla : int(Wiersze.size()); }
+    QVariant Wartosc(int wiersz, int pole) const {
+        if (Zrodlo) return Zrodlo(wiersz, pole);
+        const QVariantList& w = Wiersze[size_t(wiersz)];
+        return pole < w.size() ? w[pole] : QVariant();
+    }
+    QVariantList Wiersz(int wiersz) const {
+        if (!Zrodlo) return Wiersze[size_t(wiersz)];
+        QVariantList w;
+        w.reserve(Pola.size());
+        for (int p = 0; p < Pola.size(); ++p) w.append(Zrodlo(wiersz, p));
+        return w;
+    }
 };
 
 class TModelSiatki : public QAbstractTableModel {
@@ -110,10 +130,17 @@ private:
     QStringList pola_;
     QHash<QString, int> indeksyPol_;  // field names as given and in upper case
     std::vector<int> poleKolumny_;    // field index of each column, -1: none
-    std::vector<QVariantList> wiersze_;
+    // A row of the data, made from the source when first needed.
+    const QVariantList& wiersz(size_t d) const;
+    // One field of a row of the data, without making the whole row.
+    QVariant wartoscPola(size_t d, int pole) const;
+
+    mutable std::vector<QVariantList> wiersze_;
+    mutable std::vector<int> zZrodla_;  // per row of the data: its row of the source, -1: made
+    std::function<QVariant(int, int)> zrodlo_;
     std::vector<int> kolejnosc_;      // displayed row -> row of the data
-    mutable std::vector<QString> teksty_;  // per row of the data and column
-    mutable std::vector<quint8> gotowe_;
+    mutable std::vector<std::unique_ptr<QString[]>> teksty_;  // per row of the data (when first needed), per column
+    mutable std::vector<quint8> gotowe_;                      // per row of the data and column
     int sortKolumna_ = -1;
     bool sortMalejace_ = false;
     std::function<QString(const TPolaWiersza&)> podpowiedzWiersza_;

@@ -19,6 +19,9 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 
+#include <map>
+#include <set>
+
 #include <gtest/gtest.h>
 
 namespace tavik {
@@ -430,6 +433,58 @@ TEST_F(Siatka, ZastapienieWMiejscuZachowujeToCoMaUzytkownik) {
     EXPECT_EQ(s.Wartosc(s.WidokPrzewijany()->rowAt(0), QStringLiteral("ID")), QVariant(130));
     EXPECT_EQ(s.WartoscKlucza(), QVariant(140));
     EXPECT_EQ(s.Wartosc(78, QStringLiteral("ID")), QVariant(500));
+}
+
+// Rows given as a source are made only when the grid needs them (the rows in view, a sort, a
+// search, a replacement), and the grid shows, sorts, finds and replaces them exactly as rows
+// given whole.
+TEST_F(Siatka, WierszeZeZrodlaRobioneDopieroGdyPotrzebne) {
+    QList<TWierszTestowy> wiersze;
+    for (int i = 0; i < 200; ++i) wiersze.append({100 + i, QStringLiteral("Firma %1").arg((i * 37) % 200), i % 3, i * 1.5});
+    const TDaneSiatki cale = MaleDane(wiersze);
+    int wywolania = 0;
+    std::map<int, std::set<int>> pola;  // fields read of each row
+    auto zeZrodla = [&] {
+        TDaneSiatki d;
+        d.Pola = cale.Pola;
+        d.IleZrodla = int(cale.Wiersze.size());
+        d.Zrodlo = [&, wiersze = cale.Wiersze](int w, int p) {
+            ++wywolania;
+            pola[w].insert(p);
+            return wiersze[size_t(w)][p];
+        };
+        return d;
+    };
+    TSiatka wzor;
+    wzor.resize(900, 400);
+    wzor.UstawDefinicje(MalaDefinicja());
+    wzor.UstawPoleKlucza(QStringLiteral("ID"));
+    wzor.UstawDane(cale);
+    s.UstawDane(zeZrodla());
+    QApplication::processEvents();
+    // Shown: only rows in view were made whole (keeping the current row reads the key of all).
+    int zrobione = 0;
+    for (const auto& [w, p] : pola) zrobione += p.size() > 1 ? 1 : 0;
+    EXPECT_GT(zrobione, 0);
+    EXPECT_LT(zrobione, 60);
+    auto takieSame = [&](const char* gdzie) {
+        ASSERT_EQ(s.IleWierszy(), wzor.IleWierszy()) << gdzie;
+        for (int w = 0; w < s.IleWierszy(); ++w)
+            for (int k = 0; k < s.Definicja().Kolumny.size(); ++k) {
+                ASSERT_EQ(s.Model().Tekst(w, k), wzor.Model().Tekst(w, k)) << gdzie << " " << w << " " << k;
+                ASSERT_EQ(s.Model().Wartosc(w, k), wzor.Model().Wartosc(w, k)) << gdzie << " " << w << " " << k;
+            }
+    };
+    // A sort reads the sorted column of every row, not whole rows.
+    wywolania = 0;
+    s.Sortuj(QStringLiteral("a2"), true);
+    wzor.Sortuj(QStringLiteral("a2"), true);
+    EXPECT_LE(wywolania, 200);
+    EXPECT_EQ(s.Model().ZnajdzWiersz(QStringLiteral("ID"), 150), wzor.Model().ZnajdzWiersz(QStringLiteral("ID"), 150));
+    for (TSiatka* g : {&s, &wzor})
+        g->ZastapWiersze(MaleDane({{105, QStringLiteral("Zmieniona"), 1, 2}, {900, QStringLiteral("Nowa"), 0, 1}}),
+                         {QVariant(110), QVariant(111)});
+    takieSame("after sort and replace");
 }
 
 // The owner's tooltip of a row comes above the cell's own text, in every cell of the row.
