@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QThread>
@@ -21,6 +22,7 @@
 #include <mutex>
 #include <condition_variable>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -257,9 +259,32 @@ void krotkaPrzerwa() {
 }  // namespace
 
 // The statements of a run on the main database: lookup, insert, the two updates.
+//
+// The writes of a few consecutive rows share one commit: under forced writes every commit waits
+// for the disk, and a refresh writes every row. Each row's statement runs at once (a failing one
+// is undone alone, logged with the row and the server's text, and counted); the commit follows
+// after Grupa rows or CzasGrupy, at the end of the run, before the run waits for another user's
+// lock, and before any message or question to the user. The row's locks (month row, creation)
+// stay held until that commit, so nothing another user could see or take changes from what one
+// commit per row gave, only for a few rows longer. The rows are counted once committed; a commit
+// that fails counts (and logs) every row of the group as not written.
 class TInfoFirmy::TZapis {
 public:
-    TZapis(TPolaczenie& p, bool ponowne) : polaczenie_(p), zapytania_(ponowne) {}
+    static constexpr size_t Grupa = 16;
+    static constexpr qint64 CzasGrupy = 250;  // ms
+
+    TZapis(TPolaczenie& p, bool ponowne, TPodsumowanieOdswiezenia& podsumowanie)
+        : polaczenie_(p), zapytania_(ponowne), podsumowanie_(podsumowanie), pytania_(*this) {}
+    // Leaving through an exception keeps what the statements wrote (the locks go after the
+    // commit); a commit that fails then is left to the exception that ends the run.
+    ~TZapis() {
+        try {
+            zatwierdz();
+        } catch (const std::exception& e) {
+            qCWarning(lcLedger).noquote() << QStringLiteral("zatwierdzenie zapisów po przerwanym odświeżaniu: %1")
+                                                 .arg(QString::fromUtf8(e.what()));
+        }
+    }
 
     bool istnieje(const TWierszRostera& w, int rok, int miesiac) {
         fb::Query& q = zapytania_.Zapytanie(
@@ -276,33 +301,110 @@ public:
         return jest;
     }
 
-    // One statement, committed at once; a failure is rolled back, logged with the row and the
-    // server's text, and reported as false. A lost connection is no failed row: it ends the run.
-    bool zapisz(const QString& sql, const Kolumny& kolumny, const TWierszRostera& w, int rok, int miesiac) {
+    // One statement of a new (`nowy`) or refreshed row, committed with its group; the row's
+    // lock is released after that commit (at once when the statement fails). A lost connection
+    // is no failed row: it ends the run.
+    void zapisz(const QString& sql, const Kolumny& kolumny, const TWierszRostera& w, int rok, int miesiac, bool nowy,
+                std::unique_ptr<TBlokada> blokada) {
+        if (!grupa_) {
+            grupa_.emplace(polaczenie_.BazaGlowna);
+            odPierwszego_.start();
+        }
         try {
-            fb::WriteGuard zapis(polaczenie_.BazaGlowna);
             fb::Query& q = zapytania_.Zapytanie(polaczenie_.BazaGlowna, sql);
             for (const auto& [nazwa, wartosc] : kolumny) q.bind(nazwa, wartosc);
             q.execute();
-            zapis.commit();
-            return true;
         } catch (const fb::Error& e) {
             if (UtraconoPolaczenie(e)) throw;
-            qCWarning(lcLedger).noquote()
-                << QStringLiteral("nie zapisano wiersza miesiąca %1-%2 firmy %3 (id %4, udziałowiec %5): %6")
-                       .arg(rok)
-                       .arg(miesiac, 2, 10, QLatin1Char('0'))
-                       .arg(w.NazwaFirmy)
-                       .arg(w.IdFirmy)
-                       .arg(w.IdUdzialowca)
-                       .arg(e.message().simplified());
-            return false;
+            nieZapisano(TWiersz{w.NazwaFirmy, w.IdFirmy, w.IdUdzialowca, rok, miesiac, nowy, nullptr}, e);
+            return;
         }
+        oczekujace_.push_back(TWiersz{w.NazwaFirmy, w.IdFirmy, w.IdUdzialowca, rok, miesiac, nowy, std::move(blokada)});
+        if (oczekujace_.size() >= Grupa || odPierwszego_.elapsed() >= CzasGrupy) zatwierdz();
+    }
+
+    // Commits the rows written since the last commit and releases their locks.
+    void zatwierdz() {
+        if (!grupa_) return;
+        std::vector<TWiersz> wiersze = std::move(oczekujace_);
+        oczekujace_.clear();
+        try {
+            grupa_->commit();
+        } catch (const fb::Error& e) {
+            grupa_.reset();  // rolls back
+            if (UtraconoPolaczenie(e)) throw;
+            for (const TWiersz& w : wiersze) nieZapisano(w, e);
+            return;
+        }
+        grupa_.reset();
+        for (const TWiersz& w : wiersze) ++(w.nowy ? podsumowanie_.Utworzone : podsumowanie_.Zaktualizowane);
     }
 
 private:
+    struct TWiersz {
+        QString nazwa;
+        int idFirmy, idUdzialowca, rok, miesiac;
+        bool nowy;
+        std::unique_ptr<TBlokada> blokada;
+    };
+
+    void nieZapisano(const TWiersz& w, const fb::Error& e) {
+        ++podsumowanie_.NieudaneZapisy;
+        qCWarning(lcLedger).noquote()
+            << QStringLiteral("nie zapisano wiersza miesiąca %1-%2 firmy %3 (id %4, udziałowiec %5): %6")
+                   .arg(w.rok)
+                   .arg(w.miesiac, 2, 10, QLatin1Char('0'))
+                   .arg(w.nazwa)
+                   .arg(w.idFirmy)
+                   .arg(w.idUdzialowca)
+                   .arg(e.message().simplified());
+    }
+
+    // The questions and messages of the run (installed for its length): each commits what is
+    // written first, so that no row stays locked while the user reads.
+    class TPytaniaPoZapisie final : public TPytania {
+    public:
+        explicit TPytaniaPoZapisie(TZapis& zapis) : zapis_(zapis), poprzednie_(UstawPytania(this)) {}
+        ~TPytaniaPoZapisie() override { UstawPytania(poprzednie_); }
+        void Komunikat(const QString& tekst, Ikona ikona) override {
+            zapis_.zatwierdz();
+            dalej().Komunikat(tekst, ikona);
+        }
+        bool TakNie(const QString& tytul, const QString& tekst) override {
+            zapis_.zatwierdz();
+            return dalej().TakNie(tytul, tekst);
+        }
+        QString PlikDoZapisu(const QString& tytul, const QString& filtr, const QString& domyslnaNazwa,
+                             const QString& rozszerzenie, bool pytajOZastapienie) override {
+            zapis_.zatwierdz();
+            return dalej().PlikDoZapisu(tytul, filtr, domyslnaNazwa, rozszerzenie, pytajOZastapienie);
+        }
+        QStringList PlikiDoOtwarcia(const QString& tytul, const QString& filtr, bool wiele,
+                                    const QString& poczatek) override {
+            zapis_.zatwierdz();
+            return dalej().PlikiDoOtwarcia(tytul, filtr, wiele, poczatek);
+        }
+
+    private:
+        // What was in force before the run (the default message boxes when none was set).
+        TPytania& dalej() {
+            if (poprzednie_) return *poprzednie_;
+            UstawPytania(nullptr);
+            TPytania& domyslne = Pytania();
+            UstawPytania(this);
+            return domyslne;
+        }
+        TZapis& zapis_;
+        TPytania* const poprzednie_;
+    };
+
     TPolaczenie& polaczenie_;
     TZapytania zapytania_;
+    TPodsumowanieOdswiezenia& podsumowanie_;
+    std::optional<fb::WriteGuard> grupa_;
+    QElapsedTimer odPierwszego_;
+    std::vector<TWiersz> oczekujace_;
+    TPytaniaPoZapisie pytania_;
 };
 
 // --- TZbiorWierszy --------------------------------------------------------------------------
@@ -412,7 +514,7 @@ void TInfoFirmy::AktualizujZaznaczone(const QList<TKluczWiersza>& zaznaczone) {
 void TInfoFirmy::odswiez(const QString& sql, bool zUzytkownikiem) {
     podsumowanie_ = {};
     TDanebrevik dane(polaczenie_, parametry_, PonowneUzycie);
-    TZapis zapis(polaczenie_, PonowneUzycie);
+    TZapis zapis(polaczenie_, PonowneUzycie, podsumowanie_);
 
     std::vector<TWierszRostera> wiersze;
     {
@@ -450,6 +552,7 @@ void TInfoFirmy::odswiez(const QString& sql, bool zUzytkownikiem) {
         podsumowanie_.OtwarciaBaz = dane.LiczbaOtwarcBaz();
         raport_.Krok();
     }
+    zapis.zatwierdz();
     raport_.Zakoncz(QStringLiteral("Ok"));
 }
 
@@ -468,26 +571,27 @@ void TInfoFirmy::odswiezWiersz(TDanebrevik& dane, TZapis& zapis, const TWierszRo
             ++podsumowanie_.Archiwalne;
             return;
         }
-        TBlokada tworzenie(polaczenie_);
+        auto tworzenie = std::make_unique<TBlokada>(polaczenie_);
         const QString klucz = KluczTworzenia(w.IdFirmy, w.IdUdzialowca, Rok, Miesiac);
         const QDeadlineTimer termin(std::max(0, CzasOczekiwaniaNaUtworzenie));
-        bool mam = tworzenie.Zablokuj(klucz);
+        bool mam = tworzenie->Zablokuj(klucz);
+        // Nothing of ours stays locked while we wait for another refresh.
+        if (!mam) zapis.zatwierdz();
         while (!mam && !termin.hasExpired()) {
-            tworzenie.Odblokuj();
+            tworzenie->Odblokuj();
             krotkaPrzerwa();
-            mam = tworzenie.Zablokuj(klucz);
+            mam = tworzenie->Zablokuj(klucz);
         }
         if (!mam) {
-            tworzenie.Odblokuj();
+            tworzenie->Odblokuj();
             komunikatZablokowany(w);
             return;
         }
         if (!zapis.istnieje(w, Rok, Miesiac)) {
-            if (utworz(dane, zapis, w)) ++podsumowanie_.Utworzone;
-            else ++podsumowanie_.NieudaneZapisy;
-            return;  // the creation lock goes only now, after the commit
+            utworz(dane, zapis, w, std::move(tworzenie));  // the creation lock goes after the commit
+            return;
         }
-        tworzenie.Odblokuj();
+        tworzenie->Odblokuj();
     }
     aktualizuj(dane, zapis, w);
 }
@@ -507,7 +611,7 @@ void TInfoFirmy::komunikatZablokowany(const TWierszRostera& w) {
                         TPytania::Ikona::Ostrzezenie);
 }
 
-bool TInfoFirmy::utworz(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w) {
+void TInfoFirmy::utworz(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w, std::unique_ptr<TBlokada> tworzenie) {
     const int biezaca = polaczenie_.NumerFirmy;
     TWartosci v;
     // The readers run in this order, which is also the order of their messages.
@@ -534,13 +638,13 @@ bool TInfoFirmy::utworz(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& 
     zwrotIPrzeniesienie(dane, w, v);
 
     const Kolumny k = kolumnyNowego(polaczenie_, Rok, Miesiac, w, v);
-    return zapis.zapisz(sqlWstawienia(k), k, w, Rok, Miesiac);
+    zapis.zapisz(sqlWstawienia(k), k, w, Rok, Miesiac, true, std::move(tworzenie));
 }
 
 void TInfoFirmy::aktualizuj(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w) {
-    TBlokada blokada(polaczenie_);
-    if (!blokada.Zablokuj(TBlokada::KluczDanych(w.IdFirmy, w.IdUdzialowca, Rok, Miesiac))) {
-        blokada.Odblokuj();
+    auto blokada = std::make_unique<TBlokada>(polaczenie_);
+    if (!blokada->Zablokuj(TBlokada::KluczDanych(w.IdFirmy, w.IdUdzialowca, Rok, Miesiac))) {
+        blokada->Odblokuj();
         komunikatZablokowany(w);
         return;
     }
@@ -573,9 +677,7 @@ void TInfoFirmy::aktualizuj(TDanebrevik& dane, TZapis& zapis, const TWierszRoste
              {"LOG_IDUSER_ZM", polaczenie_.IdUzytkownika});
     const QString sql = sqlAktualizacji(k);
     k.insert(k.end(), {{"IDFIRMY", w.IdFirmy}, {"IDUDZIALOWCA", w.IdUdzialowca}, {"ROK", Rok}, {"MIESIAC", Miesiac}});
-    if (zapis.zapisz(sql, k, w, Rok, Miesiac)) ++podsumowanie_.Zaktualizowane;
-    else ++podsumowanie_.NieudaneZapisy;
-    blokada.Odblokuj();
+    zapis.zapisz(sql, k, w, Rok, Miesiac, false, std::move(blokada));  // the lock goes after the commit
 }
 
 // --- board and year queries -----------------------------------------------------------------

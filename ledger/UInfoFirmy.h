@@ -22,6 +22,7 @@ class TPolaczenie;
 class TRaport;
 class TParametry;
 class TDanebrevik;
+class TBlokada;
 struct TWierszRostera;
 
 // A row selected on the board: its company and shareholder.
@@ -131,7 +132,7 @@ private:
     class TZapis;
     void odswiez(const QString& sql, bool zUzytkownikiem);
     void odswiezWiersz(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w);
-    bool utworz(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w);
+    void utworz(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w, std::unique_ptr<TBlokada> tworzenie);
     void aktualizuj(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w);
     void komunikatZablokowany(const TWierszRostera& w);
     // The board of the period on `baza` as user `ja` (an administrator or not) sees it; only the

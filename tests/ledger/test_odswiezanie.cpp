@@ -571,6 +571,43 @@ TEST_P(OdswiezanieObuTrybow, AnErrorEndsTheRunAndKeepsWhatWasWritten) {
     EXPECT_EQ(q7::LiczbaBlokad(&s.polaczenie.BazaGlowna), 0);
 }
 
+// Rows are committed a few at a time, but never kept back while the user reads a message:
+// another user sees every row written before it, and the refresh holds no lock but the one of
+// the row it is reading then.
+TEST_P(OdswiezanieObuTrybow, WhatWasWrittenIsCommittedBeforeEveryMessage) {
+    info.PonowneUzycie = GetParam();
+    for (int id : {1, 2, 3}) {
+        s.dodajFirme(id, 6 + id, QStringLiteral("Bez bazy %1").arg(id), false);
+        s.rosterZOpiekunem(id, 0, Rok);
+    }
+    InnyUzytkownik inny(s);
+    struct TPodgladajace : tavik::TPytaniaSkrypt {
+        std::function<void(const QString&)> przy;
+        void Komunikat(const QString& tekst, Ikona ikona) override {
+            przy(tekst);
+            TPytaniaSkrypt::Komunikat(tekst, ikona);
+        }
+    } pytania;
+    QStringList firmy;  // the company of each message, in order
+    pytania.przy = [&](const QString& tekst) {
+        const QString firma = tekst.section(QStringLiteral("firmy nr: "), 1).left(1);
+        if (!firmy.contains(firma)) firmy << firma;
+        // Every company of an earlier message has its row, the one of this message not yet.
+        const int widoczne = int(fb::scalar(inny.p.BazaGlowna,
+                                            QStringLiteral("select count(*) from P7341_ZLD_DANE where ROK = :R and MIESIAC = :M"),
+                                            {{QStringLiteral("R"), Rok}, {QStringLiteral("M"), Mies}})
+                                     .toInt());
+        EXPECT_EQ(widoczne, firmy.size() - 1) << tekst.toStdString();
+        EXPECT_LE(q7::LiczbaBlokad(&s.polaczenie.BazaGlowna), 1) << tekst.toStdString();
+    };
+    tavik::TPytania* przedtem = tavik::UstawPytania(&pytania);
+    info.AktualizujWszystkie();
+    tavik::UstawPytania(przedtem);
+    EXPECT_EQ(firmy.size(), 3) << pytania.komunikaty().join('|').toStdString();
+    EXPECT_EQ(info.Podsumowanie().Utworzone, 3);
+    EXPECT_EQ(q7::LiczbaBlokad(&s.polaczenie.BazaGlowna), 0);
+}
+
 TEST_P(OdswiezanieObuTrybow, AFailingWriteIsRolledBackAndTheRunGoesOn) {
     info.PonowneUzycie = GetParam();
     for (int id : {1, 2}) s.dodajFirme(id, id, QStringLiteral("F%1").arg(id), false);
