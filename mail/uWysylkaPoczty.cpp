@@ -30,16 +30,6 @@ const QString Linia = QStringLiteral("<hr>");
 // "550 <jan@x.pl>: Recipient address rejected" must show its address.
 QString jakoTekst(const QString& t) { return t.toHtmlEscaped(); }
 
-// The stamped column of a mail kind; empty for the free message.
-QString kolumnaDaty(int typMaila) {
-    switch (typMaila) {
-    case typmaila::ZUS: return QStringLiteral("ZUS_DATA_MAILA");
-    case typmaila::Podatek: return QStringLiteral("PODATEK_DATA_MAILA");
-    case typmaila::VAT: return QStringLiteral("VAT_DATA_MAILA");
-    default: return QString();
-    }
-}
-
 // Ends the batch's session on every way out of the batch.
 struct KoniecSesji {
     std::unique_ptr<TSesjaSmtp>& sesja;
@@ -117,9 +107,16 @@ void TWysylka::DodajDoRaportu(int poziom, const QString& t) {
 
 void TWysylka::WyslijMaile() {
     RaportHtml.clear();
+    // Nothing goes out without a subject: said before anything is asked.
+    if (const QString braki = BrakTematu(); !braki.isEmpty()) {
+        Pytania().Komunikat(braki, TPytania::Ikona::Ostrzezenie);
+        return;
+    }
     if (!Pytania().TakNie(QStringLiteral("Potwierdzenie"),
                           QStringLiteral("Czy na pewno chcesz wys\u0142a\u0107 e-maile do zaznaczonych w tabeli klient\u00f3w?")))
         return;
+    // The rows that already got this kind for the month are sent again only when the user says so.
+    if (!PominWyslane()) return;
     KoniecSesji koniec{sesja_, ustawieniaSmtp_};
     polaczenia_ = 0;
     wyslane_ = bledy_ = 0;
@@ -130,8 +127,9 @@ void TWysylka::WyslijMaile() {
     const QString brakTresci = QStringLiteral("Brak tre\u015bci wiadomo\u015bci!");
     const auto dialog = [&]() -> std::optional<TDodatkiWysylki> {
         if (!DialogNL) return std::nullopt;
-        return DialogNL(Ustawienie(KluczTematu(TypMaila)));
+        return DialogNL(Ustawienie(KluczTematu(TypMaila)), UwagaDoTresci());
     };
+    const QString brakTematu = QStringLiteral("Brak tematu wiadomo\u015bci!");
 
     if (Zaznaczone.size() < 2) {
         if (Biezacy) {
@@ -145,6 +143,9 @@ void TWysylka::WyslijMaile() {
                     dalej = false;
                 } else if (TypMaila == typmaila::Wiadomosc && dodatki->DodatkowaTresc.isEmpty()) {
                     Pytania().Komunikat(brakTresci);
+                    dalej = false;
+                } else if (dodatki->Temat.trimmed().isEmpty()) {
+                    Pytania().Komunikat(brakTematu);
                     dalej = false;
                 }
             }
@@ -166,16 +167,21 @@ void TWysylka::WyslijMaile() {
             } else if (dodatki->DodatkowaTresc.isEmpty()) {
                 Pytania().Komunikat(brakTresci);
                 dalej = false;
+            } else if (dodatki->Temat.trimmed().isEmpty()) {
+                Pytania().Komunikat(brakTematu);
+                dalej = false;
             }
         }
         if (dalej) {
-            for (const TWierszTablicy& w : Zaznaczone) {
+            for (const TGrupaWierszy& g : Grupy(Zaznaczone)) {
+                razem_ = g.Razem;
                 if (dodatki)
-                    WyslijMail(w, dodatki->Zalaczniki, dodatki->Temat, dodatki->DodatkowaTresc);
+                    WyslijMail(g.Wiersz, dodatki->Zalaczniki, dodatki->Temat, dodatki->DodatkowaTresc);
                 else
-                    WyslijMail(w, {}, std::nullopt, QString());
+                    WyslijMail(g.Wiersz, {}, std::nullopt, QString());
+                razem_.clear();
                 // Between two rows: a close of the window asked for meanwhile stops here.
-                krok();
+                for (qsizetype i = 0; i <= g.Razem.size(); ++i) krok();
             }
         }
     }
@@ -202,11 +208,16 @@ void TWysylka::WyslijPrzypomnienia() {
     wyslane_ = bledy_ = 0;
     const int z = int(Zaznaczone.size());
     if (Postep) Postep->Rozpocznij(z, QStringLiteral("Wysy\u0142anie przypomnie\u0144... Prosz\u0119 czeka\u0107."));
-    for (int i = 0; i < z; ++i) {
-        WyslijMail(Zaznaczone[i], {}, std::nullopt, QString());
-        if (PoWierszu) PoWierszu(i + 1, z, ostatni_);
+    int nr = 0;
+    for (const TGrupaWierszy& g : Grupy(Zaznaczone)) {
+        razem_ = g.Razem;
+        WyslijMail(g.Wiersz, {}, std::nullopt, QString());
+        razem_.clear();
+        nr += int(g.Razem.size()) + 1;
+        if (PoWierszu) PoWierszu(nr, z, ostatni_);
         // Between two rows: an end asked for meanwhile stops here.
-        if (Postep) Postep->Krok();
+        for (qsizetype i = 0; i <= g.Razem.size(); ++i)
+            if (Postep) Postep->Krok();
     }
     pokazRaport();
 }
@@ -220,6 +231,17 @@ void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalac
     ostatni_.NazwaDo = m.NazwaDo;
     ostatni_.AdresDo = m.AdresDo;
     ostatni_.Temat = m.Temat;
+    if (m.Temat.trimmed().isEmpty()) {
+        // A subject made only of variables that came out empty.
+        DodajDoRaportu(0, QStringLiteral("E-mail do: <b>") + jakoTekst(m.NazwaDo) + QStringLiteral("</b> Adres: <i>") +
+                              jakoTekst(m.AdresDo) + QStringLiteral("</i><br>"));
+        DodajDoRaportu(2, QStringLiteral("E-mail nie zosta\u0142 wys\u0142any: po podstawieniu zmiennych jego temat "
+                                         "jest pusty. Popraw temat wzoru \"") +
+                              jakoTekst(NazwaWzoru()) + QStringLiteral("\" w opcji \"Ustawienia\", w zak\u0142adce "
+                                                                       "\"Wzory e-mail\".<br>"));
+        DodajDoRaportu(0, Linia);
+        return;
+    }
 
     DodajDoRaportu(0, QStringLiteral("E-mail do: <b>") + jakoTekst(m.NazwaDo) + QStringLiteral("</b> Adres: <i>") +
                           jakoTekst(m.AdresDo) + QStringLiteral("</i><br>"));
@@ -284,11 +306,24 @@ void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalac
         return;
     }
 
+    // A run holds the row's own key of the dispatch while it sends, so that a second run that
+    // finds the row taken can say so instead of blaming an editor.
+    TBlokada wysylka(Polaczenie);
+    const QString kluczDanych = TBlokada::KluczDanych(
+        wiersz.Liczba(QStringLiteral("IDFIRMY")), wiersz.Liczba(QStringLiteral("IDUDZIALOWCA")),
+        wiersz.Liczba(QStringLiteral("ROK")), wiersz.Liczba(QStringLiteral("MIESIAC")));
+    if (!wysylka.Zablokuj(QStringLiteral("P7341_ZLD_WYSYLKA_") + kluczDanych)) {
+        DodajDoRaportu(3, (Przypomnienie ? QStringLiteral("Przypomnienie nie zosta\u0142o wys\u0142ane")
+                                         : QStringLiteral("E-mail nie zosta\u0142 wys\u0142any")) +
+                              QStringLiteral(": ten wiersz wysy\u0142a w\u0142a\u015bnie inne uruchomienie "
+                                             "wysy\u0142ki (innego u\u017cytkownika albo tavik-remind).<br>"));
+        wysylka.Odblokuj();
+        DodajDoRaportu(0, Linia);
+        ostatni_.Wynik = TWynikWiersza::Zablokowany;
+        return;
+    }
     TBlokada blokada(Polaczenie);
-    if (!blokada.Zablokuj(TBlokada::KluczDanych(wiersz.Liczba(QStringLiteral("IDFIRMY")),
-                                                wiersz.Liczba(QStringLiteral("IDUDZIALOWCA")),
-                                                wiersz.Liczba(QStringLiteral("ROK")),
-                                                wiersz.Liczba(QStringLiteral("MIESIAC"))))) {
+    if (!blokada.Zablokuj(kluczDanych)) {
         DodajDoRaportu(3, QStringLiteral("E-mail nie zosta\u0142 wys\u0142any poniewa\u017c dane s\u0105 aktualnie "
                                          "edytowane przez innego u\u017cytkownika.<br>"));
         blokada.Odblokuj();
@@ -326,7 +361,10 @@ void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalac
             // The register keeps Windows-1250: what the code page lacks is kept there as "?".
             DodajDoRaportu(3, QStringLiteral("W rejestrze wys\u0142anych maili znaki spoza strony kodowej "
                                              "Windows-1250 zapisano jako \"?\".<br>"));
-        if (!ZapiszDateWysylki(wiersz))
+        bool ostemplowane = ZapiszDateWysylki(wiersz);
+        // The partners' rows that this one letter served carry its date as well.
+        for (const TWierszTablicy& r : razem_) ostemplowane = ZapiszDateWysylki(r) && ostemplowane;
+        if (!ostemplowane)
             DodajDoRaportu(3, QStringLiteral("Nie uda\u0142o si\u0119 zapisa\u0107 daty wysy\u0142ki na tablicy firm.<br>"));
     } else if (wynik.MoglaZostacPrzyjeta) {
         // The whole message went out and no answer came: it is not sent again, and nothing
@@ -408,7 +446,7 @@ bool TWysylka::ZapiszDateWysylki(const TWierszTablicy& wiersz) {
             return false;
         }
     }
-    const QString kolumna = kolumnaDaty(TypMaila);
+    const QString kolumna = KolumnaDatyMaila(TypMaila);
     if (kolumna.isEmpty()) return true;
     fb::Database& baza = Polaczenie.BazaGlowna;
     try {

@@ -6,6 +6,8 @@
 
 #include "tests/ledger/SrodowiskoLedgera.h"
 #include "hostsim/demo/SwietaPolskie.h"
+#include "db/uHaslaPoczty.h"
+#include "db/uPolaczenie.h"
 #include "ledger/UInfoFirmy.h"
 #include "mail/uWysylka.h"
 
@@ -71,6 +73,21 @@ public:
         ustawUzytkownika(p, 1, tavik::klucze::ODPOWIEDZIALNA, QStringLiteral(" Anna Księgowa "));
         ustawUzytkownika(p, 1, tavik::klucze::LOGO, QStringLiteral("/srv/logo.png"));
         ustawUzytkownika(p, 2, tavik::klucze::NAZWA_BR, QStringLiteral("Inne Biuro"));
+    }
+
+    // User 1's server settings for a plain server without login (the loopback test server), the
+    // password protected with `klucz`; the port when given.
+    void serwerBezLogowania(const QString& klucz, int port = 0) {
+        tavik::TUstawieniaWdrozenia wd;
+        wd.KluczHasel = klucz;
+        s.polaczenie.UstawWdrozenie(wd);
+        auto& p = *s.parametry;
+        ustawUzytkownika(p, 1, tavik::klucze::HOST, QStringLiteral("localhost"));
+        ustawUzytkownika(p, 1, tavik::klucze::USER, QStringLiteral("biuro"));
+        ustawUzytkownika(p, 1, tavik::klucze::PASS, tavik::ChronHasloPoczty(QStringLiteral("haslo"), klucz));
+        ustawUzytkownika(p, 1, tavik::klucze::SSL, QStringLiteral("NoTLS"));
+        ustawUzytkownika(p, 1, tavik::klucze::TypAuth, QStringLiteral("satNone"));
+        if (port) ustawUzytkownika(p, 1, tavik::klucze::PORT, QString::number(port));
     }
 
     // A board row of the ledger row with the roster's columns, read as the board reads values.

@@ -36,14 +36,7 @@ protected:
     QString wyjscie, bledy;
 
     void SetUp() override {
-        tavik::TUstawieniaWdrozenia wd;
-        wd.KluczHasel = klucz;
-        p.s.polaczenie.UstawWdrozenie(wd);
-        ustaw(klucze::HOST, QStringLiteral("localhost"));
-        ustaw(klucze::USER, QStringLiteral("biuro"));
-        ustaw(klucze::PASS, tavik::ChronHasloPoczty(QStringLiteral("haslo"), klucz));
-        ustaw(klucze::SSL, QStringLiteral("NoTLS"));
-        ustaw(klucze::TypAuth, QStringLiteral("satNone"));
+        p.serwerBezLogowania(klucz);
         ustaw(klucze::W_PRZYPOMNIENIE_TEMAT, QStringLiteral("Brak dokumentów za {MIESIAC_SLOWO} {ROK}"));
         p.s.parametry->ZapiszStrumien(
             tavik::TParametry::FirmaModulu, tavik::TParametry::KluczUzytkownika(klucze::W_PRZYPOMNIENIE_WZOR_RTF, 1),
