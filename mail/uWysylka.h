@@ -194,7 +194,8 @@ public:
     bool Przypomnienie = false;
     bool Ponownie = false;
     // What became of the last row WyslijMail handled.
-    enum class TWynikWiersza { Wyslany, TrybTestowy, Pominiety, Zablokowany, JuzPrzypomniany, Blad };
+    // Zablokowany: the month row is held (an editor); Wysylany: another run is sending it.
+    enum class TWynikWiersza { Wyslany, TrybTestowy, Pominiety, Zablokowany, JuzPrzypomniany, Blad, Wysylany };
     struct TOstatniWiersz {
         TWynikWiersza Wynik = TWynikWiersza::Blad;
         QString NazwaDo, AdresDo, Temat;

@@ -319,7 +319,7 @@ void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalac
                                              "wysy\u0142ki (innego u\u017cytkownika albo tavik-remind).<br>"));
         wysylka.Odblokuj();
         DodajDoRaportu(0, Linia);
-        ostatni_.Wynik = TWynikWiersza::Zablokowany;
+        ostatni_.Wynik = TWynikWiersza::Wysylany;
         return;
     }
     TBlokada blokada(Polaczenie);

@@ -37,10 +37,6 @@ namespace typmaila = tavik::typmaila;
 
 namespace {
 
-// A civil partnership of three partners: two share the firm's mailbox, one has his own.
-constexpr int Pracownia = 4;
-constexpr int Lewandowska = 31, Grabowski = 32, Pawlowski = 33;
-
 struct Odebrana {
     QString temat, do_, nazwaDo, html;
     QString tekst;  // the page as a reader sees it (entities decoded)
@@ -123,23 +119,6 @@ protected:
     }
     int logi() { return int(fb::scalar(p.s.glowna(), "select count(*) from P7341_ZLD_LOG").toInt()); }
 
-    // The partnership, its partners (no one holds 100 %) and their roster rows for 2024.
-    void dodajSpolke() {
-        p.s.dodajFirme(Pracownia, Pracownia, QStringLiteral("Pracownia Projektowa Anna Lewandowska"));
-        p.s.dodajUdzialowca(Lewandowska, QStringLiteral("Lewandowska"), QStringLiteral("Anna"));
-        p.s.dodajUdzialowca(Grabowski, QStringLiteral("Grabowski"), QStringLiteral("Rafał"));
-        p.s.dodajUdzialowca(Pawlowski, QStringLiteral("Pawłowski"), QStringLiteral("Michał"));
-        int udzial = 10;
-        for (int u : {Lewandowska, Grabowski, Pawlowski}) {
-            ledgertest::wstaw(p.s.glowna(), QStringLiteral("Q7_UDZIALY"),
-                              {{"ID", u}, {"ID_ZRODLA", Pracownia}, {"ID_UDZIALOWCA", u}, {"LATA_KALEND_ID", 1},
-                               {"UDZIAL", 30 + udzial}});
-            udzial -= 5;
-            p.s.roster(Pracownia, u, 2024,
-                       {{"EMAIL", u == Pawlowski ? " Michal@Pracownia.pl" : "biuro@pracownia.pl "}, {"TERMIN_ZUS", 15},
-                        {"TERMIN_VAT", 25}, {"VAT_OKRES", 0}});
-        }
-    }
     // The partners' month rows of March 2024 with the same figures.
     QList<TWierszTablicy> wierszeSpolki(const testy::Wartosci& dane) {
         QList<TWierszTablicy> w;
@@ -306,7 +285,7 @@ TEST_F(ListyWyslane, ListVatBezKwotIBezDniaZaplaty) {
 // addressed to the company and stamped on every partner's row; the ZUS notice goes to each
 // partner, named once and without a trailing blank.
 TEST_F(ListyWyslane, SpolkaCywilnaFirmaRazNaAdresWspolnikKazdy) {
-    dodajSpolke();
+    p.dodajSpolke();
     wzor(typmaila::VAT, Szablon(QStringLiteral("Podatek_VAT.rtf")));
     wzor(typmaila::ZUS, Szablon(QStringLiteral("ZUS.Rtf")));
     ustaw(klucze::W_VAT_TEMAT, QStringLiteral("VAT {MIESIAC_NR}/{ROK} {ODBIORCA_NAZWA}"));

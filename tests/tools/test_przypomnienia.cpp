@@ -187,6 +187,17 @@ TEST_F(Przypomnienia, ZablokowanyWierszPominiety) {
     EXPECT_EQ(logi(), 0);
     EXPECT_TRUE(stan().Wyslane.isEmpty());
     drugi.odblokuj(zajety);
+
+    // Another run sending the row (a window's batch, a second tavik-remind) is named as such.
+    const QString wysylany = QStringLiteral("P7341_ZLD_WYSYLKA_") + zajety;
+    ASSERT_TRUE(drugi.zablokuj(wysylany));
+    EXPECT_EQ(uruchom(marzec()), tavik::Zakonczono);
+    EXPECT_TRUE(wyjscie.contains(QStringLiteral("pominięto, ten wiersz wysyła właśnie inne uruchomienie wysyłki")))
+        << wyjscie.toStdString();
+    EXPECT_FALSE(wyjscie.contains(QStringLiteral("edytuje")));
+    EXPECT_EQ(serwer.wiadomosci().size(), 0);
+    drugi.odblokuj(wysylany);
+
     EXPECT_EQ(uruchom(marzec()), tavik::Zakonczono);
     EXPECT_EQ(serwer.wiadomosci().size(), 1);
 }
