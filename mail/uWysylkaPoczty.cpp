@@ -231,17 +231,6 @@ void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalac
     ostatni_.NazwaDo = m.NazwaDo;
     ostatni_.AdresDo = m.AdresDo;
     ostatni_.Temat = m.Temat;
-    if (m.Temat.trimmed().isEmpty()) {
-        // A subject made only of variables that came out empty.
-        DodajDoRaportu(0, QStringLiteral("E-mail do: <b>") + jakoTekst(m.NazwaDo) + QStringLiteral("</b> Adres: <i>") +
-                              jakoTekst(m.AdresDo) + QStringLiteral("</i><br>"));
-        DodajDoRaportu(2, QStringLiteral("E-mail nie zosta\u0142 wys\u0142any: po podstawieniu zmiennych jego temat "
-                                         "jest pusty. Popraw temat wzoru \"") +
-                              jakoTekst(NazwaWzoru()) + QStringLiteral("\" w opcji \"Ustawienia\", w zak\u0142adce "
-                                                                       "\"Wzory e-mail\".<br>"));
-        DodajDoRaportu(0, Linia);
-        return;
-    }
 
     DodajDoRaportu(0, QStringLiteral("E-mail do: <b>") + jakoTekst(m.NazwaDo) + QStringLiteral("</b> Adres: <i>") +
                           jakoTekst(m.AdresDo) + QStringLiteral("</i><br>"));
@@ -251,6 +240,15 @@ void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalac
     if (!udw.isEmpty()) DodajDoRaportu(0, QStringLiteral("UDW: <i>") + jakoTekst(udw) + QStringLiteral("</i><br>"));
     // What the assembly had to mend (a due day the month lacks).
     for (const QString& uwaga : Uwagi()) DodajDoRaportu(3, jakoTekst(uwaga) + QStringLiteral("<br>"));
+    if (m.Temat.trimmed().isEmpty()) {
+        // A subject made only of variables that came out empty.
+        DodajDoRaportu(2, QStringLiteral("E-mail nie zosta\u0142 wys\u0142any: po podstawieniu zmiennych jego temat "
+                                         "jest pusty. Popraw temat wzoru \"") +
+                              jakoTekst(NazwaWzoru()) + QStringLiteral("\" w opcji \"Ustawienia\", w zak\u0142adce "
+                                                                       "\"Wzory e-mail\".<br>"));
+        DodajDoRaportu(0, Linia);
+        return;
+    }
 
     const bool maks = Ustawienie(klucze::PODGLAD_MAX) == QLatin1String("1");
     const auto podglad = [&](int tryb, const QString& podpis) {
