@@ -360,8 +360,20 @@ void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalac
             DodajDoRaportu(3, QStringLiteral("W rejestrze wys\u0142anych maili znaki spoza strony kodowej "
                                              "Windows-1250 zapisano jako \"?\".<br>"));
         bool ostemplowane = ZapiszDateWysylki(wiersz);
-        // The partners' rows that this one letter served carry its date as well.
-        for (const TWierszTablicy& r : razem_) ostemplowane = ZapiszDateWysylki(r) && ostemplowane;
+        // The partners' rows that this one letter served carry its date as well, each under its
+        // own lock: a row open in another user's editor is left as it is, and the report says so.
+        for (const TWierszTablicy& r : razem_) {
+            TBlokada blokadaWspolnika(Polaczenie);
+            if (blokadaWspolnika.Zablokuj(TBlokada::KluczDanych(
+                    r.Liczba(QStringLiteral("IDFIRMY")), r.Liczba(QStringLiteral("IDUDZIALOWCA")),
+                    r.Liczba(QStringLiteral("ROK")), r.Liczba(QStringLiteral("MIESIAC")))))
+                ostemplowane = ZapiszDateWysylki(r) && ostemplowane;
+            else
+                DodajDoRaportu(3, QStringLiteral("Daty wysy\u0142ki nie zapisano w wierszu wsp\u00f3lnika <i>") +
+                                      jakoTekst(NazwaUdzialowca(r.Liczba(QStringLiteral("IDUDZIALOWCA")))) +
+                                      QStringLiteral("</i>: dane s\u0105 aktualnie edytowane przez innego "
+                                                     "u\u017cytkownika.<br>"));
+        }
         if (!ostemplowane)
             DodajDoRaportu(3, QStringLiteral("Nie uda\u0142o si\u0119 zapisa\u0107 daty wysy\u0142ki na tablicy firm.<br>"));
     } else if (wynik.MoglaZostacPrzyjeta) {

@@ -296,8 +296,17 @@ TEST_F(ListyWyslane, SpolkaCywilnaFirmaRazNaAdresWspolnikKazdy) {
                                   Szablon(QStringLiteral("Przypomnienie.Rtf")));
     const QList<TWierszTablicy> wiersze = wierszeSpolki({{"VAT_7W", 1}, {"VAT_7", 1200}, {"ZUS_SUMA", 1600}});
 
+    // A partner's row open in another user's editor keeps its date; the report says so.
+    testy::DrugiUzytkownik drugi(p.s.sciezkaGlownej());
+    const QString edytowany = tavik::TBlokada::KluczDanych(Pracownia, Grabowski, 2024, 3);
+    ASSERT_TRUE(drugi.zablokuj(edytowany));
     auto vat = wysylka(typmaila::VAT, wiersze);
     vat->WyslijMaile();
+    drugi.odblokuj(edytowany);
+    EXPECT_TRUE(vat->RaportHtml.contains(QStringLiteral("Daty wysyłki nie zapisano w wierszu wspólnika <i>Grabowski "
+                                                        "Rafał</i>: dane są aktualnie edytowane przez innego "
+                                                        "użytkownika.")))
+        << vat->RaportHtml.toStdString();
     QList<Odebrana> listy = Odebrane(serwer);
     ASSERT_EQ(listy.size(), 2) << vat->RaportHtml.toStdString();
     EXPECT_EQ(listy[0].do_, QStringLiteral("biuro@pracownia.pl"));
@@ -308,7 +317,7 @@ TEST_F(ListyWyslane, SpolkaCywilnaFirmaRazNaAdresWspolnikKazdy) {
         for (const char* u : {"Lewandowska Anna", "Grabowski", "Pawłowski"}) EXPECT_FALSE(l.tekst.contains(QString::fromUtf8(u)));
     }
     for (int u : {Lewandowska, Grabowski, Pawlowski})
-        EXPECT_FALSE(p.s.kolumna(Pracownia, u, 2024, 3, QStringLiteral("VAT_DATA_MAILA")).isNull()) << u;
+        EXPECT_EQ(p.s.kolumna(Pracownia, u, 2024, 3, QStringLiteral("VAT_DATA_MAILA")).isNull(), u == Grabowski) << u;
     EXPECT_EQ(logi(), 2);
 
     auto zus = wysylka(typmaila::ZUS, wiersze);
