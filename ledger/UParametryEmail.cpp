@@ -19,15 +19,34 @@ const QString Niezaznaczony = QStringLiteral("0");
 const std::array<TOpisWzoru, LiczbaWzorow>& OpisyWzorow() {
     static const std::array<TOpisWzoru, LiczbaWzorow> opisy = {{
         {QStringLiteral("Wiadomość"), klucze::W_WIADOMOSC_TEMAT, klucze::W_WIADOMOSC_WZOR_RTF,
-         QStringLiteral("Wiadomosc.Rtf")},
-        {QStringLiteral("ZUS"), klucze::W_ZUS_TEMAT, klucze::W_ZUS_WZOR_RTF, QStringLiteral("ZUS.Rtf")},
+         QStringLiteral("Wiadomosc.Rtf"), QStringLiteral("Wiadomość z biura rachunkowego – {ODBIORCA_NAZWA}")},
+        {QStringLiteral("ZUS"), klucze::W_ZUS_TEMAT, klucze::W_ZUS_WZOR_RTF, QStringLiteral("ZUS.Rtf"),
+         QStringLiteral("Składki ZUS za {MIESIAC_NR}/{ROK} – {ODBIORCA_NAZWA}")},
         {QStringLiteral("Podatek"), klucze::W_PODATEK_TEMAT, klucze::W_PODATEK_WZOR_RTF,
-         QStringLiteral("Podatek.Rtf")},
-        {QStringLiteral("VAT"), klucze::W_VAT_TEMAT, klucze::W_VAT_WZOR_RTF, QStringLiteral("Podatek_VAT.rtf")},
+         QStringLiteral("Podatek.Rtf"), QStringLiteral("Podatek dochodowy za {MIESIAC_NR}/{ROK} – {ODBIORCA_NAZWA}")},
+        {QStringLiteral("VAT"), klucze::W_VAT_TEMAT, klucze::W_VAT_WZOR_RTF, QStringLiteral("Podatek_VAT.rtf"),
+         QStringLiteral("Podatek VAT za {MIESIAC_NR}/{ROK} – {ODBIORCA_NAZWA}")},
         {QStringLiteral("Przypomnienie o dokumentach"), klucze::W_PRZYPOMNIENIE_TEMAT, klucze::W_PRZYPOMNIENIE_WZOR_RTF,
-         QStringLiteral("Przypomnienie.Rtf")},
+         QStringLiteral("Przypomnienie.Rtf"),
+         QStringLiteral("Przypomnienie o dokumentach za {MIESIAC_NR}/{ROK} – {ODBIORCA_NAZWA}")},
     }};
     return opisy;
+}
+
+QString BrakiWzoru(TParametry& parametry, int idUzytkownika, int slot, bool zTrescia) {
+    const TOpisWzoru& o = OpisyWzorow().at(size_t(slot));
+    const int f = TParametry::FirmaModulu;
+    const bool temat =
+        !parametry.CzytajTekst(f, TParametry::KluczUzytkownika(o.KluczTematu, idUzytkownika)).trimmed().isEmpty();
+    const bool tresc =
+        !zTrescia || !parametry.CzytajStrumien(f, TParametry::KluczUzytkownika(o.KluczTresci, idUzytkownika)).isEmpty();
+    if (temat && tresc) return QString();
+    return QStringLiteral("Wzór \"%1\" nie ma %2. Uzupełnij go w opcji \"Ustawienia\", w zakładce \"Wzory e-mail\", "
+                          "i naciśnij \"Zapisz\"; %3 nie wysłano.")
+        .arg(o.Nazwa,
+             !temat && !tresc ? QStringLiteral("tematu ani treści") : !temat ? QStringLiteral("tematu")
+                                                                        : QStringLiteral("treści"),
+             o.KluczTematu == klucze::W_PRZYPOMNIENIE_TEMAT ? QStringLiteral("przypomnień") : QStringLiteral("e-maili"));
 }
 
 const QStringList& ZmienneWzorow() {
@@ -132,6 +151,7 @@ TParametryEmail WczytajParametryEmail(TParametry& parametry, int id, const QStri
         const TOpisWzoru& o = OpisyWzorow()[size_t(i)];
         TWzorEmail& w = p.Wzory[size_t(i)];
         w.Temat = tekst(o.KluczTematu);
+        if (w.Temat.trimmed().isEmpty()) w.Temat = o.DomyslnyTemat;
         w.Tresc = parametry.CzytajStrumien(f, TParametry::KluczUzytkownika(o.KluczTresci, id));
         if (w.Tresc.isEmpty() && !folderModulu.isEmpty()) {
             const QString plik = QDir(folderModulu).filePath(o.Plik);

@@ -24,8 +24,13 @@ struct TOpisWzoru {
     QString KluczTematu;    // +id
     QString KluczTresci;    // +id, a stream
     QString Plik;           // default template beside the module
+    QString DomyslnyTemat;  // the subject a slot shows while none is stored
 };
 const std::array<TOpisWzoru, LiczbaWzorow>& OpisyWzorow();
+
+// Empty when the slot's stored subject is not blank; otherwise the message to show: nothing goes
+// out without a subject. `zTrescia`: a missing body is named too.
+QString BrakiWzoru(TParametry& parametry, int idUzytkownika, int slot, bool zTrescia);
 
 // The template variables, in the order of the list "Zmienne predefiniowane", with their braces.
 const QStringList& ZmienneWzorow();
@@ -74,7 +79,8 @@ struct TParametryEmail {
 
 // Reads every key with its default; the passwords turned back from their stored form
 // (TOdczytaneHaslo); a slot whose stored body is empty takes the bytes of its file in
-// `folderModulu` when that file is there (not stored until ZapiszParametryEmail).
+// `folderModulu` when that file is there, and a slot whose stored subject is blank its default
+// subject (neither stored until ZapiszParametryEmail).
 TParametryEmail WczytajParametryEmail(TParametry& parametry, int idUzytkownika, const QString& kluczHasel,
                                       const QString& folderModulu);
 

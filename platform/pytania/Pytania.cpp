@@ -113,13 +113,16 @@ public:
         box.setTextFormat(Qt::PlainText);
         box.exec();
     }
-    bool TakNie(const QString& tytul, const QString& tekst) override {
+    bool TakNie(const QString& tytul, const QString& tekst) override { return pytaj(tytul, tekst, false); }
+    bool TakNieDomyslnieNie(const QString& tytul, const QString& tekst) override { return pytaj(tytul, tekst, true); }
+    static bool pytaj(const QString& tytul, const QString& tekst, bool domyslnieNie) {
         if (!okna()) return false;
         QMessageBox box(QMessageBox::Question, tytul, tekst, QMessageBox::NoButton,
                         QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
         QAbstractButton* tak = box.addButton(QStringLiteral("Tak"), QMessageBox::YesRole);
-        box.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);
+        QPushButton* nie = box.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);
+        if (domyslnieNie) box.setDefaultButton(nie);
         box.exec();
         return box.clickedButton() == tak;
     }

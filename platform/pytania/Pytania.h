@@ -16,6 +16,9 @@ public:
     virtual void Komunikat(const QString& tekst, Ikona ikona = Ikona::Informacja) = 0;
     // A Yes/No box; true for Yes.
     virtual bool TakNie(const QString& tytul, const QString& tekst) = 0;
+    // The same with "Nie" as the default answer (Enter does not say yes): for a question whose
+    // yes repeats something already done.
+    virtual bool TakNieDomyslnieNie(const QString& tytul, const QString& tekst) { return TakNie(tytul, tekst); }
     // A file to save to; empty when the user cancels. `filtr` uses the "Opis|*.ext" form.
     // `domyslnaNazwa` may be a path: the dialog starts in its folder. `rozszerzenie` (without
     // the dot) is added to a name typed without one. `pytajOZastapienie` false: the caller asks

@@ -611,7 +611,8 @@ TEST_F(OknoEmail, TwoUsersKeepTheirOwnServerAndTemplatesAndShareTheHolidayTexts)
         EXPECT_EQ(p.DataZliczania->currentIndex(), 0);
         EXPECT_EQ(p.TekstWakacji->text(), " wakacje wspólne ");
         kliknijWzor(*o, 1);
-        EXPECT_EQ(p.Temat->text(), "");
+        // Not the first user's subject: the default one, stored by this "Zapisz".
+        EXPECT_EQ(p.Temat->text(), OpisyWzorow()[1].DomyslnyTemat);
         p.Host->setText("smtp.dwa.pl");
         p.TekstBrakuWakacji->setText(" bez wakacji ");
         zapisz(*o, "dwa@saldo.pl");
@@ -619,7 +620,7 @@ TEST_F(OknoEmail, TwoUsersKeepTheirOwnServerAndTemplatesAndShareTheHolidayTexts)
     EXPECT_EQ(zapisane("HOST1"), "smtp.jeden.pl");
     EXPECT_EQ(zapisane("HOST2"), "smtp.dwa.pl");
     EXPECT_EQ(zapisane("W_ZUS_TEMAT1"), "ZUS pierwszego");
-    EXPECT_EQ(zapisane("W_ZUS_TEMAT2"), "");
+    EXPECT_EQ(zapisane("W_ZUS_TEMAT2"), OpisyWzorow()[1].DomyslnyTemat);
     EXPECT_EQ(zapisane("TRYBTEST1"), "1");
     EXPECT_EQ(zapisane("TRYBTEST2"), "0");
     EXPECT_EQ(zapisane("STATYSTYKI_DATA_ZLICZANIA1"), "1");

@@ -5,6 +5,7 @@
 #include "platform/zakonczenie/Zakonczenie.h"
 
 #include <QAbstractProxyModel>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
@@ -12,6 +13,9 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QLocale>
 #include <QSettings>
 #include <QSignalSpy>
@@ -196,6 +200,23 @@ TEST(PytaniaPrzyZakonczeniu, ZadneOknoNieCzekaNaOdpowiedz) {
     });
     Pytania().Komunikat(QStringLiteral("Zapisano."));
     EXPECT_EQ(pokazane, 1);
+}
+
+// A question whose "Tak" repeats something already done has "Nie" as its default: Enter (the
+// user's path) answers no; the buttons are Polish.
+TEST(PytaniaDomyslnieNie, EnterOdpowiadaNie) {
+    QStringList przyciski;
+    QTimer::singleShot(0, qApp, [&] {
+        auto* okno = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(okno, nullptr);
+        for (QAbstractButton* b : okno->buttons()) przyciski << b->text();
+        EXPECT_EQ(okno->defaultButton() ? okno->defaultButton()->text() : QString(), QStringLiteral("Nie"));
+        QTest::keyClick(okno, Qt::Key_Return);
+    });
+    EXPECT_FALSE(Pytania().TakNieDomyslnieNie(QStringLiteral("Potwierdzenie"),
+                                              QStringLiteral("E-mail wysłano już do 2 z 3 firm. Wysłać ponownie?")));
+    przyciski.sort();
+    EXPECT_EQ(przyciski, (QStringList{QStringLiteral("Nie"), QStringLiteral("Tak")}));
 }
 
 }  // namespace
