@@ -2,6 +2,7 @@
 #include "ui/uZakladkaPrzydzialy.h"
 #include "ui/uZakladkiEmail.h"
 #include "ui/UUstawienia.h"
+#include "ui/uZamykanieOkna.h"
 
 #include "platform/pytania/Pytania.h"
 #include "db/Uparametry.h"
@@ -161,6 +162,7 @@ TFrmUstawienia::TFrmUstawienia(TPolaczenie& polaczenie, TParametry& parametry, i
     for (QPushButton* p : {zapisz_, anuluj_}) p->setAutoDefault(false);
     connect(zapisz_, &QPushButton::clicked, this, [this] { Zapisz(); });
     connect(anuluj_, &QPushButton::clicked, this, &QDialog::reject);
+    DodajSkrotZapisu(*this, zapisz_);
     auto* przyciski = new QHBoxLayout;
     przyciski->addStretch(1);
     przyciski->addWidget(zapisz_);
@@ -319,8 +321,13 @@ void TFrmUstawienia::wczytajEmail() {
     Wykonaj(&polaczenie_, [this] {
         const QString folder =
             polaczenie_.SciezkaModulu.isEmpty() ? QString() : QFileInfo(polaczenie_.SciezkaModulu).absolutePath();
+        // What the store holds, and what the window shows (the default template files added):
+        // "Zapisz" writes what the user changed and leaves what others stored since.
+        zapisaneEmail_ = WczytajParametryEmail(parametry_, polaczenie_.IdUzytkownika,
+                                               polaczenie_.Wdrozenie().KluczHasel, QString());
         email_->Wczytaj(WczytajParametryEmail(parametry_, polaczenie_.IdUzytkownika,
                                               polaczenie_.Wdrozenie().KluczHasel, folder));
+        pokazaneEmail_ = email_->Pobierz();
         emailWczytany_ = true;
     });
 }
@@ -386,10 +393,7 @@ void TFrmUstawienia::edytuj() {
     Wykonaj(&polaczenie_, [&] {
         TBlokada blokada(polaczenie_);
         if (!blokada.Zablokuj(TBlokada::KluczFirmy(id))) {
-            Pytania().Komunikat(QStringLiteral("Firma: ") + nazwa +
-                                    QStringLiteral("\r\nnie może być zmieniona ponieważ jest aktualnie edytowana "
-                                                   "\r\nprzez innego użytkownika."),
-                                TPytania::Ikona::Ostrzezenie);
+            Pytania().Komunikat(KomunikatBlokadyFirmy(nazwa, blokada.Wlasciciel()), TPytania::Ikona::Ostrzezenie);
         } else {
             zmienionoFirmy_ = true;
             OtworzEdycjeFirmy(polaczenie_, parametry_, rok_, id, this);
@@ -427,9 +431,12 @@ void TFrmUstawienia::KopiujFirmy() {
             return;
         const int biezaca = BiezacaFirma();
         const TWynikKopiiRoku wynik = mojeFirmy_.KopiujZPoprzedniegoRoku(rok_);
-        if (wynik.Udana)
+        if (wynik.Udana) {
             zmienionoFirmy_ = true;
-        else
+            otworzListe(biezaca);
+            // What was copied and what was left, with why.
+            Pytania().Komunikat(wynik.Raport(rok_), TPytania::Ikona::Informacja);
+        } else
             Pytania().Komunikat(QStringLiteral("Nie udało się skopiować firm z poprzedniego roku!"),
                                 TPytania::Ikona::Blad);
         otworzListe(biezaca);
@@ -477,8 +484,8 @@ void TFrmUstawienia::zapisz() {
     }
     QStringList niezapisane;
     try {
-        niezapisane =
-            ZapiszParametryEmail(parametry_, polaczenie_.IdUzytkownika, polaczenie_.Wdrozenie().KluczHasel, p);
+        niezapisane = ZapiszParametryEmail(parametry_, polaczenie_.IdUzytkownika, polaczenie_.Wdrozenie().KluczHasel,
+                                           p, &pokazaneEmail_, &zapisaneEmail_, &PytajOKonflikt);
     } catch (const TBrakKluczaHasel& e) {
         Pytania().Komunikat(QString::fromUtf8(e.what()), TPytania::Ikona::Blad);
         doPola(email_->Pole().Pass);
@@ -491,6 +498,20 @@ void TFrmUstawienia::zapisz() {
         return;
     }
     accept();
+}
+
+bool TFrmUstawienia::Zmieniono() const {
+    if (!emailWczytany_) return false;
+    email_->ZachowajBiezacyWzor();
+    const std::vector<TWpisUstawien> teraz = WpisyParametrowEmail(email_->Pobierz(), polaczenie_.IdUzytkownika);
+    const std::vector<TWpisUstawien> wczesniej = WpisyParametrowEmail(pokazaneEmail_, polaczenie_.IdUzytkownika);
+    for (size_t i = 0; i < teraz.size(); ++i)
+        if (teraz[i].Wartosc != wczesniej[i].Wartosc) return true;
+    return false;
+}
+
+void TFrmUstawienia::reject() {
+    ZamknijPoPytaniu(*this, Zmieniono(), [this] { Zapisz(); });
 }
 
 void TFrmUstawienia::PrzydzialyZmienione() {

@@ -525,6 +525,9 @@ QWidget* TZakladkiEmail::zbudujPasek(QWidget* rodzic) {
     for (int r = NajmniejszyRozmiarListy; r <= NajwiekszyRozmiarListy; ++r) p_.Rozmiar->addItem(QString::number(r));
     p_.Rozmiar->setMinimumContentsLength(3);
     connect(p_.Rozmiar, &QComboBox::activated, this, Bezpiecznie(nullptr, [this] { UstawRozmiarZPola(); }));
+    // Keys typed into the list reach the list itself (it hands them to its line on); Enter is
+    // taken on both.
+    p_.Rozmiar->installEventFilter(this);
     p_.Rozmiar->lineEdit()->installEventFilter(this);
     listy->addWidget(new QLabel(QStringLiteral("Rozmiar:"), pasek));
     listy->addWidget(p_.Rozmiar);
@@ -843,7 +846,7 @@ void TZakladkiEmail::PokazFormatZaznaczenia() {
 }
 
 bool TZakladkiEmail::eventFilter(QObject* obiekt, QEvent* e) {
-    if (obiekt == p_.Rozmiar->lineEdit() && e->type() == QEvent::KeyPress) {
+    if ((obiekt == p_.Rozmiar || obiekt == p_.Rozmiar->lineEdit()) && e->type() == QEvent::KeyPress) {
         const int klawisz = static_cast<QKeyEvent*>(e)->key();
         if (klawisz == Qt::Key_Return || klawisz == Qt::Key_Enter) {
             Wykonaj(nullptr, [this] { UstawRozmiarZPola(); });

@@ -125,7 +125,19 @@ TEST_F(MojeFirmy, CopyCarriesTheRosterOverOnceAndSkipsArchivedMissingAndOtherUse
     const TWynikKopiiRoku wynik = moje.KopiujZPoprzedniegoRoku(2025);
     ASSERT_TRUE(wynik.Udana) << wynik.Blad.toStdString();
     EXPECT_EQ(wynik.Utworzone, 2);
-    EXPECT_EQ(wynik.Pominiete, 3);
+    // The archived one, the company gone, the two shareholders without their record of the year:
+    // each named with why.
+    EXPECT_EQ(wynik.Pominiete, 4);
+    ASSERT_EQ(wynik.PominieteFirmy.size(), 4u);
+    QStringList powody;
+    for (const auto& p : wynik.PominieteFirmy) powody << p.Nazwa + ": " + p.Powod;
+    EXPECT_TRUE(powody.contains("Beta: firma archiwalna")) << powody.join(" | ").toStdString();
+    EXPECT_TRUE(powody.contains("firma nr 40: firmy nie ma już w systemie BREVIK SQL")) << powody.join(" | ").toStdString();
+    EXPECT_TRUE(powody.filter("Alfa Kowalska Anna: udziałowiec nie ma w roku 2025").size() == 1)
+        << powody.join(" | ").toStdString();
+    const QString raport = wynik.Raport(2025);
+    EXPECT_TRUE(raport.startsWith("Skopiowano firm z roku 2024: 2.\r\nPominięto: 4")) << raport.toStdString();
+    EXPECT_TRUE(raport.contains("\r\n - Beta: firma archiwalna")) << raport.toStdString();
     EXPECT_EQ(klucze(moje.Lista(2025)), (QList<std::pair<int, int>>{{10, 0}, {10, 17}}));
     EXPECT_EQ(wierszeRoku(2025), 2);
     EXPECT_EQ(kolumna(idWiersza(10, 0, 2025), "EMAIL").toString(), "alfa@firma.pl");

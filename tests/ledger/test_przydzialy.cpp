@@ -152,8 +152,30 @@ TEST_F(Przydzialy, RemovingALinkKeepsTheRosterRowAndIsRefusedWhileTheRowIsLocked
         p.UsunPrzydzial(2, id, QStringLiteral("Bartosz Drugi"), QStringLiteral("Nowak Jan"), QStringLiteral("Beta s.c."));
         EXPECT_EQ(pytania.skrypt.komunikaty(),
                   QStringList{QStringLiteral("Nie można usunąć powiązania z firmą Beta s.c. Nowak Jan\r\n"
-                                             "z użytkownikiem Bartosz Drugi")});
+                                             "z użytkownikiem Bartosz Drugi\r\nponieważ firma jest aktualnie "
+                                             "edytowana przez innego użytkownika.")});
         EXPECT_EQ(linki(id, 2), 1);
+    }
+    {
+        // Held by another module instance: the message names its user.
+        fb::Database inna;
+        inna.setName(s.sciezkaGlownej());
+        inna.connect();
+        TBlokada::UstawUzytkownika(inna, QStringLiteral("Celina Trzecia"));
+        {
+            TBlokada jej(inna);
+            ASSERT_TRUE(jej.Zablokuj(TBlokada::KluczFirmy(id)));
+            pytania.skrypt.wpisy.clear();
+            p.UsunPrzydzial(2, id, QStringLiteral("Bartosz Drugi"), QStringLiteral("Nowak Jan"),
+                            QStringLiteral("Beta s.c."));
+            ASSERT_EQ(pytania.skrypt.komunikaty().size(), 1);
+            EXPECT_TRUE(pytania.skrypt.komunikaty()[0].endsWith(
+                QStringLiteral("ponieważ firma jest aktualnie edytowana przez użytkownika Celina Trzecia.")))
+                << pytania.skrypt.komunikaty()[0].toStdString();
+            EXPECT_EQ(linki(id, 2), 1);
+        }
+        q7::ZwolnijBlokady(&inna);
+        inna.disconnect();
     }
     p.UsunPrzydzial(2, id, QStringLiteral("Bartosz Drugi"), QStringLiteral("Nowak Jan"), QStringLiteral("Beta s.c."));
     EXPECT_EQ(linki(id, 2), 0);

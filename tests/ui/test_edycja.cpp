@@ -205,15 +205,16 @@ TEST_F(EdytorMiesiaca, TaxFieldsLoadAndEditOnlyWhereTheTaxAppliesAndSaveWhatThey
     okno->Kwota("PODATEK_CIT_KWOTA")->setValue(42.1);
     okno->PrzyciskZapisz()->click();
     EXPECT_TRUE(okno->Zapisano());
-    EXPECT_EQ(wartosc(s, id, "PODATEK_PIT5_KWOTA"), 0);
-    EXPECT_EQ(s.kolumna(id, "PODATEK_PIT5_ZAP").toInt(), 0);
+    // Fields of a tax that does not apply show zero and write nothing: the stored values stay.
+    EXPECT_EQ(wartosc(s, id, "PODATEK_PIT5_KWOTA"), 123.45);
+    EXPECT_EQ(s.kolumna(id, "PODATEK_PIT5_ZAP").toInt(), 1);
     EXPECT_EQ(wartosc(s, id, "PODATEK_PIT5L_KWOTA"), 200.5);
     EXPECT_EQ(s.kolumna(id, "PODATEK_PIT5L_ZAP").toInt(), 1);
     EXPECT_EQ(wartosc(s, id, "PODATEK_PIT4R"), 300);
     EXPECT_EQ(wartosc(s, id, "PODATEK_PIT4R_KWOTA"), 250);
-    EXPECT_EQ(wartosc(s, id, "PODATEK_PIT8R"), 0);
-    EXPECT_EQ(wartosc(s, id, "PODATEK_PIT8R_KWOTA"), 0);
-    EXPECT_EQ(s.kolumna(id, "PODATEK_PIT8R_ZAP").toInt(), 0);
+    EXPECT_EQ(wartosc(s, id, "PODATEK_PIT8R"), 77);
+    EXPECT_EQ(wartosc(s, id, "PODATEK_PIT8R_KWOTA"), 66);
+    EXPECT_EQ(s.kolumna(id, "PODATEK_PIT8R_ZAP").toInt(), 1);
     EXPECT_EQ(wartosc(s, id, "PODATEK_CIT_KWOTA"), 42.1);
 
     // Entered by hand: the amount to pay may be changed.
@@ -319,12 +320,14 @@ TEST_F(EdytorMiesiaca, HeadingShowsTheSeparatorOnlyWithAShareholder) {
 }
 
 TEST_F(EdytorMiesiaca, SaveStampsTheUserAndAnulujWritesNothing) {
+    TPytaniaZastepcze pytania;
     const int id = s.wiersz(10, 7, 2024, 3, {{"UWAGI", "stare"}, {"KP_CZAS", 12.5}});
     auto okno = otworzWszystko(id);
     EXPECT_EQ(okno->windowTitle(), PodpisOkna("Edycja danych: Alfa"));
     EXPECT_EQ(okno->Naglowek()->text(), "Alfa Budownictwo sp. z o.o. - Nowak Jan");
     EXPECT_EQ(okno->Kwota("KP_CZAS")->text(), "12,50 godz.");
     okno->Uwagi("UWAGI")->UstawTekst("nowe");
+    pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Nie};
     okno->PrzyciskAnuluj()->click();
     EXPECT_EQ(okno->result(), QDialog::Rejected);
     EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "stare");

@@ -535,6 +535,15 @@ TEST_F(OknoEmail, APortThatIsNotANumberOrABadAddressKeepsTheWindowOpenOnTheTabAn
     pola(*o).Port->setEditText("");
     zapisz(*o);
     EXPECT_FALSE(o->isVisible());
+    // Left empty as it was: nothing to store for it.
+    EXPECT_FALSE(jest("PORT1"));
+    o = okno();
+    pola(*o).Port->setEditText("587");
+    zapisz(*o);
+    EXPECT_EQ(zapisane("PORT1"), "587");
+    o = okno();
+    pola(*o).Port->setEditText("");
+    zapisz(*o);
     EXPECT_EQ(zapisane("PORT1"), "");
 }
 
@@ -571,9 +580,10 @@ TEST_F(OknoEmail, TwoUsersKeepTheirOwnServerAndTemplatesAndShareTheHolidayTexts)
     EXPECT_EQ(zapisane("HOST1"), "smtp.jeden.pl");
     EXPECT_EQ(zapisane("HOST2"), "smtp.dwa.pl");
     EXPECT_EQ(zapisane("W_ZUS_TEMAT1"), "ZUS pierwszego");
-    EXPECT_EQ(zapisane("W_ZUS_TEMAT2"), "");
+    // What the second user left as it was is not written.
+    EXPECT_FALSE(jest("W_ZUS_TEMAT2"));
     EXPECT_EQ(zapisane("TRYBTEST1"), "1");
-    EXPECT_EQ(zapisane("TRYBTEST2"), "0");
+    EXPECT_FALSE(jest("TRYBTEST2"));
     EXPECT_EQ(zapisane("STATYSTYKI_DATA_ZLICZANIA1"), "1");
     s.polaczenie.IdUzytkownika = 1;
     auto o = okno();
@@ -625,7 +635,7 @@ TEST_F(OknoEmail, WithoutThePasswordKeyZapiszSaysSoAndStoresNothing) {
     zapisz(*o);
     EXPECT_FALSE(o->isVisible());
     EXPECT_EQ(zapisane("HOST1"), "smtp.saldo.pl");
-    EXPECT_EQ(zapisane("PASS1"), "");
+    EXPECT_FALSE(jest("PASS1"));
 }
 
 TEST_F(OknoEmail, ASaveTheDatabaseRefusesInPartSaysSoAndKeepsTheWindowOpenForAnotherTry) {
