@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -485,3 +486,91 @@ TEST(EdytorUwag, TypingAndPastingStopAtTheLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every column of the ledger rows, row by row, as text (null apart).
+QStringList wszystkieWiersze(fb::Database& baza) {
+    QStringList w;
+    fb::Query q(baza);
+    q.prepare("select * from P7341_ZLD_DANE order by ID");
+    q.execute();
+    while (q.next()) {
+        QStringList pola;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            pola << q.fieldName(i) + "=" + (q.field(i).isNull() ? QStringLiteral("<null>") : q.field(i).toString());
+        w << pola.join(";");
+    }
+    return w;
+}
+
+}  // namespace
+
+TEST_F(EdytorMiesiaca, AnUntouchedSaveChangesNoStoredByteOfTheRowOrOfTheCompanyYear) {
+    // Nulls everywhere the refresh left them, a remark with bare line feeds, a value the field
+    // cannot show (more decimals than it has), and another month of the company-year.
+    const int id = s.wiersz(10, 0, 2024, 3,
+                            {{"UWAGI", "stare\nuwagi"}, {"KP_CZAS", fb::Decimal(123456, 4)},
+                             {"PODATEK_PIT4RW", 1}, {"PODATEK_PIT8RW", 0}, {"VAT_7W", 1}});
+    s.wiersz(10, 0, 2024, 4, {{"BO_PRZENIESIONY", 0}});
+    const QStringList przed = wszystkieWiersze(s.baza());
+    TPytaniaZastepcze pytania;
+    auto okno = otworzWszystko(id);
+    EXPECT_FALSE(okno->Zmieniono());
+    okno->PrzyciskZapisz()->click();
+    EXPECT_TRUE(okno->Zapisano());
+    EXPECT_EQ(wszystkieWiersze(s.baza()), przed);
+
+    // A change writes that one column (with the user and the time), nothing else.
+    okno = otworzWszystko(id);
+    okno->PoleWyboru("DOK_OPISANE")->setFocus();
+    QTest::keyClick(okno->focusWidget(), Qt::Key_Space);
+    okno->PrzyciskZapisz()->click();
+    EXPECT_EQ(s.kolumna(id, "DOK_OPISANE").toInt(), 1);
+    for (const char* k : {"BO_PRZENIESIONY", "PODATEK_PIT4R", "PODATEK_PIT8R", "PODATEK_PIT5_KWOTA", "VAT_7_ZAP",
+                          "ZUS_SUMA_KWOTA"})
+        EXPECT_TRUE(s.kolumna(id, k).isNull()) << k;
+    EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "stare\nuwagi");
+    EXPECT_EQ(s.kolumna(id, "LOG_IDUSER_ZM").toInt(), 1);
+}
+
+TEST_F(EdytorMiesiaca, EscapeClosesAnUnchangedEditorAtOnceAndAsksOverChangesCtrlSSaves) {
+    const int id = s.wiersz(10, 0, 2024, 3, {{"UWAGI", "stare"}});
+    TPytaniaZastepcze pytania;
+    auto okno = otworzWszystko(id);
+    okno->Uwagi("UWAGI")->setFocus();
+    QTest::keyClick(okno->focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(okno->isVisible());
+    EXPECT_TRUE(pytania.skrypt.wpisy.isEmpty());
+
+    okno = otworzWszystko(id);
+    EXPECT_EQ(okno->PrzyciskZapisz()->toolTip(), "Zapisz (Ctrl+S)");
+    okno->Uwagi("UWAGI")->setFocus();
+    QTest::keyClick(okno->focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(okno->focusWidget(), " i nowe");
+    for (const auto odpowiedz : {TPytania::Odpowiedz::Anuluj, TPytania::Odpowiedz::Nie}) {
+        pytania.skrypt.wpisy.clear();
+        pytania.skrypt.odpowiedziZapisu = {odpowiedz};
+        okno->close();
+        ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
+        EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, "Zapisać zmiany?");
+        EXPECT_EQ(okno->isVisible(), odpowiedz == TPytania::Odpowiedz::Anuluj);
+        EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "stare");
+    }
+    okno = otworzWszystko(id);
+    QApplication::setActiveWindow(okno.get());
+    okno->Uwagi("UWAGI")->setFocus();
+    QTest::keyClicks(okno->focusWidget(), "x");
+    pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Tak};
+    QTest::keyClick(okno->focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(okno->isVisible());
+    EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "xstare");
+
+    okno = otworzWszystko(id);
+    QApplication::setActiveWindow(okno.get());
+    okno->Uwagi("UWAGI")->setFocus();
+    QTest::keyClicks(okno->focusWidget(), "y");
+    QTest::keyClick(okno->focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(okno->isVisible());
+    EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "yxstare");
+}

@@ -22,6 +22,9 @@
 #include <QTextBlock>
 #include <QToolButton>
 
+#include <functional>
+#include <map>
+
 using namespace tavik;
 using namespace edycjatest;
 
@@ -697,3 +700,168 @@ TEST_F(OknoEmail, EveryFieldAndSwitchIsLoadedAndStoredAndAnulujStoresNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every stored setting, key by key, with its bytes.
+std::map<QString, QByteArray> wszystkieUstawienia(fb::Database& baza) {
+    std::map<QString, QByteArray> w;
+    fb::Query q(baza);
+    q.prepare("select ID, KLUCZ, WARTOSC from WTY_PARAMETRY order by ID");
+    q.execute();
+    while (q.next()) w[q.field(0).toString() + "|" + q.field(1).toString()] = q.field(2).toBytes();
+    return w;
+}
+
+}  // namespace
+
+TEST_F(OknoEmail, EscapeClosesAnUnchangedWindowAtOnceAndAsksOverChangesTheCloseBoxAndAnulujToo) {
+    std::unique_ptr<TFrmUstawienia> o;
+    const auto escape = [&] { QTest::keyClick(o->focusWidget(), Qt::Key_Escape); };
+    {
+        o = okno();
+        pola(*o).NazwaBr->setFocus();
+        escape();
+        EXPECT_FALSE(o->isVisible());
+        EXPECT_TRUE(pytania.skrypt.wpisy.isEmpty());
+    }
+    o = okno();
+    EXPECT_EQ(o->PrzyciskZapisz()->toolTip(), "Zapisz (Ctrl+S)");
+    pola(*o).Mail->setFocus();
+    QTest::keyClicks(o->focusWidget(), "biuro@saldo.pl");
+    pola(*o).NazwaBr->setFocus();
+    QTest::keyClicks(o->focusWidget(), "Saldo");
+    // Anuluj (also the box's Escape): the window stays as it is.
+    for (const auto zamknij : std::initializer_list<std::function<void()>>{
+             escape, [&] { o->PrzyciskAnuluj()->click(); }, [&] { o->close(); }}) {
+        pytania.skrypt.wpisy.clear();
+        pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Anuluj};
+        zamknij();
+        ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
+        EXPECT_EQ(pytania.skrypt.wpisy[0].rodzaj, "zapisac");
+        EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, "Zapisać zmiany?");
+        EXPECT_TRUE(o->isVisible());
+        EXPECT_EQ(pola(*o).NazwaBr->text(), "Saldo");
+    }
+    EXPECT_FALSE(jest("NAZWA_BR1"));
+    // Tak: stored and closed.
+    pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Tak};
+    escape();
+    EXPECT_FALSE(o->isVisible());
+    EXPECT_EQ(zapisane("NAZWA_BR1"), "Saldo");
+
+    // Nie: closed, nothing stored.
+    o = okno();
+    pola(*o).NazwaBr->setFocus();
+    QTest::keyClicks(o->focusWidget(), " i syn");
+    pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Nie};
+    escape();
+    EXPECT_FALSE(o->isVisible());
+    EXPECT_EQ(zapisane("NAZWA_BR1"), "Saldo");
+
+    // Ctrl+S from any field saves.
+    o = okno();
+    pola(*o).Telefon->setFocus();
+    QTest::keyClicks(o->focusWidget(), "22 123 45 67");
+    QTest::keyClick(o->focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(o->isVisible());
+    EXPECT_EQ(o->result(), QDialog::Accepted);
+    EXPECT_EQ(zapisane("TELEFON1"), "22 123 45 67");
+}
+
+TEST_F(OknoEmail, AnUntouchedSaveChangesNoStoredByteEvenOfValuesLongerThanItsFields) {
+    const QString dlugi = QString(10 * 1024 * 1024, QLatin1Char('x'));
+    ASSERT_TRUE(s.parametry->ZapiszTekst(-1, "NAZWA_BR1", dlugi));
+    ASSERT_TRUE(s.parametry->ZapiszTekst(-1, "TXT_WAKACJE_SKL", dlugi));
+    ASSERT_TRUE(s.parametry->ZapiszTekst(-1, "MAIL1", "biuro@saldo.pl"));
+    ASSERT_TRUE(s.parametry->ZapiszStrumien(-1, "W_ZUS_WZOR_RTF1", rtfZTekstem("Składki")));
+    ASSERT_TRUE(s.parametry->ZapiszTekst(-1, "TRYBTEST1", "tak"));  // not "1": shown unticked
+    s.baza().commitRetaining();
+    const auto przed = wszystkieUstawienia(s.baza());
+    auto o = okno();
+    kliknijWzor(*o, 1);
+    kliknijWzor(*o, 0);
+    o->PrzyciskZapisz()->click();
+    ASSERT_EQ(o->result(), QDialog::Accepted) << pytania.skrypt.komunikaty().join("|").toStdString();
+    EXPECT_TRUE(wszystkieUstawienia(s.baza()) == przed);
+    EXPECT_EQ(zapisane("NAZWA_BR1").size(), dlugi.size());
+}
+
+TEST_F(OknoEmail, AnotherConnectionsChangeIsKeptUnlessTheUserChangedTheSameValueAndSaysSo) {
+    // The other user: his own attachment and settings store on the same database.
+    fb::Database inna;
+    inna.setName(s.sciezka());
+    inna.connect();
+    TParametry jego(inna);
+    const auto zapiszJego = [&](const QString& tekst) {
+        ASSERT_TRUE(jego.ZapiszTekst(-1, "TXT_WAKACJE_SKL", tekst));
+        inna.commitRetaining();
+    };
+    ASSERT_TRUE(s.parametry->ZapiszTekst(-1, "MAIL1", "biuro@saldo.pl"));
+    s.baza().commitRetaining();
+
+    // (a) Untouched here, changed there: his text stays, nobody is asked.
+    auto o = okno();
+    zapiszJego(" jego wakacje ");
+    o->PrzyciskZapisz()->click();
+    EXPECT_EQ(o->result(), QDialog::Accepted);
+    EXPECT_TRUE(pytania.skrypt.wpisy.isEmpty());
+    EXPECT_EQ(zapisane("TXT_WAKACJE_SKL"), " jego wakacje ");
+
+    // Both changed it: the question shows both; "Nie" (the default) keeps his.
+    for (const bool moja : {false, true}) {
+        SCOPED_TRACE(moja);
+        o = okno();
+        pola(*o).TekstWakacji->setFocus();
+        pola(*o).TekstWakacji->selectAll();
+        QTest::keyClicks(o->focusWidget(), moja ? "moje drugie" : "moje");
+        // Something else of this user's, which goes in either way.
+        pola(*o).Telefon->setText(moja ? "2" : "1");
+        zapiszJego(moja ? " jego drugie " : " jego nowe ");
+        pytania.skrypt.wpisy.clear();
+        pytania.skrypt.odpowiedziTakNie = {moja};
+        o->PrzyciskZapisz()->click();
+        EXPECT_EQ(o->result(), QDialog::Accepted);
+        ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
+        const auto& pytanie = pytania.skrypt.wpisy[0];
+        EXPECT_EQ(pytanie.rodzaj, "taknie");
+        EXPECT_FALSE(pytanie.domyslnieTak);
+        EXPECT_TRUE(pytanie.tekst.contains("„Tekst stosowania wakacji”")) << pytanie.tekst.toStdString();
+        EXPECT_TRUE(pytanie.tekst.contains(moja ? "„ jego drugie ”" : "„ jego nowe ”")) << pytanie.tekst.toStdString();
+        EXPECT_TRUE(pytanie.tekst.contains(moja ? "„moje drugie”" : "„moje”")) << pytanie.tekst.toStdString();
+        EXPECT_EQ(zapisane("TXT_WAKACJE_SKL"), moja ? "moje drugie" : " jego nowe ");
+        EXPECT_EQ(zapisane("TELEFON1"), moja ? "2" : "1");
+    }
+    inna.disconnect();
+}
+
+TEST_F(OknoEmail, ASizeTypedIntoTheListAppliesAndABadOneIsRefusedWithTheMessage) {
+    auto o = okno();
+    const auto& p = pola(*o);
+    o->Zakladki()->setCurrentWidget(o->ZakladkiEmail()->StronaWzorow());
+    pisz(p.Edytor, "tekst");
+    const auto wpiszRozmiar = [&](const QString& tekst) {
+        zaznacz(p.Edytor, 0, 5);
+        p.Rozmiar->setFocus();
+        // The keys go where the user's go: to the list, which hands them to its line.
+        EXPECT_EQ(o->focusWidget(), p.Rozmiar);
+        QTest::keyClick(o->focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(o->focusWidget(), tekst);
+        QTest::keyClick(o->focusWidget(), Qt::Key_Return);
+        zaznacz(p.Edytor, 0, 5);
+    };
+    pytania.skrypt.wpisy.clear();
+    wpiszRozmiar("40");
+    EXPECT_TRUE(pytania.skrypt.wpisy.isEmpty());
+    EXPECT_EQ(p.Edytor->textCursor().charFormat().fontPointSize(), 40);
+    wpiszRozmiar("12");  // one of the list's own sizes
+    EXPECT_EQ(p.Edytor->textCursor().charFormat().fontPointSize(), 12);
+    for (const char* zly : {"abc", "0", "2000", "12.5"}) {
+        pytania.skrypt.wpisy.clear();
+        wpiszRozmiar(zly);
+        EXPECT_EQ(pytania.skrypt.komunikaty(),
+                  QStringList({"Rozmiar czcionki musi być liczbą całkowitą od 1 do 1638."}))
+            << zly;
+        EXPECT_EQ(p.Edytor->textCursor().charFormat().fontPointSize(), 12) << zly;
+    }
+}
