@@ -3,6 +3,10 @@
 // it fills in, and how a failure leaves nothing behind.
 #include "tests/ledger/SrodowiskoLedgera.h"
 #include "ledger/UMojeFirmy.h"
+#include "db/uBlokada.h"
+#include "host/api/Q7Blokady.h"
+
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -267,3 +271,38 @@ TEST_F(MojeFirmy, FailingInsertRollsTheWholeCopyBack) {
 }
 
 }  // namespace
+
+TEST_F(MojeFirmy, TwoCopiesOfTheYearAtOnceMakeOneRosterRowPerCompany) {
+    firma(10, "Alfa");
+    firma(20, "Beta");
+    const int alfa = s.rosterZOpiekunem(10, 0, 2024, {{"EMAIL", "alfa@firma.pl"}});
+    const int beta = s.rosterZOpiekunem(20, 0, 2024);
+    s.opiekun(alfa, 2);
+    s.opiekun(beta, 2);
+    s.glowna().commitRetaining();
+
+    // The other caretaker's copy is under way: it holds Alfa's key of 2025 and has inserted the
+    // row, not yet committed; it commits a moment later.
+    fb::Database inna;
+    inna.setName(s.sciezkaGlownej());
+    inna.connect();
+    tavik::TBlokada jego(inna);
+    ASSERT_TRUE(jego.Zablokuj(tavik::TBlokada::KluczWpisuFirmy(10, 0, 2025)));
+    fb::exec(inna, "insert into P7341_ZLD_FIRMY (ID, ID_UZYTKOWNIKA, IDFIRMY, IDUDZIALOWCA, ROK, EMAIL) "
+                   "values (5000, -1, 10, 0, 2025, 'jego@firma.pl')");
+    fb::exec(inna, "insert into P7341_ZLD_UZYTKOWNICY (ID, ID_UZYTKOWNIKA, ID_ZLD_FIRMY) values (5000, 2, 5000)");
+    QTimer::singleShot(400, [&] {
+        inna.commitRetaining();
+        jego.Odblokuj();
+    });
+    const TWynikKopiiRoku wynik = moje.KopiujZPoprzedniegoRoku(2025);
+    ASSERT_TRUE(wynik.Udana) << wynik.Blad.toStdString();
+    EXPECT_EQ(wierszeRoku(2025), 2);
+    EXPECT_EQ(wynik.Utworzone, 1);
+    EXPECT_EQ(wynik.Dolaczone, 1);
+    EXPECT_EQ(idWiersza(10, 0, 2025), 5000);
+    EXPECT_EQ(klucze(moje.Lista(2025)), (QList<std::pair<int, int>>{{10, 0}, {20, 0}}));
+    EXPECT_EQ(powiazania(2025, 2), 1);
+    q7::ZwolnijBlokady(&inna);
+    inna.disconnect();
+}

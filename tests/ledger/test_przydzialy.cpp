@@ -6,6 +6,10 @@
 
 #include "db/uBlokada.h"
 #include "ledger/UPrzydzialy.h"
+#include "db/uPolaczenie.h"
+
+#include <functional>
+#include <utility>
 
 using namespace tavik;
 using namespace ledgertest;
@@ -187,3 +191,52 @@ TEST_F(Przydzialy, RemovingALinkKeepsTheRosterRowAndIsRefusedWhileTheRowIsLocked
 }
 
 }  // namespace
+
+namespace {
+
+// The messages of the first administrator; his "UWAGA!" box, while it is open, is when the
+// second one presses "Przydziel" for the same company.
+class PytaniaZeWstawka : public TPytaniaSkrypt {
+public:
+    std::function<void()> wstawka;
+    void Komunikat(const QString& tekst, Ikona ikona) override {
+        TPytaniaSkrypt::Komunikat(tekst, ikona);
+        if (wstawka && tekst.startsWith(QStringLiteral("UWAGA!"))) std::exchange(wstawka, nullptr)();
+    }
+};
+
+}  // namespace
+
+TEST_F(Przydzialy, TwoAdministratorsAssigningOneNewCompanyAtOnceMakeOneRosterRow) {
+    TPolaczenie drugie;
+    drugie.Baza.StringPolaczenia = s.sciezkaGlownej();
+    drugie.Baza.Uzytkownik = QStringLiteral("SYSDBA");
+    drugie.IdUzytkownika = 1;
+    drugie.NumerFirmy = 1;
+    ASSERT_TRUE(drugie.Polacz());
+    TPrzydzialy jego(drugie);
+    const TFirmaDoWyboru alfa = wybor(QStringLiteral("Alfa Sp. z o.o."));
+
+    PytaniaZeWstawka moje;
+    TPytania* poprzednie = UstawPytania(&moje);
+    bool jegoWynik = true;
+    moje.wstawka = [&] { jegoWynik = jego.Przydziel(alfa, Rok, 3, {{3, QStringLiteral("Celina Trzecia")}}); };
+    const bool mojWynik = p.Przydziel(alfa, Rok, 2, {{2, QStringLiteral("Bartosz Drugi")}});
+    UstawPytania(poprzednie);
+    EXPECT_TRUE(mojWynik);
+    // The second waited a moment, then was told; nothing of his was written.
+    EXPECT_FALSE(jegoWynik);
+    EXPECT_EQ(rosterow(), 1);
+    ASSERT_EQ(moje.komunikaty().size(), 2);
+    EXPECT_EQ(moje.komunikaty()[1],
+              QStringLiteral("Firmę Alfa Sp. z o.o. dodaje w tej chwili do Tavik inny użytkownik. Spróbuj ponownie za "
+                             "chwilę."));
+    // Once more: he finds the first one's row and links his user to it.
+    EXPECT_TRUE(jego.Przydziel(alfa, Rok, 3, {{3, QStringLiteral("Celina Trzecia")}}));
+    EXPECT_EQ(rosterow(), 1);
+    const int id = int(skalar(s.glowna(), QStringLiteral("select ID from P7341_ZLD_FIRMY")).toInt());
+    EXPECT_EQ(linki(id, 2), 1);
+    EXPECT_EQ(linki(id, 3), 1);
+    q7::ZwolnijBlokady(&drugie.BazaGlowna);
+    drugie.BazaGlowna.disconnect();
+}
