@@ -206,6 +206,7 @@ TEST_F(Ustawienia, RemovingALineAsksFirstAndFocusesTheLineAboveOrTheNewFirst) {
     ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
     EXPECT_EQ(pytania.skrypt.wpisy[0].tytul, "Potwierdzenie");
     EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, PytanieUsun);
+    EXPECT_FALSE(pytania.skrypt.wpisy[0].domyslnieTak);
 
     // A later line: the one above it.
     ASSERT_TRUE(o->UstawBiezacaFirme(gamma));
@@ -368,6 +369,8 @@ TEST_F(Ustawienia, LayoutResetAsksDeletesEveryUsersGridLayoutsAndAsksForTheModul
     ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
     EXPECT_EQ(pytania.skrypt.wpisy[0].tytul, "Potwierdzenie");
     EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, PytanieUklad);
+    // Enter alone does not close the module.
+    EXPECT_FALSE(pytania.skrypt.wpisy[0].domyslnieTak);
     EXPECT_TRUE(o->isVisible());
     EXPECT_FALSE(o->ZamknijModul());
     EXPECT_EQ(p.CzytajStrumien(-1, "GridMain2"), "uklad2");
