@@ -1,5 +1,6 @@
 #include "ui/UFrmEdycja.h"
 #include "ui/uZamykanieOkna.h"
+#include "platform/widgets/TKolejnoscTab.h"
 
 #include "platform/pytania/Pytania.h"
 #include "platform/widgets/TEtykietaSkracana.h"
@@ -299,6 +300,7 @@ int TFrmEdycja::WysokoscGrupy(TGrupaEdycji grupa) const { return grupy_.at(grupa
 void TFrmEdycja::showEvent(QShowEvent* e) {
     if (!e->spontaneous()) FormShow();
     QDialog::showEvent(e);
+    UstawKolejnoscTab(this);
 }
 
 void TFrmEdycja::FormShow() {
@@ -393,6 +395,8 @@ void TFrmEdycja::BtnPrzelaczClick() {
         ZastosujWidocznosc(false, TMiejsceOkna::Zostaw);
         przelacz_->setText(QStringLiteral("Pokaż wszystkie pola edycyjne"));
     }
+    // The fields shown moved: Tab follows them.
+    UstawKolejnoscTab(this);
 }
 
 QVariant TFrmEdycja::pokazane(const TKontrolka& k) {

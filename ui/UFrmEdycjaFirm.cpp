@@ -2,6 +2,7 @@
 
 #include "db/uBlokada.h"
 #include "platform/widgets/TEtykietaSkracana.h"
+#include "platform/widgets/TKolejnoscTab.h"
 #include "ui/uZamykanieOkna.h"
 
 #include "db/uPolaczenie.h"
@@ -398,6 +399,12 @@ bool TFrmEdycjaFirm::Zmieniono() const {
         if (!TakieSame(wartosc, it == pokazane_.end() ? fb::Value() : it->second)) return true;
     }
     return false;
+}
+
+void TFrmEdycjaFirm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Tab in reading order: the upper group, the tab bar and the shown tab, the buttons.
+    UstawKolejnoscTab(this);
 }
 
 void TFrmEdycjaFirm::reject() {

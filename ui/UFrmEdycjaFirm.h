@@ -124,6 +124,9 @@ public:
     // Escape, "Anuluj" and the close box: asks "Zapisać zmiany?" when something was changed.
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void zbuduj();
     QWidget* utworzPole(const TOpisPolaFirmy& opis, QWidget* rodzic);

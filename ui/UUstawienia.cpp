@@ -3,6 +3,7 @@
 #include "ui/uZakladkiEmail.h"
 #include "ui/UUstawienia.h"
 #include "ui/uZamykanieOkna.h"
+#include "platform/widgets/TKolejnoscTab.h"
 
 #include "platform/pytania/Pytania.h"
 #include "db/Uparametry.h"
@@ -155,6 +156,8 @@ TFrmUstawienia::TFrmUstawienia(TPolaczenie& polaczenie, TParametry& parametry, i
     zakladki_->addTab(zbudujParametryRozne(), ZakladkaParametryRozne);
     connect(zakladki_, &QTabWidget::currentChanged, this, [this](int indeks) {
         if (zakladki_->widget(indeks) == przydzialy_ && polaczenie_.CzyAdmin) emit zakladkaPrzydzialowWybrana();
+        // A page laid out only now: Tab follows its fields.
+        if (isVisible()) UstawKolejnoscTab(this);
     });
 
     zapisz_ = new QPushButton(QStringLiteral("Zapisz"), this);
@@ -296,6 +299,7 @@ bool TFrmUstawienia::UstawBiezacaFirme(int idZldFirmy) {
 void TFrmUstawienia::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!e->spontaneous()) FormShow();
+    UstawKolejnoscTab(this);
 }
 
 void TFrmUstawienia::FormShow() {

@@ -218,6 +218,9 @@ const QString TPoleWzoru::TypZmiennej = QStringLiteral("application/x-tavik-zmie
 TPoleWzoru::TPoleWzoru(QWidget* rodzic) : QTextEdit(rodzic) {
     setObjectName(QStringLiteral("EdytorWzoru"));
     setAcceptRichText(false);
+    // Tab goes on to the next field, as everywhere in the window: a tab character means nothing
+    // in a letter's HTML, and Ctrl+Tab belongs to the window's pages.
+    setTabChangesFocus(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tahoma 8 pt (Central European text: the RTF writer marks every font with that set).
     QFont czcionka(QStringLiteral("Tahoma"));

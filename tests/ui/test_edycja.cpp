@@ -8,6 +8,7 @@
 #include "ui/UFrmEdycja.h"
 #include "ui/UFrmEdytormemo.h"
 #include "ui/UPolaEdycji.h"
+#include "tests/wspolne/PomocTab.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -573,4 +574,13 @@ TEST_F(EdytorMiesiaca, EscapeClosesAnUnchangedEditorAtOnceAndAsksOverChangesCtrl
     QTest::keyClick(okno->focusWidget(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(okno->isVisible());
     EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "yxstare");
+}
+
+TEST_F(EdytorMiesiaca, TabFollowsTheFieldsInReadingOrderWithTheBoardsFieldsAndWithAll) {
+    const int id = s.wiersz(10, 0, 2024, 3, {{"PODATEK_PIT4RW", 1}, {"VAT_7W", 1}, {"ZUS_CZY_PR", 1}});
+    auto okno = otworz(id, TWidocznoscTablicy::Zbuduj({"UWAGI", "DOK_DOSTARCZONE", "VAT_7_KWOTA"},
+                                                      {"FIRMA", "DOKUMENTY", "JPK VAT"}));
+    testy::SprawdzKolejnoscTab(okno.get());
+    okno->PrzyciskPrzelacz()->click();
+    testy::SprawdzKolejnoscTab(okno.get());
 }

@@ -10,6 +10,7 @@
 #include "db/uBlokada.h"
 #include "db/uPolaczenie.h"
 #include "host/api/Q7Blokady.h"
+#include "tests/wspolne/PomocTab.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -590,4 +591,15 @@ TEST_F(EdytorFirmy, TheDescriptionIsStoredWithCrLfLineBreaks) {
     okno->PrzyciskZapisz()->click();
     ASSERT_TRUE(okno->Zapisano());
     EXPECT_EQ(kolumna(wlasnaAlfa, "UWAGI").toString(), "pierwsza\r\ndruga");
+}
+
+TEST_F(EdytorFirmy, TabFollowsTheFieldsInReadingOrderInBothModesAndOnEveryTab) {
+    for (int tryb : {0, wlasnaAlfa}) {
+        auto okno = otworz(tryb);
+        for (int z = 0; z < okno->Zakladki()->count(); ++z) {
+            SCOPED_TRACE(testing::Message() << "tryb " << tryb << ", zakładka " << z);
+            okno->Zakladki()->setCurrentIndex(z);
+            testy::SprawdzKolejnoscTab(okno.get());
+        }
+    }
 }

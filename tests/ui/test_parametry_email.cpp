@@ -8,6 +8,7 @@
 #include "platform/rtf/RtfCzytnik.h"
 #include "ui/UUstawienia.h"
 #include "ui/uZakladkiEmail.h"
+#include "tests/wspolne/PomocTab.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -863,5 +864,15 @@ TEST_F(OknoEmail, ASizeTypedIntoTheListAppliesAndABadOneIsRefusedWithTheMessage)
                   QStringList({"Rozmiar czcionki musi być liczbą całkowitą od 1 do 1638."}))
             << zly;
         EXPECT_EQ(p.Edytor->textCursor().charFormat().fontPointSize(), 12) << zly;
+    }
+}
+
+TEST_F(OknoEmail, TabFollowsTheFieldsInReadingOrderOnEveryPage) {
+    auto o = okno();
+    for (int z = 0; z < o->Zakladki()->count(); ++z) {
+        if (!o->Zakladki()->isTabVisible(z)) continue;
+        SCOPED_TRACE(o->Zakladki()->tabText(z).toStdString());
+        o->Zakladki()->setCurrentIndex(z);
+        testy::SprawdzKolejnoscTab(o.get());
     }
 }
