@@ -486,4 +486,6 @@ void TFrmEdycja::BtnUwagiClick(const QString& kolumna) {
     if (TFrmEdytormemo::Edytuj(this, k.Opis->TytulUwag, tekst)) memo->UstawTekst(tekst);
 }
 
+bool TFrmEdycja::focusNextPrevChild(bool dalej) { return PrzejdzTabem(this, dalej) || QDialog::focusNextPrevChild(dalej); }
+
 }  // namespace tavik

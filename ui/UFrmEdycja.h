@@ -72,6 +72,8 @@ public:
     void reject() override;
 
 protected:
+    // Tab and Shift+Tab in reading order (TKolejnoscTab.h).
+    bool focusNextPrevChild(bool dalej) override;
     void showEvent(QShowEvent* e) override;
 
 private:

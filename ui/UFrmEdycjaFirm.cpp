@@ -558,4 +558,6 @@ void TFrmEdycjaFirm::BtnZapiszClick() {
     accept();
 }
 
+bool TFrmEdycjaFirm::focusNextPrevChild(bool dalej) { return PrzejdzTabem(this, dalej) || QDialog::focusNextPrevChild(dalej); }
+
 }  // namespace tavik

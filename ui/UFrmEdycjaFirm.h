@@ -126,6 +126,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Tab and Shift+Tab in reading order (TKolejnoscTab.h).
+    bool focusNextPrevChild(bool dalej) override;
 
 private:
     void zbuduj();

@@ -525,4 +525,6 @@ void TFrmUstawienia::PrzydzialyZmienione() {
     });
 }
 
+bool TFrmUstawienia::focusNextPrevChild(bool dalej) { return PrzejdzTabem(this, dalej) || QDialog::focusNextPrevChild(dalej); }
+
 }  // namespace tavik

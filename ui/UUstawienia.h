@@ -97,6 +97,8 @@ signals:
     void zakladkaPrzydzialowWybrana();
 
 protected:
+    // Tab and Shift+Tab in reading order (TKolejnoscTab.h).
+    bool focusNextPrevChild(bool dalej) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* obiekt, QEvent* e) override;
 

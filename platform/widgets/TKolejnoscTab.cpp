@@ -1,6 +1,8 @@
 #include "platform/widgets/TKolejnoscTab.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QButtonGroup>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QScrollArea>
@@ -72,6 +74,26 @@ void UstawKolejnoscTab(QWidget* okno) {
         if (w->focusProxy() && (w->focusPolicy() & Qt::TabFocus)) w->setFocusPolicy(Qt::ClickFocus);
     const QList<QWidget*> kolejnosc = KolejnoscNaEkranie(okno);
     for (int i = 1; i < kolejnosc.size(); ++i) QWidget::setTabOrder(kolejnosc[i - 1], kolejnosc[i]);
+}
+
+bool PrzejdzTabem(QWidget* okno, bool dalej) {
+    QList<QWidget*> pola;
+    for (QWidget* w : KolejnoscNaEkranie(okno)) {
+        // Shown, enabled and with room on the screen (a grid's empty pinned part has none).
+        if (!w->isVisibleTo(okno) || !w->isEnabled() || w->width() <= 0 || w->height() <= 0) continue;
+        const auto* b = qobject_cast<QAbstractButton*>(w);
+        if (b && b->group() && b->group()->exclusive() && !b->isChecked()) continue;
+        pola << w;
+    }
+    if (pola.isEmpty()) return false;
+    // The field that holds the focus (the focus may sit in a part of it).
+    int biezace = -1;
+    for (QWidget* f = okno->focusWidget(); f && biezace < 0 && f != okno; f = f->parentWidget())
+        biezace = int(pola.indexOf(f));
+    const int n = int(pola.size());
+    const int nastepne = biezace < 0 ? (dalej ? 0 : n - 1) : (biezace + (dalej ? 1 : n - 1)) % n;
+    pola[nastepne]->setFocus(dalej ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 }  // namespace tavik

@@ -16,4 +16,10 @@ QList<QWidget*> KolejnoscNaEkranie(QWidget* okno);
 // whenever fields move); scroll areas that only hold content are taken out of the walk.
 void UstawKolejnoscTab(QWidget* okno);
 
+// Tab and Shift+Tab of a window (its focusNextPrevChild): the focus goes to the next (previous)
+// field shown and enabled in KolejnoscNaEkranie, round from the last to the first, whatever the
+// order the widgets were made in. Of buttons that exclude each other only the chosen one is a
+// stop. False when the window has no such field.
+bool PrzejdzTabem(QWidget* okno, bool dalej);
+
 }  // namespace tavik

@@ -36,7 +36,7 @@ inline QList<QWidget*> LancuchTab(QWidget* okno, QWidget* start) {
 inline QList<QWidget*> PolaNaEkranie(QWidget* okno) {
     QList<QWidget*> w;
     for (QWidget* p : tavik::KolejnoscNaEkranie(okno)) {
-        if (!p->isVisibleTo(okno) || !p->isEnabled()) continue;
+        if (!p->isVisibleTo(okno) || !p->isEnabled() || p->width() <= 0 || p->height() <= 0) continue;
         const auto* b = qobject_cast<QAbstractButton*>(p);
         if (b && b->group() && b->group()->exclusive() && !b->isChecked()) continue;
         w << p;
@@ -65,7 +65,8 @@ inline void SprawdzKolejnoscTab(QWidget* okno) {
     EXPECT_EQ(Nazwy(lancuch), Nazwy(naEkranie));
     for (int i = 0; i < lancuch.size(); ++i) {
         QWidget* w = lancuch[i];
-        EXPECT_TRUE(w->isVisibleTo(okno)) << "an invisible stop: " << Nazwa(w).toStdString();
+        EXPECT_TRUE(w->isVisibleTo(okno) && w->width() > 0 && w->height() > 0)
+            << "an invisible stop: " << Nazwa(w).toStdString();
         EXPECT_EQ(qobject_cast<QScrollArea*>(w), nullptr) << "a container's stop: " << Nazwa(w).toStdString();
         if (i == 0) continue;
         QWidget* a = lancuch[i - 1];
