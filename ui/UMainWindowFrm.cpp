@@ -7,6 +7,7 @@
 #include "mail/uWysylka.h"
 #include "mail/uWyborPrzypomnien.h"
 
+#include "platform/widgets/TKolejnoscTab.h"
 #include "platform/eksport/EksportSiatki.h"
 #include "platform/pytania/Pytania.h"
 #include "host/api/Q7FormatyDat.h"
@@ -1357,5 +1358,7 @@ void TMainWindowFrm::kalendarzeGotowe() {
 }
 
 bool TMainWindowFrm::KalendarzeWczytane() const { return !kalendarze_ || kalendarze_->Bezczynne(); }
+
+bool TMainWindowFrm::focusNextPrevChild(bool dalej) { return PrzejdzTabem(this, dalej) || QDialog::focusNextPrevChild(dalej); }
 
 }  // namespace tavik

@@ -149,6 +149,8 @@ protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void done(int wynik) override;
+    // Tab and Shift+Tab in reading order: the period and the filters above the board first.
+    bool focusNextPrevChild(bool dalej) override;
 
 private:
     void FormShow();
