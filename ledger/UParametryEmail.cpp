@@ -65,6 +65,23 @@ QString AutoryzacjaDlaSsl(const QString& ssl) {
     return QStringLiteral("satDefault");
 }
 
+QString OpisRodzajuSsl(const QString& ssl) {
+    if (ssl == QLatin1String("Brak")) return QStringLiteral("Bez szyfrowania (port 25)");
+    if (ssl == QLatin1String("NoTLS")) return QStringLiteral("Bez szyfrowania i bez logowania (port 25)");
+    if (ssl == QLatin1String("ImplicitTLS")) return QStringLiteral("SSL/TLS (port 465)");
+    if (ssl == QLatin1String("RequireTLS")) return QStringLiteral("STARTTLS wymagany (port 587)");
+    if (ssl == QLatin1String("ExplicitTLS")) return QStringLiteral("STARTTLS jawny (port 587)");
+    if (ssl == QLatin1String("STARTTLS")) return QStringLiteral("STARTTLS z loginem drugim (port 587)");
+    return ssl;
+}
+
+QString OpisTypuAutoryzacji(const QString& typAuth) {
+    if (typAuth == QLatin1String("satDefault")) return QStringLiteral("Zwykła: użytkownik i hasło serwera");
+    if (typAuth == QLatin1String("satNone")) return QStringLiteral("Bez osobnego logowania (wg rodzaju SSL)");
+    if (typAuth == QLatin1String("satSASL")) return QStringLiteral("SASL: login drugi i hasło drugie");
+    return typAuth;
+}
+
 bool DrugiLoginWidoczny(const QString& typAutoryzacji) { return typAutoryzacji == QLatin1String("satSASL"); }
 
 QString DomyslnyTekstWakacji() {

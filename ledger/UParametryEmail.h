@@ -40,6 +40,9 @@ const QStringList& TypyAutoryzacji();
 // "satSASL" for "STARTTLS" (which also copies the server login and password into the second
 // ones), "satDefault" otherwise.
 QString AutoryzacjaDlaSsl(const QString& ssl);
+// What the lists show for the stored values: plain Polish with the usual port.
+QString OpisRodzajuSsl(const QString& ssl);
+QString OpisTypuAutoryzacji(const QString& typAuth);
 // "Login drugi:" and "Hasło drugie:" are shown exactly while the authorisation is "satSASL".
 bool DrugiLoginWidoczny(const QString& typAutoryzacji);
 

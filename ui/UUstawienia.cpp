@@ -332,6 +332,7 @@ void TFrmUstawienia::wczytajEmail() {
         email_->Wczytaj(WczytajParametryEmail(parametry_, polaczenie_.IdUzytkownika,
                                               polaczenie_.Wdrozenie().KluczHasel, folder));
         pokazaneEmail_ = email_->Pobierz();
+        email_->UstawPlikCA(polaczenie_.Wdrozenie().PlikCA);
         emailWczytany_ = true;
     });
 }

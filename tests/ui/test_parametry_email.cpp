@@ -9,11 +9,14 @@
 #include "ui/UUstawienia.h"
 #include "ui/uZakladkiEmail.h"
 #include "tests/wspolne/PomocTab.h"
+#include "tests/wspolne/SerwerSmtp.h"
+#include "mail/uWiadomoscTestowa.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -226,25 +229,25 @@ TEST_F(OknoEmail, StarttlsFillsTheSecondLoginAndShowsItImplicitTlsHidesItKeeping
     EXPECT_EQ(p.Password2->echoMode(), QLineEdit::Password);
     p.User->setText("biuro@saldo.pl");
     p.Pass->setText("tajne");
-    wybierz(p.Ssl, "STARTTLS");
-    EXPECT_EQ(p.TypAuth->currentText(), "satSASL");
+    wybierz(p.Ssl, "STARTTLS z loginem drugim (port 587)");
+    EXPECT_EQ(p.TypAuth->currentData().toString(), "satSASL");
     EXPECT_EQ(p.Username2->text(), "biuro@saldo.pl");
     EXPECT_EQ(p.Password2->text(), "tajne");
     EXPECT_FALSE(p.Username2->isHidden());
     EXPECT_FALSE(p.Password2->isHidden());
     EXPECT_FALSE(p.EtykietaUsername2->isHidden());
 
-    wybierz(p.Ssl, "ImplicitTLS");
-    EXPECT_EQ(p.TypAuth->currentText(), "satDefault");
+    wybierz(p.Ssl, "SSL/TLS (port 465)");
+    EXPECT_EQ(p.TypAuth->currentData().toString(), "satDefault");
     EXPECT_TRUE(p.Username2->isHidden() && p.Password2->isHidden() && p.EtykietaPassword2->isHidden());
     EXPECT_EQ(p.Username2->text(), "biuro@saldo.pl");
     EXPECT_EQ(p.Password2->text(), "tajne");
-    wybierz(p.Ssl, "NoTLS");
-    EXPECT_EQ(p.TypAuth->currentText(), "satNone");
+    wybierz(p.Ssl, "Bez szyfrowania i bez logowania (port 25)");
+    EXPECT_EQ(p.TypAuth->currentData().toString(), "satNone");
     // The authorisation list on its own.
-    wybierz(p.TypAuth, "satSASL");
+    wybierz(p.TypAuth, "SASL: login drugi i hasło drugie");
     EXPECT_FALSE(p.Username2->isHidden());
-    EXPECT_EQ(p.Ssl->currentText(), "NoTLS");
+    EXPECT_EQ(p.Ssl->currentData().toString(), "NoTLS");
 
     zapisz(*o);
     EXPECT_EQ(zapisane("SSL1"), "NoTLS");
@@ -678,8 +681,9 @@ TEST_F(OknoEmail, EveryFieldAndSwitchIsLoadedAndStoredAndAnulujStoresNothing) {
     EXPECT_EQ(p.NazwaBr->text(), "Biuro Saldo");
     EXPECT_EQ(p.AdresMiasto->text(), "00-950 Warszawa");
     EXPECT_EQ(p.Port->currentText(), "465");
-    EXPECT_EQ(p.Ssl->currentText(), "ImplicitTLS");
-    EXPECT_EQ(p.TypAuth->currentText(), "satDefault");
+    EXPECT_EQ(p.Ssl->currentData().toString(), "ImplicitTLS");
+    EXPECT_EQ(p.Ssl->currentText(), "SSL/TLS (port 465)");
+    EXPECT_EQ(p.TypAuth->currentData().toString(), "satDefault");
     EXPECT_TRUE(p.DodatkowaTresc->isChecked());
     EXPECT_FALSE(p.Podglad->isChecked()) << "only \"1\" ticks";
     EXPECT_TRUE(p.PodgladMax->isChecked());
@@ -875,4 +879,89 @@ TEST_F(OknoEmail, TabFollowsTheFieldsInReadingOrderOnEveryPage) {
         o->Zakladki()->setCurrentIndex(z);
         testy::SprawdzKolejnoscTab(o.get());
     }
+}
+
+TEST_F(OknoEmail, TheTestMessageGoesToTheSendersAddressWithTheSettingsOnScreenAndSaysWhatHappened) {
+    testy::CertyfikatyTestowe certyfikaty;
+    ASSERT_TRUE(certyfikaty.blad.isEmpty()) << certyfikaty.blad.toStdString();
+    TUstawieniaWdrozenia w = s.polaczenie.Wdrozenie();
+    w.PlikCA = certyfikaty.plik("ca.pem");
+    s.polaczenie.UstawWdrozenie(w);
+    struct Przypadek {
+        const char* nazwa;
+        const char* trybSerwera;
+        const char* cert;    // the server's certificate
+        const char* ssl;     // the stored value chosen
+        const char* typAuth;
+        const char* haslo;   // typed in the field the mode uses
+        TWynikTestuPoczty::Rodzaj wynik;
+        const char* poczatek;
+    };
+    using R = TWynikTestuPoczty::Rodzaj;
+    const Przypadek przypadki[] = {
+        {"relay bez logowania", "plain", "serwer", "NoTLS", "satNone", "", R::Przyjeta, "Serwer przyjął"},
+        {"SSL/TLS", "tls", "serwer", "ImplicitTLS", "satDefault", "tajne", R::Przyjeta, "Serwer przyjął"},
+        {"STARTTLS z loginem drugim", "starttls", "serwer", "STARTTLS", "satSASL", "tajne", R::Przyjeta,
+         "Serwer przyjął"},
+        {"złe hasło", "starttls", "serwer", "ExplicitTLS", "satDefault", "inne", R::Logowanie,
+         "Serwer odrzucił logowanie"},
+        {"obcy certyfikat", "tls", "obcy", "ImplicitTLS", "satDefault", "tajne", R::Certyfikat,
+         "Połączenie szyfrowane nie powiodło się"},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        const bool zLoginem = QByteArray(c.ssl) != "NoTLS";
+        testy::SerwerSmtp serwer(testy::OpcjeSerwera::Z(c.trybSerwera, certyfikaty, zLoginem ? "biuro" : "",
+                                                        zLoginem ? "tajne" : "", c.cert));
+        ASSERT_GT(serwer.port(), 0) << serwer.blad().toStdString();
+        auto o = okno();
+        const auto& p = pola(*o);
+        p.Mail->setText("biuro@saldo.pl");
+        p.Host->setText("localhost");
+        p.Port->setEditText(QString::number(serwer.port()));
+        const int i = p.Ssl->findData(QString::fromLatin1(c.ssl));
+        ASSERT_GE(i, 0);
+        p.Ssl->setCurrentIndex(i);
+        emit p.Ssl->activated(i);
+        const int j = p.TypAuth->findData(QString::fromLatin1(c.typAuth));
+        p.TypAuth->setCurrentIndex(j);
+        emit p.TypAuth->activated(j);
+        // The hint names the pair the mode uses; the password goes into that one.
+        const bool drugie = QByteArray(c.typAuth) == "satSASL";
+        EXPECT_TRUE(p.UzywaneHaslo->text().contains(!zLoginem ? "nie loguje się"
+                                                     : drugie  ? "„Hasło drugie:”"
+                                                               : "„Hasło serwera pocztowego:”"))
+            << p.UzywaneHaslo->text().toStdString();
+        (drugie ? p.Username2 : p.User)->setText(zLoginem ? "biuro" : "");
+        (drugie ? p.Password2 : p.Pass)->setText(QString::fromLatin1(c.haslo));
+        pytania.skrypt.wpisy.clear();
+        p.WyslijTestowa->click();
+        ASSERT_EQ(pytania.skrypt.komunikaty().size(), 1);
+        const QString komunikat = pytania.skrypt.komunikaty()[0];
+        EXPECT_TRUE(komunikat.startsWith(QString::fromUtf8(c.poczatek))) << komunikat.toStdString();
+        EXPECT_EQ(serwer.wiadomosci().size(), c.wynik == R::Przyjeta ? 1 : 0);
+        if (c.wynik == R::Przyjeta) {
+            QFile f(serwer.wiadomosci().first());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray eml = f.readAll();
+            EXPECT_TRUE(eml.contains("To: <biuro@saldo.pl>") || eml.contains("biuro@saldo.pl>")) << eml.left(400).toStdString();
+        }
+        // Nothing of it was stored: the test uses the screen's settings only.
+        EXPECT_FALSE(jest("HOST1"));
+        o->PrzyciskAnuluj()->click();
+        pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Nie};
+        o->PrzyciskAnuluj()->click();
+    }
+    // Nothing listening.
+    auto o = okno();
+    const auto& p = pola(*o);
+    p.Mail->setText("biuro@saldo.pl");
+    p.Host->setText("127.0.0.1");
+    p.Port->setEditText("1");
+    p.Ssl->setCurrentIndex(p.Ssl->findData(QStringLiteral("NoTLS")));
+    pytania.skrypt.wpisy.clear();
+    p.WyslijTestowa->click();
+    ASSERT_EQ(pytania.skrypt.komunikaty().size(), 1);
+    EXPECT_TRUE(pytania.skrypt.komunikaty()[0].startsWith("Nie można połączyć się z serwerem pocztowym"))
+        << pytania.skrypt.komunikaty()[0].toStdString();
 }
