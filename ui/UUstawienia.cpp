@@ -195,6 +195,8 @@ QWidget* TFrmUstawienia::zbudujMojeFirmy() {
     lista_->setSelectionBehavior(QAbstractItemView::SelectRows);
     lista_->setSelectionMode(QAbstractItemView::SingleSelection);
     lista_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the buttons; the arrows move in it.
+    lista_->setTabKeyNavigation(false);
     lista_->setWordWrap(false);
     lista_->verticalHeader()->hide();
     lista_->verticalHeader()->setDefaultSectionSize(22);

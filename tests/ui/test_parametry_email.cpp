@@ -872,7 +872,18 @@ TEST_F(OknoEmail, ASizeTypedIntoTheListAppliesAndABadOneIsRefusedWithTheMessage)
 }
 
 TEST_F(OknoEmail, TabFollowsTheFieldsInReadingOrderOnEveryPage) {
+    // Lines in the lists: Tab must leave a list, not walk its cells.
+    s.firma(10, "Alfa", "Alfa Budownictwo sp. z o.o.");
+    s.firma(20, "Beta", "Beta Handel");
+    for (int f : {10, 20}) {
+        fb::exec(s.baza(), "insert into P7341_ZLD_FIRMY (ID, ID_UZYTKOWNIKA, IDFIRMY, IDUDZIALOWCA, ROK) values "
+                           "(:ID, -1, :F, 0, 2025)", {{"ID", f}, {"F", f}});
+        fb::exec(s.baza(), "insert into P7341_ZLD_UZYTKOWNICY (ID, ID_UZYTKOWNIKA, ID_ZLD_FIRMY) values (:ID, 1, :ID)",
+                 {{"ID", f}});
+    }
+    s.baza().commitRetaining();
     auto o = okno();
+    ASSERT_EQ(o->Firmy().size(), 2u);
     for (int z = 0; z < o->Zakladki()->count(); ++z) {
         if (!o->Zakladki()->isTabVisible(z)) continue;
         SCOPED_TRACE(o->Zakladki()->tabText(z).toStdString());
