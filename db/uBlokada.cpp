@@ -93,9 +93,11 @@ bool TBlokada::Zablokuj(const QString& klucz) {
     if (wziety) {
         // Who holds the key, for the messages of the others (Wlasciciel).
         try {
-            ustawZmienna(*baza_, zmiennaKlucza(klucz),
-                         fb::scalar(*baza_, QStringLiteral("select rdb$get_context('USER_SESSION', '") +
-                                                ZmiennaUzytkownika + QStringLiteral("') from rdb$database")));
+            fb::scalar(*baza_,
+                       QStringLiteral("select rdb$set_context('USER_SESSION', cast(:N as varchar(80)), "
+                                      "rdb$get_context('USER_SESSION', '%1')) from rdb$database")
+                           .arg(ZmiennaUzytkownika),
+                       {{QStringLiteral("N"), zmiennaKlucza(klucz)}});
         } catch (const fb::Error&) {
         }
     }
