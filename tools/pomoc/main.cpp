@@ -1,5 +1,7 @@
 // Renders the help document from its HTML source into a PDF at build time.
 //   tavik-pomoc ZRODLO.html CEL.pdf
+#include "platform/polecenie/Polecenie.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -9,7 +11,20 @@
 
 #include <cstdio>
 
+namespace {
+
+const char* const kPomoc =
+    "Użycie: tavik-pomoc ZRODLO.html CEL.pdf\n"
+    "\n"
+    "Zamienia źródło pomocy modułu Tavik (HTML) w dokument PDF (przy budowaniu).\n"
+    "\n"
+    "  -h, --help         pokazuje tę pomoc\n"
+    "  -v, --version      pokazuje wersję programu\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (tavik::PomocLubWersja(argc, argv, "tavik-pomoc", kPomoc)) return 0;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 3) {
