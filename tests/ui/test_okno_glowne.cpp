@@ -964,7 +964,7 @@ TEST_F(OknoGlowne, ReportChartAndRegisterOpenTheirWindows) {
     for (QAction* a : okno.MenuOperacji()->actions())
         if (!a->isSeparator()) operacje << a->objectName();
     EXPECT_EQ(operacje, (QStringList{"AcnRaportRoczny", "acnWykres", "acnaEksportxlsx", "acnWyslaneMaile",
-                                    "acnPrzypomnienia"}));
+                                    "acnPrzypomnienia", "acnKalendarz", "acnObciazenie"}));
     for (const char* a : {"AcnRaportRoczny", "acnWykres", "acnWyslaneMaile"}) EXPECT_TRUE(okno.Akcja(a)->isEnabled()) << a;
 
     okno.Siatka()->PrzejdzDoWiersza(1);
@@ -1799,7 +1799,9 @@ TEST_F(OknoGlowne, Na1366x768ObokDokumentowWidacPasmoObowiazku) {
         if (x >= 0 && x + v->columnWidth(s.IndeksKolumny(k)) <= v->viewport()->width()) wCalosci << k;
     }
     for (const QString& k : s.KolumnyPasma("DOKUMENTY"))
-        if (s.KolumnaWidoczna(k)) EXPECT_TRUE(wCalosci.contains(k)) << k.toStdString();
+        if (s.KolumnaWidoczna(k)) {
+            EXPECT_TRUE(wCalosci.contains(k)) << k.toStdString();
+        }
     QStringList kwoty;
     for (const QString& k : wCalosci) {
         const QString pasmo = s.PasmoKolumny(k);
