@@ -584,3 +584,36 @@ TEST_F(EdytorMiesiaca, TabFollowsTheFieldsInReadingOrderWithTheBoardsFieldsAndWi
     okno->PrzyciskPrzelacz()->click();
     testy::SprawdzKolejnoscTab(okno.get());
 }
+
+TEST_F(EdytorMiesiaca, TheRemarkEditorAsksOverATypedTextOnEscapeAndTabLeavesTheText) {
+    TPytaniaZastepcze pytania;
+    QString tekst = QStringLiteral("stare");
+    bool pytano = false, otwartePoAnuluj = false;
+    gdyOtwarte<TFrmEdytormemo>([&](TFrmEdytormemo& memo) {
+        QApplication::setActiveWindow(&memo);
+        memo.Memo()->setFocus();
+        QTest::keyClick(memo.focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(memo.focusWidget(), memo.PrzyciskZapisz()) << "Tab leaves the text for the buttons";
+        memo.Memo()->setFocus();
+        QTest::keyClicks(memo.focusWidget(), " i nowe");
+        pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Anuluj, TPytania::Odpowiedz::Nie};
+        QTest::keyClick(memo.focusWidget(), Qt::Key_Escape);
+        otwartePoAnuluj = memo.isVisible();
+        QTest::keyClick(memo.focusWidget(), Qt::Key_Escape);
+        pytano = pytania.skrypt.wpisy.size() == 2;
+    });
+    EXPECT_FALSE(TFrmEdytormemo::Edytuj(nullptr, QStringLiteral("Uwagi"), tekst));
+    EXPECT_TRUE(otwartePoAnuluj);
+    EXPECT_TRUE(pytano);
+    EXPECT_EQ(tekst, "stare");
+
+    // Ctrl+S takes the text.
+    gdyOtwarte<TFrmEdytormemo>([&](TFrmEdytormemo& memo) {
+        QApplication::setActiveWindow(&memo);
+        memo.Memo()->setFocus();
+        QTest::keyClicks(memo.focusWidget(), "x");
+        QTest::keyClick(memo.focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    });
+    EXPECT_TRUE(TFrmEdytormemo::Edytuj(nullptr, QStringLiteral("Uwagi"), tekst));
+    EXPECT_EQ(tekst, "xstare");
+}
