@@ -11,6 +11,7 @@
 #include "db/uPolaczenie.h"
 #include "host/api/Q7Blokady.h"
 #include "tests/wspolne/PomocTab.h"
+#include "platform/widgets/TEtykietaSkracana.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -560,7 +561,9 @@ TEST_F(EdytorFirmy, ALongNameFitsALaptopScreenCutWithItsWholeTextInTheTooltip) {
     ASSERT_EQ(nazwa.size(), 59);
     s.firma(50, nazwa, nazwa);
     wstaw(s.baza(), "AD_FIRM_RIGHTS", {{"ID", 50}, {"USERID", 1}, {"FIRMID", 50}});
-    const int id = roster(50, 0, {{"EMAIL", "biuro@phu.pl"}}, 1);
+    // With a shareholder: the company line adds his names to the short name.
+    s.udzialowiec(9, "Wiśniewska-Kowalczyk", "Małgorzata");
+    const int id = roster(50, 9, {{"EMAIL", "biuro@phu.pl"}}, 1);
     const TEkranyZastepcze laptop({QRect(0, 0, 1366, 768)});
     for (int tryb : {0, id}) {
         SCOPED_TRACE(tryb);
@@ -574,9 +577,14 @@ TEST_F(EdytorFirmy, ALongNameFitsALaptopScreenCutWithItsWholeTextInTheTooltip) {
             EXPECT_LE(r.right(), okno->width()) << w->metaObject()->className() << " " << w->objectName().toStdString();
         }
         if (tryb) {
-            EXPECT_EQ(okno->LiniaFirmy()->text().trimmed(), nazwa);
+            EXPECT_EQ(okno->LiniaFirmy()->text().trimmed(), nazwa + " Wiśniewska-Kowalczyk Małgorzata");
             const QRect r(okno->LiniaFirmy()->mapTo(okno.get(), QPoint(0, 0)), okno->LiniaFirmy()->size());
             EXPECT_LE(r.right(), okno->width());
+            // Longer than its room: cut with "…" where the eye sees it, whole in the tooltip.
+            const auto* linia = qobject_cast<const TEtykietaSkracana*>(okno->LiniaFirmy());
+            ASSERT_NE(linia, nullptr);
+            EXPECT_TRUE(linia->Skrocona());
+            EXPECT_TRUE(linia->WidocznyTekst().endsWith(QStringLiteral("…"))) << linia->WidocznyTekst().toStdString();
         }
     }
 }
