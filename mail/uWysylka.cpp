@@ -303,7 +303,7 @@ bool TWysylka::PominWyslane() {
                     .arg(NazwaWzoru())
                     .arg(ile)
                     .arg(grupy.size());
-    if (Pytania().TakNieDomyslnieNie(QStringLiteral("Potwierdzenie"), pytanie)) return true;
+    if (Pytania().TakNie(QStringLiteral("Potwierdzenie"), pytanie)) return true;
     QList<TWierszTablicy> zostaja;
     for (const TGrupaWierszy& g : grupy)
         if (!wyslana(g)) zostaja << g.Wiersz << g.Razem;

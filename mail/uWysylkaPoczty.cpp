@@ -56,13 +56,28 @@ QString TWysylka::SprawdzParametry() {
         {klucze::PORT, "Nie podano portu serwera pocztowego. "},
         {klucze::MAIL, "Nie podano adresu mailowego nadawcy (biura rachunkowego). "},
     };
+    // A login is asked for only where the chosen kind logs in, and then the pair it logs in with.
+    TUstawieniaSmtp rodzaj;
+    rodzaj.Ssl = Ustawienie(klucze::SSL);
+    rodzaj.TypAuth = Ustawienie(klucze::TypAuth);
+    const bool logowanie = TSesjaSmtp::ZLogowaniem(rodzaj);
+    const bool drugie = rodzaj.TypAuth == QLatin1String("satSASL");
     QString wynik;
-    for (const auto& w : wymagane)
+    for (const auto& w : wymagane) {
+        const bool login = w.klucz == klucze::USER || w.klucz == klucze::PASS;
+        if (login && (!logowanie || drugie)) continue;
         if (Ustawienie(w.klucz).isEmpty()) wynik += QString::fromUtf8(w.brak) + QStringLiteral("\r\n");
+    }
+    if (logowanie && drugie) {
+        if (Ustawienie(klucze::username2).isEmpty())
+            wynik += QStringLiteral("Nie podano loginu drugiego (wybrane logowanie SASL). \r\n");
+        if (Ustawienie(klucze::password2).isEmpty())
+            wynik += QStringLiteral("Nie podano has\u0142a drugiego (wybrane logowanie SASL). \r\n");
+    }
     // A password stored under another installation's key cannot log in: better said now than
     // as a refused login at every row.
     const QString pass = Ustawienie(klucze::PASS);
-    if (!pass.isEmpty() &&
+    if (logowanie && !drugie && !pass.isEmpty() &&
         CzytajHasloPoczty(pass, Polaczenie.Wdrozenie().KluczHasel, THasloPoczty::PASS).Nieczytelne)
         wynik += QStringLiteral("Zapisanego has\u0142a serwera pocztowego nie mo\u017cna odczyta\u0107 (klucz hase\u0142 "
                                 "tej instalacji: plik P7341.ini, [poczta] klucz). Wprowad\u017a has\u0142o ponownie. \r\n");

@@ -10,6 +10,7 @@
 #include "mail/uWysylka.h"
 #include "mail/uWyborPrzypomnien.h"
 
+#include "platform/widgets/TKolejnoscTab.h"
 #include "platform/eksport/EksportSiatki.h"
 #include "platform/pytania/Pytania.h"
 #include "host/api/Q7FormatyDat.h"
@@ -1105,7 +1106,7 @@ void TMainWindowFrm::WyslijPrzypomnienia() {
         TWyborPrzypomnien wybor =
             WybierzDoPrzypomnien(polaczenie_, *Parametry(), InfoFirmy()->Tablica(), Rok(), Miesiac(), pokazane);
         if (!wybor.JuzPrzypomniane.isEmpty() &&
-            Pytania().TakNieDomyslnieNie(
+            Pytania().TakNie(
                 QStringLiteral("Potwierdzenie"),
                 QStringLiteral("Przypomnienie za ten miesiąc wysłano już do firm (%1): %2. Czy wysłać je tym firmom "
                                "ponownie?")
@@ -1649,5 +1650,7 @@ void TMainWindowFrm::kalendarzeGotowe() {
 }
 
 bool TMainWindowFrm::KalendarzeWczytane() const { return !kalendarze_ || kalendarze_->Bezczynne(); }
+
+bool TMainWindowFrm::focusNextPrevChild(bool dalej) { return PrzejdzTabem(this, dalej) || QDialog::focusNextPrevChild(dalej); }
 
 }  // namespace tavik

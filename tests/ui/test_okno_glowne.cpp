@@ -1,6 +1,7 @@
 // The main window on a demo installation: start period, months, layouts, refresh and busy state,
 // and how it stands up to a lost connection, to events during a refresh and to stored values
 // that make no sense.
+#include "tests/wspolne/PomocTab.h"
 #include "tests/ui/KopiaDemo.h"
 #include "tools/tavik-refresh/DemoRoster.h"
 #include "hostsim/demo/Instalacja.h"
@@ -1944,3 +1945,11 @@ TEST_F(OknoGlowne, MenuKontekstoweKlawiszRazIDzialaWOtwartymMenu) {
 }
 
 }  // namespace
+
+TEST_F(OknoGlowne, TabIdzieWKolejnosciCzytaniaOdOkresuIFiltrowDoTablicy) {
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    pokaz(okno);
+    testy::SprawdzKolejnoscTab(&okno);
+    okno.close();
+}

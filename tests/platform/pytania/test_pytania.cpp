@@ -213,7 +213,7 @@ TEST(PytaniaDomyslnieNie, EnterOdpowiadaNie) {
         EXPECT_EQ(okno->defaultButton() ? okno->defaultButton()->text() : QString(), QStringLiteral("Nie"));
         QTest::keyClick(okno, Qt::Key_Return);
     });
-    EXPECT_FALSE(Pytania().TakNieDomyslnieNie(QStringLiteral("Potwierdzenie"),
+    EXPECT_FALSE(Pytania().TakNie(QStringLiteral("Potwierdzenie"),
                                               QStringLiteral("E-mail wysłano już do 2 z 3 firm. Wysłać ponownie?")));
     przyciski.sort();
     EXPECT_EQ(przyciski, (QStringList{QStringLiteral("Nie"), QStringLiteral("Tak")}));
@@ -221,3 +221,56 @@ TEST(PytaniaDomyslnieNie, EnterOdpowiadaNie) {
 
 }  // namespace
 }  // namespace tavik
+
+using namespace tavik;
+
+namespace {
+
+// Answers the box that comes up with a key into its focused button, after noting the box's
+// buttons and which of them is the default.
+struct OdpowiedzKlawiszem {
+    QStringList przyciski;
+    QString domyslny;
+    explicit OdpowiedzKlawiszem(int klawisz) {
+        QTimer::singleShot(0, qApp, [this, klawisz] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* b : box->buttons()) przyciski << b->text();
+            przyciski.sort();
+            if (box->defaultButton()) domyslny = box->defaultButton()->text();
+            QWidget* fokus = box->focusWidget() ? box->focusWidget() : box;
+            QTest::keyClick(fokus, Qt::Key(klawisz));
+        });
+    }
+};
+
+}  // namespace
+
+TEST(PytaniaOkien, TakNieDefaultsToNieAndEnterAloneConfirmsNothing) {
+    {
+        OdpowiedzKlawiszem enter(Qt::Key_Return);
+        EXPECT_FALSE(Pytania().TakNie(QStringLiteral("Potwierdzenie"), QStringLiteral("Czy usunąć?")));
+        EXPECT_EQ(enter.przyciski, QStringList({"Nie", "Tak"}));
+        EXPECT_EQ(enter.domyslny, "Nie");
+    }
+    {
+        OdpowiedzKlawiszem escape(Qt::Key_Escape);
+        EXPECT_FALSE(Pytania().TakNie(QStringLiteral("Potwierdzenie"), QStringLiteral("Czy usunąć?"), true));
+        EXPECT_EQ(escape.domyslny, "Tak");
+    }
+    {
+        OdpowiedzKlawiszem enter(Qt::Key_Return);
+        EXPECT_TRUE(Pytania().TakNie(QStringLiteral("Potwierdzenie"), QStringLiteral("Czy wysłać?"), true));
+    }
+}
+
+TEST(PytaniaOkien, ZapisacZmianyOffersTakNieAnulujWithTakTheDefaultAndEscapeForAnuluj) {
+    {
+        OdpowiedzKlawiszem enter(Qt::Key_Return);
+        EXPECT_EQ(Pytania().ZapisacZmiany(), TPytania::Odpowiedz::Tak);
+        EXPECT_EQ(enter.przyciski, QStringList({"Anuluj", "Nie", "Tak"}));
+        EXPECT_EQ(enter.domyslny, "Tak");
+    }
+    OdpowiedzKlawiszem escape(Qt::Key_Escape);
+    EXPECT_EQ(Pytania().ZapisacZmiany(), TPytania::Odpowiedz::Anuluj);
+}
