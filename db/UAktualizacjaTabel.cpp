@@ -274,7 +274,7 @@ const QString KomunikatNowszaBaza = QStringLiteral(
     "Wersja bazy danych jest starsza niż wersja wtyczki. Proszę zaktualizować wtyczkę do "
     "najnowszej wersji!");
 const QString KomunikatBlokada = QStringLiteral(
-    "Nastapiła próba aktualizacji bazy danych wtyczki \"Tavik\". Niestety ktoś inny w tej chwili "
+    "Nastąpiła próba aktualizacji bazy danych wtyczki \"Tavik\". Niestety ktoś inny w tej chwili "
     "aktualizuje tabelę danych tej wtyczki. Proszę chwilę poczekać i ponownie spróbować "
     "uruchomić wtyczkę");
 

@@ -178,13 +178,13 @@ bool TPrzydzialy::Przydziel(const TFirmaDoWyboru& firma, int rok, int idWlascici
 
     const QString srodek =
         uzytkownicy.size() > 1
-            ? QStringLiteral("nie można przydzielić wybranej firmy ponieważ administrator lub użytkownik "
+            ? QStringLiteral("nie można przydzielić wybranej firmy, ponieważ administrator lub użytkownik "
                              "nie ma uprawnień do jej obsługi. ")
-            : QStringLiteral("nie można przydzielić wybranej firmy ponieważ nie ma uprawnień do jej obsługi. ");
+            : QStringLiteral("nie można przydzielić wybranej firmy, ponieważ nie ma uprawnień do jej obsługi. ");
     try {
         for (const TUzytkownikHosta& u : uzytkownicy) {
             if (!polaczenie_.MaPrawoDoFirmy(firma.NrFirmy)) {
-                Pytania().Komunikat(QStringLiteral("Użytkownikowi  ") + u.Nazwa + NowaLinia + srodek +
+                Pytania().Komunikat(QStringLiteral("Użytkownikowi ") + u.Nazwa + NowaLinia + srodek +
                                     NowaLinia + QStringLiteral("Uprawnienie nadaje się w systemie BREVIK SQL!"));
                 continue;
             }

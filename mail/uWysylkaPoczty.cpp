@@ -289,7 +289,7 @@ void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalac
                                                 wiersz.Liczba(QStringLiteral("IDUDZIALOWCA")),
                                                 wiersz.Liczba(QStringLiteral("ROK")),
                                                 wiersz.Liczba(QStringLiteral("MIESIAC"))))) {
-        DodajDoRaportu(3, QStringLiteral("E-mail nie zosta\u0142 wys\u0142any poniewa\u017c dane s\u0105 aktualnie "
+        DodajDoRaportu(3, QStringLiteral("E-mail nie zosta\u0142 wys\u0142any, poniewa\u017c dane s\u0105 aktualnie "
                                          "edytowane przez innego u\u017cytkownika.<br>"));
         blokada.Odblokuj();
         DodajDoRaportu(0, Linia);

@@ -31,6 +31,7 @@
 #include "ui/uDaneSiatki.h"
 #include "ui/uWykonanie.h"
 #include "ui/uZapisOkna.h"
+#include "platform/text/Liczebniki.h"
 
 #include <QAction>
 #include <QApplication>
@@ -206,7 +207,7 @@ void TMainWindowFrm::zbudujAkcje() {
         {acnEmailVAT, "[F9] Wyślij info o VAT", Qt::Key_F9, [this] { WyslijMaile(typmaila::VAT); }},
         {AcnListaZadan, "Lista zadań", Qt::Key_F10, [this] { ListaZadan(); }},
         {AcnRaportRoczny, "Raport roczny", Qt::Key_unknown, [this] { RaportRoczny(); }},
-        {acnaEksportxlsx, "Eksport do excela (xlsx)", Qt::Key_unknown, [this] { EksportujDoExcela(); }},
+        {acnaEksportxlsx, "Eksport do Excela (xlsx)", Qt::Key_unknown, [this] { EksportujDoExcela(); }},
         {acnWykres, "Wykres kołowy statusów dokumentów w miesiącu", Qt::Key_unknown, [this] { WykresKolowy(); }},
         {acnWyslaneMaile, "Wysłane maile", Qt::Key_unknown, [this] { WyslaneMaile(); }},
         {acnPrzypomnienia, "Wyślij przypomnienia o dokumentach", Qt::Key_unknown, [this] { WyslijPrzypomnienia(); }},
@@ -784,8 +785,8 @@ void TMainWindowFrm::odswiez(bool wszystkie) {
 void TMainWindowFrm::EksportujDoExcela() {
     wykonaj([this] {
         if (!maWiersze() || zajety_) return;
-        QString plik = Pytania().PlikDoZapisu(QStringLiteral("Eksport do excela"),
-                                              QStringLiteral("Pliki excel(*.xlsx)|*.xlsx"),
+        QString plik = Pytania().PlikDoZapisu(QStringLiteral("Eksport do Excela"),
+                                              QStringLiteral("Pliki programu Excel (*.xlsx)|*.xlsx"),
                                               QStringLiteral("Tavik.xlsx"));
         if (plik.isEmpty()) return;
         if (!plik.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) plik += QStringLiteral(".xlsx");
@@ -979,9 +980,8 @@ void TMainWindowFrm::WyslijPrzypomnienia() {
             WybierzDoPrzypomnien(polaczenie_, *Parametry(), InfoFirmy()->Tablica(), Rok(), Miesiac());
         if (!wybor.JuzPrzypomniane.isEmpty() &&
             Pytania().TakNie(QStringLiteral("Potwierdzenie"),
-                             QStringLiteral("Przypomnienie za ten miesiąc wysłano już do firm: %1. Czy wysłać je tym "
-                                            "firmom ponownie?")
-                                 .arg(wybor.JuzPrzypomniane.size()))) {
+                             QStringLiteral("Przypomnienie za ten miesiąc wysłano już do %1. Czy wysłać je ponownie?")
+                                 .arg(PoLiczbie(wybor.JuzPrzypomniane.size(), formy::FirmyDopelniacz)))) {
             wybor.Wiersze += wybor.JuzPrzypomniane;
             wysylka.Ponownie = true;
         }
@@ -990,9 +990,8 @@ void TMainWindowFrm::WyslijPrzypomnienia() {
             return;
         }
         if (!Pytania().TakNie(QStringLiteral("Potwierdzenie"),
-                              QStringLiteral("Czy na pewno chcesz wysłać przypomnienia o brakujących dokumentach do "
-                                             "firm: %1?")
-                                  .arg(wybor.Wiersze.size())))
+                              QStringLiteral("Czy na pewno chcesz wysłać przypomnienia o brakujących dokumentach do %1?")
+                                  .arg(PoLiczbie(wybor.Wiersze.size(), formy::FirmyDopelniacz))))
             return;
         wysylkaWsadowa([&] {
             wysylka.Postep = raport_.get();
@@ -1285,8 +1284,7 @@ void TMainWindowFrm::pokazPodsumowanie(const TPodsumowanieTerminow& podsumowanie
     if (pokazane != tablica.Wiersze.size())
         tekst += QStringLiteral(" &nbsp;&nbsp;(filtr: %1 z %2)")
                      .arg(pokazane)
-                     .arg(tablica.Wiersze.size() == 1 ? QStringLiteral("1 wiersza")
-                                                      : QStringLiteral("%1 wierszy").arg(tablica.Wiersze.size()));
+                     .arg(PoLiczbie(tablica.Wiersze.size(), formy::WierszaDopelniacz));
     podsumowanie_->setText(tekst);
 }
 

@@ -26,7 +26,7 @@ bool UruchomEdycjeMiesiaca(TPolaczenie& polaczenie, TParametry& parametry, const
     TBlokada blokada(polaczenie);
     if (!blokada.Zablokuj(TBlokada::KluczDanych(wiersz.IdFirmy, wiersz.IdUdzialowca, wiersz.Rok, wiersz.Miesiac))) {
         Pytania().Komunikat(QStringLiteral("Firma: ") + wiersz.NazwaPelna +
-                                QStringLiteral("\r\nnie została zaktualizowana ponieważ jest aktualnie edytowana "
+                                QStringLiteral("\r\nnie została zaktualizowana, ponieważ jest aktualnie edytowana "
                                                "\r\nprzez innego użytkownika."),
                             TPytania::Ikona::Ostrzezenie);
         blokada.Odblokuj();
@@ -44,7 +44,7 @@ bool UruchomListeZadan(TPolaczenie& polaczenie, const TWierszPolecenia& wiersz, 
     TBlokada blokada(polaczenie);
     if (!blokada.Zablokuj(TBlokada::KluczDanych(wiersz.IdFirmy, wiersz.IdUdzialowca, wiersz.Rok, wiersz.Miesiac))) {
         Pytania().Komunikat(QStringLiteral("Nie można modyfikować listy zadań dla firmy: ") + wiersz.NazwaPelna +
-                                QStringLiteral("\r\nponieważ jest aktualnie edytowana \r\nprzez innego użytkownika."),
+                                QStringLiteral(",\r\nponieważ jest aktualnie edytowana \r\nprzez innego użytkownika."),
                             TPytania::Ikona::Ostrzezenie);
         blokada.Odblokuj();
         return false;

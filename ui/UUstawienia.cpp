@@ -134,7 +134,7 @@ TFrmUstawienia::TFrmUstawienia(TPolaczenie& polaczenie, TParametry& parametry, i
       raport_(raport),
       mojeFirmy_(polaczenie.BazaGlowna, polaczenie.IdUzytkownika) {
     OtworzEdycjeFirmy = &TFrmEdycjaFirm::Edytuj;
-    setWindowTitle(QStringLiteral("Ustawienia Tavik  ") + WersjaTekst());
+    setWindowTitle(PodpisOkna(QStringLiteral("Ustawienia")));
 
     zakladki_ = new QTabWidget(this);
     zakladki_->addTab(zbudujMojeFirmy(), ZakladkaMojeFirmy);
@@ -299,7 +299,7 @@ void TFrmUstawienia::showEvent(QShowEvent* e) {
 void TFrmUstawienia::FormShow() {
     zmienionoFirmy_ = false;
     zamknijModul_ = false;
-    setWindowTitle(QStringLiteral("Ustawienia Tavik  ") + WersjaTekst());
+    setWindowTitle(PodpisOkna(QStringLiteral("Ustawienia")));
     grupaFirm_->setTitle(QStringLiteral("Firmy i udziałowcy - Rok obrachunkowy: ") + QString::number(rok_));
     zakladki_->setCurrentIndex(0);
     Wykonaj(&polaczenie_, [this] { otworzListe(BiezacaFirma()); });
@@ -387,7 +387,7 @@ void TFrmUstawienia::edytuj() {
         TBlokada blokada(polaczenie_);
         if (!blokada.Zablokuj(TBlokada::KluczFirmy(id))) {
             Pytania().Komunikat(QStringLiteral("Firma: ") + nazwa +
-                                    QStringLiteral("\r\nnie może być zmieniona ponieważ jest aktualnie edytowana "
+                                    QStringLiteral("\r\nnie może być zmieniona, ponieważ jest aktualnie edytowana "
                                                    "\r\nprzez innego użytkownika."),
                                 TPytania::Ikona::Ostrzezenie);
         } else {
@@ -421,9 +421,9 @@ void TFrmUstawienia::KopiujFirmy() {
         if (!Pytania().TakNie(
                 QStringLiteral("Potwierdzenie"),
                 QStringLiteral("Czy chcesz skopiować wszystkie firmy wraz z parametrami z poprzedniego roku "
-                               "obrachnkowego? \r\nUWAGA! Pominięci zostaną udziałowcy, którzy w bieżącym roku nie "
+                               "obrachunkowego? \r\nUWAGA! Pominięci zostaną udziałowcy, którzy w bieżącym roku nie "
                                "mają przypisanych źródeł dochodu w systemie BREVIK SQL! \r\nDane firm usuniętych w "
-                               "bieżącym roku nie zostaną skopiowane, ale przywrócone z przed usunięcia.  ")))
+                               "bieżącym roku nie zostaną skopiowane, ale przywrócone sprzed usunięcia.")))
             return;
         const int biezaca = BiezacaFirma();
         const TWynikKopiiRoku wynik = mojeFirmy_.KopiujZPoprzedniegoRoku(rok_);
@@ -439,7 +439,7 @@ void TFrmUstawienia::KopiujFirmy() {
 void TFrmUstawienia::PrzywrocUkladSiatek() {
     Wykonaj(&polaczenie_, [this] {
         if (!Pytania().TakNie(QStringLiteral("Potwierdzenie"),
-                              QStringLiteral("Czy chcesz przywrócić domyślny widok układu kolum tabeli z listą firm "
+                              QStringLiteral("Czy chcesz przywrócić domyślny widok układu kolumn tabeli z listą firm "
                                              "oraz tabeli raportu rocznego?\r\nUWAGA! Operacja zamknie moduł!")))
             return;
         // A failed delete is rolled back without a word; the module closes all the same.

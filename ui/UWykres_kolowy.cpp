@@ -1,5 +1,6 @@
 #include "ui/UWykres_kolowy.h"
 
+#include "host/stale/uStale.h"
 #include "ledger/URaporty.h"
 #include "ui/uGeometriaOkna.h"
 
@@ -23,7 +24,7 @@ const TWykres_kolowy::Wycinek TWykres_kolowy::Wycinki[6] = {
 
 TWykres_kolowy::TWykres_kolowy(TPolaczenie& polaczenie, TParametry&, int miesiac, int rok, QWidget* parent)
     : QDialog(parent), polaczenie_(polaczenie), miesiac_(miesiac), rok_(rok) {
-    setWindowTitle(QStringLiteral("Wykres kołowy statusów dokumentów w miesiącu"));
+    setWindowTitle(PodpisOkna(QStringLiteral("Wykres statusów dokumentów")));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     auto* wykres = new QChart;

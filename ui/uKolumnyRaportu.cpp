@@ -38,8 +38,8 @@ const Pasmo Pasma[] = {
         {"Id", "ID", N}, {"Id Firmy", "IDFIRMY", U}, {"Id Udziałowca", "IDUDZIALOWCA", U},
         {"id_uzytkownika", "ID_UZYTKOWNIKA", U}, {"Nr Firmy", "NRFIRMY"}, {"Firma nazwa skrócona", "NazwaSkrocona"},
         {"Firma nazwa pełna", "NazwaPelna", U}, {"Udziałowiec", "Udzialowiec"}, {"FK rodzaj", "RODZAJ_FK"},
-        {"Czy są pracownicy", "ZUS_CZY_PRAC"}, {"Rodzaj Oskładkowania", "ZUS_CZY_PR"},
-        {"Data zakońcczenia preferencyjnej składki ZUS", "ZUS_DATA_PR"}, {"Firma E-mail", "EMAIL"},
+        {"Czy są pracownicy", "ZUS_CZY_PRAC"}, {"Rodzaj oskładkowania", "ZUS_CZY_PR"},
+        {"Data zakończenia preferencyjnej składki ZUS", "ZUS_DATA_PR"}, {"Firma E-mail", "EMAIL"},
         {"Firma uwagi bieżące", "UWAGI"}, {"Firma opis", "UWAGI_F"}, {"Opiekun firmy", "WLASCICIEL", U},
         {"Bilans otwarcia", "BO_PRZENIESIONY", U}}},
     {"DOKUMENTY", false, {
@@ -80,7 +80,7 @@ const Pasmo Pasma[] = {
         {"E-mail Wynagrodzenia data", "WYN_DATA_WYS", U}, {"Wynagrodzenie uwagi", "WYN_UWAGI", U}}},
     {"ZUS", false, {
         {"Wysłana DRA", "ZUS_STAN"}, {"Wakacje składkowe", "ZUS_CZY_WAKACJE_SKLADKOWE"},
-        {"SUMA ZUS do zapłaty", "ZUS_SUMA"}, {"Przedsiębiorca ZUS  do zapłaty", "ZUS_SUMA_BP"},
+        {"SUMA ZUS do zapłaty", "ZUS_SUMA"}, {"Przedsiębiorca ZUS do zapłaty", "ZUS_SUMA_BP"},
         {"Społeczne składki przedsiębiorcy", "ZUS_SPOLECZNE", U}, {"Zdrowotna składka Przedsiębiorcy", "ZUS_ZDROWOTNE", U},
         {"FP składka przedsiębiorcy", "ZUS_FP", U}, {"FEP", "ZUS_EP", U},
         {"Pracownicy ZUS do zapłaty", "ZUS_PRACOWNICY"}, {"FGŚP", "ZUS_SP", U}, {"Data ZUS e-mail", "ZUS_DATA_MAILA"},
@@ -94,7 +94,7 @@ const Pasmo Pasma[] = {
         {"PIT4RW", "PODATEK_PIT4RW", N}, {"PIT8RW", "PODATEK_PIT8RW", N}, {"", "PODATEK_DATA_MAILA"}}},
     {"INFO", false, {
         {"Rok", "ROK"}, {"Miesiąc", "MIESIAC"}, {"Data aktualizacji", "DATA_AKTUALIZACJI", U},
-        {"ID UżytkownikaZM", "LOG_IDUSER_ZM", U}, {"Data zmiany", "LOG_DATA_ZM", U}, {"Zmienił", "ZMIENIL", U},
+        {"ID użytkownika zmiany", "LOG_IDUSER_ZM", U}, {"Data zmiany", "LOG_DATA_ZM", U}, {"Zmienił", "ZMIENIL", U},
         {"Czy własna", "CZY_ADMIN", U}}},
 };
 // clang-format on

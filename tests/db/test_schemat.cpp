@@ -17,7 +17,7 @@ using tavik::TParametry;
 namespace {
 
 const QString KomunikatBlokady = QStringLiteral(
-    "Nastapiła próba aktualizacji bazy danych wtyczki \"Tavik\". Niestety ktoś inny w tej chwili "
+    "Nastąpiła próba aktualizacji bazy danych wtyczki \"Tavik\". Niestety ktoś inny w tej chwili "
     "aktualizuje tabelę danych tej wtyczki. Proszę chwilę poczekać i ponownie spróbować "
     "uruchomić wtyczkę");
 const QString KomunikatWersji = QStringLiteral(

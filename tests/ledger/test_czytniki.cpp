@@ -401,9 +401,9 @@ TEST_P(Czytniki, MissingCompanyDatabase) {
          QStringLiteral("Błąd! zliczania ilości dokumentów firmy nr: 7")},
         {[&] { return dane->ZusPracownikow(w, 1); }, QStringLiteral("Błąd pobierania składek pracowników firmy nr: 7")},
         {[&] { return dane->Pit4RPodatek(w, 1); },
-         QStringLiteral("Bład pobierania kwoty podatku z deklaracji PIT-4R firmy nr: 7")},
+         QStringLiteral("Błąd pobierania kwoty podatku z deklaracji PIT-4R firmy nr: 7")},
         {[&] { return dane->Pit8RPodatek(w, 1); },
-         QStringLiteral("Bład pobierania kwoty podatku z deklaracji PIT-8R firmy nr: 7")},
+         QStringLiteral("Błąd pobierania kwoty podatku z deklaracji PIT-8R firmy nr: 7")},
     };
     for (const Przypadek& p : przypadki) {
         s.pytania.skrypt.wpisy.clear();

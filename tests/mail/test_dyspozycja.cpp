@@ -255,7 +255,7 @@ TEST_F(Dyspozycja, ZablokowanyWierszJestPomijany) {
     EXPECT_EQ(serwer.wiadomosci().size(), 1);
     EXPECT_EQ(tematy(serwer), QStringList{"ZUS 02/2024"});
     EXPECT_TRUE(w->RaportHtml.contains(QStringLiteral(
-        "E-mail nie został wysłany ponieważ dane są aktualnie edytowane przez innego użytkownika.<br><hr>")));
+        "E-mail nie został wysłany, ponieważ dane są aktualnie edytowane przez innego użytkownika.<br><hr>")));
     EXPECT_EQ(logi(), 1);
     EXPECT_FALSE(ostemplowany(1));
     EXPECT_TRUE(ostemplowany(2));

@@ -1,6 +1,7 @@
 // The main window on a demo installation: start period, months, layouts, refresh and busy state,
 // and how it stands up to a lost connection, to events during a refresh and to stored values
 // that make no sense.
+#include "host/stale/uStale.h"
 #include "tests/ui/KopiaDemo.h"
 #include "tools/tavik-refresh/DemoRoster.h"
 #include "hostsim/demo/Instalacja.h"
@@ -724,7 +725,7 @@ TEST_F(OknoGlowne, ReportChartAndRegisterOpenTheirWindows) {
         r.close();
     });
     okno.Akcja("AcnRaportRoczny")->trigger();
-    EXPECT_EQ(podpis, QStringLiteral("Tavik - Raport roczny 2025 ") + nazwa);
+    EXPECT_EQ(podpis, PodpisOkna(QStringLiteral("Raport roczny 2025 ") + nazwa));
     EXPECT_GT(wierszeRaportu, 0);
 
     bool wykres = false;

@@ -24,7 +24,7 @@ QStringList linie(QTextEdit* pole) {
 TEST(Oprogramie, InformacjeIWersja) {
     for (const QString& wersja : {QStringLiteral("3.33"), QString()}) {
         TOprogramie okno(wersja, QStringLiteral("https://wsparcie.example/zgloszenie"));
-        EXPECT_EQ(okno.windowTitle(), "O programie");
+        EXPECT_EQ(okno.windowTitle(), PodpisOkna("O programie"));
         EXPECT_EQ(okno.minimumSize(), QSize(500, 400));
         const QStringList l = linie(okno.Informacje());
         ASSERT_EQ(l.size(), 6);
