@@ -162,7 +162,7 @@ int TPrzydzialy::zapewnijWpisRoster(const TFirmaDoWyboru& firma, int rok, int id
                         NowaLinia +
                         QStringLiteral("spowodowało automatyczne dodanie tej firmy do Tavik w bieżącym "
                                        "roku obrachunkowym. ") +
-                        NowaLinia + QStringLiteral("Pamiętaj aby uzupełnić parametry definiujące tę firmę ") +
+                        NowaLinia + QStringLiteral("Pamiętaj, aby uzupełnić parametry definiujące tę firmę ") +
                         NowaLinia +
                         QStringLiteral("w ustawieniach Tavik (Ustawienia/Zakładka \"Moje firmy\")!"));
     return id;

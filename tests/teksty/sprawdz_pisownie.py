@@ -62,6 +62,7 @@ ZAKAZANE = [
     (re.compile(r"\bexcel\w*"), "„Excel” wielką literą albo „arkusz kalkulacyjny”"),
     (re.compile(r"\bPit-\d"), "„PIT-…” wielkimi literami"),
     (re.compile(r"\bnie\s+poprawn\w*", re.I), "„niepoprawny” (pisane razem)"),
+    (re.compile(r"\bw przypadku gdy\b|\bpamiętaj aby\b", re.I), "przecinek przed „gdy” / „aby”"),
     (re.compile(r"(?<=\S) {2,}(?=\S)|(?<=\S) {2,}$", re.M), "dwie spacje obok siebie"),
     (re.compile(r"(?:(?<=[^,\s])\s+|\A\s*)ponieważ"), "przecinek przed „ponieważ”"),
     (re.compile(r"\b[a-ząćęłńóśźż]+\s+(?:" + "|".join(MIESIACE) + r")\b"), "nazwa miesiąca małą literą wewnątrz zdania"),
@@ -183,7 +184,7 @@ def teksty_zrodel(zrodla):
 
 def tekst_html(s):
     s = re.sub(r"(?is)<(script|style|title)\b.*?</\1>", " ", s)
-    s = re.sub(r"(?i)<br\s*/?>|</?p\b[^>]*>|</?h\d\b[^>]*>|</?li\b[^>]*>|</?tr\b[^>]*>|</?td\b[^>]*>|</?div\b[^>]*>", "\n", s)
+    s = re.sub(r"(?i)<br\s*/?>|</?p\b[^>]*>|</?h\d\b[^>]*>|</?li\b[^>]*>|</?tr\b[^>]*>|</?td\b[^>]*>|</?th\b[^>]*>|</?div\b[^>]*>", "\n", s)
     return html.unescape(re.sub(r"<[^<>]*>", "", s))
 
 
