@@ -260,7 +260,7 @@ const QString Lista = QStringLiteral("P7341_ZLD_LISTA");
 // What the error message names as the place of the failure.
 QString tekstTabeli(const char* co) {
     return QLatin1Char(' ') + QString::fromUtf8(co) +
-           QStringLiteral(". Proszę skontaktować się z działem wsparcia firmy Brevik sp.z o.o.");
+           QStringLiteral(". Proszę skontaktować się z działem wsparcia firmy Brevik sp. z o.o.");
 }
 const QString TekstFirmy = tekstTabeli("tabela: ZLD_FIRMY");
 const QString TekstDane = tekstTabeli("tabela: ZLD_DANE");

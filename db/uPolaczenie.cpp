@@ -331,8 +331,8 @@ void TPolaczenie::ZapiszBladUruchomienia(const QString& komunikat, const Rbaza& 
           << QStringLiteral("String połączenia: ") + baza.StringPolaczenia
           << QStringLiteral("Serwer: ") + baza.Serwer << QStringLiteral("IP: ") + baza.IP
           << QStringLiteral("Port: ") + baza.Port << QString::fromUtf8(protokoly[p])
-          << QStringLiteral("Sciezka do dll: ") + SciezkaModulu
-          << QStringLiteral("Sciezka do Brevika: ") + SciezkaHosta;
+          << QStringLiteral("Ścieżka do biblioteki modułu: ") + SciezkaModulu
+          << QStringLiteral("Ścieżka do programu BREVIK SQL: ") + SciezkaHosta;
     const QString konfiguracja = SciezkaHosta + QStringLiteral("config.xml");
     QFile cfg(konfiguracja);
     if (cfg.open(QIODevice::ReadOnly)) {

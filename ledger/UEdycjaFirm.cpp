@@ -123,7 +123,7 @@ const TOpisPolaFirmy* OpisPolaFirmy(const QString& kolumna) {
 
 QString NazwaZakladki(TZakladkaFirmy zakladka) {
     switch (zakladka) {
-    case Z::Firma: return QStringLiteral("Firma i Udziałowiec");
+    case Z::Firma: return QStringLiteral("Firma i udziałowiec");
     case Z::Zus: return QStringLiteral("ZUS");
     case Z::PitPracowniczy: return QStringLiteral("PIT pracowniczy");
     case Z::PitFirmowy: return QStringLiteral("PIT firmowy");

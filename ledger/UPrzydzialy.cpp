@@ -160,11 +160,11 @@ int TPrzydzialy::zapewnijWpisRoster(const TFirmaDoWyboru& firma, int rok, int id
     Pytania().Komunikat(QStringLiteral("UWAGA! ") + NowaLinia +
                         QStringLiteral("Przypisywanie użytkowników do firmy: ") + firma.Etykieta +
                         NowaLinia +
-                        QStringLiteral("spowodowało automatyczne dodanie tej firmy do Tavik w bieżącym "
+                        QStringLiteral("spowodowało automatyczne dodanie tej firmy do modułu Tavik w bieżącym "
                                        "roku obrachunkowym. ") +
                         NowaLinia + QStringLiteral("Pamiętaj, aby uzupełnić parametry definiujące tę firmę ") +
                         NowaLinia +
-                        QStringLiteral("w ustawieniach Tavik (Ustawienia/Zakładka \"Moje firmy\")!"));
+                        QStringLiteral("w ustawieniach modułu Tavik (Ustawienia, zakładka \"Moje firmy\")!"));
     return id;
 }
 

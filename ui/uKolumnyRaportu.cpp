@@ -81,7 +81,7 @@ const Pasmo Pasma[] = {
     {"ZUS", false, {
         {"Wysłana DRA", "ZUS_STAN"}, {"Wakacje składkowe", "ZUS_CZY_WAKACJE_SKLADKOWE"},
         {"SUMA ZUS do zapłaty", "ZUS_SUMA"}, {"Przedsiębiorca ZUS do zapłaty", "ZUS_SUMA_BP"},
-        {"Społeczne składki przedsiębiorcy", "ZUS_SPOLECZNE", U}, {"Zdrowotna składka Przedsiębiorcy", "ZUS_ZDROWOTNE", U},
+        {"Społeczne składki przedsiębiorcy", "ZUS_SPOLECZNE", U}, {"Zdrowotna składka przedsiębiorcy", "ZUS_ZDROWOTNE", U},
         {"FP składka przedsiębiorcy", "ZUS_FP", U}, {"FEP", "ZUS_EP", U},
         {"Pracownicy ZUS do zapłaty", "ZUS_PRACOWNICY"}, {"FGŚP", "ZUS_SP", U}, {"Data ZUS e-mail", "ZUS_DATA_MAILA"},
         {"ZUS uwagi", "ZUS_UWAGI"}, {"PFRON wysłany", "ZUS_PFRON", U}, {"PFRON do zapłaty", "ZUS_PFRON_KWOTA", U},

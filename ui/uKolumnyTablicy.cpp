@@ -226,7 +226,7 @@ TDefinicjaSiatki DefinicjaTablicy() {
     b.kol("GVZUS_WYROWNANIE", QStringLiteral("ZUS Wyrównanie roczne"), "ZUS_WYROWNANIE", E::Liczba, 70, kwota);
     b.kol("GVZUS_SUMA_BP", QStringLiteral("ZUS przedsiębiorca do zapłaty"), "ZUS_SUMA_BP", E::Liczba, 75, kwota);
     b.kol("GVZUS_SPOLECZNE", QStringLiteral("Społeczne składki przedsiębiorcy"), "ZUS_SPOLECZNE", E::Liczba, 0, kwota);
-    b.kol("GVZUS_ZDROWOTNE", QStringLiteral("Zdrowotna składka Przedsiębiorcy"), "ZUS_ZDROWOTNE", E::Liczba, 0, kwota);
+    b.kol("GVZUS_ZDROWOTNE", QStringLiteral("Zdrowotna składka przedsiębiorcy"), "ZUS_ZDROWOTNE", E::Liczba, 0, kwota);
     b.kol("GVZUS_FP", QStringLiteral("FP składka przedsiębiorcy"), "ZUS_FP", E::Liczba, 0, kwota);
     b.kol("GVZUS_EP", QStringLiteral("FEP"), "ZUS_EP", E::Liczba, 0, kwota);
     b.kol("GVZUS_PRACOWNICY", QStringLiteral("ZUS pracownicy do zapłaty"), "ZUS_PRACOWNICY", E::Liczba, 75, kwota);

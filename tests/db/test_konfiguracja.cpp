@@ -152,8 +152,8 @@ TEST_F(Formaty, LogStartowyMaPietnascieLiniiIKopieConfiguBezHasla) {
     EXPECT_EQ(linie[10], "IP: 10.0.0.1");
     EXPECT_EQ(linie[11], "Port: 3050");
     EXPECT_EQ(linie[12], "Protokół: nr 1 - npTCP");
-    EXPECT_EQ(linie[13], "Sciezka do dll: " + inst.modul());
-    EXPECT_EQ(linie[14], "Sciezka do Brevika: " + inst.host());
+    EXPECT_EQ(linie[13], "Ścieżka do biblioteki modułu: " + inst.modul());
+    EXPECT_EQ(linie[14], "Ścieżka do programu BREVIK SQL: " + inst.host());
     EXPECT_EQ(linie[15], "");
     EXPECT_EQ(linie[16], "");
     EXPECT_EQ(linie[17], sep);

@@ -231,7 +231,7 @@ TEST_P(SchematPoBledzie, PonownyPrzebiegKonczyNaTymSamymSchemacie) {
     const QString prefiks = QStringLiteral("Błąd aktualizacji bazy danych do wersji 15") +
                             QString::fromUtf8(p.tekstTabeli) +
                             QStringLiteral(". Proszę skontaktować się z działem wsparcia firmy "
-                                           "Brevik sp.z o.o.\r\n");
+                                           "Brevik sp. z o.o.\r\n");
     EXPECT_TRUE(komunikaty()[0].startsWith(prefiks)) << s(komunikaty()[0]);
     EXPECT_GT(komunikaty()[0].size(), prefiks.size()) << "no database error text";
     EXPECT_EQ(pasek.zdarzenia.last(), QStringLiteral("opis Błąd!"));

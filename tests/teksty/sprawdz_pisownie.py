@@ -4,7 +4,7 @@
     sprawdz_pisownie.py ZRODLA [--rtf2html PROGRAM]
 
 Collects the string literals of the module's sources (adjacent literals joined, escapes decoded),
-keeps those that are Polish text (a Polish letter, or at least half of the words known to the
+keeps those that are Polish text (a Polish letter, or at least a third of the words known to the
 Polish dictionary; SQL, keys, paths and English developer texts fall out), adds the default
 letters (through the RTF reader's converter when given) and the help's source, and checks them:
 
@@ -32,7 +32,9 @@ SQL = re.compile(r"\b(?:select|insert\s+into|update\s+\w+\s+set|delete\s+from|cr
 ANGIELSKIE = {"the", "is", "not", "must", "be", "of", "has", "have", "are", "was", "in", "no", "too", "input",
               "output", "an", "as", "and", "or", "with", "key", "primary", "transaction", "left", "right",
               "boolean", "color", "background", "font", "width", "height", "metadata", "start", "column",
-              "row", "bytes", "finite", "database"}
+              "row", "bytes", "finite", "database", "already", "cannot", "connected", "convert"}
+# A list of column names ("IDFIRMY, IDUDZIALOWCA, ROK").
+KOLUMNY = re.compile(r"^\s*[A-Z0-9_]+(?:\s*,\s*[A-Z0-9_]+)+\s*$")
 SLOWO = re.compile(r"(?<![\w{\\%&#@/.-])[^\W\d_]+(?:-[^\W\d_]+)*(?![\w}@/-]|\.\w)")
 # What is cut out of a text before its words are taken: variables, placeholders, HTML, addresses,
 # file names and patterns, format codes.
@@ -218,7 +220,7 @@ def main():
 
     zebrane = [(p, l, t, True) for p, l, t in teksty_dodatkowe(zrodla, rtf2html)]
     for p, l, t in teksty_zrodel(zrodla):
-        if SQL.search(t):
+        if SQL.search(t) or KOLUMNY.match(t):
             continue
         zebrane.append((p, l, t, False))
     hs.nieznane([w for _, _, t, _ in zebrane for w in slowa(t)])
@@ -230,7 +232,7 @@ def main():
             continue
         zle = hs.nieznane(wyrazy)
         angielski = not POLSKIE.search(tekst) and any(w.lower() in ANGIELSKIE for w in wyrazy)
-        polski = zawsze or not angielski and (POLSKIE.search(tekst) or 2 * (len(wyrazy) - len(zle)) >= len(wyrazy))
+        polski = zawsze or not angielski and (POLSKIE.search(tekst) or 3 * (len(wyrazy) - len(zle)) >= len(wyrazy))
         # A text of one lower-case or upper-case word without a Polish letter is a key, a name or a code.
         if not polski or (len(wyrazy) == 1 and not zawsze and not POLSKIE.search(tekst)
                           and (wyrazy[0].islower() or wyrazy[0].isupper())):
