@@ -543,7 +543,7 @@ TStatystykiDokumentow TDanebrevik::StatystykiDokumentow(bool pomin, int numerFir
     TStatystykiDokumentow s;
     if (pomin) return s;
     const QString kolumna = dataWedlugKsiegowania() ? QStringLiteral("account_date") : QStringLiteral("document_date");
-    const QString komunikat = QStringLiteral("Błąd! zliczania ilości dokumentów firmy nr: ");
+    const QString komunikat = QStringLiteral("Błąd zliczania dokumentów firmy nr: ");
     fb::Database* baza = otworzFirme(numerFirmy, numerBiezacej, komunikat);
     if (!baza) return s;
 

@@ -53,7 +53,7 @@ const Pasmo Pasma[] = {
         {"PIT-5L(PPL) do zapłaty", "PODATEK_PIT5L"}, {"PIT-5L(PPL) Wpłata", "PODATEK_PIT5L_KWOTA", U},
         {"PIT-5L(PPL) Zapłacony", "PODATEK_PIT5L_ZAP"}, {"PIT-28(PPE) do zapłaty", "PODATEK_PIT28"},
         {"PIT-28(PPE) Wpłata", "PODATEK_PIT28_KWOTA", U}, {"PIT-28(PPE) Zapłacony", "PODATEK_PIT28_ZAP"},
-        {"Pit zaliczka uproszczona zapłacony", "PODATEK_STALY"}, {"PIT FIRMOWY e-mail", "PODATEK_DATA_MAILA"},
+        {"PIT zaliczka uproszczona zapłacona", "PODATEK_STALY"}, {"PIT FIRMOWY e-mail", "PODATEK_DATA_MAILA"},
         {"PIT FIRMOWY uwagi", "PODATEK_UWAGI"}, {"PIT5W", "PODATEK_PIT5W", N}, {"PIT5LW", "PODATEK_PIT5LW", N},
         {"PIT28W", "PODATEK_PIT28W", N}}},
     {"CIT", false, {

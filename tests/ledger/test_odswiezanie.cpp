@@ -541,7 +541,7 @@ TEST_P(OdswiezanieObuTrybow, OrderOfMessagesWhenTheCompanyDatabaseIsMissing) {
     s.rosterZOpiekunem(30, 0, Rok,
                        {{"ZUS_ZRODLO", 1}, {"PIT4_8_ZRODLO", 1}, {"PODATEK_PIT4R", 1}, {"PODATEK_PIT8R", 1},
                         {"ZUS_DATA_PR", QDate(2024, 1, 31)}});
-    const QString dok = QStringLiteral("Błąd! zliczania ilości dokumentów firmy nr: 7");
+    const QString dok = QStringLiteral("Błąd zliczania dokumentów firmy nr: 7");
     const QString zus = QStringLiteral("Błąd pobierania składek pracowników firmy nr: 7");
     const QString pit4 = QStringLiteral("Błąd pobierania kwoty podatku z deklaracji PIT-4R firmy nr: 7");
     const QString pit8 = QStringLiteral("Błąd pobierania kwoty podatku z deklaracji PIT-8R firmy nr: 7");
@@ -627,7 +627,7 @@ TEST_P(OdswiezanieObuTrybow, EveryRowOfACompanyWithoutItsDatabaseTriesAndSaysSo)
         s.rosterZOpiekunem(30, u, Rok, {{"ZUS_ZRODLO", 1}, {"PIT4_8_ZRODLO", 1}, {"PODATEK_PIT4R", 1}});
     }
     info.AktualizujWszystkie();
-    const QStringList wiersza = {QStringLiteral("Błąd! zliczania ilości dokumentów firmy nr: 7"),
+    const QStringList wiersza = {QStringLiteral("Błąd zliczania dokumentów firmy nr: 7"),
                                  QStringLiteral("Błąd pobierania składek pracowników firmy nr: 7"),
                                  QStringLiteral("Błąd pobierania kwoty podatku z deklaracji PIT-4R firmy nr: 7")};
     EXPECT_EQ(s.komunikaty(), wiersza + wiersza);

@@ -432,7 +432,7 @@ TEST_F(Dyspozycja, SprawdzenieParametrowIPortZeSpacji) {
               QStringLiteral("Nie podano adresu hosta serwera pocztowego. \r\nNie podano nazwy użytkownika serwera "
                              "pocztowego. \r\nNie podano hasła użytkownika serwera pocztowego. \r\nNie podano portu "
                              "serwera pocztowego. \r\nNie podano adresu mailowego nadawcy (biura rachunkowego). \r\n"
-                             "Aby wprowadzić brakujące parametry wysyłki należy wejść w opcję \"Ustawienia\" i "
+                             "Aby wprowadzić brakujące parametry wysyłki, należy wejść w opcję \"Ustawienia\" i "
                              "zakładkę \"Parametry e-mail\". \r\n"));
     ustaw(klucze::HOST, QStringLiteral("localhost"));
     ustaw(klucze::USER, UZYTKOWNIK);

@@ -65,6 +65,7 @@ ZAKAZANE = [
     (re.compile(r"\bPit-\d"), "„PIT-…” wielkimi literami"),
     (re.compile(r"\bnie\s+poprawn\w*", re.I), "„niepoprawny” (pisane razem)"),
     (re.compile(r"\bw przypadku gdy\b|\bpamiętaj aby\b", re.I), "przecinek przed „gdy” / „aby”"),
+    (re.compile(r"\bustawiania\b", re.I), "„ustawienia”"),
     (re.compile(r"(?<=\S) {2,}(?=\S)|(?<=\S) {2,}$", re.M), "dwie spacje obok siebie"),
     (re.compile(r"(?:(?<=[^,\s])\s+|\A\s*)ponieważ"), "przecinek przed „ponieważ”"),
     (re.compile(r"\b[a-ząćęłńóśźż]+\s+(?:" + "|".join(MIESIACE) + r")\b"), "nazwa miesiąca małą literą wewnątrz zdania"),
