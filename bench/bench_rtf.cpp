@@ -7,12 +7,21 @@
 // on top of its input, as a multiple of the page's size in bytes (one byte a character, as the page
 // goes out in Windows-1250; the QString holding it takes two). Last line:
 // "MB/s min X, memory Y x output", the slowest case and the hungriest one.
+// Then the same four inputs through the program tavik-rtf2html, its page written to a file: the
+// speed; beside it the time a plain write of as many bytes to a file in that folder takes (the
+// floor that the file system sets: a page of hundreds of megabytes costs the kernel more than the
+// conversion); and the program's peak resident set above that of the program on an empty
+// template (its libraries) and above the size of its input (which it reads whole), per byte of
+// the page it wrote: what it holds of the page. Last line: "program: MB/s min X, peak Y x page".
 #include "mail/uRichEditToHtml.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -143,6 +153,55 @@ Wynik Przypadek(int argc, char** argv, const std::function<QByteArray()>& dane) 
     return w;
 }
 
+// Seconds to write `bajtow` bytes to a new file `sciezka` in pieces of a megabyte.
+double ZapisPliku(const QByteArray& sciezka, long long bajtow) {
+    const std::vector<char> kawalek(size_t(1) << 20, 'x');
+    const auto start = std::chrono::steady_clock::now();
+    const int fd = open(sciezka.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return 0;
+    for (long long zapisane = 0; zapisane < bajtow;) {
+        const ssize_t n = write(fd, kawalek.data(), size_t(std::min<long long>(bajtow - zapisane, kawalek.size())));
+        if (n <= 0) break;
+        zapisane += n;
+    }
+    close(fd);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    unlink(sciezka.constData());
+    return s;
+}
+
+// Runs tavik-rtf2html on `wejscie` with its output going to `wyjscie`: the time, and the peak
+// resident set the child reached.
+Wynik Program(const QByteArray& wejscie, const QByteArray& wyjscie) {
+    Wynik w;
+    std::fflush(stdout);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = open(wyjscie.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) _exit(126);
+        execl(TAVIK_RTF2HTML, TAVIK_RTF2HTML, wejscie.constData(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage r{};
+    if (pid < 0 || wait4(pid, &status, 0, &r) != pid) {
+        std::snprintf(w.blad, sizeof w.blad, "fork/wait: %s", std::strerror(errno));
+        return w;
+    }
+    w.sekundy = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::snprintf(w.blad, sizeof w.blad, "the program ended with status %d", status);
+        return w;
+    }
+    struct stat st {};
+    if (stat(wejscie.constData(), &st) == 0) w.wejscie = st.st_size;
+    if (stat(wyjscie.constData(), &st) == 0) w.strona = st.st_size;
+    w.pamiec = static_cast<long long>(r.ru_maxrss) * 1024;
+    w.ok = w.wejscie > 0 && w.strona > 0;
+    return w;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,5 +250,51 @@ int main(int argc, char** argv) {
     }
     if (!wszystkie) return 1;
     std::printf("MB/s min %.1f, memory %.2f x output\n", minMbs, maksPamiec);
+
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "cannot make a temporary folder\n");
+        return 1;
+    }
+    const QByteArray wejscie = QFile::encodeName(dir.filePath(QStringLiteral("wejscie.rtf")));
+    const QByteArray wyjscie = QFile::encodeName(dir.filePath(QStringLiteral("strona.html")));
+    const auto zapiszWejscie = [&](const QByteArray& rtf) {
+        QFile f(QFile::decodeName(wejscie));
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(rtf) == rtf.size()) return true;
+        std::fprintf(stderr, "cannot write %s\n", wejscie.constData());
+        return false;
+    };
+    if (!zapiszWejscie(NAGLOWEK + "}")) return 1;
+    const Wynik pusty = Program(wejscie, wyjscie);
+    if (!pusty.ok) {
+        std::printf("empty template failed: %s\n", pusty.blad);
+        return 1;
+    }
+    std::printf("tavik-rtf2html FILE.rtf > FILE.html; peak: resident set above the program's on an empty template "
+                "(%.1f MB) and the input, per byte of the page\n",
+                double(pusty.pamiec) / MB);
+    double minMbsProgramu = 1e30;
+    double maksSzczyt = 0;
+    for (const auto& p : przypadki) {
+        if (!zapiszWejscie(p.dane())) return 1;
+        unlink(wyjscie.constData());
+        const Wynik w = Program(wejscie, wyjscie);
+        const double podloga = ZapisPliku(wyjscie + ".zapis", w.strona);
+        if (!w.ok) {
+            std::printf("%-32s failed: %s\n", p.nazwa, w.blad);
+            wszystkie = false;
+            continue;
+        }
+        const double mbs = double(w.wejscie) / MB / std::max(w.sekundy, 1e-9);
+        const double ponad = double(std::max(0LL, w.pamiec - pusty.pamiec - w.wejscie));
+        const double szczyt = ponad / double(w.strona);
+        std::printf("%-32s %7.1f MB in %6.2f s = %6.1f MB/s (write floor %5.2f s); page %7.1f MB; peak %7.1f MB = "
+                    "%5.2f x page\n",
+                    p.nazwa, double(w.wejscie) / MB, w.sekundy, mbs, podloga, double(w.strona) / MB, ponad / MB, szczyt);
+        minMbsProgramu = std::min(minMbsProgramu, mbs);
+        maksSzczyt = std::max(maksSzczyt, szczyt);
+    }
+    if (!wszystkie) return 1;
+    std::printf("program: MB/s min %.1f, peak %.2f x page\n", minMbsProgramu, maksSzczyt);
     return 0;
 }

@@ -423,6 +423,12 @@ void TRichEditToHtml::Zakoncz() {
     bufor_.Domknij();
 }
 
+void TRichEditToHtml::Oddaj(const std::function<void(QStringView)>& wyjscie) {
+    if (bufor_.Rozmiar() == 0) return;
+    wyjscie(bufor_.Tekst());
+    bufor_.Oprozniono();
+}
+
 void TRichEditToHtml::ConvertToHtml(const rtf::Dokument& dokument, QStringList& linie) {
     linie.clear();
     linie_ = &linie;
@@ -436,21 +442,46 @@ void TRichEditToHtml::ConvertToHtml(const rtf::Dokument& dokument, QStringList& 
 
 // --- TKonwerterRTF --------------------------------------------------------------------------
 
-QString TKonwerterRTF::RtfToHtml(const QByteArray& rtf, rtf::UwagiCzytania* uwagi) {
+namespace {
+
+// Reads the RTF paragraph by paragraph into `strona`; `poAkapicie` runs after each paragraph.
+template <typename PoAkapicie>
+void Konwertuj(const QByteArray& rtf, QString& strona, rtf::UwagiCzytania* uwagi, PoAkapicie&& poAkapicie) {
     // Events are handled between lines while the reader still works on the bytes; this copy
     // keeps them alive and unchanged whatever the caller's own array goes through meanwhile.
     const QByteArray dane = rtf;
     try {
         TRichEditToHtml konwerter;
-        QString strona;
         konwerter.Zacznij(strona);
         rtf::CzytajRtfAkapitami(
-            dane, QStringLiteral("Tahoma"), [&](const rtf::AkapitRtf& a) { konwerter.DodajAkapit(a); }, uwagi);
+            dane, QStringLiteral("Tahoma"),
+            [&](const rtf::AkapitRtf& a) {
+                konwerter.DodajAkapit(a);
+                poAkapicie(konwerter);
+            },
+            uwagi);
         konwerter.Zakoncz();
-        return strona;
     } catch (const std::bad_alloc&) {
         throw rtf::BrakPamieciRtf("Za mało pamięci, by zamienić dokument RTF na HTML.");
     }
+}
+
+}  // namespace
+
+QString TKonwerterRTF::RtfToHtml(const QByteArray& rtf, rtf::UwagiCzytania* uwagi) {
+    QString strona;
+    Konwertuj(rtf, strona, uwagi, [](TRichEditToHtml&) {});
+    return strona;
+}
+
+void TKonwerterRTF::RtfToHtml(const QByteArray& rtf, const std::function<void(QStringView)>& wyjscie,
+                              rtf::UwagiCzytania* uwagi) {
+    constexpr qsizetype KAWALEK = qsizetype(1) << 20;  // characters
+    QString strona;
+    Konwertuj(rtf, strona, uwagi, [&](TRichEditToHtml& konwerter) {
+        if (konwerter.Zapisane() >= KAWALEK) konwerter.Oddaj(wyjscie);
+    });
+    if (!strona.isEmpty()) wyjscie(strona);
 }
 
 QByteArray TKonwerterRTF::RtfToHtmlCp1250(const QByteArray& rtf) {

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 namespace tavik {
 
@@ -82,6 +83,10 @@ public:
     void DodajAkapit(const rtf::Akapit& akapit);
     void DodajAkapit(const rtf::AkapitRtf& akapit);
     void Zakoncz();
+    // Between paragraphs: hands what `strona` holds so far to `wyjscie` and empties it, keeping
+    // its memory for what follows; the page then goes out in pieces and is never held whole.
+    qsizetype Zapisane() const { return bufor_.Rozmiar(); }
+    void Oddaj(const std::function<void(QStringView)>& wyjscie);
 
 private:
     // A character format as far as the page tells formats apart.
@@ -106,6 +111,9 @@ private:
     public:
         void Zacznij(QString& cel);
         void Domknij();
+        // What is written so far; Oprozniono starts over at the beginning of the same memory.
+        QStringView Tekst() const { return QStringView(poczatek_, Rozmiar()); }
+        void Oprozniono() { pisz_ = poczatek_; }
         qsizetype Rozmiar() const { return pisz_ - poczatek_; }
         void Dopisz(QStringView t) {
             const qsizetype n = t.size();
@@ -198,6 +206,12 @@ public:
     // by paragraph into the page, so that besides the page only one paragraph of the document is
     // held at a time. `uwagi`, when given, learns how the RTF ended (see rtf::UwagiCzytania).
     QString RtfToHtml(const QByteArray& rtf, rtf::UwagiCzytania* uwagi = nullptr);
+    // The same page handed to `wyjscie` in pieces of about a megabyte, each ending between two
+    // paragraphs, as the RTF is read: neither the document nor the page is ever held whole. The
+    // first piece goes out once that much is written (or at the end), so a template that fails
+    // early gives nothing. The errors as above; what went out before an error stays out.
+    void RtfToHtml(const QByteArray& rtf, const std::function<void(QStringView)>& wyjscie,
+                   rtf::UwagiCzytania* uwagi = nullptr);
     // The same page as Windows-1250 bytes.
     QByteArray RtfToHtmlCp1250(const QByteArray& rtf);
 };

@@ -6,12 +6,19 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
-#include <utility>
 
 namespace {
+
+// Said after an error once a part of the page has gone out.
+QString Niepelny(bool cokolwiek) {
+    return cokolwiek ? QStringLiteral(" (wypisana dotąd część strony jest niepełna)") : QString();
+}
 
 void Blad(const QString& tekst) {
     const QByteArray b = (QStringLiteral("tavik-rtf2html: ") + tekst + u'\n').toUtf8();
@@ -43,15 +50,38 @@ int Uruchom(int argc, char** argv) {
         Blad(QStringLiteral("nie można odczytać pliku „%1”: %2").arg(sciezka, plik.errorString()));
         return 1;
     }
-    QString html;
+    // The page goes out as it is made, in UTF-8 pieces, so that besides the file only about a
+    // megabyte of it is held at a time.
+    struct BladZapisu {};
+    QStringEncoder doUtf8(QStringEncoder::Utf8);
+    QByteArray utf8;
+    const auto wypisz = [&](QStringView kawalek) {
+        utf8.resize(doUtf8.requiredSpace(kawalek.size()));
+        const char* koniec = doUtf8.appendToBuffer(utf8.data(), kawalek);
+        const size_t n = size_t(koniec - utf8.constData());
+        if (std::fwrite(utf8.constData(), 1, n, stdout) != n) throw BladZapisu{};
+    };
     tavik::rtf::UwagiCzytania uwagi;
+    bool cokolwiek = false;  // of the page written
     try {
-        html = tavik::TKonwerterRTF().RtfToHtml(dane, &uwagi);
+        tavik::TKonwerterRTF().RtfToHtml(
+            dane,
+            [&](QStringView kawalek) {
+                cokolwiek = true;
+                wypisz(kawalek);
+            },
+            &uwagi);
+        if (std::fflush(stdout) != 0) throw BladZapisu{};
+    } catch (const BladZapisu&) {
+        Blad(QStringLiteral("nie można wypisać wyniku (%1).").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return 1;
     } catch (const tavik::rtf::BrakPamieciRtf& e) {
-        Blad(QStringLiteral("nie można zamienić pliku „%1”: %2").arg(sciezka, QString::fromUtf8(e.what())));
+        Blad(QStringLiteral("nie można zamienić pliku „%1”: %2%3")
+                 .arg(sciezka, QString::fromUtf8(e.what()), Niepelny(cokolwiek)));
         return 3;
     } catch (const tavik::rtf::BladRtf& e) {
-        Blad(QStringLiteral("plik „%1” nie jest poprawnym wzorcem: %2").arg(sciezka, QString::fromUtf8(e.what())));
+        Blad(QStringLiteral("plik „%1” nie jest poprawnym wzorcem: %2%3")
+                 .arg(sciezka, QString::fromUtf8(e.what()), Niepelny(cokolwiek)));
         return 3;
     }
     if (uwagi.niezamknieteGrupy > 0)
@@ -61,11 +91,6 @@ int Uruchom(int argc, char** argv) {
     if (uwagi.tekstZaKoncem)
         Blad(QStringLiteral("uwaga: w pliku „%1” po nawiasie „}” kończącym dokument jest jeszcze tekst; pominięto go.")
                  .arg(sciezka));
-    const QByteArray utf8 = std::exchange(html, QString()).toUtf8();
-    if (std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout) != size_t(utf8.size()) || std::fflush(stdout) != 0) {
-        Blad(QStringLiteral("nie można wypisać wyniku."));
-        return 1;
-    }
     return 0;
 }
 

@@ -161,20 +161,59 @@ Wynik Uruchom(const QStringList& argumenty) {
             QString::fromUtf8(p.readAllStandardError())};
 }
 
+// The file `nazwa` in `dir` holding `dane`.
+QString Plik(const QTemporaryDir& dir, const QString& nazwa, const QByteArray& dane) {
+    const QString sciezka = dir.filePath(nazwa);
+    QFile f(sciezka);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    EXPECT_EQ(f.write(dane), dane.size());
+    return sciezka;
+}
+
 TEST(Rtf2Html, WypisujeHtmlWUtf8) {
     QTemporaryDir dir;
-    const QString sciezka = dir.filePath(u"wzor.rtf"_qs);
     const QByteArray rtf = testy::Rtf("\\qc Ko\\'f1 \\'b9 \\u20013?\\par");
-    QFile f(sciezka);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(rtf);
-    f.close();
+    const QString sciezka = Plik(dir, u"wzor.rtf"_qs, rtf);
 
     const Wynik w = Uruchom({sciezka});
     EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();
     EXPECT_EQ(w.wyjscie, TKonwerterRTF().RtfToHtml(rtf).toUtf8());
     EXPECT_TRUE(w.wyjscie.contains("Ko&#324; \xc4\x85 &#20013;")) << "ą as UTF-8";
     EXPECT_TRUE(w.bledy.isEmpty());
+}
+
+TEST(Rtf2Html, DuzaStronaWychodziKawalkamiBezZmian) {
+    // A few megabytes of page in many paragraphs with Polish letters and references: the pieces
+    // (each ending between paragraphs) put together are the page, also through the program.
+    QByteArray tresc;
+    for (int i = 0; i < 60000; ++i) tresc += "{\\b Za\\'bf\\'f3\\'b3\\'e6} g\\'ea\\'9cl\\'b9 ja\\'9f\\u20013? " + QByteArray::number(i) + "\\par\r\n";
+    const QByteArray rtf = testy::Rtf(tresc);
+    const QString strona = TKonwerterRTF().RtfToHtml(rtf);
+    ASSERT_GT(strona.size(), 3 << 20);
+
+    QString zlozona;
+    int kawalkow = 0;
+    TKonwerterRTF().RtfToHtml(rtf, [&](QStringView k) {
+        EXPECT_TRUE(k.endsWith(u"\r\n")) << "a piece ends with a whole line";
+        zlozona += k;
+        ++kawalkow;
+    });
+    EXPECT_GT(kawalkow, 2);
+    EXPECT_EQ(zlozona, strona);
+
+    QTemporaryDir dir;
+    const QString sciezka = Plik(dir, u"duzy.rtf"_qs, rtf);
+    const Wynik w = Uruchom({sciezka});
+    EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();
+    EXPECT_TRUE(w.wyjscie == strona.toUtf8());
+
+    // An output that takes nothing: a Polish message and status 1, not a page reported as written.
+    QProcess p;
+    p.setStandardOutputFile(u"/dev/full"_qs);
+    p.start(QStringLiteral(TAVIK_RTF2HTML), {sciezka});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).startsWith(u"tavik-rtf2html: nie można wypisać wyniku"_qs));
 }
 
 TEST(Rtf2Html, OstrzegaOUrwanymIDoklejonymKoncu) {
