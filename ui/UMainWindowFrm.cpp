@@ -691,7 +691,7 @@ void TMainWindowFrm::ustawOpisListyZadan() {
         qCWarning(lcUi).noquote() << "licznik listy zadań nieczytelny:" << e.what();
     } catch (...) {
     }
-    przyciskListy_->setText(QStringLiteral("[F10] lista zadań") + opis);
+    przyciskListy_->setText(QStringLiteral("[F10] Lista zadań") + opis);
 }
 
 void TMainWindowFrm::aktualizujDostepnosc() {

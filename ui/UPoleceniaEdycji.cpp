@@ -65,6 +65,6 @@ QString NaglowekListyZadan(const TWierszPolecenia& wiersz) {
     return wiersz.NazwaSkrocona + QStringLiteral(" - ") + wiersz.Udzialowiec;
 }
 
-QString PodpisPrzyciskuListyZadan(const QString& opisZadan) { return QStringLiteral("[F10] lista zadań") + opisZadan; }
+QString PodpisPrzyciskuListyZadan(const QString& opisZadan) { return QStringLiteral("[F10] Lista zadań") + opisZadan; }
 
 }  // namespace tavik

@@ -171,7 +171,7 @@ TEST_F(OknoGlowne, PlanszaPokazujeWierszeMiesiacaIPrzechodziPrzezRok) {
     pokaz(okno);
     EXPECT_EQ(okno.windowTitle(), "Brevik SQL");
     EXPECT_GT(okno.Siatka()->IleWierszy(), 0) << "the demo refreshed February 2025";
-    EXPECT_TRUE(okno.PrzyciskListyZadan()->text().startsWith("[F10] lista zadań"));
+    EXPECT_TRUE(okno.PrzyciskListyZadan()->text().startsWith("[F10] Lista zadań"));
     EXPECT_TRUE(okno.Akcja("acnEdycja")->isEnabled());
 
     okno.UstawOkres(2024, 12);

@@ -132,7 +132,7 @@ TEST_F(Polecenia, ChecklistIsRefusedWhileAnotherUserHoldsTheRowAndSavesUnderTheU
     EXPECT_FALSE(UruchomListeZadan(s.polaczenie, wiersz, nullptr));
     EXPECT_TRUE(drugi->wolny(klucz));
 
-    EXPECT_EQ(PodpisPrzyciskuListyZadan(" (1/1)"), "[F10] lista zadań (1/1)");
+    EXPECT_EQ(PodpisPrzyciskuListyZadan(" (1/1)"), "[F10] Lista zadań (1/1)");
     TWierszPolecenia bezUdzialowca = wiersz;
     bezUdzialowca.Udzialowiec.clear();
     EXPECT_EQ(NaglowekListyZadan(bezUdzialowca), "Alfa");
