@@ -130,6 +130,22 @@ bool TParametry::zapisz(int firma, const QString& klucz, const QByteArray& warto
     }
 }
 
+bool TParametry::Usun(int firma, const QString& klucz) {
+    try {
+        sprawdzTabele();
+        fb::WriteGuard zapis(baza_);
+        fb::exec(baza_,
+                 QStringLiteral("Delete from WTY_PARAMETRY where WLASCICIEL = :WLASCICIEL and FIRMA = :FIRMA and "
+                                "KLUCZ = :KLUCZ"),
+                 {{"WLASCICIEL", wlasciciel_}, {"FIRMA", firma}, {"KLUCZ", klucz}});
+        zapis.commit();
+        return true;
+    } catch (const std::exception& e) {
+        qCWarning(lcDb).noquote() << "ustawienie" << klucz << "nie zostało usunięte:" << e.what();
+        return false;
+    }
+}
+
 bool TParametry::UsunUkladySiatek() {
     try {
         sprawdzTabele();

@@ -94,6 +94,8 @@ public:
     // The stored bytes; empty when the key is missing.
     QByteArray CzytajStrumien(int firma, const QString& klucz);
     bool ZapiszStrumien(int firma, const QString& klucz, const QByteArray& dane);
+    // Removes the key; false (rolled back) when the statement fails. A missing key is no failure.
+    bool Usun(int firma, const QString& klucz);
 
     // Every text whose key begins with `przedrostek`, by key (the first row of a key found).
     QHash<QString, QString> CzytajTekstyZPrzedrostkiem(int firma, const QString& przedrostek);

@@ -1,6 +1,7 @@
 #include "db/uPolaczenie.h"
 
 #include "platform/zakonczenie/Zakonczenie.h"
+#include "platform/fb/embedded.h"
 
 #include "platform/text/Cp1250.h"
 #include "platform/text/TekstXml.h"
@@ -48,6 +49,26 @@ QString tekstBezHasla(const QByteArray& zawartosc) {
     return tekst;
 }
 
+// The text after "klucz=" in the section of an INI file, as it stands on its line (trimmed).
+QString surowaWartosc(const QString& plik, const QString& sekcja, const QString& klucz) {
+    QFile f(plik);
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    QString biezaca;
+    QString wynik;
+    for (const QByteArray& l : f.readAll().split('\n')) {
+        const QString linia = QString::fromUtf8(l).trimmed();
+        if (linia.startsWith(QLatin1Char('[')) && linia.endsWith(QLatin1Char(']'))) {
+            biezaca = linia.mid(1, linia.size() - 2).trimmed();
+            continue;
+        }
+        const int rowna = linia.indexOf(QLatin1Char('='));
+        if (rowna > 0 && biezaca.compare(sekcja, Qt::CaseInsensitive) == 0 &&
+            linia.left(rowna).trimmed().compare(klucz, Qt::CaseInsensitive) == 0)
+            wynik = linia.mid(rowna + 1).trimmed();
+    }
+    return wynik;
+}
+
 }  // namespace
 
 // --- deployment settings ---------------------------------------------------------------
@@ -62,20 +83,30 @@ TUstawieniaWdrozenia TUstawieniaWdrozenia::Wczytaj(const QString& sciezkaPliku) 
     QSettings ini(sciezkaPliku, QSettings::IniFormat);
     u.KluczKonfiguracji = ini.value(QStringLiteral("host/klucz_konfiguracji")).toString().trimmed();
     u.DomyslnyUzytkownik = ini.value(QStringLiteral("baza/uzytkownik")).toString().trimmed();
+    bool ok = false;
+    const int czas = ini.value(QStringLiteral("baza/czas_polaczenia")).toString().trimmed().toInt(&ok);
+    if (ok && czas >= 1 && czas <= 600) u.CzasPolaczenia = czas;
     // The default password is kept enciphered with the configuration key, as the host keeps its own.
     const QString szyfr = ini.value(QStringLiteral("baza/haslo")).toString().trimmed();
     if (!szyfr.isEmpty()) {
         if (auto haslo = krypto::odszyfrujHaslo(szyfr, u.KluczKonfiguracji)) u.DomyslneHaslo = *haslo;
     }
     u.AdresAktualizacji = ini.value(QStringLiteral("aktualizacje/adres")).toString().trimmed();
-    // A subject written without quotes is read as a list at its commas: it is one text.
-    u.CertyfikatAktualizacji =
-        ini.value(QStringLiteral("aktualizacje/certyfikat")).toStringList().join(QStringLiteral(", ")).trimmed();
+    // A subject written without quotes around it is taken as written (the INI reader would cut it
+    // at its commas and drop the quotes inside, which belong to its values); in quotes, as the
+    // INI reader gives it.
+    const QString surowy = surowaWartosc(sciezkaPliku, QStringLiteral("aktualizacje"), QStringLiteral("certyfikat"));
+    u.CertyfikatAktualizacji = surowy.startsWith(QLatin1Char('"'))
+                                   ? ini.value(QStringLiteral("aktualizacje/certyfikat")).toString().trimmed()
+                                   : surowy;
     u.StronaWsparcia = ini.value(QStringLiteral("wsparcie/strona")).toString().trimmed();
     u.KluczHasel = ini.value(QStringLiteral("poczta/klucz")).toString().trimmed();
     u.OdswiezanieTablicy = ini.value(QStringLiteral("tablica/odswiezanie")).toString().trimmed();
     const QString ca = ini.value(QStringLiteral("poczta/plik_ca")).toString().trimmed();
     if (!ca.isEmpty()) u.PlikCA = QFileInfo(QFileInfo(sciezkaPliku).absoluteDir(), ca).absoluteFilePath();
+    bool okPoczty = false;
+    const int czasPoczty = ini.value(QStringLiteral("poczta/czas_oczekiwania")).toString().trimmed().toInt(&okPoczty);
+    if (okPoczty && czasPoczty >= 1 && czasPoczty <= 3600) u.CzasPoczty = czasPoczty;
     return u;
 }
 
@@ -183,12 +214,25 @@ bool TPolaczenie::otworz(fb::Database& baza, const QString& nazwa) {
     baza.setName(nazwa);
     baza.setUser(Baza.Uzytkownik);
     baza.setPassword(Baza.Haslo);
+    baza.setConnectTimeout(Wdrozenie().CzasPolaczenia);
     try {
         baza.connect();
     } catch (const fb::Error& e) {
-        ZapiszBladPolaczenia(nazwa, e.message());
+        ZapiszBladPolaczenia(nazwa, OpisBladuOtwarcia(nazwa, e));
     }
     return baza.connected();
+}
+
+QString OpisBladuOtwarcia(const QString& nazwaBazy, const fb::Error& blad) {
+    if (!blad.hasCode(isc_already_opened)) return blad.message();
+    // Another process opened the file for itself alone (an engine not started from the
+    // installation's engine folder): say who, the engine's own text follows as a detail.
+    const std::vector<fb::FileHolder> trzymajacy = fb::holdersOf(nazwaBazy);
+    QString tekst = QStringLiteral("Bazę danych otworzył na wyłączność inny program");
+    tekst += trzymajacy.empty() ? QStringLiteral(" (innego użytkownika albo innej instalacji)")
+                                : QStringLiteral(": ") + fb::describeHolders(trzymajacy);
+    tekst += QStringLiteral(", a nie dzieli jej z innymi. Zamknij ten program i spróbuj ponownie.");
+    return tekst + QStringLiteral("\n\r") + blad.message();
 }
 
 void TPolaczenie::ZapiszBladPolaczenia(const QString& nazwaBazy, const QString& tekstBledu) {
@@ -251,6 +295,7 @@ bool UtraconoPolaczenie(const fb::Error& blad) {
 QString TPolaczenie::TekstBledu(const fb::Error& blad) {
     const bool utracone = UtraconoPolaczenie(blad) || !BazaGlowna.connected();
     if (!utracone) return blad.message();
+    PolaczenieUtracone = true;
     // Most of the module's statements go to the main database; the company database is named
     // only when it is the one that stopped answering.
     const bool firma = odpowiada(BazaGlowna) && BazaFirmy.connected() && !odpowiada(BazaFirmy);

@@ -41,6 +41,12 @@ struct TUstawieniaWdrozenia {
     // Extra trusted CA certificates (PEM) for the SMTP server, beside the system's store; a
     // relative path is taken from the folder of the file. Empty: the system's store only.
     QString PlikCA;
+    // Seconds an SMTP reply, or the server's taking of a message's bytes, may take
+    // ([poczta] czas_oczekiwania, 1 to 3600).
+    int CzasPoczty = 60;
+    // Seconds an attachment through a database server may wait for it ([baza] czas_polaczenia;
+    // a whole number from 1 to 600, anything else the default).
+    int CzasPolaczenia = 10;
 
     // Reads the file; a missing file gives empty values.
     static TUstawieniaWdrozenia Wczytaj(const QString& sciezkaPliku);
@@ -70,6 +76,9 @@ public:
     // connection: OstatniBlad and the start-up error log name the database that no longer
     // answers, as ZapiszBladPolaczenia does. Any other error gives the server's text.
     QString TekstBledu(const fb::Error& blad);
+    // Set by TekstBledu when it met a lost connection; the window that shows the error clears
+    // it once it has made the attachments anew.
+    bool PolaczenieUtracone = false;
 
     // Deployment settings; read from the file beside SciezkaModulu unless set here.
     void UstawWdrozenie(const TUstawieniaWdrozenia& ustawienia);
@@ -95,6 +104,10 @@ private:
 // Whether a database error means that the connection itself is gone, not that a statement
 // failed: the server went away, ended the attachment or the network broke.
 bool UtraconoPolaczenie(const fb::Error& blad);
+
+// The text of a failed attach of `nazwaBazy`: the server's, or for a file another process opened
+// for itself alone, a sentence naming that process first and the server's text after it.
+QString OpisBladuOtwarcia(const QString& nazwaBazy, const fb::Error& blad);
 
 // Thrown by TRaport::Krok when the reporter's owner asked the operation to stop. Deliberately
 // not a std::exception: no handler on the way that deals with errors may take it for one, so it
@@ -122,6 +135,10 @@ public:
     // steps, never inside one.
     void Krok();
     void Zakoncz(const QString& opis);
+    // The bar's text in the middle of an operation (the row in work).
+    void UstawOpis(const QString& opis) {
+        if (pasek_) pasek_->UstawOpis(opis);
+    }
     int Licznik() const { return licznik_; }
     int Maksimum() const { return maksimum_; }
 

@@ -331,6 +331,7 @@ bool TBazyFirm::otworzWlasna(int numer) {
     baza->setName(nazwa);
     baza->setUser(polaczenie_.Baza.Uzytkownik);
     baza->setPassword(polaczenie_.Baza.Haslo);
+    baza->setConnectTimeout(polaczenie_.Wdrozenie().CzasPolaczenia);
     ++otwarcia_;
     try {
         baza->connect();

@@ -5,6 +5,7 @@
 #include "ledger/UDanebrevik.h"
 #include "ledger/UObserwatorMiesiaca.h"
 #include "ledger/UWierszRostera.h"
+#include "ledger/uLog.h"
 #include "db/uBlokada.h"
 #include "db/uPolaczenie.h"
 #include "platform/fb/write_guard.h"
@@ -16,6 +17,9 @@
 #include <QThread>
 
 #include <algorithm>
+#include <thread>
+#include <mutex>
+#include <condition_variable>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -272,8 +276,9 @@ public:
         return jest;
     }
 
-    // One statement, committed at once; a failure is rolled back and reported as false.
-    bool zapisz(const QString& sql, const Kolumny& kolumny) {
+    // One statement, committed at once; a failure is rolled back, logged with the row and the
+    // server's text, and reported as false. A lost connection is no failed row: it ends the run.
+    bool zapisz(const QString& sql, const Kolumny& kolumny, const TWierszRostera& w, int rok, int miesiac) {
         try {
             fb::WriteGuard zapis(polaczenie_.BazaGlowna);
             fb::Query& q = zapytania_.Zapytanie(polaczenie_.BazaGlowna, sql);
@@ -281,7 +286,16 @@ public:
             q.execute();
             zapis.commit();
             return true;
-        } catch (const fb::Error&) {
+        } catch (const fb::Error& e) {
+            if (UtraconoPolaczenie(e)) throw;
+            qCWarning(lcLedger).noquote()
+                << QStringLiteral("nie zapisano wiersza miesiąca %1-%2 firmy %3 (id %4, udziałowiec %5): %6")
+                       .arg(rok)
+                       .arg(miesiac, 2, 10, QLatin1Char('0'))
+                       .arg(w.NazwaFirmy)
+                       .arg(w.IdFirmy)
+                       .arg(w.IdUdzialowca)
+                       .arg(e.message().simplified());
             return false;
         }
     }
@@ -323,9 +337,39 @@ TInfoFirmy::TInfoFirmy(TPolaczenie& polaczenie, TRaport& raport, TParametry& par
     : polaczenie_(polaczenie),
       raport_(raport),
       parametry_(parametry),
-      obserwator_(std::make_unique<TObserwatorMiesiaca>(polaczenie.BazaGlowna)) {}
+      podglad_() {}
 
-TInfoFirmy::~TInfoFirmy() = default;
+// The live board's own attachment and the watcher on it. A look's thread holds it too, so it
+// lives as long as that thread needs it, even when the look was given up.
+struct TInfoFirmy::TPodglad {
+    fb::Database baza;
+    TObserwatorMiesiaca obserwator{baza};
+    std::thread watek;
+    std::mutex m;
+    std::condition_variable zmiana;
+    bool gotowe = true;
+    TZmianyTablicy wynik;
+    std::exception_ptr blad;
+};
+
+TInfoFirmy::~TInfoFirmy() { porzucPodglad(); }
+
+void TInfoFirmy::porzucPodglad() {
+    if (!podglad_) return;
+    bool trwa;
+    {
+        std::lock_guard<std::mutex> l(podglad_->m);
+        trwa = !podglad_->gotowe;
+    }
+    if (trwa) {
+        // What the look waits on ends at once; its thread frees the rest when it returns.
+        podglad_->baza.abort();
+        podglad_->watek.detach();
+    } else if (podglad_->watek.joinable()) {
+        podglad_->watek.join();
+    }
+    podglad_.reset();
+}
 
 QString TInfoFirmy::KluczTworzenia(int idFirmy, int idUdzialowca, int rok, int miesiac) {
     return QStringLiteral("P7341_ZLD_DANE_NOWY_%1_%2_%3_%4").arg(idFirmy).arg(idUdzialowca).arg(rok).arg(miesiac);
@@ -490,7 +534,7 @@ bool TInfoFirmy::utworz(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& 
     zwrotIPrzeniesienie(dane, w, v);
 
     const Kolumny k = kolumnyNowego(polaczenie_, Rok, Miesiac, w, v);
-    return zapis.zapisz(sqlWstawienia(k), k);
+    return zapis.zapisz(sqlWstawienia(k), k, w, Rok, Miesiac);
 }
 
 void TInfoFirmy::aktualizuj(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w) {
@@ -529,7 +573,7 @@ void TInfoFirmy::aktualizuj(TDanebrevik& dane, TZapis& zapis, const TWierszRoste
              {"LOG_IDUSER_ZM", polaczenie_.IdUzytkownika});
     const QString sql = sqlAktualizacji(k);
     k.insert(k.end(), {{"IDFIRMY", w.IdFirmy}, {"IDUDZIALOWCA", w.IdUdzialowca}, {"ROK", Rok}, {"MIESIAC", Miesiac}});
-    if (zapis.zapisz(sql, k)) ++podsumowanie_.Zaktualizowane;
+    if (zapis.zapisz(sql, k, w, Rok, Miesiac)) ++podsumowanie_.Zaktualizowane;
     else ++podsumowanie_.NieudaneZapisy;
     blokada.Odblokuj();
 }
@@ -703,7 +747,8 @@ const QString NazwaUzytkownika = QStringLiteral("(select un.NAME from AD_USERS u
 // The board of the period, all of it or the rows with the given ids; everything that reads board
 // rows goes through here (the board, the live board's re-read), so both see the same columns and
 // rules.
-TZbiorWierszy TInfoFirmy::czytajTablice(int rok, int miesiac, const QList<int>& tylkoId) {
+TZbiorWierszy TInfoFirmy::czytajTablice(fb::Database& baza, bool administrator, int64_t ja, int rok, int miesiac,
+                                        const QList<int>& tylkoId) {
     // A few rows are asked for by their ids; for more, the board is read once and what was not
     // asked for is dropped (the month rows have no index on ID, so each statement reads them all).
     constexpr qsizetype NajwiecejWZawezeniu = 100;
@@ -720,7 +765,7 @@ TZbiorWierszy TInfoFirmy::czytajTablice(int rok, int miesiac, const QList<int>& 
         if (zawezone)
             for (qsizetype i = 0; i < tylkoId.size(); ++i) q.bind(QStringLiteral("ID%1").arg(i), tylkoId[i]);
     };
-    TZbiorWierszy wynik = tablicaZOpiekunami(rok, zawezenie, wiaz);
+    TZbiorWierszy wynik = tablicaZOpiekunami(baza, administrator, ja, rok, zawezenie, wiaz);
     if (!tylkoId.isEmpty() && !zawezone) {
         const QSet<int> szukane(tylkoId.cbegin(), tylkoId.cend());
         const int id = wynik.Kolumna(QStringLiteral("ID"));
@@ -731,14 +776,39 @@ TZbiorWierszy TInfoFirmy::czytajTablice(int rok, int miesiac, const QList<int>& 
 
 void TInfoFirmy::OtworzTablice() {
     // The stamps first: what changes between them and the rows is seen again, never missed.
-    if (ObserwujZmiany) obserwator_->Zacznij(Rok, Miesiac);
-    else obserwator_->Zatrzymaj();
+    if (ObserwujZmiany) {
+        // The look's attachment: kept from board to board, made anew when a look was given up
+        // or the attachment is gone.
+        if (podglad_) {
+            std::unique_lock<std::mutex> l(podglad_->m);
+            const bool trwa = !podglad_->gotowe;
+            l.unlock();
+            if (trwa || !podglad_->baza.connected()) porzucPodglad();
+        }
+        if (!podglad_) {
+            auto p = std::make_shared<TPodglad>();
+            p->baza.setName(polaczenie_.BazaGlowna.name());
+            p->baza.setUser(polaczenie_.Baza.Uzytkownik);
+            p->baza.setPassword(polaczenie_.Baza.Haslo);
+            p->baza.setConnectTimeout(polaczenie_.BazaGlowna.connectTimeout());
+            p->baza.connect();
+            podglad_ = std::move(p);
+        }
+        try {
+            podglad_->obserwator.Zacznij(Rok, Miesiac);
+        } catch (...) {
+            porzucPodglad();
+            throw;
+        }
+    } else if (podglad_) {
+        podglad_->obserwator.Zatrzymaj();
+    }
     try {
-        tablica_ = czytajTablice(Rok, Miesiac, {});
+        tablica_ = czytajTablice(polaczenie_.BazaGlowna, polaczenie_.CzyAdmin, polaczenie_.IdUzytkownika, Rok, Miesiac, {});
     } catch (...) {
         // The rows shown are still those of before, maybe of another month: nothing of this
         // month may be put among them.
-        obserwator_->Zatrzymaj();
+        if (podglad_) podglad_->obserwator.Zatrzymaj();
         throw;
     }
 }
@@ -765,26 +835,79 @@ void TInfoFirmy::ZastosujZmianyTablicy(const TZmianyTablicy& zmiany) {
     tablica_.Wiersze.removeIf([&](const QList<fb::Value>& w) { return usun.contains(w[id].toInt()); });
 }
 
-TZmianyTablicy TInfoFirmy::SprawdzZmianyTablicy() {
-    TZmianyTablicy wynik;
-    if (!obserwator_->Aktywny()) return wynik;
-    const TZmianyMiesiaca zmiany = obserwator_->Sprawdz();
-    if (zmiany.Puste()) {
-        obserwator_->Przyjmij();
-        return wynik;
+bool TInfoFirmy::Obserwuje() const { return podglad_ && podglad_->obserwator.Aktywny(); }
+
+TZmianyTablicy TInfoFirmy::SprawdzZmianyTablicy(std::chrono::milliseconds limit, const std::function<bool()>& czekaj) {
+    if (!podglad_ || !podglad_->obserwator.Aktywny()) return {};
+    std::shared_ptr<TPodglad> p = podglad_;
+    {
+        std::lock_guard<std::mutex> l(p->m);
+        if (!p->gotowe) return {};  // one look at a time
+        p->gotowe = false;
+        p->blad = nullptr;
+        p->wynik = {};
     }
-    wynik.Usuniete = zmiany.Usuniete;
-    if (!zmiany.Zmienione.isEmpty()) {
-        wynik.Wiersze = czytajTablice(obserwator_->Rok(), obserwator_->Miesiac(), zmiany.Zmienione);
-        // A changed row the board query no longer gives is no longer on this board.
-        QSet<int> przeczytane;
-        const int id = wynik.Wiersze.Kolumna(QStringLiteral("ID"));
-        for (const QList<fb::Value>& w : wynik.Wiersze.Wiersze) przeczytane.insert(int(w[id].toInt()));
-        for (int z : zmiany.Zmienione)
-            if (!przeczytane.contains(z)) wynik.Usuniete.append(z);
+    if (p->watek.joinable()) p->watek.join();
+    const bool administrator = polaczenie_.CzyAdmin;
+    const int64_t ja = polaczenie_.IdUzytkownika;
+    p->watek = std::thread([p, administrator, ja] {
+        // This thread touches nothing but the look's own attachment and watcher.
+        TZmianyTablicy wynik;
+        std::exception_ptr blad;
+        try {
+            TObserwatorMiesiaca& o = p->obserwator;
+            const TZmianyMiesiaca zmiany = o.Sprawdz();
+            wynik.Usuniete = zmiany.Usuniete;
+            if (!zmiany.Zmienione.isEmpty()) {
+                wynik.Wiersze = czytajTablice(p->baza, administrator, ja, o.Rok(), o.Miesiac(), zmiany.Zmienione);
+                // A changed row the board query no longer gives is no longer on this board.
+                QSet<int> przeczytane;
+                const int id = wynik.Wiersze.Kolumna(QStringLiteral("ID"));
+                for (const QList<fb::Value>& w : wynik.Wiersze.Wiersze) przeczytane.insert(int(w[id].toInt()));
+                for (int z : zmiany.Zmienione)
+                    if (!przeczytane.contains(z)) wynik.Usuniete.append(z);
+            }
+            o.Przyjmij();
+        } catch (...) {
+            blad = std::current_exception();
+        }
+        std::lock_guard<std::mutex> l(p->m);
+        p->wynik = std::move(wynik);
+        p->blad = blad;
+        p->gotowe = true;
+        p->zmiana.notify_all();
+    });
+
+    const auto koniec = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (czekaj && !czekaj()) {
+            porzucPodglad();
+            return {};
+        }
+        std::unique_lock<std::mutex> l(p->m);
+        const auto teraz = std::chrono::steady_clock::now();
+        if (p->zmiana.wait_for(l, std::min<std::chrono::steady_clock::duration>(koniec - teraz, std::chrono::milliseconds(10)),
+                               [&] { return p->gotowe; }))
+            break;
+        if (std::chrono::steady_clock::now() >= koniec) {
+            l.unlock();
+            porzucPodglad();
+            throw TBrakOdpowiedzi(QStringLiteral("serwer bazy danych nie odpowiedział w ciągu %1 s")
+                                      .arg(std::chrono::duration_cast<std::chrono::seconds>(limit).count())
+                                      .toStdString());
+        }
     }
-    obserwator_->Przyjmij();
-    return wynik;
+    p->watek.join();
+    if (p->blad) {
+        // An attachment that is gone is of no more use: a new one comes with the next board.
+        try {
+            std::rethrow_exception(p->blad);
+        } catch (const fb::Error& e) {
+            if (UtraconoPolaczenie(e) && podglad_ == p) porzucPodglad();
+            throw;
+        }
+    }
+    return std::move(p->wynik);
 }
 
 // The board: for an administrator every month row of a roster row with at least one caretaker, in
@@ -807,10 +930,8 @@ TZmianyTablicy TInfoFirmy::SprawdzZmianyTablicy() {
 //    roster row), the rows from a statement without any sort, all in one snapshot so that they
 //    see the same rows; a row equal to one already taken (only rows of the same month row can be)
 //    is left out, as "distinct" would.
-TZbiorWierszy TInfoFirmy::tablicaZOpiekunami(int rok, const QString& zawezenie,
-                                              const std::function<void(fb::Query&)>& wiaz) {
-    const bool administrator = polaczenie_.CzyAdmin;
-    const int64_t ja = polaczenie_.IdUzytkownika;
+TZbiorWierszy TInfoFirmy::tablicaZOpiekunami(fb::Database& baza, bool administrator, int64_t ja, int rok,
+                                              const QString& zawezenie, const std::function<void(fb::Query&)>& wiaz) {
     // A user's rows only (through the index of the assignments, which starts with the user).
     const QString zrodlo = ZMiesiecyIRostera + QStringLiteral("where d.ROK = :ROK and d.MIESIAC = :MIESIAC ") +
                            (administrator ? QString()
@@ -824,7 +945,7 @@ TZbiorWierszy TInfoFirmy::tablicaZOpiekunami(int rok, const QString& zawezenie,
     fb::TransactionOptions opcje;
     opcje.isolation = fb::TransactionOptions::Isolation::Concurrency;
     opcje.readOnly = true;
-    fb::Transaction migawka(polaczenie_.BazaGlowna, opcje);
+    fb::Transaction migawka(baza, opcje);
     migawka.start();
 
     struct Opiekunowie {
@@ -834,7 +955,7 @@ TZbiorWierszy TInfoFirmy::tablicaZOpiekunami(int rok, const QString& zawezenie,
     };
     std::unordered_map<int64_t, Opiekunowie> opiekunowie;  // roster row -> its caretakers
     {
-        fb::Query q(polaczenie_.BazaGlowna, migawka);
+        fb::Query q(baza, migawka);
         q.prepare(QStringLiteral("select lu.ID_ZLD_FIRMY, lu.ID_UZYTKOWNIKA, un.NAME from P7341_ZLD_UZYTKOWNICY lu "
                                  "join P7341_ZLD_FIRMY wf on wf.ID = lu.ID_ZLD_FIRMY left join AD_USERS un on "
                                  "un.ID = lu.ID_UZYTKOWNIKA where wf.ROK = :ROK ") +
@@ -868,7 +989,7 @@ TZbiorWierszy TInfoFirmy::tablicaZOpiekunami(int rok, const QString& zawezenie,
     QString klucze = QStringLiteral("select d.ID, wf.ID");
     if (administrator)
         for (const int i : {4, 5, 6}) klucze += QStringLiteral(", ") + QLatin1String(KolumnyTablicy[i].wyrazenie);
-    fb::Query kolejnosc(polaczenie_.BazaGlowna, migawka);
+    fb::Query kolejnosc(baza, migawka);
     kolejnosc.prepare(klucze + zrodlo + (administrator ? QStringLiteral("order by 3, 4, 5, 1, 2") : QStringLiteral("order by 1, 2")));
     wiazZrodlo(kolejnosc);
     kolejnosc.execute();
@@ -878,7 +999,7 @@ TZbiorWierszy TInfoFirmy::tablicaZOpiekunami(int rok, const QString& zawezenie,
         if (opiekunowie.count(wiersz)) porzadek.emplace_back(kolejnosc.field(0).toInt(), wiersz);
     }
 
-    fb::Query q(polaczenie_.BazaGlowna, migawka);
+    fb::Query q(baza, migawka);
     q.prepare(QStringLiteral("select ") + listaKolumn(false) + QStringLiteral(", wf.ID as ID_WIERSZA_ROSTERA") + zrodlo);
     wiazZrodlo(q);
     q.execute();

@@ -3,6 +3,10 @@
 // checklist counter of a month row.
 #pragma once
 
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+
 #include "platform/fb/fb.h"
 
 #include <QList>
@@ -97,7 +101,17 @@ public:
     // What other users changed in the month rows of the last opened board since it was opened
     // or last looked at: the changed and new rows read again with the board query, and the
     // rows to take off. Cheap when nothing changed. Nothing before a board was opened.
-    TZmianyTablicy SprawdzZmianyTablicy();
+    //
+    // The look runs on a thread of its own, on an attachment of its own (made when the board is
+    // opened), so that a server that does not answer cannot hold the caller: `czekaj` is called
+    // over and over while the look runs (the window lets its events in there; it must not touch
+    // this object meanwhile); when it returns false the look is given up quietly (nothing
+    // found). A look that has not ended after `limit` is given up, its attachment dropped, and
+    // TBrakOdpowiedzi is thrown. After a look given up (or one that lost its attachment) nothing
+    // is watched (Obserwuje) until the board is opened again.
+    TZmianyTablicy SprawdzZmianyTablicy(std::chrono::milliseconds limit = std::chrono::seconds(10),
+                                        const std::function<bool()>& czekaj = {});
+    bool Obserwuje() const;
     // Puts what SprawdzZmianyTablicy found into the board's rows (Tablica): changed rows replaced
     // by their ID, new ones added at the end, the rows to take off removed.
     void ZastosujZmianyTablicy(const TZmianyTablicy& zmiany);
@@ -120,11 +134,15 @@ private:
     bool utworz(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w);
     void aktualizuj(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w);
     void komunikatZablokowany(const TWierszRostera& w);
-    // The board of the period; only the rows with these ids unless the list is empty.
-    TZbiorWierszy czytajTablice(int rok, int miesiac, const QList<int>& tylkoId);
-    // The board of the year `rok` as the current user sees it (see UInfoFirmy.cpp), with
-    // `zawezenie` among its conditions; `wiaz` binds the period and the narrowing's parameters.
-    TZbiorWierszy tablicaZOpiekunami(int rok, const QString& zawezenie, const std::function<void(fb::Query&)>& wiaz);
+    // The board of the period on `baza` as user `ja` (an administrator or not) sees it; only the
+    // rows with these ids unless the list is empty. Touches nothing of the object: the look's
+    // thread reads with it too.
+    static TZbiorWierszy czytajTablice(fb::Database& baza, bool administrator, int64_t ja, int rok, int miesiac,
+                                       const QList<int>& tylkoId);
+    // The board of the year `rok` (see UInfoFirmy.cpp), with `zawezenie` among its conditions;
+    // `wiaz` binds the period and the narrowing's parameters.
+    static TZbiorWierszy tablicaZOpiekunami(fb::Database& baza, bool administrator, int64_t ja, int rok,
+                                            const QString& zawezenie, const std::function<void(fb::Query&)>& wiaz);
     // The company database a row's company readers will want (0: none, or the current one).
     int potrzebnaBazaFirmy(const TWierszRostera& w) const;
 
@@ -133,7 +151,16 @@ private:
     TParametry& parametry_;
     TZbiorWierszy tablica_;
     TPodsumowanieOdswiezenia podsumowanie_;
-    std::unique_ptr<TObserwatorMiesiaca> obserwator_;
+    // The live board's attachment and watcher, shared with the thread of a look in progress.
+    struct TPodglad;
+    std::shared_ptr<TPodglad> podglad_;
+    void porzucPodglad();
+};
+
+// A look at the database gave up: the server did not answer within its time limit.
+class TBrakOdpowiedzi : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 }  // namespace tavik

@@ -28,7 +28,11 @@ int TStatusyDokumentow::Suma() const { return std::accumulate(Liczby.begin(), Li
 TStatusyDokumentow PoliczStatusyDokumentow(TPolaczenie& polaczenie, int rok, int miesiac) {
     TStatusyDokumentow s;
     fb::Query q(polaczenie.BazaGlowna);
-    q.prepare(QStringLiteral("Select DOK_DOSTARCZONE from P7341_ZLD_DANE where rok = :rok and miesiac = :miesiac "));
+    q.prepare(QStringLiteral(
+        "Select d.DOK_DOSTARCZONE, f.NUMBER, f.SHORTNAME, coalesce((select coalesce(ud.nazwisko, '') || ' ' || "
+        "coalesce(ud.imie_pierwsze, '') from q7_udzialowcy ud where ud.id = d.IDUDZIALOWCA), '') "
+        "from P7341_ZLD_DANE d left join AD_FIRMS f on f.ID = d.IDFIRMY "
+        "where d.rok = :rok and d.miesiac = :miesiac order by f.SHORTNAME, f.NUMBER, d.IDUDZIALOWCA"));
     q.bind(QStringLiteral("rok"), rok);
     q.bind(QStringLiteral("miesiac"), miesiac);
     q.execute();
@@ -36,7 +40,12 @@ TStatusyDokumentow PoliczStatusyDokumentow(TPolaczenie& polaczenie, int rok, int
         s.SaWiersze = true;
         const fb::Value v = q.field(0);
         const int64_t status = v.isNull() ? 0 : v.toInt();
-        if (status >= 0 && status < int64_t(s.Liczby.size())) ++s.Liczby[size_t(status)];
+        if (status < 0 || status >= int64_t(s.Liczby.size())) continue;
+        ++s.Liczby[size_t(status)];
+        QString firma = (q.field(1).toString().trimmed() + QLatin1Char(' ') + q.field(2).toString().trimmed()).trimmed();
+        const QString udzialowiec = q.field(3).toString().simplified();
+        if (!udzialowiec.isEmpty()) firma += QStringLiteral(" - ") + udzialowiec;
+        s.Firmy[size_t(status)].append(firma);
     }
     return s;
 }

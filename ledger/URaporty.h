@@ -6,6 +6,7 @@
 #include "ledger/UInfoFirmy.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -38,6 +39,9 @@ private:
 struct TStatusyDokumentow {
     bool SaWiersze = false;  // the month has ledger rows at all
     std::array<int, 6> Liczby{};
+    // The rows of each status as "number short name" and " - shareholder" when there is one,
+    // in the order of the short names.
+    std::array<QStringList, 6> Firmy;
     int Suma() const;
 };
 TStatusyDokumentow PoliczStatusyDokumentow(TPolaczenie& polaczenie, int rok, int miesiac);

@@ -11,31 +11,6 @@ namespace {
 bool jeden(const fb::Value& v) { return !v.isNull() && v.toInt() == 1; }
 int liczba(const fb::Value& v) { return v.isNull() ? 0 : int(v.toInt()); }
 
-// The income-tax and payroll-tax obligations are each a group of taxes: the obligation applies
-// when one of them is filed, and is paid when every one filed is paid.
-struct TPodatek {
-    QString flaga;    // "W" field: the tax applies
-    QString zaplata;  // "_ZAP" field
-};
-const TPodatek PodatkiDochodowe[] = {{QStringLiteral("PODATEK_PIT5W"), QStringLiteral("PODATEK_PIT5_ZAP")},
-                                     {QStringLiteral("PODATEK_PIT5LW"), QStringLiteral("PODATEK_PIT5L_ZAP")},
-                                     {QStringLiteral("PODATEK_PIT28W"), QStringLiteral("PODATEK_PIT28_ZAP")}};
-const TPodatek PodatkiPracownicze[] = {{QStringLiteral("PODATEK_PIT4RW"), QStringLiteral("PODATEK_PIT4R_ZAP")},
-                                       {QStringLiteral("PODATEK_PIT8RW"), QStringLiteral("PODATEK_PIT8R_ZAP")}};
-
-template <size_t N>
-TStanObowiazku grupa(const TPodatek (&podatki)[N], const TPoleTablicy& pole) {
-    TStanObowiazku s;
-    bool wszystkie = true;
-    for (const TPodatek& p : podatki) {
-        if (!jeden(pole(p.flaga))) continue;
-        s.Dotyczy = true;
-        if (!jeden(pole(p.zaplata))) wszystkie = false;
-    }
-    s.Zaplacone = s.Dotyczy && wszystkie;
-    return s;
-}
-
 // The order of the summary: what the office pays most often first.
 constexpr TObowiazek KolejnoscPodsumowania[] = {TObowiazek::ZUS, TObowiazek::VAT, TObowiazek::Podatek,
                                                 TObowiazek::CIT, TObowiazek::Prac};
@@ -79,38 +54,7 @@ int TPolaZbioru::Liczba(int wiersz, int kolumna) const {
     return kolumna < w.size() ? liczba(w[kolumna]) : 0;
 }
 
-TStanObowiazku StanObowiazku(TObowiazek obowiazek, const TPoleTablicy& pole) {
-    TStanObowiazku s;
-    switch (obowiazek) {
-    case TObowiazek::ZUS: {
-        // The ZUS cells are painted over only when ZUS_CZY_PLACI is 0 (null: a roster row made
-        // before the column existed, which pays).
-        const fb::Value placi = pole(QStringLiteral("ZUS_CZY_PLACI"));
-        s.Dotyczy = placi.isNull() || placi.toInt() != 0;
-        s.Zaplacone = s.Dotyczy && jeden(pole(QStringLiteral("ZUS_SUMA_ZAP")));
-        return s;
-    }
-    case TObowiazek::Podatek:
-        return grupa(PodatkiDochodowe, pole);
-    case TObowiazek::CIT:
-        s.Dotyczy = jeden(pole(QStringLiteral("PODATEK_CITW")));
-        s.Zaplacone = s.Dotyczy && jeden(pole(QStringLiteral("PODATEK_CIT_ZAP")));
-        return s;
-    case TObowiazek::Prac:
-        return grupa(PodatkiPracownicze, pole);
-    case TObowiazek::VAT:
-        // The VAT payment flag is the VAT-7 one, painted over unless VAT-7 is filed.
-        s.Dotyczy = jeden(pole(QStringLiteral("VAT_7W")));
-        s.Zaplacone = s.Dotyczy && jeden(pole(QStringLiteral("VAT_7_ZAP")));
-        return s;
-    }
-    return s;
-}
-
-QString TStanTerminow::Tekst() const { return Najblizszy.isNull() ? QString() : dataTekst(Najblizszy); }
-
 QString TStanTerminow::Podpowiedz() const {
-    if (!Otwarte) return QString();
     // The open obligations grouped by date, the earliest first; those without a day last. Made
     // for every row of a board: five entries sorted in place, no containers.
     std::array<std::pair<QDate, TObowiazek>, 5> otwarte;
@@ -140,8 +84,24 @@ QString TStanTerminow::Podpowiedz() const {
         if (poTerminie) tekst += QLatin1String(" (po terminie)");
         else if (data == Najblizszy && Wkrotce) tekst += QStringLiteral(" (w ciągu 3 dni roboczych)");
     }
-    if (BezKalendarza)
-        tekst += QStringLiteral("\nNie udało się odczytać kalendarza firmy: terminy przesunięte tylko o weekendy.");
+    auto linia = [&tekst](const QString& l) {
+        if (!tekst.isEmpty()) tekst += QLatin1Char('\n');
+        tekst += l;
+    };
+    // What applies with nothing to pay, and why.
+    for (TObowiazek o : WszystkieObowiazki) {
+        const TStanObowiazku& s = (*this)[o];
+        if (s.Dotyczy && !s.DoZaplaty)
+            linia(QLatin1String(OpisObowiazku(o).Skrot) + QStringLiteral(": nic do zapłaty") +
+                  (s.NicDoZaplaty.isEmpty() ? QString() : QStringLiteral(" (") + s.NicDoZaplaty + QLatin1Char(')')));
+    }
+    QStringList zaplacone;
+    for (TObowiazek o : WszystkieObowiazki)
+        if ((*this)[o].Dotyczy && (*this)[o].DoZaplaty && (*this)[o].Zaplacone)
+            zaplacone << QLatin1String(OpisObowiazku(o).Skrot);
+    if (!zaplacone.isEmpty()) linia(QStringLiteral("Zapłacone: ") + zaplacone.join(QStringLiteral(", ")));
+    if (BezKalendarza && Otwarte)
+        linia(QStringLiteral("Nie udało się odczytać kalendarza firmy: terminy przesunięte tylko o weekendy."));
     return tekst;
 }
 
@@ -170,7 +130,7 @@ void TTerminyTablicy::WczytajRoster(fb::Database& glowna, int rok) {
         QStringList nip;
         for (int i : {2, 3})
             if (!q.field(i).isNull() && !q.field(i).toString().trimmed().isEmpty()) nip << q.field(i).toString().trimmed();
-        d.Nip = nip.join(QLatin1Char(' '));
+        d.Nip = nip.join(QLatin1Char('\n'));
         for (size_t i = 0; i < 5; ++i) {
             d.Dzien[i] = q.field(int(4 + 2 * i));
             d.Okres[i] = q.field(int(5 + 2 * i));
@@ -190,9 +150,10 @@ void TTerminyTablicy::UstawDni(int rok, int idFirmy, int idUdzialowca, const std
 
 std::vector<TStanTerminow> TTerminyTablicy::Stany(const TZbiorWierszy& tablica, int rok, int miesiac) const {
     const TPolaZbioru pola(tablica);
+    const QDate dzis = Dzis();
     std::vector<TStanTerminow> stany;
     stany.reserve(size_t(tablica.Wiersze.size()));
-    for (int w = 0; w < tablica.Wiersze.size(); ++w) stany.push_back(Stan(pola.Pole(w), rok, miesiac));
+    for (int w = 0; w < tablica.Wiersze.size(); ++w) stany.push_back(Stan(pola.Pole(w), rok, miesiac, dzis));
     return stany;
 }
 
@@ -208,28 +169,50 @@ void TTerminyTablicy::UstawKalendarz(int numer, int rok, std::shared_ptr<const T
 
 bool TTerminyTablicy::MaKalendarz(int numer, int rok) const { return kalendarze_.count({numer, rok}) > 0; }
 
-TStanTerminow TTerminyTablicy::Stan(const TPoleTablicy& pole, int rok, int miesiac) const {
+const TKalendarzFirmy* TTerminyTablicy::kalendarz(const TPoleTablicy& pole, int rok, bool* nieczytelny) const {
+    static const TKalendarzFirmy bezKalendarza;
+    const auto k = kalendarze_.find({liczba(pole(QStringLiteral("NRFIRMY"))), rok});
+    if (nieczytelny) *nieczytelny = k != kalendarze_.end() && !k->second;
+    return k != kalendarze_.end() && k->second ? k->second.get() : &bezKalendarza;
+}
+
+QDate TTerminyTablicy::PoprzedniDzienRoboczy(const TPoleTablicy& pole, int rok, const QDate& data) const {
+    const TKalendarzFirmy* k = kalendarz(pole, rok);
+    // A day is a working day when the next working day on or after it is itself.
+    for (QDate d = data.addDays(-1); d >= data.addDays(-14); d = d.addDays(-1))
+        if (k->NastepnyDzienRoboczy(d) == d) return d;
+    return QDate();
+}
+
+const TTerminyTablicy::TDni* TTerminyTablicy::dni(const TPoleTablicy& pole, int rok) const {
+    if (rok != rokRostera_) return nullptr;
+    const auto r = roster_.find({liczba(pole(QStringLiteral("IDFIRMY"))), liczba(pole(QStringLiteral("IDUDZIALOWCA")))});
+    return r != roster_.end() ? &r->second : nullptr;
+}
+
+TTermin TTerminyTablicy::Termin(TObowiazek o, const TPoleTablicy& pole, int rok, int miesiac) const {
+    const TDni* d = dni(pole, rok);
+    if (!d) return {};
+    const TKalendarzFirmy* k = kalendarz(pole, rok);
+    const size_t i = size_t(o);
+    return ObliczTermin(d->Dzien[i], d->Okres[i], miesiac, rok, [&](const QDate& x) { return k->NastepnyDzienRoboczy(x); });
+}
+
+TStanTerminow TTerminyTablicy::Stan(const TPoleTablicy& pole, int rok, int miesiac, const QDate& dzis) const {
     TStanTerminow stan;
     static const TKalendarzFirmy bezKalendarza;
-    const TKalendarzFirmy* kalendarz = &bezKalendarza;
-    const auto k = kalendarze_.find({liczba(pole(QStringLiteral("NRFIRMY"))), rok});
-    if (k != kalendarze_.end() && k->second) kalendarz = k->second.get();
-    stan.BezKalendarza = k != kalendarze_.end() && !k->second;
-    const TDni* dni = nullptr;
-    if (rok == rokRostera_) {
-        const auto r = roster_.find({liczba(pole(QStringLiteral("IDFIRMY"))), liczba(pole(QStringLiteral("IDUDZIALOWCA")))});
-        if (r != roster_.end()) dni = &r->second;
-    }
-    const QDate dzis = Dzis();
+    const TKalendarzFirmy* kalendarz = this->kalendarz(pole, rok, &stan.BezKalendarza);
+    const TNaleznosci naleznosci(pole);
     for (TObowiazek o : WszystkieObowiazki) {
-        TStanObowiazku s = StanObowiazku(o, pole);
+        TStanObowiazku s;
+        s.Dotyczy = naleznosci.Dotyczy(o);
+        s.DoZaplaty = s.Dotyczy && naleznosci.DoZaplaty(o);
+        s.Zaplacone = s.DoZaplaty && naleznosci.Zaplacone(o);
+        s.Kwota = s.DoZaplaty ? naleznosci.Kwota(o) : 0;
+        if (s.Dotyczy && !s.DoZaplaty) s.NicDoZaplaty = naleznosci.NicDoZaplaty(o, miesiac);
         if (s.Otwarte()) {
             stan.Otwarte = true;
-            if (dni) {
-                const size_t i = size_t(o);
-                s.Termin = ObliczTermin(dni->Dzien[i], dni->Okres[i], miesiac, rok,
-                                        [&](const QDate& d) { return kalendarz->NastepnyDzienRoboczy(d); });
-            }
+            s.Termin = Termin(o, pole, rok, miesiac);
             if (!s.Termin.Pusty()) {
                 s.PoTerminie = s.Termin.Data < dzis;
                 if (stan.Najblizszy.isNull() || s.Termin.Data < stan.Najblizszy) stan.Najblizszy = s.Termin.Data;
@@ -289,19 +272,27 @@ bool TFiltrTablicy::Pasuje(const TPoleTablicy& pole, const TStanTerminow& stan, 
     if (TylkoMoje && !jeden(pole(QStringLiteral("CZY_ADMIN")))) return false;
     if (TylkoOtwarte && !stan.Otwarte) return false;
     if (TylkoPoTerminie && !stan.PoTerminie) return false;
+    if (Opiekun != 0 && Opiekunowie &&
+        !Opiekunowie->Opiekuje(Opiekun, liczba(pole(QStringLiteral("ROK"))), liczba(pole(QStringLiteral("IDFIRMY"))),
+                               liczba(pole(QStringLiteral("IDUDZIALOWCA")))))
+        return false;
     const QString szukany = ZlozPolski(Tekst.trimmed());
     if (szukany.isEmpty()) return true;
     for (const char* p : {"NazwaPelna", "NazwaSkrocona", "Udzialowiec"}) {
         const fb::Value v = pole(QLatin1String(p));
         if (!v.isNull() && ZlozPolski(v.toString()).contains(szukany)) return true;
     }
-    if (ZlozPolski(nip).contains(szukany)) return true;
-    // A tax id typed with or without its dashes and blanks.
+    // A tax id typed with or without its dashes and blanks; the company's and the shareholder's
+    // are each searched on their own (never the digits of one running on into the other's).
     const QString c = cyfry(szukany);
     bool tylkoNumer = !c.isEmpty();
     for (QChar z : szukany)
         if (!z.isDigit() && z != QLatin1Char('-') && z != QLatin1Char(' ')) tylkoNumer = false;
-    return tylkoNumer && cyfry(nip).contains(c);
+    for (const QString& jeden : nip.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (ZlozPolski(jeden).contains(szukany)) return true;
+        if (tylkoNumer && cyfry(jeden).contains(c)) return true;
+    }
+    return false;
 }
 
 QString TFiltrTablicy::Zapisz() const {
@@ -326,9 +317,9 @@ void TPodsumowanieTerminow::Dodaj(const TStanTerminow& stan) {
     ++Wiersze;
     for (TObowiazek o : WszystkieObowiazki) {
         const TStanObowiazku& s = stan[o];
-        if (!s.Dotyczy) continue;
+        if (!s.Dotyczy || !s.DoZaplaty) continue;
         const size_t i = size_t(o);
-        ++Dotyczy[i];
+        ++Wymagane[i];
         if (s.Zaplacone) ++Zrobione[i];
         if (s.PoTerminie) ++PoTerminie[i];
     }
@@ -341,7 +332,7 @@ QString TPodsumowanieTerminow::Html() const {
         QString c = QStringLiteral("<b>%1</b> %2/%3")
                         .arg(QString::fromUtf8(OpisObowiazku(o).Skrot))
                         .arg(Zrobione[i])
-                        .arg(Dotyczy[i]);
+                        .arg(Wymagane[i]);
         if (PoTerminie[i] > 0)
             c += QStringLiteral(" <span style=\"color:#ff0000;\">(%1 po terminie)</span>").arg(PoTerminie[i]);
         czesci << c;
@@ -355,7 +346,7 @@ QString TPodsumowanieTerminow::Tekst() const {
     QStringList czesci;
     for (TObowiazek o : KolejnoscPodsumowania) {
         const size_t i = size_t(o);
-        QString c = QStringLiteral("%1 %2/%3").arg(QString::fromUtf8(OpisObowiazku(o).Skrot)).arg(Zrobione[i]).arg(Dotyczy[i]);
+        QString c = QStringLiteral("%1 %2/%3").arg(QString::fromUtf8(OpisObowiazku(o).Skrot)).arg(Zrobione[i]).arg(Wymagane[i]);
         if (PoTerminie[i] > 0) c += QStringLiteral(" (%1 po terminie)").arg(PoTerminie[i]);
         czesci << c;
     }

@@ -1,5 +1,5 @@
 // What the board shows of due dates: for every board row, which of its five payment obligations
-// apply and are still open, the due date of each (the roster's day moved to a working day by the
+// apply and are still open (by the rule of ledger/UNaleznosci.h), the due date of each (the roster's day moved to a working day by the
 // company's calendar, through ObliczTermin as the e-mail does), the earliest open one, whether it
 // has passed or falls within the next three working days; the filters over the rows and the
 // summary of what is done.
@@ -11,6 +11,8 @@
 #pragma once
 
 #include "ledger/UInfoFirmy.h"
+#include "ledger/UNaleznosci.h"
+#include "ledger/UOpiekunowieRoku.h"
 #include "ledger/UTerminy.h"
 #include "platform/fb/fb.h"
 
@@ -32,9 +34,6 @@
 
 namespace tavik {
 
-// A field of a board row by name (letter case as the board query gives it; unknown: null).
-using TPoleTablicy = std::function<fb::Value(const QString&)>;
-
 // The fields of the rows of a query by name (letter case ignored), each name found once.
 class TPolaZbioru {
 public:
@@ -50,13 +49,16 @@ private:
     QHash<QString, int> kolumny_;  // upper case
 };
 
-// One obligation of one board row.
+// One obligation of one board row (TNaleznosci's answers, with the due date of an open one).
 struct TStanObowiazku {
     bool Dotyczy = false;     // not painted over on the board (the same rules as the colouring)
-    bool Zaplacone = false;   // every paid flag of what applies is 1
+    bool DoZaplaty = false;   // something is to be paid: the payment tables list it
+    bool Zaplacone = false;   // every paid flag of what is to be paid is 1
     bool PoTerminie = false;  // open and its due date has passed
+    qint64 Kwota = 0;         // to be paid, in ten-thousandths
+    QString NicDoZaplaty;     // applies with nothing to pay: why ("VAT do przeniesienia 120,00")
     TTermin Termin;
-    bool Otwarte() const { return Dotyczy && !Zaplacone; }
+    bool Otwarte() const { return Dotyczy && DoZaplaty && !Zaplacone; }
 };
 
 struct TStanTerminow {
@@ -69,14 +71,12 @@ struct TStanTerminow {
     bool BezKalendarza = false;
 
     const TStanObowiazku& operator[](TObowiazek o) const { return Obowiazki[size_t(o)]; }
-    // "yyyy-mm-dd" of Najblizszy, or empty.
-    QString Tekst() const;
-    // The open obligations with their dates, the earliest first ("ZUS, VAT: 2025-04-15 (po terminie)").
+    // What applies: the open obligations with their dates, the earliest first ("ZUS, VAT:
+    // 2025-04-15 (po terminie)"), then those with nothing to pay and why ("VAT: nic do zapłaty
+    // (VAT do przeniesienia 120,00)"), then those paid ("Zapłacone: ZUS, PIT"). Empty when
+    // nothing applies.
     QString Podpowiedz() const;
 };
-
-// Whether an obligation applies to the row and whether it is paid, from the row's board fields.
-TStanObowiazku StanObowiazku(TObowiazek obowiazek, const TPoleTablicy& pole);
 
 class TTerminyTablicy {
 public:
@@ -87,7 +87,7 @@ public:
     // Reads the days and periods of payment of every roster row of the year and the tax ids of
     // the companies and shareholders (one query).
     void WczytajRoster(fb::Database& glowna, int rok);
-    // The tax ids of the row's company and shareholder, blank-separated.
+    // The tax ids of the row's company and shareholder, one a line.
     QString Nip(int idFirmy, int idUdzialowca) const;
 
     // The calendar of company number `numer` for the due dates of year `rok`; null: it could not
@@ -99,10 +99,17 @@ public:
         trzeci_ = {};
     }
 
-    // The due-date state of one board row of month `miesiac` of `rok` (the roster read for that
-    // year); its fields IDFIRMY, IDUDZIALOWCA and NRFIRMY find the roster row and the calendar.
-    TStanTerminow Stan(const TPoleTablicy& pole, int rok, int miesiac) const;
-    // The states of every row of the board's query.
+    // The due date of an obligation of one board row of month `miesiac` of `rok` (the roster read
+    // for that year; none: empty); its fields IDFIRMY, IDUDZIALOWCA and NRFIRMY find the roster
+    // row and the calendar.
+    TTermin Termin(TObowiazek obowiazek, const TPoleTablicy& pole, int rok, int miesiac) const;
+    // The due-date state of one board row on day `dzis` (the clock's today when not given).
+    TStanTerminow Stan(const TPoleTablicy& pole, int rok, int miesiac, const QDate& dzis) const;
+    TStanTerminow Stan(const TPoleTablicy& pole, int rok, int miesiac) const { return Stan(pole, rok, miesiac, Dzis()); }
+    // The last working day before `data` by the calendar of the row's company for year `rok`
+    // (weekends only until it is read); null when none is found within two weeks.
+    QDate PoprzedniDzienRoboczy(const TPoleTablicy& pole, int rok, const QDate& data) const;
+    // The states of every row of the board's query, on the clock's today.
     std::vector<TStanTerminow> Stany(const TZbiorWierszy& tablica, int rok, int miesiac) const;
 
     // The days and periods of one roster row as WczytajRoster reads them (in TObowiazek order),
@@ -115,6 +122,8 @@ private:
         std::array<fb::Value, 5> Dzien, Okres;
         QString Nip;
     };
+    const TKalendarzFirmy* kalendarz(const TPoleTablicy& pole, int rok, bool* nieczytelny = nullptr) const;
+    const TDni* dni(const TPoleTablicy& pole, int rok) const;
     int rokRostera_ = 0;
     std::map<std::pair<int, int>, TDni> roster_;  // (company, shareholder): the first row found
     std::map<std::pair<int, int>, std::shared_ptr<const TKalendarzFirmy>> kalendarze_;  // (number, year)
@@ -137,6 +146,10 @@ struct TFiltrTablicy {
     bool TylkoOtwarte = false;     // rows with an open obligation
     bool TylkoPoTerminie = false;  // rows with an overdue obligation
     QString Tekst;                 // in the full or short name, the shareholder or a tax id
+    // An administrator's choice: the rows this caretaker looks after (0: all), by the
+    // assignments of `Opiekunowie`. Neither is stored with the filter.
+    int Opiekun = 0;
+    const TOpiekunowieRoku* Opiekunowie = nullptr;
 
     bool Pasuje(const TPoleTablicy& pole, const TStanTerminow& stan, const QString& nip) const;
     // As kept in the settings store: "1;0;0;" and the text.
@@ -145,9 +158,10 @@ struct TFiltrTablicy {
     bool operator==(const TFiltrTablicy&) const = default;
 };
 
-// Done out of applicable, per obligation, among the rows shown.
+// Paid out of what is to be paid, per obligation, among the rows shown (an obligation with
+// nothing to pay is not counted).
 struct TPodsumowanieTerminow {
-    std::array<int, 5> Zrobione{}, Dotyczy{}, PoTerminie{};
+    std::array<int, 5> Zrobione{}, Wymagane{}, PoTerminie{};
     int Wiersze = 0;
 
     void Dodaj(const TStanTerminow& stan);

@@ -11,8 +11,14 @@
 #include <gmime/gmime.h>
 #pragma pop_macro("signals")
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavik {
 
@@ -83,19 +89,37 @@ QByteArray Domena(const QString& adres) {
     return d.isEmpty() ? QByteArrayLiteral("localhost") : d.toLatin1();
 }
 
-// Reads a whole file whose size has been checked against what is left of the budget.
+// Reads a whole file whose size has been checked against what is left of the budget. Only a
+// regular file is read: a FIFO or a device named as a logo or an attachment would hold the
+// batch (or feed it without end), so it is refused before a byte is read; the file is opened
+// without waiting (a FIFO's open would wait for a writer) and checked on its descriptor.
 bool CzytajPlik(const QString& sciezka, const QString& rodzaj, qint64& zostalo, QByteArray& dane,
                 QString& blad) {
-    QFile plik(sciezka);
-    const qint64 rozmiar = QFileInfo(sciezka).size();
+    const int fd = ::open(QFile::encodeName(sciezka).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        blad = QStringLiteral("Nie można odczytać pliku (%1) „%2”: %3.")
+                   .arg(rodzaj, sciezka, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        blad = QStringLiteral("Plik (%1) „%2” nie jest zwykłym plikiem (np. jest kolejką FIFO lub urządzeniem); "
+                              "wiadomości nie wysłano.")
+                   .arg(rodzaj, sciezka);
+        return false;
+    }
+    QFile plik;
+    if (!plik.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        blad = QStringLiteral("Nie można odczytać pliku (%1) „%2”: %3.").arg(rodzaj, sciezka, plik.errorString());
+        return false;
+    }
+    const qint64 rozmiar = qint64(st.st_size);
     if (rozmiar > zostalo) {
         blad = QStringLiteral("Pliki wiadomości są zbyt duże (razem ponad %1 MB): %2 „%3”.")
                    .arg(TBudowaMime::MAKS_ROZMIAR_PLIKOW >> 20)
                    .arg(rodzaj, sciezka);
-        return false;
-    }
-    if (!plik.open(QIODevice::ReadOnly)) {
-        blad = QStringLiteral("Nie można odczytać pliku (%1) „%2”: %3.").arg(rodzaj, sciezka, plik.errorString());
         return false;
     }
     dane = plik.read(rozmiar + 1);
@@ -175,6 +199,17 @@ bool TBudowaMime::Zbuduj(const TDaneWiadomosci& dane, TWiadomoscMime& wynik, QSt
         blad = QStringLiteral("Temat wiadomości zawiera znaki sterujące (np. koniec wiersza): „%1”.").arg(dane.Temat);
         return false;
     }
+    // RFC 5322 allows 998 characters in a line; an encoded subject is folded into short lines,
+    // but servers and programs take the header as a whole, so the whole of it is held to that.
+    if (const qsizetype dlugosc = qsizetype(sizeof "Subject: " - 1) + SlowaZakodowane(dane.Temat, " ").size();
+        dlugosc > MAKS_DLUGOSC_TEMATU) {
+        blad = QStringLiteral("Temat wiadomości jest za długi: po zakodowaniu ma %1 znaków, a poczta przyjmuje w "
+                              "nagłówku najwyżej %2. Skróć temat (lub dane, z których powstaje): „%3…”.")
+                   .arg(dlugosc)
+                   .arg(MAKS_DLUGOSC_TEMATU)
+                   .arg(dane.Temat.left(80));
+        return false;
+    }
     auto zlyAdres = [&](const QString& adres, const QString& rola) {
         blad = QStringLiteral("Niepoprawny adres e-mail (%1): „%2”. Adres nie może zawierać spacji, polskich liter "
                               "ani znaków <>(),;:\"\\[].")
@@ -203,7 +238,7 @@ bool TBudowaMime::Zbuduj(const TDaneWiadomosci& dane, TWiadomoscMime& wynik, QSt
     if (zLogo && !CzytajPlik(dane.Logo, QStringLiteral("logo"), zostalo, logo, blad)) return false;
     QList<QByteArray> pliki;
     for (const QString& sciezka : dane.Zalaczniki) {
-        if (!QFileInfo(sciezka).isFile()) {
+        if (!QFileInfo::exists(sciezka)) {
             blad = QStringLiteral("Nie znaleziono pliku załącznika „%1”. Wiadomość nie została wysłana.").arg(sciezka);
             return false;
         }

@@ -13,6 +13,9 @@
 // attachment names with letters outside ASCII are RFC 2231 parameters. Blind-copy addresses go
 // to the envelope only: a Bcc header would show every recipient the blind copies.
 //
+// A subject whose encoded header would pass RFC 5322's 998 characters is refused. Only regular
+// files are read as the logo and attachments.
+//
 // Every file is read once, here, with its size checked; an attachment that is missing or cannot
 // be read stops the message with a Polish error, so that a client never receives a notice
 // without the document it announces. A logo path whose file does not exist leaves the logo out
@@ -58,6 +61,8 @@ public:
     // Total size of the files of one message (logo and attachments): servers refuse far less,
     // and the whole message is held in memory while it is sent.
     static constexpr qint64 MAKS_ROZMIAR_PLIKOW = 50ll << 20;
+    // The longest "Subject:" header, encoded, that a message may carry (RFC 5322's line limit).
+    static constexpr qsizetype MAKS_DLUGOSC_TEMATU = 998;
 
     // Builds the message; on failure returns false and a Polish text in `blad` and `wynik` is
     // left empty.

@@ -7,8 +7,13 @@
 #include <openssl/ssl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <future>
 #include <mutex>
+#include <thread>
 
 #include <unistd.h>
 
@@ -16,9 +21,18 @@ namespace tavik {
 
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr long CZAS_POLACZENIA_MS = 5000;
-constexpr long CZAS_ODPOWIEDZI_S = 60;
 constexpr qsizetype MAKS_SLAD = 400;
+// How often the caller's wait function runs while a message is on its way.
+constexpr auto KROK_CZEKANIA = 20ms;
+// After a stop: how long a message whose data has all gone out waits for its reply, and how
+// long the exchange's thread gets to end before it is left to itself.
+constexpr auto CZEKANIE_NA_ODPOWIEDZ = 700ms;
+constexpr auto CZEKANIE_NA_KONIEC = 300ms;
+// How long the goodbye (QUIT) may hold the caller.
+constexpr auto CZAS_POZEGNANIA = 1000ms;
 
 void InicjujCurl() {
     static std::once_flag raz;
@@ -76,6 +90,26 @@ bool TSesjaSmtp::ZLogowaniem(const TUstawieniaSmtp& u) {
 struct TSesjaSmtp::Stan {
     TUstawieniaSmtp u;
     CURL* h = nullptr;
+
+    // Between the exchange's thread and the caller's: the message's data stops at the next
+    // chunk once `przerwij` is set, and `daneWyslane` says, under the same lock, whether the
+    // last chunk had gone out before, so that the caller knows for sure whether the server can
+    // have the whole message.
+    std::mutex m;
+    std::condition_variable cv;
+    bool koniec = false;
+    bool przerwij = false;
+    bool daneWyslane = false;
+    std::atomic<bool> zaniechaj{false};  // the progress callback ends the transfer
+    // The time limit, kept by the exchange's thread: the last moment a byte moved either way.
+    std::chrono::steady_clock::time_point ostatniRuch;
+    curl_off_t ostatnioWyslane = -1, ostatnioOdebrane = -1;
+    bool czasMinal = false;
+
+    ~Stan() {
+        if (h) curl_easy_cleanup(h);
+    }
+
     char bladCurl[CURL_ERROR_SIZE] = {};
     int polaczenia = 0;
     bool swiezePolaczenie = false;
@@ -83,6 +117,10 @@ struct TSesjaSmtp::Stan {
     QString opisKonfiguracji;
 
     // One exchange.
+    QByteArray tresc;
+    QByteArray nadawca;
+    QList<QByteArray> adresy;
+    CURLcode wynikCurl = CURLE_OK;
     const QByteArray* dane = nullptr;
     qsizetype oddano = 0;
     QStringList slad;
@@ -110,15 +148,35 @@ struct TSesjaSmtp::Stan {
             s->bezLogowania = true;
             return CURL_READFUNC_ABORT;
         }
+        std::lock_guard lk(s->m);
+        if (s->przerwij) return CURL_READFUNC_ABORT;
         const qsizetype zostalo = s->dane->size() - s->oddano;
         const qsizetype n = std::min<qsizetype>(zostalo, qsizetype(rozmiar * ile));
         if (n > 0) std::memcpy(bufor, s->dane->constData() + s->oddano, size_t(n));
         s->oddano += n;
+        if (s->oddano == s->dane->size()) s->daneWyslane = true;
         return size_t(n);
+    }
+
+    // Also the time limit on the data: a server that stops taking it moves no byte.
+    static int Postep(void* wsk, curl_off_t, curl_off_t odebrane, curl_off_t, curl_off_t wyslane) {
+        auto* s = static_cast<Stan*>(wsk);
+        if (s->zaniechaj.load()) return 1;
+        const auto teraz = std::chrono::steady_clock::now();
+        if (wyslane != s->ostatnioWyslane || odebrane != s->ostatnioOdebrane) {
+            s->ostatnioWyslane = wyslane;
+            s->ostatnioOdebrane = odebrane;
+            s->ostatniRuch = teraz;
+        } else if (teraz - s->ostatniRuch > std::chrono::seconds(std::max(1, s->u.CzasOczekiwania))) {
+            s->czasMinal = true;
+            return 1;
+        }
+        return 0;
     }
 
     static int Debug(CURL*, curl_infotype typ, char* dane, size_t rozmiar, void* wsk) {
         auto* s = static_cast<Stan*>(wsk);
+        if (typ == CURLINFO_HEADER_IN || typ == CURLINFO_HEADER_OUT) s->ostatniRuch = std::chrono::steady_clock::now();
         QByteArray linie(dane, qsizetype(rozmiar));
         if (typ == CURLINFO_HEADER_OUT) {
             for (QByteArray linia : linie.split('\n')) {
@@ -166,6 +224,7 @@ struct TSesjaSmtp::Stan {
                     else s->logowanieOdrzucone = true;
                 }
                 if (s->poDanych) {
+                    std::lock_guard lk(s->m);  // the caller's thread reads it during a stop
                     s->kodPoDanych = kod;
                     s->poDanych = false;
                 }
@@ -229,7 +288,15 @@ struct TSesjaSmtp::Stan {
         curl_easy_setopt(h, CURLOPT_PROXY, "");
         curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, CZAS_POLACZENIA_MS);
-        curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, CZAS_ODPOWIEDZI_S);
+        // A reply that does not come, and a server that stops taking the data: no byte either
+        // way for the time limit ends the exchange.
+        const long czas = std::max(1, u.CzasOczekiwania);
+        curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, czas);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, czas);
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Stan::Postep);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
         curl_easy_setopt(h, CURLOPT_ERRORBUFFER, bladCurl);
         curl_easy_setopt(h, CURLOPT_MAXCONNECTS, 1L);
         curl_easy_setopt(h, CURLOPT_USE_SSL, long(t == Transport::StartTls ? CURLUSESSL_ALL : CURLUSESSL_NONE));
@@ -290,9 +357,13 @@ struct TSesjaSmtp::Stan {
         bool nowePolaczenie = false;
     };
 
-    Proba Wymiana(const TWiadomoscMime& w, curl_slist* odbiorcy) {
-        dane = &w.Tresc;
-        oddano = 0;
+    Proba Wymiana(curl_slist* odbiorcy) {
+        dane = &tresc;
+        {
+            std::lock_guard lk(m);
+            oddano = 0;
+            daneWyslane = false;
+        }
         odpowiedz.clear();
         kod = 0;
         tekst.clear();
@@ -301,13 +372,19 @@ struct TSesjaSmtp::Stan {
         bezLogowania = false;
         wPozegnaniu = false;
         poDanych = false;
-        kodPoDanych = 0;
+        {
+            std::lock_guard lk(m);
+            kodPoDanych = 0;
+        }
         odpowiedziWWymianie = 0;
         bladCurl[0] = 0;
-        const QByteArray od = '<' + w.Nadawca + '>';
+        ostatniRuch = std::chrono::steady_clock::now();
+        ostatnioWyslane = ostatnioOdebrane = -1;
+        czasMinal = false;
+        const QByteArray od = '<' + nadawca + '>';
         curl_easy_setopt(h, CURLOPT_MAIL_FROM, od.constData());
         curl_easy_setopt(h, CURLOPT_MAIL_RCPT, odbiorcy);
-        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(w.Tresc.size()));
+        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(tresc.size()));
         curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, swiezePolaczenie ? 1L : 0L);
         Proba p;
         p.rc = curl_easy_perform(h);
@@ -317,12 +394,32 @@ struct TSesjaSmtp::Stan {
         p.nowePolaczenie = nowe > 0;
         if (p.nowePolaczenie) swiezePolaczenie = false;
         curl_easy_setopt(h, CURLOPT_MAIL_RCPT, nullptr);
-        dane = nullptr;
         return p;
+    }
+
+    // The whole exchange of one message, on its own thread: a kept connection the server had
+    // closed gets the message once more on a new connection (nothing of it reached the server).
+    void Wykonaj() {
+        curl_slist* odbiorcy = nullptr;
+        for (const QByteArray& a : adresy) odbiorcy = curl_slist_append(odbiorcy, QByteArray('<' + a + '>').constData());
+        Proba p = Wymiana(odbiorcy);
+        const bool bezOdpowiedzi = odpowiedziWWymianie == 0 || kod == 421;
+        const bool przerwane = p.rc == CURLE_SEND_ERROR || p.rc == CURLE_RECV_ERROR || p.rc == CURLE_GOT_NOTHING ||
+                               p.rc == CURLE_WEIRD_SERVER_REPLY || p.rc == CURLE_SSL_CONNECT_ERROR;
+        if (p.rc != CURLE_OK && !p.nowePolaczenie && kodPoDanych == 0 && !poDanych && bezOdpowiedzi && przerwane &&
+            !zaniechaj.load()) {
+            swiezePolaczenie = true;
+            Slad(QStringLiteral("* ponowienie na nowym połączeniu"));
+            const QStringList dotad = slad;
+            p = Wymiana(odbiorcy);
+            slad = dotad + slad;
+        }
+        curl_slist_free_all(odbiorcy);
+        wynikCurl = p.rc;
     }
 };
 
-TSesjaSmtp::TSesjaSmtp(TUstawieniaSmtp ustawienia) : s_(std::make_unique<Stan>()) {
+TSesjaSmtp::TSesjaSmtp(TUstawieniaSmtp ustawienia) : s_(std::make_shared<Stan>()) {
     s_->u = std::move(ustawienia);
     s_->Przygotuj();
 }
@@ -334,23 +431,47 @@ TSesjaSmtp::~TSesjaSmtp() {
 void TSesjaSmtp::Zakoncz() {
     if (!s_->h) return;
     // Cleaning the handle up says QUIT on a connection that is still open; the next message
-    // prepares a new handle.
-    curl_easy_cleanup(s_->h);
-    s_->h = nullptr;
-    s_->zalogowany = false;
+    // prepares a new handle. A server that does not answer the goodbye holds the caller a
+    // second at most: the cleaning goes on without it, on a state of its own.
+    std::shared_ptr<Stan> st = s_;
+    CURL* h = std::exchange(st->h, nullptr);
+    st->zalogowany = false;
+    auto gotowe = std::make_shared<std::promise<void>>();
+    std::future<void> koniec = gotowe->get_future();
+    std::thread watek([st, h, gotowe] {
+        curl_easy_cleanup(h);
+        gotowe->set_value();
+    });
+    if (koniec.wait_for(CZAS_POZEGNANIA) == std::future_status::ready) {
+        watek.join();
+    } else {
+        st->zaniechaj = true;
+        watek.detach();
+        porzuc();
+    }
+}
+
+void TSesjaSmtp::porzuc() {
+    // The old state stays with the thread that still uses it; this session goes on afresh.
+    polaczeniaDawne_ += s_->polaczenia;
+    auto nowy = std::make_shared<Stan>();
+    nowy->u = s_->u;
+    nowy->swiezePolaczenie = true;
+    s_ = std::move(nowy);
 }
 
 int TSesjaSmtp::LiczbaPolaczen() const {
-    return s_->polaczenia;
+    return polaczeniaDawne_ + s_->polaczenia;
 }
 
 QStringList TSesjaSmtp::Slad() const {
     return s_->slad;
 }
 
-TWynikWysylki TSesjaSmtp::Wyslij(const TWiadomoscMime& w) {
+TWynikWysylki TSesjaSmtp::Wyslij(const TWiadomoscMime& w, const TCzekanie& czekaj) {
     TWynikWysylki wynik;
-    Stan& s = *s_;
+    std::shared_ptr<Stan> st = s_;
+    Stan& s = *st;
     s.slad.clear();
     if (!s.h && !s.bladKonfiguracji) s.Przygotuj();
     if (s.bladKonfiguracji || !s.h) {
@@ -361,55 +482,107 @@ TWynikWysylki TSesjaSmtp::Wyslij(const TWiadomoscMime& w) {
         wynik.Opis = QStringLiteral("Wiadomość nie ma żadnego adresata.");
         return wynik;
     }
-    curl_slist* odbiorcy = nullptr;
-    for (const QByteArray& a : w.Odbiorcy) odbiorcy = curl_slist_append(odbiorcy, QByteArray('<' + a + '>').constData());
-
-    Stan::Proba p = s.Wymiana(w, odbiorcy);
-    // A kept connection the server had closed: nothing of the message reached it, so it goes
-    // once more on a new connection.
-    const bool bezOdpowiedzi = s.odpowiedziWWymianie == 0 || s.kod == 421;
-    const bool przerwane = p.rc == CURLE_SEND_ERROR || p.rc == CURLE_RECV_ERROR || p.rc == CURLE_GOT_NOTHING ||
-                           p.rc == CURLE_WEIRD_SERVER_REPLY || p.rc == CURLE_SSL_CONNECT_ERROR;
-    if (p.rc != CURLE_OK && !p.nowePolaczenie && s.kodPoDanych == 0 && !s.poDanych && bezOdpowiedzi && przerwane) {
-        s.swiezePolaczenie = true;
-        s.Slad(QStringLiteral("* ponowienie na nowym połączeniu"));
-        const QStringList dotad = s.slad;
-        p = s.Wymiana(w, odbiorcy);
-        s.slad = dotad + s.slad;
+    // The thread gets its own copies: a message given up may outlive the caller's.
+    s.tresc = w.Tresc;
+    s.nadawca = w.Nadawca;
+    s.adresy = w.Odbiorcy;
+    {
+        std::lock_guard lk(s.m);
+        s.koniec = false;
+        s.przerwij = false;
+        s.daneWyslane = false;
     }
-    curl_slist_free_all(odbiorcy);
+    s.zaniechaj = false;
+    std::thread watek([st] {
+        st->Wykonaj();
+        std::lock_guard lk(st->m);
+        st->koniec = true;
+        st->cv.notify_all();
+    });
 
-    const bool daneWyszly = s.oddano == w.Tresc.size();
+    bool zadano = false, skonczona = false, daneWyslane = false;
+    std::chrono::steady_clock::time_point dokad;
+    {
+        std::unique_lock lk(s.m);
+        for (;;) {
+            s.cv.wait_for(lk, KROK_CZEKANIA);
+            if (s.koniec) break;
+            lk.unlock();
+            const bool stop = czekaj && czekaj();
+            lk.lock();
+            if (s.koniec) break;
+            const auto teraz = std::chrono::steady_clock::now();
+            if (stop && !zadano) {
+                // No more of the data goes out; what has gone is known under this lock.
+                zadano = true;
+                s.przerwij = true;
+                if (s.daneWyslane && s.kodPoDanych == 0) {
+                    dokad = teraz + CZEKANIE_NA_ODPOWIEDZ;
+                } else {
+                    s.zaniechaj = true;
+                    dokad = teraz + CZEKANIE_NA_KONIEC;
+                }
+            } else if (zadano && teraz >= dokad) {
+                break;
+            }
+        }
+        skonczona = s.koniec;
+        daneWyslane = s.daneWyslane;
+    }
+    if (!skonczona) {
+        // The thread is still in the network: it ends on its own (the progress callback stops
+        // it within a second), with the state it holds.
+        s.zaniechaj = true;
+        watek.detach();
+        porzuc();
+        wynik.Przerwana = true;
+        wynik.MoglaZostacPrzyjeta = daneWyslane;
+        wynik.Opis = daneWyslane ? QStringLiteral("Wysyłkę przerwano po przesłaniu całej wiadomości, przed odpowiedzią "
+                                                  "serwera: serwer mógł ją przyjąć.")
+                                 : QStringLiteral("Wysyłkę przerwano przed końcem wiadomości; serwer jej nie przyjął.");
+        return wynik;
+    }
+    watek.join();
+    // The limit kept by the progress callback reads as curl's own time-out.
+    const CURLcode rc = s.czasMinal ? CURLE_OPERATION_TIMEDOUT : s.wynikCurl;
+    s.dane = nullptr;
     if (s.kodPoDanych >= 200 && s.kodPoDanych < 300) {
         wynik.Przyjeta = true;
-    } else if (p.rc == CURLE_OK) {
+    } else if (rc == CURLE_OK) {
         // curl saw the whole exchange succeed but the trace missed the reply: trust curl.
         wynik.Przyjeta = true;
     } else {
         wynik.Kod = s.kod;
         wynik.Odpowiedz = s.tekst;
-        if (s.poDanych && daneWyszly && s.kodPoDanych == 0) {
+        wynik.LogowanieOdrzucone = s.bezLogowania || rc == CURLE_LOGIN_DENIED || s.logowanieOdrzucone;
+        if (daneWyslane && s.kodPoDanych == 0 && (s.poDanych || zadano)) {
             wynik.MoglaZostacPrzyjeta = true;
             wynik.Kod = 0;
             wynik.Odpowiedz.clear();
-            wynik.Opis = QStringLiteral("Połączenie zostało przerwane po przesłaniu całej wiadomości, przed "
-                                        "odpowiedzią serwera: serwer mógł ją przyjąć. Wiadomość nie zostanie "
-                                        "wysłana ponownie; sprawdź, czy dotarła do adresata.");
+            wynik.Opis = zadano ? QStringLiteral("Wysyłkę przerwano po przesłaniu całej wiadomości, przed odpowiedzią "
+                                                 "serwera: serwer mógł ją przyjąć.")
+                                : QStringLiteral("Połączenie zostało przerwane po przesłaniu całej wiadomości, przed "
+                                                 "odpowiedzią serwera: serwer mógł ją przyjąć.");
+        } else if (zadano) {
+            wynik.Kod = 0;
+            wynik.Odpowiedz.clear();
+            wynik.Opis = QStringLiteral("Wysyłkę przerwano przed końcem wiadomości; serwer jej nie przyjął.");
         } else if (s.bezLogowania) {
             wynik.Kod = 0;
             wynik.Odpowiedz.clear();
             wynik.Opis = QStringLiteral("Logowanie do serwera SMTP nie powiodło się: serwer "
                                         "nie oferuje logowania AUTH LOGIN.");
-        } else if (p.rc == CURLE_LOGIN_DENIED || s.logowanieOdrzucone) {
+        } else if (rc == CURLE_LOGIN_DENIED || s.logowanieOdrzucone) {
             wynik.Opis = QStringLiteral("Logowanie do serwera SMTP nie powiodło się: serwer nie przyjął nazwy użytkownika lub hasła.");
         } else if (s.kod < 400) {
             // No reply from the server says what went wrong: describe it ourselves.
             wynik.Kod = 0;
             wynik.Odpowiedz.clear();
-            wynik.Opis = s.OpisBledu(p.rc);
+            wynik.Opis = s.OpisBledu(rc);
         }
         s.swiezePolaczenie = true;
     }
+    wynik.Przerwana = zadano;
     return wynik;
 }
 

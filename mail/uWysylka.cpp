@@ -4,6 +4,7 @@
 #include "db/uPolaczenie.h"
 #include "host/stale/uStale.h"
 #include "ledger/UInfoFirmy.h"
+#include "ledger/UNaleznosci.h"
 #include "mail/uRichEditToHtml.h"
 #include "platform/text/Liczebniki.h"
 
@@ -71,11 +72,19 @@ QStringList adresy(const QString& lista) {
 struct Podatek {
     const char* flaga;
     const char* kwota;
+    TPozycja pozycja;
 };
 constexpr Podatek Podatki[] = {
-    {"PODATEK_PIT5W", "PODATEK_PIT5"},   {"PODATEK_PIT5LW", "PODATEK_PIT5L"}, {"PODATEK_PIT4RW", "PODATEK_PIT4R"},
-    {"PODATEK_PIT8RW", "PODATEK_PIT8R"}, {"PODATEK_PIT28W", "PODATEK_PIT28"}, {"PODATEK_CITW", "PODATEK_CIT"},
+    {"PODATEK_PIT5W", "PODATEK_PIT5", TPozycja::PIT5},    {"PODATEK_PIT5LW", "PODATEK_PIT5L", TPozycja::PIT5L},
+    {"PODATEK_PIT4RW", "PODATEK_PIT4R", TPozycja::PIT4R}, {"PODATEK_PIT8RW", "PODATEK_PIT8R", TPozycja::PIT8R},
+    {"PODATEK_PIT28W", "PODATEK_PIT28", TPozycja::PIT28}, {"PODATEK_CITW", "PODATEK_CIT", TPozycja::CIT},
 };
+
+// What the row owes, by the rule the board shares: the tables with deadlines list exactly the
+// positions it finds to be paid.
+TNaleznosci naleznosci(const TWierszTablicy& w) {
+    return TNaleznosci([&w](const QString& pole) { return w.Wartosc(pole); });
+}
 constexpr int Cit = 5;
 
 QString etykietaPodatku(int i, const TWierszTablicy& w) {
@@ -89,12 +98,13 @@ QString etykietaPodatku(int i, const TWierszTablicy& w) {
     }
 }
 
-// The row of listed taxes: those whose flag is 1 (and, when asked, whose amount is above 0).
-QString wierszPodatkow(const TWierszTablicy& w, bool tylkoDodatnie) {
+// The row of listed taxes: those whose flag is 1 (or, when asked, those to be paid).
+QString wierszPodatkow(const TWierszTablicy& w, bool doZaplaty) {
+    const TNaleznosci n = naleznosci(w);
     QString etykiety, kwoty;
     for (int i = 0; i < 6; ++i) {
         const qint64 k = w.Kwota(QLatin1String(Podatki[i].kwota));
-        if (w.Liczba(QLatin1String(Podatki[i].flaga)) != 1 || (tylkoDodatnie && k <= 0)) continue;
+        if (doZaplaty ? !n.DoZaplaty(Podatki[i].pozycja) : w.Liczba(QLatin1String(Podatki[i].flaga)) != 1) continue;
         etykiety += etykietaPodatku(i, w);
         kwoty += Kwota(k) + (i == Cit ? QString() : QStringLiteral("<br>"));
     }
@@ -104,8 +114,10 @@ QString wierszPodatkow(const TWierszTablicy& w, bool tylkoDodatnie) {
 struct PozycjaVat {
     const char* flaga;
     const char* kwota;
+    TPozycja pozycja;
 };
-constexpr PozycjaVat PozycjeVat[] = {{"VAT_7W", "VAT_7"}, {"VAT_9M_W", "VAT_9M"}, {"VAT_8_W", "VAT_8_KWOTA"}};
+constexpr PozycjaVat PozycjeVat[] = {
+    {"VAT_7W", "VAT_7", TPozycja::VAT7}, {"VAT_9M_W", "VAT_9M", TPozycja::VAT9M}, {"VAT_8_W", "VAT_8_KWOTA", TPozycja::VAT8}};
 
 QString etykietaVat(int i, const TWierszTablicy& w) {
     switch (i) {
@@ -115,11 +127,12 @@ QString etykietaVat(int i, const TWierszTablicy& w) {
     }
 }
 
-QString wierszeVat(const TWierszTablicy& w, bool tylkoDodatnie) {
+QString wierszeVat(const TWierszTablicy& w, bool doZaplaty) {
+    const TNaleznosci n = naleznosci(w);
     QString wynik;
     for (int i = 0; i < 3; ++i) {
         const qint64 k = w.Kwota(QLatin1String(PozycjeVat[i].kwota));
-        if (w.Liczba(QLatin1String(PozycjeVat[i].flaga)) != 1 || (tylkoDodatnie && k <= 0)) continue;
+        if (doZaplaty ? !n.DoZaplaty(PozycjeVat[i].pozycja) : w.Liczba(QLatin1String(PozycjeVat[i].flaga)) != 1) continue;
         wynik += wiersz(BialaEtykietaVat, etykietaVat(i, w), BialaKwota, Kwota(k));
     }
     return wynik;
@@ -160,18 +173,11 @@ int TWierszTablicy::Liczba(const QString& kolumna) const {
     return v.isNull() ? 0 : int(v.toInt());
 }
 
-qint64 TWierszTablicy::Kwota(const QString& kolumna) const {
-    const fb::Value v = Wartosc(kolumna);
-    if (v.isNull()) return 0;
-    if (v.kind() == fb::Value::Kind::Double) return fb::Decimal::fromDouble(v.toDouble(), 4).units();
-    return v.toDecimal().rescaled(4).units();
-}
+qint64 TWierszTablicy::Kwota(const QString& kolumna) const { return KwotaWartosci(Wartosc(kolumna)); }
 
 QString TWierszTablicy::Tekst(const QString& kolumna) const { return Wartosc(kolumna).toString(); }
 
-QString Kwota(qint64 dziesieciotysieczne) {
-    return fb::Decimal(dziesieciotysieczne, 4).rescaled(2).toString().replace(QLatin1Char('.'), QLatin1Char(','));
-}
+QString Kwota(qint64 dziesieciotysieczne) { return TekstKwoty(dziesieciotysieczne); }
 
 QString KluczTematu(int typMaila) {
     switch (typMaila) {
@@ -329,16 +335,14 @@ QString TWysylka::TabelaZus(const TWierszTablicy& w) {
 }
 
 QString TWysylka::TabelaZusTermin(const TWierszTablicy& w) {
+    if (!naleznosci(w).DoZaplaty(TPozycja::ZUS)) return QString();
     const qint64 suma = w.Kwota(QStringLiteral("ZUS_SUMA"));
-    if (suma <= 0) return QString();
     const Wyrownanie wyr = wyrownanie(w);
     const qint64 bp = w.Kwota(QStringLiteral("ZUS_SUMA_BP")), prac = w.Kwota(QStringLiteral("ZUS_PRACOWNICY"));
     QString t;
     if (CzyJDG(w.Liczba(QStringLiteral("IDFIRMY")), w.Liczba(QStringLiteral("IDUDZIALOWCA")), w.Liczba(QStringLiteral("ROK")))) {
         t = TabelaStart + Naglowek +
             wiersz(SzaraEtykietaB, QStringLiteral("    Sk\u0142adki ZUS (JDG)"), SzaraKwotaB, Kwota(suma));
-    } else if (suma + prac <= 0) {
-        return QString();
     } else if (w.Liczba(QStringLiteral("ZUS_CZY_PRAC")) == 1 && prac > 0) {
         t = TabelaStart + Naglowek +
             wiersz(BialaEtykieta,
@@ -366,13 +370,10 @@ QString TWysylka::TabelaPodatek(const TWierszTablicy& w) {
 }
 
 QString TWysylka::TabelaPodatekTermin(const TWierszTablicy& w) {
-    int flagi = 0;
-    qint64 suma = 0;
-    for (const Podatek& p : Podatki) {
-        flagi += w.Liczba(QLatin1String(p.flaga));
-        suma += w.Kwota(QLatin1String(p.kwota));
-    }
-    if (flagi <= 0 || suma <= 0) return QString();
+    const TNaleznosci n = naleznosci(w);
+    const bool podatek = n.DoZaplaty(TObowiazek::Podatek), prac = n.DoZaplaty(TObowiazek::Prac),
+               cit = n.DoZaplaty(TObowiazek::CIT);
+    if (!podatek && !prac && !cit) return QString();
     QString t = TabelaStart + Naglowek + wierszPodatkow(w, true);
 
     struct Kategoria {
@@ -382,13 +383,9 @@ QString TWysylka::TabelaPodatekTermin(const TWierszTablicy& w) {
         QString data;
     };
     Kategoria kategorie[] = {
-        {sumaFlag(w, {"PODATEK_PIT5W", "PODATEK_PIT5LW", "PODATEK_PIT28W"}) > 0 &&
-             sumaKwot(w, {"PODATEK_PIT5", "PODATEK_PIT5L", "PODATEK_PIT28"}) > 0,
-         TObowiazek::Podatek, QStringLiteral("    Termin zap\u0142aty podatku firmowego:"), {}},
-        {sumaFlag(w, {"PODATEK_PIT4RW", "PODATEK_PIT8RW"}) > 0 && sumaKwot(w, {"PODATEK_PIT4R", "PODATEK_PIT8R"}) > 0,
-         TObowiazek::Prac, QStringLiteral("    Termin zap\u0142aty podatku pracowniczego:"), {}},
-        {w.Liczba(QStringLiteral("PODATEK_CITW")) > 0 && w.Kwota(QStringLiteral("PODATEK_CIT")) > 0, TObowiazek::CIT,
-         QStringLiteral("    Termin zap\u0142aty CIT:"), {}},
+        {podatek, TObowiazek::Podatek, QStringLiteral("    Termin zap\u0142aty podatku firmowego:"), {}},
+        {prac, TObowiazek::Prac, QStringLiteral("    Termin zap\u0142aty podatku pracowniczego:"), {}},
+        {cit, TObowiazek::CIT, QStringLiteral("    Termin zap\u0142aty CIT:"), {}},
     };
     int obecne = 0;
     bool rowne = true;
@@ -415,8 +412,8 @@ QString TWysylka::TabelaVat(const TWierszTablicy& w) {
 }
 
 QString TWysylka::TabelaVatTermin(const TWierszTablicy& w) {
-    if (sumaFlag(w, {"VAT_7W", "VAT_9M_W", "VAT_8_W"}) <= 0 || sumaKwot(w, {"VAT_7", "VAT_9M", "VAT_8_KWOTA"}) <= 0)
-        return QString();
+    const TNaleznosci n = naleznosci(w);
+    if (!n.DoZaplaty(TPozycja::VAT7) && !n.DoZaplaty(TPozycja::VAT9M) && !n.DoZaplaty(TPozycja::VAT8)) return QString();
     return TabelaStart + Naglowek + wierszeVat(w, true) +
            wiersz(TerminEtykieta, QStringLiteral("    Termin zap\u0142aty VAT:"), TerminKwota, termin(TObowiazek::VAT, w)) +
            TabelaKoniec;

@@ -164,15 +164,20 @@ public:
     bool Przypomnienie = false;
     bool Ponownie = false;
     // What became of the last row WyslijMail handled.
-    enum class TWynikWiersza { Wyslany, TrybTestowy, Pominiety, Zablokowany, JuzPrzypomniany, Blad };
+    // Niepewny: an earlier run ended before the server confirmed this row's message, so it is
+    // not sent again (the report says so).
+    enum class TWynikWiersza { Wyslany, TrybTestowy, Pominiety, Zablokowany, JuzPrzypomniany, Niepewny, Blad };
     struct TOstatniWiersz {
         TWynikWiersza Wynik = TWynikWiersza::Blad;
         QString NazwaDo, AdresDo, Temat;
     };
     const TOstatniWiersz& OstatniWiersz() const { return ostatni_; }
-    // Rows sent and rows that failed (an error line in the report) since the batch began.
+    // Rows sent, rows skipped and rows that failed (an error line in the report) since the
+    // batch began, and of those the messages of which nobody knows whether they arrived.
     int LiczbaWyslanych() const { return wyslane_; }
+    int LiczbaPominietych() const { return pominiete_; }
     int LiczbaBledow() const { return bledy_; }
+    int LiczbaNiepewnych() const { return niepewne_; }
     // Called after each row of WyslijPrzypomnienia: its position (from 1), the count, the row.
     std::function<void(int nr, int z, const TOstatniWiersz&)> PoWierszu;
 
@@ -184,17 +189,31 @@ public:
     // was sent stays sent, logged and stamped. TPrzerwanie from the progress (the window is
     // being closed) stops it between two rows.
     void WyslijMaile();
-    // The reminders batch over Zaznaczone, in order, on one session: no question and no dialog
-    // (the caller has chosen the rows); the report is shown at the end when there is one.
+    // The reminders batch over Zaznaczone, in order, on one session: no dialog and no question
+    // but the one about reminders an earlier run left uncertain (the caller has chosen the
+    // rows); the report is shown at the end when there is one.
     // TPrzerwanie from the progress stops it between two rows.
     void WyslijPrzypomnienia();
     // One row: assembles, previews, locks the month row, sends, logs and stamps.
     void WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalaczniki,
                     const std::optional<QString>& tematZDialogu, const QString& dodatkowaTresc);
-    // Level 0 plain, 1 success (green), 2 error, 3 notice.
+    // Level 0 plain, 1 success (green), 2 error (red), 3 notice.
     void DodajDoRaportu(int poziom, const QString& tekst);
-    // The log row of a sent message; false (rolled back) when it could not be written.
-    bool ZapiszLog(const TWierszTablicy& wiersz, const TWiadomosc& wiadomosc);
+    // The log row of a sent message; false (rolled back) when it could not be written, with the
+    // cause in `blad`. Texts longer than their column are cut with "…", characters that
+    // Windows-1250 lacks become "?"; `zmieniono` tells whether either happened.
+    bool ZapiszLog(const TWierszTablicy& wiersz, const TWiadomosc& wiadomosc, QString* blad = nullptr,
+                   bool* zmieniono = nullptr);
+
+    // A message in the hands of the server whose answer has not been seen: recorded under the
+    // month row's lock before the message goes out and removed once the answer settles it. A
+    // record left by a run that ended in between (a stop, a kill, a lost database) keeps every
+    // later run from sending that message again. Settings-store key, shared by all users:
+    //   WYS_NIEPEWNA_<year>_<month, two digits>_<kind, "P" for a reminder>_<company>_<shareholder>
+    // holding when the message went ("yyyy-MM-dd hh:mm").
+    QString KluczNiepewnej(const TWierszTablicy& wiersz) const;
+    // When the row's message of this kind went without an answer; empty when none is recorded.
+    QString NiepewnaWysylka(const TWierszTablicy& wiersz);
     // The e-mail date of the month row (kinds 1 to 3); false (rolled back) when it failed.
     bool ZapiszDateWysylki(const TWierszTablicy& wiersz);
     // The server settings of the logged-in user, the passwords deciphered. Throws
@@ -219,6 +238,8 @@ private:
     QString kluczTematu() const;
     QString kluczWzoru() const;
     void pokazRaport();
+    // The sums of the batch above its rows.
+    void dodajSumy();
 
     TTerminy terminy_;
     QStringList uwagi_;
@@ -227,7 +248,14 @@ private:
     std::unique_ptr<TSesjaSmtp> sesja_;
     int polaczenia_ = 0;
     TOstatniWiersz ostatni_;
-    int wyslane_ = 0, bledy_ = 0;
+    int wyslane_ = 0, bledy_ = 0, pominiete_ = 0, niepewne_ = 0, testowe_ = 0;
+    // The server refused the login earlier in this batch: its words; no further login is tried.
+    QString logowanieOdrzucone_;
+    // The user chose to send again the messages of which nobody knows whether they arrived.
+    bool ponowNiepewne_ = false;
+    void rozpocznijLiczenie();
+    void pytajONiepewne(const QList<TWierszTablicy>& wiersze);
+    void policzWiersz();
 };
 
 }  // namespace tavik

@@ -11,7 +11,9 @@
 #include "platform/fb/write_guard.h"
 #include "platform/pytania/Pytania.h"
 #include "platform/text/Cp1250.h"
+#include "platform/zakonczenie/Zakonczenie.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -101,6 +103,7 @@ TUstawieniaSmtp TWysylka::UstawieniaSmtp() {
     u.Uzytkownik2 = Ustawienie(klucze::username2);
     u.Haslo2 = CzytajHasloPoczty(Ustawienie(klucze::password2), klucz, THasloPoczty::password2).Haslo;
     u.PlikCA = Polaczenie.Wdrozenie().PlikCA;
+    u.CzasOczekiwania = Polaczenie.Wdrozenie().CzasPoczty;
     return u;
 }
 
@@ -111,8 +114,70 @@ void TWysylka::DodajDoRaportu(int poziom, const QString& t) {
     }
     if (poziom == 1)
         RaportHtml += QStringLiteral("<font color=\"green\">") + t + QStringLiteral("</Font>");
+    else if (poziom == 2)
+        RaportHtml += QStringLiteral("<font color=\"red\">") + t + QStringLiteral("</Font>");
     else
         RaportHtml += t;
+}
+
+void TWysylka::rozpocznijLiczenie() {
+    polaczenia_ = 0;
+    wyslane_ = bledy_ = pominiete_ = niepewne_ = testowe_ = 0;
+    logowanieOdrzucone_.clear();
+}
+
+void TWysylka::policzWiersz() {
+    switch (ostatni_.Wynik) {
+    case TWynikWiersza::Pominiety:
+    case TWynikWiersza::Zablokowany:
+    case TWynikWiersza::JuzPrzypomniany:
+    case TWynikWiersza::Niepewny: ++pominiete_; break;
+    case TWynikWiersza::TrybTestowy: ++testowe_; break;
+    case TWynikWiersza::Wyslany:
+    case TWynikWiersza::Blad: break;
+    }
+}
+
+QString TWysylka::KluczNiepewnej(const TWierszTablicy& w) const {
+    return QStringLiteral("WYS_NIEPEWNA_%1_%2_%3_%4_%5")
+        .arg(w.Liczba(QStringLiteral("ROK")))
+        .arg(w.Liczba(QStringLiteral("MIESIAC")), 2, 10, QLatin1Char('0'))
+        .arg(Przypomnienie ? QStringLiteral("P") : QString::number(TypMaila))
+        .arg(w.Liczba(QStringLiteral("IDFIRMY")))
+        .arg(w.Liczba(QStringLiteral("IDUDZIALOWCA")));
+}
+
+void TWysylka::pytajONiepewne(const QList<TWierszTablicy>& wiersze) {
+    // Messages of which an earlier run could not learn whether the server took them go again
+    // only when the user says so (a batch without a user is answered "Nie").
+    ponowNiepewne_ = false;
+    if (wiersze.isEmpty()) return;
+    const QHash<QString, QString> zapisane =
+        Parametry.CzytajTekstyZPrzedrostkiem(TParametry::FirmaModulu, QStringLiteral("WYS_NIEPEWNA_"));
+    if (zapisane.isEmpty()) return;
+    QStringList nazwy;
+    int ile = 0;
+    for (const TWierszTablicy& w : wiersze) {
+        if (zapisane.value(KluczNiepewnej(w)).isEmpty()) continue;
+        ++ile;
+        const QString nazwa =
+            (w.Tekst(QStringLiteral("NazwaSkrocona")) + QLatin1Char(' ') + w.Tekst(QStringLiteral("Udzialowiec"))).trimmed();
+        if (!nazwa.isEmpty() && nazwy.size() < 10) nazwy << nazwa;
+    }
+    if (ile == 0) return;
+    ponowNiepewne_ = Pytania().TakNie(
+        QStringLiteral("Potwierdzenie"),
+        QStringLiteral("Poprzednia wysy\u0142ka tego rodzaju e-maila do firm: %1%2 sko\u0144czy\u0142a si\u0119, zanim "
+                       "serwer pocztowy potwierdzi\u0142 jego przyj\u0119cie: nie wiadomo, czy dotar\u0142. Czy "
+                       "wys\u0142a\u0107 go tym firmom ponownie? (Nie: zostan\u0105 pomini\u0119te.)")
+            .arg(ile)
+            .arg(nazwy.isEmpty() ? QString()
+                                 : QStringLiteral(" (") + nazwy.join(QStringLiteral(", ")) +
+                                       (ile > nazwy.size() ? QStringLiteral(", \u2026") : QString()) + QLatin1Char(')')));
+}
+
+QString TWysylka::NiepewnaWysylka(const TWierszTablicy& w) {
+    return Parametry.CzytajTekst(TParametry::FirmaModulu, KluczNiepewnej(w));
 }
 
 void TWysylka::WyslijMaile() {
@@ -121,8 +186,10 @@ void TWysylka::WyslijMaile() {
                           QStringLiteral("Czy na pewno chcesz wys\u0142a\u0107 e-maile do zaznaczonych w tabeli klient\u00f3w?")))
         return;
     KoniecSesji koniec{sesja_, ustawieniaSmtp_};
-    polaczenia_ = 0;
-    wyslane_ = bledy_ = 0;
+    rozpocznijLiczenie();
+    if (Ustawienie(klucze::TRYBTEST) != QLatin1String("1"))
+        pytajONiepewne(Zaznaczone.size() < 2 ? (Biezacy ? QList<TWierszTablicy>{*Biezacy} : QList<TWierszTablicy>{})
+                                             : Zaznaczone);
     if (Postep) Postep->Rozpocznij(int(Zaznaczone.size()), QStringLiteral("Wysy\u0142anie e-maili... Prosz\u0119 czeka\u0107."));
     const auto krok = [this] {
         if (Postep) Postep->Krok();
@@ -153,6 +220,7 @@ void TWysylka::WyslijMaile() {
                     WyslijMail(*Biezacy, dodatki->Zalaczniki, dodatki->Temat, dodatki->DodatkowaTresc);
                 else
                     WyslijMail(*Biezacy, {}, std::nullopt, QString());
+                policzWiersz();
                 krok();
             }
         }
@@ -174,6 +242,7 @@ void TWysylka::WyslijMaile() {
                     WyslijMail(w, dodatki->Zalaczniki, dodatki->Temat, dodatki->DodatkowaTresc);
                 else
                     WyslijMail(w, {}, std::nullopt, QString());
+                policzWiersz();
                 // Between two rows: a close of the window asked for meanwhile stops here.
                 krok();
             }
@@ -183,8 +252,25 @@ void TWysylka::WyslijMaile() {
     pokazRaport();
 }
 
+void TWysylka::dodajSumy() {
+    if (RaportHtml.isEmpty()) return;
+    // The sums first, then the rows; the advice about messages nobody knows to have arrived once.
+    QString suma = QStringLiteral("<b>Wys\u0142ane: %1, pomini\u0119te: %2, nieudane: %3</b>")
+                       .arg(wyslane_)
+                       .arg(pominiete_)
+                       .arg(bledy_);
+    if (testowe_ > 0) suma += QStringLiteral(", tryb testowy: %1").arg(testowe_);
+    if (niepewne_ > 0)
+        suma += QStringLiteral("<br><font color=\"red\">Nie wiadomo, czy dotar\u0142y: %1. Tych e-maili nie wys\u0142ano "
+                               "ponownie (nie wy\u015ble ich te\u017c \u017cadna kolejna wysy\u0142ka bez pytania); "
+                               "sprawd\u017a u odbiorc\u00f3w, czy je dostali.</Font>")
+                    .arg(niepewne_);
+    RaportHtml = suma + Linia + RaportHtml;
+}
+
 void TWysylka::pokazRaport() {
     if (RaportHtml.isEmpty()) return;
+    dodajSumy();
     if (Postep) Postep->Zakoncz(QStringLiteral("Ok"));
     if (sesja_) sesja_->Zakoncz();
     if (Podglad) {
@@ -198,15 +284,31 @@ void TWysylka::pokazRaport() {
 void TWysylka::WyslijPrzypomnienia() {
     RaportHtml.clear();
     KoniecSesji koniec{sesja_, ustawieniaSmtp_};
-    polaczenia_ = 0;
-    wyslane_ = bledy_ = 0;
+    rozpocznijLiczenie();
+    pytajONiepewne(Zaznaczone);
     const int z = int(Zaznaczone.size());
     if (Postep) Postep->Rozpocznij(z, QStringLiteral("Wysy\u0142anie przypomnie\u0144... Prosz\u0119 czeka\u0107."));
-    for (int i = 0; i < z; ++i) {
-        WyslijMail(Zaznaczone[i], {}, std::nullopt, QString());
-        if (PoWierszu) PoWierszu(i + 1, z, ostatni_);
-        // Between two rows: an end asked for meanwhile stops here.
-        if (Postep) Postep->Krok();
+    int i = 0;
+    bool wWierszu = false;
+    try {
+        for (; i < z; ++i) {
+            wWierszu = true;
+            WyslijMail(Zaznaczone[i], {}, std::nullopt, QString());
+            wWierszu = false;
+            policzWiersz();
+            if (PoWierszu) PoWierszu(i + 1, z, ostatni_);
+            // Between two rows: an end asked for meanwhile stops here.
+            if (Postep) Postep->Krok();
+        }
+    } catch (const TPrzerwanie&) {
+        // A stop inside a row's exchange: that row is told too. The batch tool prints the report
+        // of a stopped run: with its sums.
+        if (wWierszu) {
+            policzWiersz();
+            if (PoWierszu) PoWierszu(i + 1, z, ostatni_);
+        }
+        dodajSumy();
+        throw;
     }
     pokazRaport();
 }
@@ -251,6 +353,16 @@ void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalac
         ostatni_.Wynik = TWynikWiersza::TrybTestowy;
         return;
     }
+    if (!logowanieOdrzucone_.isEmpty()) {
+        // One refused login per batch: more attempts could lock the office's account.
+        DodajDoRaportu(2, QStringLiteral("E-mail nie zosta\u0142 wys\u0142any: serwer pocztowy odrzuci\u0142 logowanie "
+                                         "wcze\u015bniej w tej wysy\u0142ce (") +
+                              jakoTekst(logowanieOdrzucone_) +
+                              QStringLiteral("); kolejnych pr\u00f3b logowania nie podj\u0119to. Popraw u\u017cytkownika "
+                                             "lub has\u0142o w ustawieniach i wy\u015blij ponownie.<br>"));
+        DodajDoRaportu(0, Linia);
+        return;
+    }
     if (Ustawienie(klucze::PODGLAD) == QLatin1String("1") && podglad(TPodglad::Potwierdzenie, QString())) {
         DodajDoRaportu(3, QStringLiteral("Pomini\u0119ty przez operatora.<br>"));
         DodajDoRaportu(0, Linia);
@@ -270,7 +382,7 @@ void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalac
     d.TrescHtml = m.Tresc;
     d.Logo = m.Logo;
     for (const QString& z : m.Zalaczniki) {
-        if (QFileInfo(z).isFile())
+        if (QFileInfo::exists(z))
             d.Zalaczniki << z;
         else
             DodajDoRaportu(3, QStringLiteral("Nie znaleziono za\u0142\u0105cznika <i>") + jakoTekst(z) +
@@ -312,46 +424,116 @@ void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalac
         }
     }
 
+    // Earlier runs: a message that may have reached the server goes no second time.
+    const QString kluczNiepewnej = KluczNiepewnej(wiersz);
+    if (const QString kiedy = Parametry.CzytajTekst(TParametry::FirmaModulu, kluczNiepewnej);
+        !kiedy.isEmpty() && !ponowNiepewne_) {
+        DodajDoRaportu(3, QStringLiteral("<font color=\"red\">Wysy\u0142ka tego e-maila z ") + jakoTekst(kiedy) +
+                              QStringLiteral(" sko\u0144czy\u0142a si\u0119, zanim serwer pocztowy potwierdzi\u0142 jego "
+                                             "przyj\u0119cie: nie wiadomo, czy dotar\u0142. Nie wys\u0142ano go "
+                                             "ponownie.</Font><br>"));
+        blokada.Odblokuj();
+        DodajDoRaportu(0, Linia);
+        ++niepewne_;
+        ostatni_.Wynik = TWynikWiersza::Niepewny;
+        return;
+    }
+    // Before a byte of the message goes out: whatever ends this run, the next one knows.
+    if (!Parametry.ZapiszTekst(TParametry::FirmaModulu, kluczNiepewnej,
+                               QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")))) {
+        DodajDoRaportu(2, QStringLiteral("E-mail nie zosta\u0142 wys\u0142any: nie uda\u0142o si\u0119 zapisa\u0107 w "
+                                         "bazie danych, \u017ce jest w drodze (bez tego zapisu przerwana wysy\u0142ka "
+                                         "mog\u0142aby go wys\u0142a\u0107 drugi raz).<br>"));
+        blokada.Odblokuj();
+        DodajDoRaportu(0, Linia);
+        return;
+    }
+    const auto rozlicz = [&] {
+        if (!Parametry.Usun(TParametry::FirmaModulu, kluczNiepewnej))
+            qCWarning(lcWysylka).noquote() << "zapis wysyłki w toku nie usunięty:" << kluczNiepewnej;
+    };
+
+    if (Postep)
+        Postep->UstawOpis(QStringLiteral("Wysy\u0142anie e-maila %1 z %2: %3 <%4>")
+                              .arg(Postep->Licznik() + 1)
+                              .arg(std::max(Postep->Maksimum(), Postep->Licznik() + 1))
+                              .arg(m.NazwaDo.trimmed(), m.AdresDo));
+    // The exchange runs on its own thread; meanwhile the window's events run, and a close or a
+    // signal gives the message up.
+    const TSesjaSmtp::TCzekanie czekaj = [this] {
+        if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return (Postep && Postep->Przerwano()) || ZakonczenieZadane();
+    };
     if (!sesja_) sesja_ = std::make_unique<TSesjaSmtp>(*ustawieniaSmtp_);
-    const TWynikWysylki wynik = sesja_->Wyslij(mime);
+    const TWynikWysylki wynik = sesja_->Wyslij(mime, czekaj);
     polaczenia_ = sesja_->LiczbaPolaczen();
     if (wynik.Przyjeta) {
         ++wyslane_;
         ostatni_.Wynik = TWynikWiersza::Wyslany;
         DodajDoRaportu(1, QStringLiteral("E-mail zosta\u0142 wys\u0142any<br>"));
-        if (!ZapiszLog(wiersz, m))
+        QString blad;
+        bool zmieniono = false;
+        const bool zapisany = ZapiszLog(wiersz, m, &blad, &zmieniono);
+        if (!zapisany)
             DodajDoRaportu(3, QStringLiteral("Nie uda\u0142o si\u0119 zapisa\u0107 e-maila w rejestrze wys\u0142anych "
-                                             "maili.<br>"));
-        else if (!tekst::MiesciSieWCp1250(m.Tresc + m.Zalaczniki.join(QString())))
-            // The register keeps Windows-1250: what the code page lacks is kept there as "?".
+                                             "maili: ") +
+                                  jakoTekst(blad) + QStringLiteral("<br>"));
+        else if (zmieniono || !tekst::MiesciSieWCp1250(m.Tresc + m.Zalaczniki.join(QString())))
+            // The register keeps Windows-1250 and its columns' lengths.
             DodajDoRaportu(3, QStringLiteral("W rejestrze wys\u0142anych maili znaki spoza strony kodowej "
-                                             "Windows-1250 zapisano jako \"?\".<br>"));
-        if (!ZapiszDateWysylki(wiersz))
+                                             "Windows-1250 zapisano jako \"?\", a teksty d\u0142u\u017csze ni\u017c "
+                                             "pole rejestru skr\u00f3cono (\u201e\u2026\u201d).<br>"));
+        const bool ostemplowany = ZapiszDateWysylki(wiersz);
+        if (!ostemplowany && Przypomnienie)
+            DodajDoRaportu(3, QStringLiteral("Nie uda\u0142o si\u0119 zapisa\u0107, \u017ce przypomnienie wys\u0142ano; "
+                                             "zosta\u0142 zapis wysy\u0142ki w toku, wi\u0119c kolejne wysy\u0142ki go "
+                                             "nie powt\u00f3rz\u0105.<br>"));
+        else if (!ostemplowany)
             DodajDoRaportu(3, QStringLiteral("Nie uda\u0142o si\u0119 zapisa\u0107 daty wysy\u0142ki na tablicy firm.<br>"));
+        // Settled only when what records the send is written: otherwise the record in progress
+        // stays and keeps later runs from sending it again.
+        if (ostemplowany || !Przypomnienie) rozlicz();
     } else if (wynik.MoglaZostacPrzyjeta) {
-        // The whole message went out and no answer came: it is not sent again, and nothing
-        // records it as sent.
-        DodajDoRaportu(2, QStringLiteral("Nie wiadomo, czy serwer pocztowy przyj\u0105\u0142 e-mail (") +
-                              jakoTekst(wynik.Komunikat()) +
-                              QStringLiteral("). E-mail nie zosta\u0142 wys\u0142any ponownie; sprawd\u017a u "
-                                             "odbiorcy, czy dotar\u0142.<br>"));
-    } else if (wynik.Kod != 0) {
-        DodajDoRaportu(2, QStringLiteral("Serwer pocztowy zwr\u00f3ci\u0142 nast\u0119puj\u0105cy komunikat: ") +
-                              QString::number(wynik.Kod) + QLatin1Char(' ') + jakoTekst(wynik.Odpowiedz) +
-                              QStringLiteral(" <br>"));
-    } else if (!wynik.Opis.isEmpty()) {
-        DodajDoRaportu(2, QStringLiteral("Nie uda\u0142o si\u0119 wys\u0142a\u0107 e-maila: ") + jakoTekst(wynik.Opis) +
-                              QStringLiteral(" <br>"));
+        // The whole message went out and no answer came: it is not sent again, and the record
+        // in progress stays for the next runs.
+        ++niepewne_;
+        DodajDoRaportu(2, QStringLiteral("Nie wiadomo, czy serwer pocztowy przyj\u0105\u0142 e-mail: ") +
+                              jakoTekst(wynik.Komunikat()) + QStringLiteral("<br>"));
     } else {
-        DodajDoRaportu(2, QStringLiteral("Niepoprawne parametry serwera pocztowego. Sprawd\u017a ustawienia "
-                                         "programu.<br>"));
+        rozlicz();
+        if (wynik.LogowanieOdrzucone) logowanieOdrzucone_ = wynik.Komunikat();
+        if (wynik.Przerwana) {
+            DodajDoRaportu(3, jakoTekst(wynik.Opis) + QStringLiteral(" E-mail nie zosta\u0142 wys\u0142any.<br>"));
+        } else if (wynik.Kod != 0) {
+            DodajDoRaportu(2, QStringLiteral("Serwer pocztowy zwr\u00f3ci\u0142 nast\u0119puj\u0105cy komunikat: ") +
+                                  QString::number(wynik.Kod) + QLatin1Char(' ') + jakoTekst(wynik.Odpowiedz) +
+                                  QStringLiteral(" <br>"));
+        } else if (!wynik.Opis.isEmpty()) {
+            DodajDoRaportu(2, QStringLiteral("Nie uda\u0142o si\u0119 wys\u0142a\u0107 e-maila: ") + jakoTekst(wynik.Opis) +
+                                  QStringLiteral(" <br>"));
+        } else {
+            DodajDoRaportu(2, QStringLiteral("Niepoprawne parametry serwera pocztowego. Sprawd\u017a ustawienia "
+                                             "programu.<br>"));
+        }
     }
     blokada.Odblokuj();
     DodajDoRaportu(0, Linia);
+    // A close or a signal: the batch ends here, the lock released and the message settled.
+    if (wynik.Przerwana) throw TPrzerwanie{};
 }
 
-bool TWysylka::ZapiszLog(const TWierszTablicy& wiersz, const TWiadomosc& m) {
+bool TWysylka::ZapiszLog(const TWierszTablicy& wiersz, const TWiadomosc& m, QString* blad, bool* zmieniono) {
     fb::Database& baza = Polaczenie.BazaGlowna;
+    bool zmiana = false;
+    // What a Windows-1250 column of `dlugosc` characters can hold: "?" for what the code page
+    // lacks, and a text too long cut so that its end shows it was cut.
+    const auto pole = [&zmiana](const QString& t, int dlugosc) {
+        int zastapione = 0;
+        QString w = tekst::TylkoCp1250(t, &zastapione);
+        if (w.size() > dlugosc) w = w.left(dlugosc - 1) + QChar(0x2026);
+        if (zastapione > 0 || w != t) zmiana = true;
+        return w;
+    };
     try {
         QString firma, udzialowiec;
         {
@@ -376,22 +558,25 @@ bool TWysylka::ZapiszLog(const TWierszTablicy& wiersz, const TWiadomosc& m) {
             "insert into P7341_ZLD_LOG (id, FIRMA, UDZIALOWIEC, DATA_WYSLANIA, UZYTKOWNIK, TYP_MAILA, ADRES_EMAIL_DO, "
             "TEMAT, TERESC, ZALACZNIKI) values (:ID, :FIRMA, :UDZIALOWIEC, :DATA, :UZYTKOWNIK, :TYP, :ADRES, :TEMAT, "
             ":TRESC, :ZALACZNIKI)"));
+        // The columns' lengths as the schema makes them.
         q.bind(QStringLiteral("ID"), id);
-        q.bind(QStringLiteral("FIRMA"), firma);
-        q.bind(QStringLiteral("UDZIALOWIEC"), udzialowiec);
+        q.bind(QStringLiteral("FIRMA"), pole(firma, 300));
+        q.bind(QStringLiteral("UDZIALOWIEC"), pole(udzialowiec, 300));
         q.bind(QStringLiteral("DATA"), QDateTime::currentDateTime());
-        q.bind(QStringLiteral("UZYTKOWNIK"), Polaczenie.NazwaUzytkownika);
+        q.bind(QStringLiteral("UZYTKOWNIK"), pole(Polaczenie.NazwaUzytkownika, 100));
         q.bind(QStringLiteral("TYP"), TypMaila);
-        q.bind(QStringLiteral("ADRES"), m.AdresDo);
-        q.bind(QStringLiteral("TEMAT"), m.Temat);
+        q.bind(QStringLiteral("ADRES"), pole(m.AdresDo, 200));
+        q.bind(QStringLiteral("TEMAT"), pole(m.Temat, 200));
         // The register reads the body and the list as Windows-1250 bytes.
         q.bind(QStringLiteral("TRESC"), fb::Value::blob(tekst::DoCp1250(m.Tresc)));
         q.bind(QStringLiteral("ZALACZNIKI"), fb::Value::blob(tekst::DoCp1250(lista)));
         q.execute();
         zapis.commit();
+        if (zmieniono) *zmieniono = zmiana;
         return true;
     } catch (const fb::Error& e) {
         qCWarning(lcWysylka).noquote() << "wpis do rejestru wysłanych nieudany:" << e.message();
+        if (blad) *blad = Polaczenie.TekstBledu(e);
         return false;
     }
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything, creates the demo host installation on embedded
+# Installs what is needed, builds what the demo needs (the target "demo": no tests, no
+# benchmarks), creates the demo host installation on embedded
 # databases (once; it is kept between runs) and starts the host program with the module.
 # Without a display the demo runs under Xvfb and writes a screenshot instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+bash scripts/build.sh demo
 build=$(realpath "${TAVIK_BUILD_DIR:-build}")
 demo=$(realpath -m "${TAVIK_DEMO_DIR:-demo-host}")
 

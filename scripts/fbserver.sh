@@ -2,6 +2,8 @@
 # A private Firebird server for tests, independent of any other server on the machine.
 #   scripts/fbserver.sh start DIR [PORT]   prints the environment lines to use it
 #   scripts/fbserver.sh stop DIR
+#   scripts/fbserver.sh restart DIR         starts a stopped server of DIR again, as it was
+#                                           (same port, password and databases)
 # DIR holds the server's root, lock and temporary folders, its security database and its log.
 # DIR must be new, empty, or a folder this script made before (it is then made anew).
 set -euo pipefail
@@ -9,6 +11,20 @@ cmd=${1:?start or stop}
 root=$(realpath -m "${2:?folder}")
 port=${3:-3057}
 fbdir=/usr/lib/x86_64-linux-gnu/firebird/3.0
+
+# Starts the server of $root in the background and waits until it listens on $port.
+run_server() {
+    setsid /usr/sbin/firebird < /dev/null >> "$root/server.log" 2>&1 &
+    echo $! > "$root/server.pid"
+    for _ in $(seq 1 100); do
+        if (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; then break; fi
+        sleep 0.1
+    done
+    if ! (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; then
+        echo "Firebird test server did not start; see $root/server.log" >&2
+        exit 1
+    fi
+}
 
 case "$cmd" in
 start)
@@ -60,22 +76,25 @@ CONF
     echo "create or alter user SYSDBA password '$password'; commit;" |
         isql-fb -q -user SYSDBA "$root/security3.fdb" > "$root/isql.log" 2>&1 ||
         { cat "$root/isql.log" >&2; exit 1; }
-    setsid /usr/sbin/firebird < /dev/null > "$root/server.log" 2>&1 &
-    echo $! > "$root/server.pid"
-    for _ in $(seq 1 100); do
-        if (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; then break; fi
-        sleep 0.1
-    done
-    if ! (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; then
-        echo "Firebird test server did not start; see $root/server.log" >&2
-        exit 1
-    fi
+    : > "$root/server.log"
+    run_server
     cat > "$root/env" <<ENV
 TAVIK_TEST_FB_SERVER=localhost/$port
 TAVIK_TEST_FB_USER=SYSDBA
 TAVIK_TEST_FB_PASSWORD=$password
 TAVIK_TEST_FB_DATA=$root/data
 ENV
+    cat "$root/env"
+    ;;
+restart)
+    [[ -f "$root/.tavik-fbserver" && -f "$root/env" ]] || { echo "$root holds no server of ours" >&2; exit 1; }
+    if [[ -f "$root/server.pid" ]] && kill -0 "$(cat "$root/server.pid")" 2>/dev/null; then
+        cat "$root/env"
+        exit 0
+    fi
+    port=$(sed -n 's/^RemoteServicePort = //p' "$root/firebird.conf")
+    export FIREBIRD="$root" FIREBIRD_LOCK="$root/lock" FIREBIRD_TMP="$root/tmp"
+    run_server
     cat "$root/env"
     ;;
 stop)
@@ -88,7 +107,7 @@ stop)
     fi
     ;;
 *)
-    echo "usage: $0 start|stop DIR [PORT]" >&2
+    echo "usage: $0 start|stop|restart DIR [PORT]" >&2
     exit 2
     ;;
 esac

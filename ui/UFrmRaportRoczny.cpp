@@ -24,6 +24,19 @@ namespace {
 const QSize RozmiarProjektu(1200, 650);
 }
 
+QString NazwaEksportuRaportu(int rok, const QString& nazwa) {
+    // The company's name comes from the database: whatever would name another folder or is
+    // not allowed in a file name becomes "_".
+    QString firma = nazwa.simplified();
+    for (QChar& c : firma)
+        if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c)) c = QLatin1Char('_');
+    while (firma.startsWith(QLatin1Char('.'))) firma.remove(0, 1);
+    firma = firma.left(120).trimmed();
+    QString plik = QStringLiteral("Raport roczny %1").arg(rok);
+    if (!firma.isEmpty()) plik += QLatin1Char(' ') + firma;
+    return plik + QStringLiteral(".xlsx");
+}
+
 TFrmRaportRoczny::TFrmRaportRoczny(TPolaczenie& polaczenie, TParametry& parametry, TInfoFirmy& info, int rok,
                                    int idFirmy, int idUdzialowca, const QString& nazwa, QWidget* parent)
     : QDialog(parent),
@@ -86,14 +99,16 @@ void TFrmRaportRoczny::Przygotuj() {
 void TFrmRaportRoczny::Eksportuj(bool otworz) {
     QString plik = Pytania().PlikDoZapisu(QStringLiteral("Eksport do Excela"),
                                           QStringLiteral("Pliki programu Excel (*.xlsx)|*.xlsx"),
-                                          QStringLiteral("Raport roczny %1.xlsx").arg(raport_.Rok()));
+                                          NazwaEksportuRaportu(raport_.Rok(), nazwa_));
     if (plik.isEmpty()) return;
     if (!plik.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) plik += QStringLiteral(".xlsx");
     EksportujSiatke(*siatka_, plik);
-    if (otworz && !OtworzWSystemie(plik))
-        Pytania().Komunikat(QStringLiteral("Nie udało się otworzyć pliku ") + plik +
-                                QStringLiteral(". Plik został zapisany."),
-                            TPytania::Ikona::Ostrzezenie);
+    if (!otworz) return;
+    // The desktop may say only later that no program takes the file.
+    const QString tekst = QStringLiteral("Nie udało się otworzyć pliku ") + plik +
+                          QStringLiteral(": w systemie nie ma programu, który otwiera arkusze. Plik został zapisany.");
+    if (!OtworzWSystemie(plik, [tekst] { Pytania().Komunikat(tekst, TPytania::Ikona::Ostrzezenie); }))
+        Pytania().Komunikat(tekst, TPytania::Ikona::Ostrzezenie);
 }
 
 void TFrmRaportRoczny::zapiszUklad() {

@@ -17,6 +17,10 @@ class TPolaczenie;
 class TParametry;
 class TSiatka;
 
+// The file name the export proposes: "Raport roczny " + the year + " " + the company (and
+// shareholder) + ".xlsx", with the characters no file name may hold replaced.
+QString NazwaEksportuRaportu(int rok, const QString& nazwa);
+
 class TFrmRaportRoczny : public QDialog {
     Q_OBJECT
 public:

@@ -1,6 +1,9 @@
 #include "ui/uLog.h"
 #include "ui/UMainWindowFrm.h"
 
+#include "ledger/UTerminyKalendarza.h"
+#include "ui/UFrmObciazenie.h"
+
 #include "ui/UPoleceniaEdycji.h"
 #include "ui/UFrmHtmlView.h"
 #include "ui/UTParametryNL.h"
@@ -39,6 +42,7 @@
 #include <QKeyEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,6 +77,8 @@ const char* const acnaEksportxlsx = "acnaEksportxlsx";
 const char* const acnWykres = "acnWykres";
 const char* const acnWyslaneMaile = "acnWyslaneMaile";
 const char* const acnPrzypomnienia = "acnPrzypomnienia";
+const char* const acnKalendarz = "acnKalendarz";
+const char* const acnObciazenie = "acnObciazenie";
 const char* const acnmiesiacwstecz = "acnmiesiacwstecz";
 const char* const acnMiesiacprzod = "acnMiesiacprzod";
 const char* const AcnOprogramie = "AcnOprogramie";
@@ -111,6 +117,8 @@ constexpr int DomyslnyOkresPodgladu = 5;
 constexpr int NajdluzszyOkresPodgladu = 3600;
 constexpr qint64 CzasZnacznika = 10000;  // ms
 constexpr int KrokZanikania = 250;       // ms
+// How often the window looks whether the date has changed (the due-date marks of a new day).
+constexpr int OkresZegaraDnia = 20000;   // ms
 const QColor KolorZnacznika(255, 196, 0);
 
 // A setting of seconds as written: a whole number from 0 to an hour, anything else none.
@@ -211,6 +219,8 @@ void TMainWindowFrm::zbudujAkcje() {
         {acnWykres, "Wykres kołowy statusów dokumentów w miesiącu", Qt::Key_unknown, [this] { WykresKolowy(); }},
         {acnWyslaneMaile, "Wysłane maile", Qt::Key_unknown, [this] { WyslaneMaile(); }},
         {acnPrzypomnienia, "Wyślij przypomnienia o dokumentach", Qt::Key_unknown, [this] { WyslijPrzypomnienia(); }},
+        {acnKalendarz, "Eksport terminów do kalendarza (iCalendar)", Qt::Key_unknown, [this] { EksportujKalendarz(); }},
+        {acnObciazenie, "Obciążenie opiekunów", Qt::Key_unknown, [this] { ObciazenieOpiekunow(); }},
         {acnmiesiacwstecz, "", Qt::Key_unknown, [this] { MiesiacWstecz(); }},
         {acnMiesiacprzod, "", Qt::Key_unknown, [this] { MiesiacNaprzod(); }},
         {AcnOprogramie, "O programie", Qt::Key_unknown,
@@ -220,9 +230,15 @@ void TMainWindowFrm::zbudujAkcje() {
                  okno.exec();
              });
          }},
-        {acnPomoc, "Pomoc", Qt::Key_unknown, [this] {
+        {acnPomoc, "Pomoc", Qt::Key_F1, [this] {
              wykonaj([this] {
-                 if (pomoc_) pomoc_->Otworz();
+                 if (!pomoc_) return;
+                 if (pomoc_->Istnieje())
+                     pomoc_->Otworz();
+                 else
+                     Pytania().Komunikat(QStringLiteral("Nie znaleziono pliku pomocy ") + pomoc_->Sciezka() +
+                                             QLatin1Char('.'),
+                                         TPytania::Ikona::Ostrzezenie);
              });
          }},
         // The close itself is safe at any time (done).
@@ -355,6 +371,11 @@ void TMainWindowFrm::zbudujOkno() {
     zanikanie_ = new QTimer(this);
     zanikanie_->setInterval(KrokZanikania);
     connect(zanikanie_, &QTimer::timeout, this, [this] { zanikanieZnacznikow(); });
+    // The due-date marks follow the calendar: a board left open over midnight moves to the new day.
+    zegarDnia_ = new QTimer(this);
+    zegarDnia_->setInterval(OkresZegaraDnia);
+    connect(zegarDnia_, &QTimer::timeout, this, [this] { sprawdzDzien(); });
+    zegarDnia_->start();
     tylkoMoje_ = new QCheckBox(QStringLiteral("Tylko moje"), informacje);
     tylkoMoje_->setToolTip(QStringLiteral("Tylko firmy, których jesteś opiekunem"));
     tylkoOtwarte_ = new QCheckBox(QStringLiteral("Tylko otwarte"), informacje);
@@ -374,6 +395,19 @@ void TMainWindowFrm::zbudujOkno() {
     ukladFiltrow->addSpacing(12);
     ukladFiltrow->addWidget(etykieta(QStringLiteral("Szukaj:"), informacje));
     ukladFiltrow->addWidget(szukaj_);
+    // An administrator's fifth filter: one caretaker's rows.
+    opiekun_ = new QComboBox(informacje);
+    opiekun_->setObjectName(QStringLiteral("opiekun"));
+    opiekun_->setToolTip(QStringLiteral("Tylko firmy wybranego opiekuna"));
+    opiekun_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    opiekun_->addItem(QStringLiteral("(wszyscy)"), 0);
+    etykietaOpiekuna_ = etykieta(QStringLiteral("Opiekun:"), informacje);
+    ukladFiltrow->addSpacing(12);
+    ukladFiltrow->addWidget(etykietaOpiekuna_);
+    ukladFiltrow->addWidget(opiekun_);
+    etykietaOpiekuna_->hide();
+    opiekun_->hide();
+    connect(opiekun_, &QComboBox::currentIndexChanged, this, [this] { wykonaj([this] { filtrZmieniony(); }); });
     ukladFiltrow->addStretch(1);
     for (QCheckBox* c : {tylkoMoje_, tylkoOtwarte_, tylkoPoTerminie_})
         connect(c, &QCheckBox::toggled, this, [this] { wykonaj([this] { filtrZmieniony(); }); });
@@ -381,10 +415,24 @@ void TMainWindowFrm::zbudujOkno() {
     podsumowanie_ = new QLabel(informacje);
     podsumowanie_->setObjectName(QStringLiteral("podsumowanie"));
     podsumowanie_->setTextFormat(Qt::RichText);
+    // Over the middle of an empty board: why it is empty and what fills it.
+    pustaTablica_ = new QLabel(informacje);
+    pustaTablica_->setObjectName(QStringLiteral("pustaTablica"));
+    pustaTablica_->setTextFormat(Qt::PlainText);
+    pustaTablica_->setAlignment(Qt::AlignCenter);
+    pustaTablica_->setMargin(16);
+    pustaTablica_->setFrameShape(QFrame::StyledPanel);
+    pustaTablica_->setAutoFillBackground(true);
+    pustaTablica_->setBackgroundRole(QPalette::Base);
+    pustaTablica_->hide();
+    auto* obszarTablicy = new QGridLayout;
+    obszarTablicy->setContentsMargins(0, 0, 0, 0);
+    obszarTablicy->addWidget(siatka_, 0, 0);
+    obszarTablicy->addWidget(pustaTablica_, 0, 0, Qt::AlignCenter);
     auto* ukladInformacji = new QVBoxLayout(informacje);
     ukladInformacji->setContentsMargins(4, 4, 4, 4);
     ukladInformacji->addLayout(ukladFiltrow);
-    ukladInformacji->addWidget(siatka_, 1);
+    ukladInformacji->addLayout(obszarTablicy, 1);
     ukladInformacji->addWidget(podsumowanie_);
     connect(siatka_, &TSiatka::wierszAktywowany, this, [this] {
         if (!zajety_) Akcja(QString::fromLatin1(acnEdycja))->trigger();
@@ -425,6 +473,12 @@ void TMainWindowFrm::zbudujOkno() {
                                                           siatka_->Wartosc(w, QStringLiteral("IDUDZIALOWCA")).toInt()}));
     });
     connect(siatka_, &TSiatka::menuKontekstowe, this, [this](const QPoint& p) { menuKontekstowe_->popup(p); });
+    // Its captions name their keys ("[F5] ..."): the key is not repeated beside them. The keys
+    // of the window's commands work while it is open, also for the entries that only stand
+    // for a command under a longer caption (F4, F2).
+    for (QAction* a : menuKontekstowe_->actions())
+        if (a->text().startsWith(QLatin1Char('['))) a->setShortcutVisibleInContextMenu(false);
+    menuKontekstowe_->installEventFilter(this);
 
     // 4. The progress bar.
     postep_ = new QProgressBar(this);
@@ -457,6 +511,9 @@ void TMainWindowFrm::zbudujOkno() {
     menuOperacje_->addSeparator();
     menuOperacje_->addAction(Akcja(QString::fromLatin1(acnWyslaneMaile)));
     menuOperacje_->addAction(Akcja(QString::fromLatin1(acnPrzypomnienia)));
+    menuOperacje_->addSeparator();
+    menuOperacje_->addAction(Akcja(QString::fromLatin1(acnKalendarz)));
+    menuOperacje_->addAction(Akcja(QString::fromLatin1(acnObciazenie)));
     // The menu opens above its button.
     connect(przyciskOperacje_, &QPushButton::clicked, this, [this] {
         const QSize rozmiar = menuOperacje_->sizeHint();
@@ -507,11 +564,46 @@ void TMainWindowFrm::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
+bool TMainWindowFrm::eventFilter(QObject* obiekt, QEvent* e) {
+    if (obiekt == menuKontekstowe_ && e->type() == QEvent::KeyPress) {
+        const QKeySequence klawisz(static_cast<QKeyEvent*>(e)->keyCombination());
+        for (QAction* a : actions()) {
+            if (a->shortcut().isEmpty() || a->shortcut() != klawisz) continue;
+            menuKontekstowe_->close();
+            // After the menu has closed: the command may open a window of its own.
+            if (a->isEnabled()) QTimer::singleShot(0, a, &QAction::trigger);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(obiekt, e);
+}
+
 void TMainWindowFrm::wykonaj(const std::function<void()>& polecenie) {
     if (zamykanie_) return;
+    // A command given while the live board looks at the database runs right after the look
+    // (at most its time limit later), never inside it.
+    if (podgladTrwa_) {
+        QTimer::singleShot(0, this, [this, polecenie] { wykonaj(polecenie); });
+        return;
+    }
+    // The first command after a lost connection makes it anew before it runs; while the server
+    // is still away it shows why, and does nothing else.
+    if (wTrakcie_ == 0 && polaczono_ && !zajety_ && (doPonownegoPolaczenia_ || polaczenie_.PolaczenieUtracone)) {
+        ++wTrakcie_;
+        const bool przywrocono = przywrocPolaczenie();
+        --wTrakcie_;
+        if (!przywrocono) {
+            if (zamknijPotem_) {
+                zamknijPotem_ = false;
+                close();
+            }
+            return;
+        }
+    }
     ++wTrakcie_;
     const bool udane = Wykonaj(&polaczenie_, polecenie);
     --wTrakcie_;
+    if (polaczenie_.PolaczenieUtracone) doPonownegoPolaczenia_ = true;
     // The live board stopped by a database error goes on once a command has run through.
     if (udane && wTrakcie_ == 0 && podgladWstrzymany_ && polaczono_) wznowPodglad();
     if (wTrakcie_ == 0 && zamknijPotem_) {
@@ -546,8 +638,10 @@ void TMainWindowFrm::start() {
         konfiguracja_->setText(polaczenie_.Baza.NazwaKonfiguracji);
         uzytkownik_->setText(polaczenie_.NazwaUzytkownika);
     };
-    // Before the ledger object is there, so that filling the period opens no board yet.
+    // Before the ledger object is there, so that filling the period opens no board yet. A start
+    // that makes a lost connection anew keeps what the window shows.
     kroki.PoSchemacie = [this] {
+        if (ponownyStart_) return;
         wypelnijOkres();
         przywrocUklad();
     };
@@ -581,8 +675,22 @@ void TMainWindowFrm::start() {
     }
 }
 
+bool TMainWindowFrm::przywrocPolaczenie() {
+    polaczenie_.PolaczenieUtracone = false;
+    ponownyStart_ = true;
+    const bool udane = Wykonaj(&polaczenie_, [this] { start(); }) && InfoFirmy() != nullptr;
+    ponownyStart_ = false;
+    if (!udane) return false;
+    doPonownegoPolaczenia_ = false;
+    polaczenie_.PolaczenieUtracone = false;
+    if (podgladWstrzymany_) wznowPodglad();
+    Pytania().Komunikat(QStringLiteral("Połączenie z bazą danych zostało przywrócone; tablica została wczytana ponownie."),
+                        TPytania::Ikona::Informacja);
+    return true;
+}
+
 void TMainWindowFrm::wypelnijOkres() {
-    const QDate dzis = dzis_.isValid() ? dzis_ : QDate::currentDate();
+    const QDate dzis = Dzis();
     {
         const QSignalBlocker b(rok_);
         rok_->clear();
@@ -598,7 +706,7 @@ int TMainWindowFrm::Rok() const { return rok_->currentText().toInt(); }
 int TMainWindowFrm::Miesiac() const { return miesiac_->currentIndex() + 1; }
 
 void TMainWindowFrm::UstawOkres(int rok, int miesiac) {
-    wykonaj([&] { ustawOkres(rok, miesiac); });
+    wykonaj([this, rok, miesiac] { ustawOkres(rok, miesiac); });
 }
 
 // Both boxes are set first and the board is reopened once: a year crossed by an arrow would
@@ -662,6 +770,10 @@ void TMainWindowFrm::otworzTablice() {
         wczytajPrzypomnienia();
         // The roster's days of payment: one query; the calendars come later (zlecKalendarze).
         terminy_.WczytajRoster(polaczenie_.BazaGlowna, Rok());
+        if (polaczenie_.CzyAdmin) {
+            opiekunowie_.Wczytaj(polaczenie_.BazaGlowna, Rok());
+            wypelnijOpiekunow();
+        }
         przeliczTerminy();
         pokazWiersze();
         zlecKalendarze();
@@ -709,8 +821,12 @@ void TMainWindowFrm::aktualizujDostepnosc() {
         else if (n == QLatin1String(acnEdycja) || n == QLatin1String(acnaEksportxlsx) ||
                  n == QLatin1String(AcnRaportRoczny))
             wlaczona = dane && !zajety_;
-        else if (n == QLatin1String(acnPrzypomnienia))
+        else if (n == QLatin1String(acnPrzypomnienia) || n == QLatin1String(acnKalendarz))
             wlaczona = dane && !zajety_;
+        else if (n == QLatin1String(acnObciazenie)) {
+            wlaczona = dane && !zajety_;
+            a->setVisible(polaczenie_.CzyAdmin);
+        }
         else if (n == QLatin1String(acnWykres) || n == QLatin1String(acnWyslaneMaile))
             wlaczona = !zajety_ && polaczono_;
         else if (n == QLatin1String(AcnListaZadan))
@@ -724,8 +840,11 @@ void TMainWindowFrm::aktualizujDostepnosc() {
     miesiac_->setEnabled(!zajety_);
     bezStatystyk_->setEnabled(!zajety_);
     przyciskOperacje_->setEnabled(!zajety_);
+    // Known once the user is: an administrator's filter.
+    etykietaOpiekuna_->setVisible(polaczenie_.CzyAdmin);
+    opiekun_->setVisible(polaczenie_.CzyAdmin);
     // The rows of a refresh are shown when it ends.
-    for (QWidget* w : std::initializer_list<QWidget*>{tylkoMoje_, tylkoOtwarte_, tylkoPoTerminie_, szukaj_})
+    for (QWidget* w : std::initializer_list<QWidget*>{tylkoMoje_, tylkoOtwarte_, tylkoPoTerminie_, szukaj_, opiekun_})
         w->setEnabled(!zajety_);
 }
 
@@ -766,6 +885,11 @@ void TMainWindowFrm::odswiez(bool wszystkie) {
         // Read again after a refresh; the dates shown meanwhile keep the calendars read before.
         if (kalendarze_) kalendarze_->Zapomnij();
         otworzTablice();
+        // Rows whose write failed were rolled back (each is in the log with the server's text).
+        if (const int nieudane = info->Podsumowanie().NieudaneZapisy; nieudane > 0)
+            Pytania().Komunikat(QStringLiteral("Nie udało się zapisać wierszy: %1 (zapisy wycofane, pozostałe "
+                                               "wiersze zapisano).").arg(nieudane),
+                                TPytania::Ikona::Ostrzezenie);
     } catch (...) {
         // Also a refresh stopped by a close (quietly): the rows written so far stay, each whole.
         ZglosBlad(&polaczenie_, std::current_exception());
@@ -1046,7 +1170,32 @@ bool TMainWindowFrm::SprawdzZmiany() {
     TInfoFirmy* info = InfoFirmy();
     if (!info) return false;
     try {
-        TZmianyTablicy zmiany = info->SprawdzZmianyTablicy();
+        // A new day first: every row's marks, the filters and the summary on today's date.
+        nowyDzien();
+        // On a thread of its own: the window goes on meanwhile (a close gives the look up, a
+        // command waits for its end); a server that does not answer within the deployment's
+        // time limit stops the looks with a notice.
+        TZmianyTablicy zmiany;
+        {
+            podgladTrwa_ = true;
+            ++wTrakcie_;
+            struct Koniec {
+                TMainWindowFrm* okno;
+                ~Koniec() {
+                    okno->podgladTrwa_ = false;
+                    --okno->wTrakcie_;
+                }
+            } koniec{this};
+            zmiany = info->SprawdzZmianyTablicy(std::chrono::seconds(polaczenie_.Wdrozenie().CzasPolaczenia), [this] {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                return !zamknijPotem_;
+            });
+        }
+        if (zamknijPotem_) {
+            zamknijPotem_ = false;
+            close();
+            return true;
+        }
         if (zmiany.Puste()) return true;
         const QVariant biezacy = siatka_->WartoscKlucza();
         QList<int> zmienione;
@@ -1088,6 +1237,12 @@ bool TMainWindowFrm::SprawdzZmiany() {
         const QVariant biezacyPotem = siatka_->WartoscKlucza();
         if (biezacyPotem != biezacy || (!biezacy.isNull() && zmienione.contains(biezacy.toInt()))) ustawOpisListyZadan();
         aktualizujDostepnosc();
+    } catch (const fb::Error& e) {
+        // A lost connection is made anew by the next command.
+        if (UtraconoPolaczenie(e)) doPonownegoPolaczenia_ = true;
+        wstrzymajPodglad(e.what());
+    } catch (const TBrakOdpowiedzi& e) {
+        wstrzymajPodglad(e.what(), true);
     } catch (const std::exception& e) {
         wstrzymajPodglad(e.what());
     } catch (...) {
@@ -1096,18 +1251,22 @@ bool TMainWindowFrm::SprawdzZmiany() {
     return true;
 }
 
-void TMainWindowFrm::wstrzymajPodglad(const char* blad) {
+void TMainWindowFrm::wstrzymajPodglad(const char* blad, bool brakOdpowiedzi) {
     // Quietly: a trace and the notice beside the progress bar, never a message box; the board
     // stays as it was shown.
     qCWarning(lcUi).noquote() << "odświeżanie tablicy wstrzymane:" << QString::fromUtf8(blad);
     podgladWstrzymany_ = true;
     podglad_->stop();
+    uwagaPodgladu_->setText(brakOdpowiedzi ? QStringLiteral("Odświeżanie tablicy wstrzymane (serwer bazy danych nie odpowiada)")
+                                           : QStringLiteral("Odświeżanie tablicy wstrzymane (błąd bazy danych)"));
     uwagaPodgladu_->setVisible(true);
 }
 
 void TMainWindowFrm::wznowPodglad() {
     podgladWstrzymany_ = false;
     uwagaPodgladu_->setVisible(false);
+    // A look given up watches nothing more: the board is read anew, with its watch.
+    if (okresPodgladu_ > 0 && InfoFirmy() && !InfoFirmy()->Obserwuje()) Wykonaj(&polaczenie_, [this] { otworzTablice(); });
     if (okresPodgladu_ > 0) podglad_->start(okresPodgladu_);
 }
 
@@ -1149,7 +1308,7 @@ QString TMainWindowFrm::podpowiedzZmiany(const TPolaWiersza& wiersz) const {
     QString tekst = QStringLiteral("Zmienił: ") + (kto.isEmpty() ? QStringLiteral("?") : kto);
     if (kiedy.isValid()) {
         // The day too when it is not today.
-        if (kiedy.date() != QDate::currentDate()) tekst += QLatin1Char(' ') + q7::DataNaTekst(kiedy.date());
+        if (kiedy.date() != Dzis()) tekst += QLatin1Char(' ') + q7::DataNaTekst(kiedy.date());
         tekst += QStringLiteral(" o ") + kiedy.toString(QStringLiteral("HH:mm"));
     }
     return tekst;
@@ -1217,6 +1376,7 @@ void TMainWindowFrm::done(int wynik) {
     if (aktualizator_) aktualizator_->Zakoncz();
     podglad_->stop();
     zanikanie_->stop();
+    zegarDnia_->stop();
     // A layout that cannot be stored (the connection is gone) is reported; the window closes.
     Wykonaj(&polaczenie_, [this] { zapiszUklad(); });
     // What the window created at start goes with it, before the connection does.
@@ -1230,9 +1390,48 @@ void TMainWindowFrm::done(int wynik) {
 
 // --- due dates, filters and summary ----------------------------------------------------------------
 
+QDate TMainWindowFrm::Dzis() const { return czas_ ? czas_().date() : QDate::currentDate(); }
+
+void TMainWindowFrm::UstawDzis(const QDate& dzis) {
+    UstawZegar([dzis] { return QDateTime(dzis, QTime(12, 0)); });
+}
+
+void TMainWindowFrm::UstawZegar(std::function<QDateTime()> czas, int coIleMs) {
+    czas_ = std::move(czas);
+    zegarDnia_->start(coIleMs > 0 ? coIleMs : OkresZegaraDnia);
+}
+
 void TMainWindowFrm::przeliczTerminy() {
-    terminy_.Zegar = [this] { return dzis_.isValid() ? dzis_ : QDate::currentDate(); };
+    dzienStanow_ = Dzis();
+    terminy_.Zegar = [dzien = dzienStanow_] { return dzien; };
     stany_ = terminy_.Stany(InfoFirmy()->Tablica(), Rok(), Miesiac());
+}
+
+void TMainWindowFrm::pokazStanyNaNowo() {
+    sledzWiersz_ = false;
+    try {
+        przeliczTerminy();
+        pokazWiersze();
+    } catch (...) {
+        sledzWiersz_ = true;
+        throw;
+    }
+    sledzWiersz_ = true;
+}
+
+bool TMainWindowFrm::nowyDzien() {
+    if (!InfoFirmy() || dzienStanow_.isNull() || Dzis() == dzienStanow_) return false;
+    pokazStanyNaNowo();
+    aktualizujDostepnosc();
+    return true;
+}
+
+void TMainWindowFrm::sprawdzDzien() {
+    // Not under a command: a refresh shows its rows when it ends, a modal window works on the
+    // rows as they were; the next tick looks again.
+    if (!polaczono_ || zajety_ || wTrakcie_ > 0 || zamykanie_) return;
+    if (Dzis() == dzienStanow_) return;
+    wykonaj([this] { nowyDzien(); });
 }
 
 const TStanTerminow* TMainWindowFrm::StanTerminow(int wierszTablicy) const {
@@ -1248,8 +1447,8 @@ void TMainWindowFrm::PrzeliczWiersz(int wierszTablicy) {
         // Rows added or dropped: every state anew (the indices moved).
         przeliczTerminy();
     } else if (size_t(wierszTablicy) < ile) {
-        terminy_.Zegar = [this] { return dzis_.isValid() ? dzis_ : QDate::currentDate(); };
-        stany_[size_t(wierszTablicy)] = terminy_.Stan(TPolaZbioru(tablica).Pole(wierszTablicy), Rok(), Miesiac());
+        stany_[size_t(wierszTablicy)] =
+            terminy_.Stan(TPolaZbioru(tablica).Pole(wierszTablicy), Rok(), Miesiac(), dzienStanow_);
     }
     pokazWiersze();
 }
@@ -1286,6 +1485,24 @@ void TMainWindowFrm::pokazPodsumowanie(const TPodsumowanieTerminow& podsumowanie
                      .arg(pokazane)
                      .arg(PoLiczbie(tablica.Wiersze.size(), formy::WierszaDopelniacz));
     podsumowanie_->setText(tekst);
+    pokazPustaTablice(pokazane);
+}
+
+void TMainWindowFrm::pokazPustaTablice(int pokazane) {
+    const int wszystkie = int(InfoFirmy()->Tablica().Wiersze.size());
+    QString tekst;
+    if (wszystkie == 0) {
+        const QString miesiac = Miesiac() >= 1 && Miesiac() <= 12 ? NazwyMiesiecy.at(Miesiac() - 1).toLower() : QString();
+        tekst = QStringLiteral("Tablica za %1 %2 nie ma jeszcze wierszy.\nWiersze tego miesiąca odczyta "
+                               "„[F5] Aktualizuj wszystkie”.")
+                    .arg(miesiac)
+                    .arg(Rok());
+    } else if (pokazane == 0) {
+        tekst = wszystkie == 1 ? QStringLiteral("Jedyny wiersz tablicy nie pasuje do filtra.")
+                               : QStringLiteral("Żaden z %1 wierszy tablicy nie pasuje do filtra.").arg(wszystkie);
+    }
+    pustaTablica_->setText(tekst);
+    pustaTablica_->setVisible(!tekst.isEmpty());
 }
 
 void TMainWindowFrm::filtrZmieniony() {
@@ -1294,6 +1511,8 @@ void TMainWindowFrm::filtrZmieniony() {
     f.TylkoOtwarte = tylkoOtwarte_->isChecked();
     f.TylkoPoTerminie = tylkoPoTerminie_->isChecked();
     f.Tekst = szukaj_->text();
+    f.Opiekun = polaczenie_.CzyAdmin ? opiekun_->currentData().toInt() : 0;
+    f.Opiekunowie = &opiekunowie_;
     if (f == filtr_) return;
     filtr_ = f;
     if (!InfoFirmy() || zajety_) return;
@@ -1302,6 +1521,79 @@ void TMainWindowFrm::filtrZmieniony() {
     sledzWiersz_ = true;
     ustawOpisListyZadan();
     aktualizujDostepnosc();
+}
+
+void TMainWindowFrm::wypelnijOpiekunow() {
+    // The caretakers of the year shown; the one chosen stays chosen while he is among them.
+    const int wybrany = opiekun_->currentData().toInt();
+    const QSignalBlocker blokada(opiekun_);
+    opiekun_->clear();
+    opiekun_->addItem(QStringLiteral("(wszyscy)"), 0);
+    for (const auto& [id, nazwa] : opiekunowie_.Uzytkownicy())
+        opiekun_->addItem(nazwa.isEmpty() ? QStringLiteral("(użytkownik %1)").arg(id) : nazwa, id);
+    const int i = opiekun_->findData(wybrany);
+    opiekun_->setCurrentIndex(i < 0 ? 0 : i);
+    filtr_.Opiekun = opiekun_->currentData().toInt();
+    filtr_.Opiekunowie = &opiekunowie_;
+}
+
+void TMainWindowFrm::EksportujKalendarz() {
+    wykonaj([this] {
+        if (!maWiersze() || zajety_ || !InfoFirmy()) return;
+        constexpr int Miesiecy = 3;
+        const QString plik = Pytania().PlikDoZapisu(
+            QStringLiteral("Eksport terminów do kalendarza"), QStringLiteral("Kalendarz iCalendar (*.ics)|*.ics"),
+            QStringLiteral("Terminy Tavik.ics"), QStringLiteral("ics"));
+        if (plik.isEmpty()) return;
+        // The months are read apart from the board, which stays as it is.
+        TInfoFirmy info(polaczenie_, *raport_, *Parametry());
+        TCzytnikMiesiecy czytnik(polaczenie_, info);
+        czytnik.Postep = raport_.get();
+        TWynikEksportuKalendarza w;
+        ustawZajety(true);
+        try {
+            w = tavik::EksportujKalendarz(czytnik, opiekunowie_, polaczenie_.CzyAdmin ? filtr_.Opiekun : 0, Rok(),
+                                          Miesiac(), Miesiecy, terminy_.Dzis(), plik,
+                                          QStringLiteral("Terminy płatności – %1").arg(polaczenie_.NazwaUzytkownika));
+        } catch (const std::runtime_error& e) {
+            ustawZajety(false);
+            Pytania().Komunikat(QString::fromUtf8(e.what()), TPytania::Ikona::Blad);
+            return;
+        } catch (...) {
+            ustawZajety(false);
+            throw;
+        }
+        ustawZajety(false);
+        QString tekst = QStringLiteral("Zapisano terminy %1 – %2 w pliku „%3”. Zdarzenia: %4, odwołane: %5.")
+                            .arg(QDate(Rok(), Miesiac(), 1).toString(QStringLiteral("MM.yyyy")),
+                                 QDate(Rok(), Miesiac(), 1).addMonths(Miesiecy - 1).toString(QStringLiteral("MM.yyyy")),
+                                 plik)
+                            .arg(w.Zdarzen)
+                            .arg(w.Odwolanych);
+        if (w.MiesiecyBezWierszy > 0)
+            tekst += QStringLiteral("\nMiesiące bez wierszy (jeszcze nieaktualizowane): %1; ich terminów nie ma w pliku.")
+                         .arg(w.MiesiecyBezWierszy);
+        Pytania().Komunikat(tekst);
+    });
+}
+
+void TMainWindowFrm::ObciazenieOpiekunow() {
+    wykonaj([this] {
+        if (!maWiersze() || zajety_ || !InfoFirmy() || !polaczenie_.CzyAdmin) return;
+        TMiesiacTablicy m;
+        m.Rok = Rok();
+        m.Miesiac = Miesiac();
+        m.Tablica = InfoFirmy()->Tablica();
+        m.Stany = stany_;
+        TObciazenieOpiekuna suma;
+        const auto linie = tavik::ObciazenieOpiekunow(m, opiekunowie_, &suma);
+        TFrmObciazenie okno(linie, suma, Rok(), Miesiac(), this);
+        okno.PokazOpiekuna = [this](int id) {
+            const int i = opiekun_->findData(id);
+            if (i >= 0) opiekun_->setCurrentIndex(i);
+        };
+        okno.exec();
+    });
 }
 
 void TMainWindowFrm::zlecKalendarze() {
@@ -1341,17 +1633,7 @@ void TMainWindowFrm::kalendarzeGotowe() {
     }
     kalendarzeDoPokazania_ = false;
     ostatniePokazanie_ = teraz;
-    wykonaj([this] {
-        sledzWiersz_ = false;
-        try {
-            przeliczTerminy();
-            pokazWiersze();
-        } catch (...) {
-            sledzWiersz_ = true;
-            throw;
-        }
-        sledzWiersz_ = true;
-    });
+    wykonaj([this] { pokazStanyNaNowo(); });
 }
 
 bool TMainWindowFrm::KalendarzeWczytane() const { return !kalendarze_ || kalendarze_->Bezczynne(); }

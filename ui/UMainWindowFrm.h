@@ -9,6 +9,7 @@
 #include "ui/uPomoc.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QHash>
@@ -51,8 +52,14 @@ public:
     TMainWindowFrm(TPolaczenie& polaczenie, q7::IQ7PubliczneApi* api, QWidget* parent = nullptr);
     ~TMainWindowFrm() override;
 
-    // "Today" for the start period and for the due dates (tests); the real date when not set.
-    void UstawDzis(const QDate& dzis) { dzis_ = dzis; }
+    // The clock the start period and the due-date marks follow: the system's unless set (tests).
+    // The window looks every `coIleMs` (20 s unless given) whether the date has changed, and so
+    // does every look of the live board; a new day recomputes every row's marks, the filters and
+    // the summary.
+    void UstawZegar(std::function<QDateTime()> czas, int coIleMs = 0);
+    // A clock that stands at noon of `dzis`.
+    void UstawDzis(const QDate& dzis);
+    QDate Dzis() const;
 
     // True once the start sequence has run through (both databases open, schema current).
     bool Polaczono() const { return polaczono_; }
@@ -100,6 +107,9 @@ public:
     QCheckBox* FiltrPoTerminie() const { return tylkoPoTerminie_; }
     QLineEdit* FiltrTekstu() const { return szukaj_; }
     QLabel* PodsumowanieTablicy() const { return podsumowanie_; }
+    // Over an empty board: that the month has no rows yet (and what reads them), or that the
+    // filter lets none through; hidden otherwise.
+    QLabel* OpisPustejTablicy() const { return pustaTablica_; }
     const TFiltrTablicy& Filtr() const { return filtr_; }
     // The due-date state of a row of the board's query (InfoFirmy()->Tablica()), by its index.
     const TStanTerminow* StanTerminow(int wierszTablicy) const;
@@ -133,6 +143,13 @@ public:
     void WyslijMaile(int typMaila);
     // "Operacje" -> reminders of missing documents for the month shown, with the report window.
     void WyslijPrzypomnienia();
+    // "Operacje" -> the open obligations of the month shown and the next two as a calendar file.
+    void EksportujKalendarz();
+    // "Operacje" -> administrators: the caretakers' workload in the month shown; a caretaker
+    // picked there becomes the board's "Opiekun:" filter.
+    void ObciazenieOpiekunow();
+    // The "Opiekun:" filter above the board (administrators only; hidden for others).
+    QComboBox* FiltrOpiekuna() const { return opiekun_; }
     // The context menu's "Nie przypominaj tej firmie": the exclusion of the current row's company
     // for the year shown, on or off.
     void PrzelaczPrzypomnienia();
@@ -148,11 +165,17 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // The keys of the window's commands in the open context menu.
+    bool eventFilter(QObject* obiekt, QEvent* e) override;
     void done(int wynik) override;
 
 private:
     void FormShow();
     void start();
+    // After a lost connection: the start once more (both databases, the settings and the
+    // board), keeping the period, the layout and the filter the window shows. Says whether it
+    // could (the start's failure message otherwise).
+    bool przywrocPolaczenie();
     // Runs one command (or the start, or a period change) through the shared command runner.
     // A close asked for meanwhile (the progress lets events in) is done right after it.
     void wykonaj(const std::function<void()>& polecenie);
@@ -173,7 +196,7 @@ private:
     QString klucz(const QString& nazwa) const;
     TWierszPolecenia biezacyWiersz() const;
     void wczytajOkresPodgladu();
-    void wstrzymajPodglad(const char* blad);
+    void wstrzymajPodglad(const char* blad, bool brakOdpowiedzi = false);
     void wznowPodglad();
     void zanikanieZnacznikow();
     QString podpowiedzWiersza(const TPolaWiersza& wiersz) const;
@@ -183,13 +206,22 @@ private:
     void przeliczTerminy();
     void pokazWiersze();
     void pokazPodsumowanie(const TPodsumowanieTerminow& podsumowanie, int pokazane);
+    void pokazPustaTablice(int pokazane);
+    // The date has changed since the states were computed: all of them anew and the rows shown
+    // again (true); otherwise nothing.
+    bool nowyDzien();
+    // Every state anew and the rows shown again, the current row kept.
+    void pokazStanyNaNowo();
+    void sprawdzDzien();
     void filtrZmieniony();
     void zlecKalendarze();
     void kalendarzeGotowe();
 
     TPolaczenie& polaczenie_;
     q7::IQ7PubliczneApi* api_;
-    QDate dzis_;
+    std::function<QDateTime()> czas_;  // empty: the system's clock
+    QDate dzienStanow_;                // the day the due-date states were computed for
+    QTimer* zegarDnia_ = nullptr;
 
     std::unique_ptr<TRaport> raport_;
     // Holds the settings store and the ledger object the window works with; after the
@@ -236,7 +268,12 @@ private:
     QCheckBox* tylkoOtwarte_ = nullptr;
     QCheckBox* tylkoPoTerminie_ = nullptr;
     QLineEdit* szukaj_ = nullptr;
+    QComboBox* opiekun_ = nullptr;
+    QLabel* etykietaOpiekuna_ = nullptr;
+    TOpiekunowieRoku opiekunowie_;  // of the year shown (administrators)
+    void wypelnijOpiekunow();
     QLabel* podsumowanie_ = nullptr;
+    QLabel* pustaTablica_ = nullptr;
 
     TFiltrTablicy filtr_;
     TTerminyTablicy terminy_;
@@ -248,6 +285,9 @@ private:
     TPokazDialogNL dialogWysylki_;
 
     bool pokazano_ = false;
+    bool doPonownegoPolaczenia_ = false;  // a command or a look met a lost connection
+    bool podgladTrwa_ = false;            // a look of the live board waits for the database
+    bool ponownyStart_ = false;           // the start runs to make the attachments anew
     bool polaczono_ = false;
     bool zajety_ = false;
     bool pominZapisUkladu_ = false;

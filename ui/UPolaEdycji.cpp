@@ -197,7 +197,9 @@ TPoleDaty::TPoleDaty(QWidget* rodzic) : QLineEdit(rodzic), format_(pelnyFormatDa
             maska += c;
         }
     }
-    setInputMask(maska);
+    maska_ = maska;
+    // The mask's separators show only while the field is being typed into or holds a date: an
+    // empty field reads empty, not "    -  -  ".
     QAction* kalendarz = addAction(ikonaKalendarza(), QLineEdit::TrailingPosition);
     kalendarz->setToolTip(QStringLiteral("Kalendarz"));
     connect(kalendarz, &QAction::triggered, this, &TPoleDaty::otworzKalendarz);
@@ -250,9 +252,20 @@ bool TPoleDaty::Poprawna() const { return Pusta() || odczytaj(nullptr).isValid()
 QString TPoleDaty::Tekst() const { return Pusta() ? QString() : displayText().trimmed(); }
 
 void TPoleDaty::pokaz(const QDate& data) {
-    if (data.isValid()) setText(data.toString(format_));
-    else clear();
+    if (data.isValid()) {
+        zMaska(true);
+        setText(data.toString(format_));
+    } else {
+        clear();
+        zMaska(hasFocus());
+    }
     oznacz(false);
+}
+
+void TPoleDaty::zMaska(bool zMaska) {
+    if (zMaska == !inputMask().isEmpty()) return;
+    setInputMask(zMaska ? maska_ : QString());
+    if (!zMaska) clear();
 }
 
 void TPoleDaty::UstawDate(const QDate& data) { pokaz(data); }
@@ -293,6 +306,7 @@ void TPoleDaty::krok(int ile) {
 }
 
 void TPoleDaty::wklej() {
+    zMaska(true);
     const QString schowek = QApplication::clipboard()->text().trimmed();
     static const QRegularExpression nieCyfry(QStringLiteral("[^0-9]+"));
     QStringList kawalki = schowek.split(nieCyfry, Qt::SkipEmptyParts);
@@ -337,6 +351,10 @@ void TPoleDaty::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void TPoleDaty::keyPressEvent(QKeyEvent* e) {
+    if (inputMask().isEmpty()) {
+        zMaska(true);
+        setCursorPosition(0);
+    }
     if (e->matches(QKeySequence::Paste)) {
         if (!isReadOnly()) wklej();
         e->accept();
@@ -360,6 +378,7 @@ void TPoleDaty::keyPressEvent(QKeyEvent* e) {
 }
 
 void TPoleDaty::focusInEvent(QFocusEvent* e) {
+    zMaska(true);
     QLineEdit::focusInEvent(e);
     if (Pusta()) setCursorPosition(0);
 }
@@ -369,9 +388,11 @@ void TPoleDaty::focusOutEvent(QFocusEvent* e) {
     const bool blad = !Poprawna();
     oznacz(blad);
     if (blad) PokazUwage(this, QStringLiteral("To nie jest poprawna data: %1").arg(displayText()));
+    if (Pusta()) zMaska(false);
 }
 
 void TPoleDaty::mousePressEvent(QMouseEvent* e) {
+    zMaska(true);
     QLineEdit::mousePressEvent(e);
     // Typing into an empty mask starts at its first place, wherever it was clicked.
     if (Pusta()) setCursorPosition(0);

@@ -91,12 +91,15 @@ private:
     // The date shown; `kompletna` tells whether every part is filled.
     QDate odczytaj(bool* kompletna) const;
     void pokaz(const QDate& data);
+    // The input mask on (typing, a date shown) or off (an empty field left).
+    void zMaska(bool zMaska);
     void oznacz(bool blad);
     void krok(int ile);
     void otworzKalendarz();
     void wklej();
 
     QString format_;  // Qt date format of the mask
+    QString maska_;
     QList<TCzesc> czesci_;
     bool bledna_ = false;
 };

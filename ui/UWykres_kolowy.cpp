@@ -3,24 +3,30 @@
 #include "host/stale/uStale.h"
 #include "ledger/URaporty.h"
 #include "ui/uGeometriaOkna.h"
+#include "ui/uKolumnyTablicy.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QGraphicsLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QListWidget>
 #include <QLocale>
 #include <QPieSeries>
 #include <QPieSlice>
-#include <QLegendMarker>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 namespace tavik {
 
-const TWykres_kolowy::Wycinek TWykres_kolowy::Wycinki[6] = {
-    {"Brak", 0xD3D3D3},         {"Dostarczone", 0xFFFF00}, {"Wprowadzone", 0xFFA500},
-    {"Sprawdzone", 0xADD8E6},   {"Zaksięgowane", 0x9ACD32}, {"Do poprawy", 0xFF0000},
-};
+const char* const TWykres_kolowy::Etykiety[6] = {"Brak",       "Dostarczone",  "Wprowadzone",
+                                                 "Sprawdzone", "Zaksięgowane", "Do poprawy"};
+
+namespace {
+const int SzerokoscListy = 260;
+}
 
 TWykres_kolowy::TWykres_kolowy(TPolaczenie& polaczenie, TParametry&, int miesiac, int rok, QWidget* parent)
     : QDialog(parent), polaczenie_(polaczenie), miesiac_(miesiac), rok_(rok) {
@@ -28,17 +34,51 @@ TWykres_kolowy::TWykres_kolowy(TPolaczenie& polaczenie, TParametry&, int miesiac
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     auto* wykres = new QChart;
-    wykres->setTitle(QString());
+    wykres->setTitle(Tytul(miesiac, rok));
     wykres->setAnimationOptions(QChart::NoAnimation);
     wykres->legend()->setAlignment(Qt::AlignRight);
     wykres->setBackgroundRoundness(0);
     wykres->layout()->setContentsMargins(0, 0, 0, 0);
     widok_ = new QChartView(wykres, this);
     widok_->setRenderHint(QPainter::Antialiasing);
-    auto* uklad = new QVBoxLayout(this);
+
+    // The companies of the status last clicked, beside the chart.
+    panel_ = new QWidget(this);
+    panel_->setFixedWidth(SzerokoscListy);
+    naglowekListy_ = new QLabel(panel_);
+    naglowekListy_->setWordWrap(true);
+    naglowekListy_->setTextFormat(Qt::PlainText);
+    lista_ = new QListWidget(panel_);
+    // Long names end in "…" (whole in the tooltip) rather than scroll sideways.
+    lista_->setTextElideMode(Qt::ElideRight);
+    lista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lista_->setResizeMode(QListView::Adjust);
+    auto* ukladPanelu = new QVBoxLayout(panel_);
+    ukladPanelu->setContentsMargins(0, 6, 6, 6);
+    ukladPanelu->addWidget(naglowekListy_);
+    ukladPanelu->addWidget(lista_, 1);
+    panel_->setVisible(false);
+
+    auto* uklad = new QHBoxLayout(this);
     uklad->setContentsMargins(0, 0, 0, 0);
-    uklad->addWidget(widok_);
+    uklad->addWidget(widok_, 1);
+    uklad->addWidget(panel_);
     DopasujDoEkranu(*this, QSize(635, 336), TMiejsceOkna::NadWlascicielem);
+}
+
+TWykres_kolowy::~TWykres_kolowy() = default;
+
+QString TWykres_kolowy::Tytul(int miesiac, int rok) {
+    const QString nazwa = miesiac >= 1 && miesiac <= NazwyMiesiecy.size() ? NazwyMiesiecy[miesiac - 1].toLower() : QString();
+    return QStringLiteral("Statusy dokumentów: ") + nazwa + QLatin1Char(' ') + QString::number(rok);
+}
+
+QString TWykres_kolowy::OpisWycinka(int status, int liczba, int suma) {
+    const QLocale polski(QLocale::Polish, QLocale::Poland);
+    const double procent = suma > 0 ? 100.0 * liczba / suma : 0.0;
+    const QString udzial = polski.toString(procent, 'f', procent == std::floor(procent) ? 0 : 1) + QStringLiteral(" %");
+    return QString::fromUtf8(Etykiety[status]) + QStringLiteral(": ") + QString::number(liczba) +
+           QStringLiteral(" (") + udzial + QLatin1Char(')');
 }
 
 QPieSeries* TWykres_kolowy::Seria() const {
@@ -47,29 +87,60 @@ QPieSeries* TWykres_kolowy::Seria() const {
 }
 
 void TWykres_kolowy::Przygotuj() {
-    const TStatusyDokumentow statusy = PoliczStatusyDokumentow(polaczenie_, rok_, miesiac_);
+    statusy_ = std::make_unique<TStatusyDokumentow>(PoliczStatusyDokumentow(polaczenie_, rok_, miesiac_));
+    const TStatusyDokumentow& statusy = *statusy_;
     QChart* wykres = widok_->chart();
     wykres->removeAllSeries();
+    panel_->setVisible(false);
     if (!statusy.SaWiersze) return;
     auto* seria = new QPieSeries;
-    const double suma = statusy.Suma();
+    const int suma = statusy.Suma();
     const QLocale polski(QLocale::Polish, QLocale::Poland);
     for (size_t i = 0; i < statusy.Liczby.size(); ++i) {
         const int liczba = statusy.Liczby[i];
-        QPieSlice* wycinek = seria->append(QString::fromUtf8(Wycinki[i].etykieta), liczba);
-        wycinek->setColor(QColor::fromRgb(Wycinki[i].kolor));
-        // An empty slice draws nothing, not even its edge.
-        wycinek->setBorderColor(liczba > 0 ? QColor(Qt::white) : QColor(Qt::transparent));
+        QPieSlice* wycinek = seria->append(QString::fromUtf8(Etykiety[i]), liczba);
+        const QColor kolor = KoloryStatusowDokumentow.value(int(i));
+        wycinek->setColor(kolor);
+        // White edges part the slices; a slice alone (the whole pie) has no edge to draw, nor
+        // has an empty one.
+        const bool jedyny = liczba > 0 && liczba == suma;
+        wycinek->setBorderColor(liczba == 0 ? QColor(Qt::transparent) : jedyny ? kolor : QColor(Qt::white));
         // The share as the mark; an empty slice has no room for one.
         const double procent = suma > 0 ? 100.0 * liczba / suma : 0.0;
         wycinek->setLabel(polski.toString(procent, 'f', procent == std::floor(procent) ? 0 : 1) + QStringLiteral(" %"));
         wycinek->setLabelVisible(liczba > 0);
         wycinek->setLabelPosition(QPieSlice::LabelOutside);
+        connect(wycinek, &QPieSlice::clicked, this, [this, i] { PokazFirmy(int(i)); });
     }
     wykres->addSeries(seria);
-    // The legend names the statuses (the slice labels carry the percentages).
+    // The legend names each status with its count and share.
     const QList<QLegendMarker*> znaczniki = wykres->legend()->markers(seria);
-    for (int i = 0; i < znaczniki.size() && i < 6; ++i) znaczniki[i]->setLabel(QString::fromUtf8(Wycinki[i].etykieta));
+    for (int i = 0; i < znaczniki.size() && i < 6; ++i) {
+        znaczniki[i]->setLabel(OpisWycinka(i, statusy.Liczby[size_t(i)], suma));
+        connect(znaczniki[i], &QLegendMarker::clicked, this, [this, i] { PokazFirmy(i); });
+    }
+}
+
+void TWykres_kolowy::PokazFirmy(int status) {
+    if (!statusy_ || status < 0 || status >= int(statusy_->Firmy.size())) return;
+    const QStringList& firmy = statusy_->Firmy[size_t(status)];
+    naglowekListy_->setText(QString::fromUtf8(Etykiety[status]) + QStringLiteral(" – firmy: ") +
+                            QString::number(firmy.size()));
+    lista_->clear();
+    lista_->addItems(firmy);
+    for (int i = 0; i < lista_->count(); ++i) lista_->item(i)->setToolTip(lista_->item(i)->text());
+    if (!panel_->isVisible()) {
+        panel_->setVisible(true);
+        // Room for the list beside the chart, as far as the screen allows.
+        if (!isMaximized()) DopasujDoEkranu(*this, size() + QSize(SzerokoscListy, 0), TMiejsceOkna::Zostaw);
+    }
+}
+
+QStringList TWykres_kolowy::PokazaneFirmy() const {
+    QStringList wynik;
+    if (!panel_->isVisible()) return wynik;
+    for (int i = 0; i < lista_->count(); ++i) wynik << lista_->item(i)->text();
+    return wynik;
 }
 
 }  // namespace tavik

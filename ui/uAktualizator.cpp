@@ -12,13 +12,22 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QStorageInfo>
 #include <QUrl>
 
 #include <pugixml.hpp>
 
 #include <chrono>
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavik {
 
@@ -98,8 +107,6 @@ TWynikKanalu CzytajKanalWersji(const QByteArray& xml, const QString& kod) {
         wynik.Znaleziono = jest && PoprawnaDataPublikacji(w.DataPublikacji);
         bool maSume = false;
         w.Sha256 = atrybut(wiersz, "SHA256", &maSume).trimmed();
-        // An attribute that is there but empty still promises a digest: nothing matches it.
-        if (maSume && w.Sha256.isEmpty()) w.Sha256 = QStringLiteral("-");
         break;
     }
     return wynik;
@@ -132,16 +139,118 @@ QString NazwaPlikuInstalatora(const QString& sciezka) {
     return czesci.isEmpty() ? QString() : czesci.last();
 }
 
+bool PoprawnaSuma(const QString& hex) {
+    if (hex.size() != 64) return false;
+    for (const QChar z : hex)
+        if (!z.isDigit() && !(z >= QLatin1Char('a') && z <= QLatin1Char('f')) &&
+            !(z >= QLatin1Char('A') && z <= QLatin1Char('F')))
+            return false;
+    return true;
+}
+
 bool ZgodnaSuma(const QString& plik, const QString& hex) {
-    const QByteArray oczekiwana = QByteArray::fromHex(hex.toLatin1());
-    if (hex.size() != 64 || oczekiwana.size() != 32 || QString::fromLatin1(oczekiwana.toHex()) != hex.toLower())
+    if (!PoprawnaSuma(hex)) return false;
+    const int fd = ::open(QFile::encodeName(plik).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    QFile f;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return false;
-    QFile f(plik);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    }
     QCryptographicHash suma(QCryptographicHash::Sha256);
     if (!suma.addData(&f)) return false;
-    return suma.result() == oczekiwana;
+    return suma.result() == QByteArray::fromHex(hex.toLatin1());
 }
+
+QString DomyslnyKatalogPobierania() {
+    QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty()) cache = QDir::homePath() + QStringLiteral("/.cache");
+    return cache + QStringLiteral("/tavik/aktualizacje");
+}
+
+int OtworzKatalogPrywatny(const QString& sciezka, QString* blad) {
+    const QByteArray nazwa = QFile::encodeName(QDir::cleanPath(sciezka));
+    // The parents as any folder of the user's; the folder itself private from its first moment.
+    const QString rodzic = QFileInfo(QDir::cleanPath(sciezka)).path();
+    if (!QDir(rodzic).exists() && !QDir().mkpath(rodzic)) {
+        *blad = QStringLiteral("nie można utworzyć folderu ") + rodzic;
+        return -1;
+    }
+    if (::mkdir(nazwa.constData(), 0700) != 0 && errno != EEXIST) {
+        *blad = QStringLiteral("nie można utworzyć folderu ") + sciezka + QStringLiteral(": ") +
+                QString::fromLocal8Bit(std::strerror(errno));
+        return -1;
+    }
+    const int fd = ::open(nazwa.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+        if (fd >= 0) ::close(fd);
+        *blad = QStringLiteral("folder pobierania ") + sciezka +
+                QStringLiteral(" nie jest folderem należącym do bieżącego użytkownika");
+        return -1;
+    }
+    if ((st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0) {
+        ::close(fd);
+        *blad = QStringLiteral("nie można ograniczyć dostępu do folderu ") + sciezka;
+        return -1;
+    }
+    return fd;
+}
+
+namespace {
+
+const char PrefiksPobrania[] = "pobrane-";
+
+// Removes one folder of an earlier download (its files and the folder), never following a link.
+void usunPobranie(int katalog, const char* nazwa) {
+    const int fd = ::openat(katalog, nazwa, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        if (DIR* d = ::fdopendir(fd)) {
+            while (const dirent* w = ::readdir(d)) {
+                if (std::strcmp(w->d_name, ".") == 0 || std::strcmp(w->d_name, "..") == 0) continue;
+                ::unlinkat(fd, w->d_name, 0);
+            }
+            ::closedir(d);  // closes fd
+        } else {
+            ::close(fd);
+        }
+    }
+    ::unlinkat(katalog, nazwa, AT_REMOVEDIR);
+}
+
+// The folders of earlier downloads in the private folder.
+void usunPobrania(int katalog) {
+    const int kopia = ::dup(katalog);
+    if (kopia < 0) return;
+    DIR* d = ::fdopendir(kopia);
+    if (!d) {
+        ::close(kopia);
+        return;
+    }
+    QList<QByteArray> nazwy;
+    while (const dirent* w = ::readdir(d))
+        if (std::strncmp(w->d_name, PrefiksPobrania, sizeof PrefiksPobrania - 1) == 0) nazwy << QByteArray(w->d_name);
+    ::closedir(d);
+    for (const QByteArray& n : nazwy) {
+        struct stat st {};
+        if (::fstatat(katalog, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+            usunPobranie(katalog, n.constData());
+    }
+}
+
+// The folder of one file given by its full path.
+void usunPlikIFolder(const QString& plik) {
+    const QFileInfo fi(plik);
+    const QString folder = fi.path();
+    const int fd = ::open(QFile::encodeName(QFileInfo(folder).path()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    usunPobranie(fd, QFile::encodeName(QFileInfo(folder).fileName()).constData());
+    ::close(fd);
+}
+
+}  // namespace
 
 // --- the thread ------------------------------------------------------------------------------
 
@@ -333,16 +442,46 @@ bool TAktualizator::pobierzInstalator(TPobieraczPlikow& pobieracz) {
     const QString adres = AdresInstalatora(ustawienia_.AdresSerwera, wiersz_.Sciezka);
     const QString nazwa = NazwaPlikuInstalatora(wiersz_.Sciezka);
     if (adres.isEmpty() || nazwa.isEmpty()) return zlaSciezka();
+    // Without the published digest nothing proves what would come: it is not even downloaded.
+    if (!PoprawnaSuma(wiersz_.Sha256)) return zlaSciezka();
     const QString katalog =
-        ustawienia_.KatalogPobierania.isEmpty() ? QDir::tempPath() : ustawienia_.KatalogPobierania;
-    const QString sciezka = QDir(katalog).filePath(nazwa);
+        ustawienia_.KatalogPobierania.isEmpty() ? DomyslnyKatalogPobierania() : ustawienia_.KatalogPobierania;
 
-    // Written beside the target and put in its place only when complete.
-    QSaveFile plik(sciezka);
-    if (!plik.open(QIODevice::WriteOnly)) {
-        pokaz(Blad, QStringLiteral("  Błąd pobierania: ") + plik.errorString());
+    // A folder of our own, and in it a new folder for this download: nothing anybody put there
+    // under the installer's name is followed or written over, and earlier downloads go.
+    QString blad;
+    const int fdKatalogu = OtworzKatalogPrywatny(katalog, &blad);
+    if (fdKatalogu < 0) {
+        pokaz(Blad, QStringLiteral("  Błąd pobierania: ") + blad);
         return false;
     }
+    usunPobrania(fdKatalogu);
+    QByteArray folder;
+    for (int proba = 0; proba < 100 && folder.isEmpty(); ++proba) {
+        const QByteArray n = PrefiksPobrania + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        if (::mkdirat(fdKatalogu, n.constData(), 0700) == 0) folder = n;
+        else if (errno != EEXIST) break;
+    }
+    const int fdFolderu = folder.isEmpty() ? -1
+        : ::openat(fdKatalogu, folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const QByteArray nazwaPliku = QFile::encodeName(nazwa);
+    const int fdPliku = fdFolderu < 0 ? -1
+        : ::openat(fdFolderu, nazwaPliku.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int bladOtwarcia = errno;
+    auto porzuc = [&] {
+        if (fdFolderu >= 0) ::close(fdFolderu);
+        if (!folder.isEmpty()) usunPobranie(fdKatalogu, folder.constData());
+        ::close(fdKatalogu);
+    };
+    QFile plik;
+    if (fdPliku < 0 || !plik.open(fdPliku, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (fdPliku >= 0) ::close(fdPliku);
+        porzuc();
+        pokaz(Blad, QStringLiteral("  Błąd pobierania: nie można utworzyć pliku w folderze ") + katalog +
+                        QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(bladOtwarcia)));
+        return false;
+    }
+    const QString sciezka = QDir(katalog).filePath(QString::fromLatin1(folder) + QLatin1Char('/') + nazwa);
     const QStorageInfo miejsce(katalog);
     const qint64 limit = miejsce.isValid() ? qMin(LimitInstalatora, miejsce.bytesAvailable()) : LimitInstalatora;
     int procent = -1;
@@ -355,30 +494,31 @@ bool TAktualizator::pobierzInstalator(TPobieraczPlikow& pobieracz) {
             if (panel_) panel_->UstawPostep(teraz);
         });
     });
+    const bool zapisano = plik.flush() && plik.error() == QFileDevice::NoError && ::fsync(plik.handle()) == 0;
+    const QString bladZapisu = plik.errorString();
+    const qint64 rozmiar = plik.size();
+    plik.close();
     if (stop_) {
-        plik.cancelWriting();
+        porzuc();
         return false;
     }
-    if (plik.error() != QFileDevice::NoError) {
-        const QString blad = plik.errorString();
-        plik.cancelWriting();
-        pokaz(Blad, QStringLiteral("  Błąd pobierania: ") + blad);
+    if (!zapisano) {
+        porzuc();
+        pokaz(Blad, QStringLiteral("  Błąd pobierania: ") + bladZapisu);
         return false;
     }
-    if (!pobrano || plik.size() == 0) {
-        plik.cancelWriting();
+    if (!pobrano || rozmiar == 0) {
+        porzuc();
         return zlaSciezka();
     }
-    if (!plik.commit()) {
-        pokaz(Blad, QStringLiteral("  Błąd pobierania: ") + plik.errorString());
-        return false;
-    }
-    if (!wiersz_.Sha256.isEmpty() && !ZgodnaSuma(sciezka, wiersz_.Sha256)) {
+    if (!ZgodnaSuma(sciezka, wiersz_.Sha256)) {
         // Whatever came is not the published installer: it is neither kept nor offered.
-        QFile::remove(sciezka);
+        porzuc();
         pokaz(Blad, QStringLiteral("  Błąd pobierania: suma kontrolna pobranego pliku nie zgadza się z opublikowaną"));
         return false;
     }
+    if (fdFolderu >= 0) ::close(fdFolderu);
+    ::close(fdKatalogu);
     {
         std::lock_guard<std::mutex> blokada(mutex_);
         plikLokalny_ = sciezka;
@@ -390,8 +530,9 @@ bool TAktualizator::pobierzInstalator(TPobieraczPlikow& pobieracz) {
 
 void TAktualizator::instaluj() {
     const QString plik = PlikLokalny();
-    // Checked again right before it is started: the temporary folder is not ours alone.
-    if (!wiersz_.Sha256.isEmpty() && !ZgodnaSuma(plik, wiersz_.Sha256)) {
+    // Checked again right before it is started; a file that fails goes.
+    if (!ZgodnaSuma(plik, wiersz_.Sha256)) {
+        usunPlikIFolder(plik);
         pokaz(Blad, QStringLiteral("  Błąd pobierania: suma kontrolna pobranego pliku nie zgadza się z opublikowaną"));
         return;
     }

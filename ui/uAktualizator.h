@@ -31,7 +31,8 @@ struct TWierszWersji {
     QString Opis;
     QString Sciezka;
     QString DataPublikacji;
-    QString Sha256;  // digest of the installer, hex; empty when the row carries none
+    QString Sha256;  // digest of the installer, hex; empty when the row carries none (then
+                     // nothing is downloaded or started)
 };
 
 struct TWynikKanalu {
@@ -54,15 +55,27 @@ QString AdresKanalu(const QString& serwer);
 QString AdresInstalatora(const QString& serwer, const QString& sciezka);
 // The local file name: the last part of `SCIEZKA`; empty when it is no usable file name.
 QString NazwaPlikuInstalatora(const QString& sciezka);
-// Whether the file's SHA-256 is `hex` (64 hex digits, either case).
+// Whether `hex` is a SHA-256 digest as the feed gives it: 64 hex digits, either case.
+bool PoprawnaSuma(const QString& hex);
+// Whether the file's SHA-256 is `hex`. The file is read only when it is a regular file
+// reached without a symbolic link in its last part.
 bool ZgodnaSuma(const QString& plik, const QString& hex);
+
+// The folder downloads go to when the installation names none: below the user's cache folder.
+QString DomyslnyKatalogPobierania();
+// Makes `sciezka` a folder of this user alone (made with its parents when missing, its mode set
+// to 0700) and opens it; a symbolic link, a file or another user's folder in its place is
+// refused. The descriptor, or -1 with the reason in `blad`.
+int OtworzKatalogPrywatny(const QString& sciezka, QString* blad);
 
 // --- the thread --------------------------------------------------------------------------
 
 struct TUstawieniaAktualizatora {
     QString AdresSerwera;              // deployment setting; empty: no check
     TUstawieniaPobierania Pobieranie;  // the expected subject (deployment setting), authorities
-    QString KatalogPobierania;         // where the installer goes; empty: the temporary folder
+    // The private folder the installer goes to (each download in a folder of its own made in
+    // it); empty: DomyslnyKatalogPobierania().
+    QString KatalogPobierania;
     // Opens the downloaded installer; by default with the system's default action.
     std::function<bool(const QString&)> Otworz;
     // Whether the window is busy (a refresh or a batch): the installation, which closes it,

@@ -35,7 +35,7 @@ const Widocznosc N = NieOferowana;
 // clang-format off
 const Pasmo Pasma[] = {
     {"FIRMA", false, {
-        {"Id", "ID", N}, {"Id Firmy", "IDFIRMY", U}, {"Id Udziałowca", "IDUDZIALOWCA", U},
+        {"Okres", "OKRES"}, {"Id", "ID", N}, {"Id Firmy", "IDFIRMY", U}, {"Id Udziałowca", "IDUDZIALOWCA", U},
         {"id_uzytkownika", "ID_UZYTKOWNIKA", U}, {"Nr Firmy", "NRFIRMY"}, {"Firma nazwa skrócona", "NazwaSkrocona"},
         {"Firma nazwa pełna", "NazwaPelna", U}, {"Udziałowiec", "Udzialowiec"}, {"FK rodzaj", "RODZAJ_FK"},
         {"Czy są pracownicy", "ZUS_CZY_PRAC"}, {"Rodzaj oskładkowania", "ZUS_CZY_PR"},
@@ -73,8 +73,8 @@ const Pasmo Pasma[] = {
         {"Data wysłania JPK", "JPK_DATA_WYSLANIA"}, {"JPK VAT UPO data", "JPK_DATA_UPO", U},
         {"JPK VAT UPO", "JPK_UPO", U}, {"VAT zapłacony", "VAT_7_ZAP"}, {"VAT wpłata", "VAT_7_KWOTA", U},
         {"VAT-8", "VAT_8_KWOTA", U}, {"E-mail VAT", "VAT_DATA_MAILA"}, {"VAT uwagi", "VAT_UWAGI", U},
-        {"VAT7W", "VAT_7W", N}, {"VAT_UEW", "VAT_UE_W", N}, {"VAT_27W", "VAT_27_W", N}, {"", "VAT_9M_W", N},
-        {"Intrastat", "VAT_INTRASTAT", U}, {"JPK VAT uwagi", "JPK_UWAGI"}, {"", "VAT_8_W", N}}},
+        {"VAT7W", "VAT_7W", N}, {"VAT_UEW", "VAT_UE_W", N}, {"VAT_27W", "VAT_27_W", N}, {"VAT_9M_W", "VAT_9M_W", N},
+        {"Intrastat", "VAT_INTRASTAT", U}, {"JPK VAT uwagi", "JPK_UWAGI"}, {"VAT_8_W", "VAT_8_W", N}}},
     {"WYNAGRODZENIA", true, {
         {"Status Wynagrodzenia", "WYN_STATUS", U}, {"Wynagrodzenia wysłane", "WYN_WYSLANE", U},
         {"E-mail Wynagrodzenia data", "WYN_DATA_WYS", U}, {"Wynagrodzenie uwagi", "WYN_UWAGI", U}}},
@@ -85,13 +85,13 @@ const Pasmo Pasma[] = {
         {"FP składka przedsiębiorcy", "ZUS_FP", U}, {"FEP", "ZUS_EP", U},
         {"Pracownicy ZUS do zapłaty", "ZUS_PRACOWNICY"}, {"FGŚP", "ZUS_SP", U}, {"Data ZUS e-mail", "ZUS_DATA_MAILA"},
         {"ZUS uwagi", "ZUS_UWAGI"}, {"PFRON wysłany", "ZUS_PFRON", U}, {"PFRON do zapłaty", "ZUS_PFRON_KWOTA", U},
-        {"ZUS zapłacony", "ZUS_SUMA_ZAP"}, {"SUMA ZUS wpłata", "ZUS_SUMA_KWOTA", U}, {"", "ZUS_CZY_PLACI", N}}},
+        {"ZUS zapłacony", "ZUS_SUMA_ZAP"}, {"SUMA ZUS wpłata", "ZUS_SUMA_KWOTA", U}, {"ZUS_CZY_PLACI", "ZUS_CZY_PLACI", N}}},
     {"PIT PRACOWNICY", false, {
         {"Okres Pracownicy", "PRAC_OKRES", U}, {"PIT FIRMOWY Zaakceptowany", "PODATEKPR_AKCEPT", U},
         {"PIT-4R do zapłaty", "PODATEK_PIT4R"}, {"PIT-4R Wpłata", "PODATEK_PIT4R_KWOTA", U},
         {"PIT-4R Zapłacony", "PODATEK_PIT4R_ZAP"}, {"PIT-8R do zapłaty", "PODATEK_PIT8R", U},
         {"PIT-8R Wpłata", "PODATEK_PIT8R_KWOTA", U}, {"PIT-8R Zapłacony", "PODATEK_PIT8R_ZAP", U},
-        {"PIT4RW", "PODATEK_PIT4RW", N}, {"PIT8RW", "PODATEK_PIT8RW", N}, {"", "PODATEK_DATA_MAILA"}}},
+        {"PIT4RW", "PODATEK_PIT4RW", N}, {"PIT8RW", "PODATEK_PIT8RW", N}, {"PIT pracownicy e-mail", "PODATEK_DATA_MAILA"}}},
     {"INFO", false, {
         {"Rok", "ROK"}, {"Miesiąc", "MIESIAC"}, {"Data aktualizacji", "DATA_AKTUALIZACJI", U},
         {"ID użytkownika zmiany", "LOG_IDUSER_ZM", U}, {"Data zmiany", "LOG_DATA_ZM", U}, {"Zmienił", "ZMIENIL", U},
@@ -125,6 +125,8 @@ TDefinicjaSiatki DefinicjaRaportu() {
             TKolumnaSiatki k;
             const QString pole = QString::fromLatin1(opis.pole);
             if (auto it = kolumnyTablicy.find(pole.toUpper()); it != kolumnyTablicy.end()) k = *it->second;
+            // The month and the client stay at the left, the rest of the band scrolls.
+            k.Przewijana = pasmo.Przypiete && pole != QLatin1String("OKRES") && !KolumnaKlienta(pole);
             // A field shown in several bands gets a name for each.
             const int n = powtorzenia[pole]++;
             k.Nazwa = QStringLiteral("GR") + pole + (n ? QStringLiteral("_%1").arg(n) : QString());

@@ -92,13 +92,22 @@ private:
 
 }  // namespace
 
+const QList<QColor> KoloryStatusowDokumentow = {QColor(0xD3D3D3), QColor(0xFFFF00), QColor(0xFFA500),
+                                                QColor(0xADD8E6), QColor(0x9ACD32), QColor(0xFF0000)};
+
+bool KolumnaKlienta(const QString& pole) {
+    for (const char* p : {"ID", "IDFIRMY", "IDUDZIALOWCA", "ID_UZYTKOWNIKA", "NRFIRMY", "NazwaSkrocona", "Udzialowiec"})
+        if (pole.compare(QLatin1String(p), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 TDefinicjaSiatki DefinicjaTablicy() {
     TDefinicjaSiatki d;
     d.TloNaglowkowKolumn = kSzary;
     TBudowa b(d);
     const char* kwota = "0.00";
 
-    b.pasmo(QStringLiteral("FIRMA"), 728 + SzerokoscTerminu, std::nullopt, std::nullopt, true);
+    b.pasmo(QStringLiteral("FIRMA"), 728 - 75 - 60 - 50 + SzerokoscTerminu, std::nullopt, std::nullopt, true);
     b.ukryta("GVID", QStringLiteral("Id"), "ID", E::Tekst);
     b.kol("GVIDFIRMY", QStringLiteral("Id Firmy"), "IDFIRMY", E::Tekst, 0);
     b.kol("GVIDIDZIALOWCA", QStringLiteral("Id Udziałowca"), "IDUDZIALOWCA", E::Tekst, 0);
@@ -109,25 +118,28 @@ TDefinicjaSiatki DefinicjaTablicy() {
     b.kol("GVUdzialowiec", QStringLiteral("Udziałowiec"), "Udzialowiec", E::Tekst, 100);
     b.kol("GVRODZAJ_FK", QStringLiteral("FK rodzaj"), "RODZAJ_FK", E::ListaObrazkow, 50).Pozycje =
         lista(RodzajeKsiegowosci);
+    // Stored -1: no kind chosen yet.
+    d.Kolumny.last().Pozycje.append({-1, QString(), QPixmap()});
     b.kol("GVZUS_CZY_PRAC", QStringLiteral("Czy są pracownicy"), "ZUS_CZY_PRAC", E::PoleWyboru, 55);
     b.kol("GVZUS_CZY_PR", QStringLiteral("Rodzaj oskładkowania"), "ZUS_CZY_PR", E::ListaObrazkow, 90).Pozycje =
         lista({QStringLiteral("Składka podstawowa"), QStringLiteral("Składka preferencyjna"),
                QStringLiteral("Ulga na start"), QStringLiteral("Mały ZUS plus")});
     b.kol("GVZUS_DATA_PR", QStringLiteral("Data zakończenia preferencyjnej składki ZUS"), "ZUS_DATA_PR", E::Data, 78);
-    b.kol("GVEMAIL", QStringLiteral("Firma e-mail"), "EMAIL", E::Tekst, 75);
-    b.kol("GVUWAGI", QStringLiteral("Firma uwagi bieżące"), "UWAGI", E::Memo, 60);
-    b.kol("GVUWAGI_F", QStringLiteral("Firma opis"), "UWAGI_F", E::Tekst, 50);
+    // Offered but not shown by design: on a 1366-pixel screen an obligation band fits next to
+    // DOKUMENTY only without them.
+    b.kol("GVEMAIL", QStringLiteral("Firma e-mail"), "EMAIL", E::Tekst, 0).Szerokosc = 75;
+    b.kol("GVUWAGI", QStringLiteral("Firma uwagi bieżące"), "UWAGI", E::Memo, 0).Szerokosc = 60;
+    b.kol("GVUWAGI_F", QStringLiteral("Firma opis"), "UWAGI_F", E::Tekst, 0).Szerokosc = 50;
     b.kol("GVWLASCICIEL", QStringLiteral("Opiekun firmy"), "WLASCICIEL", E::Memo, 0).Szerokosc = 120;
     b.kol("GVBO_PRZENIESIONY", QStringLiteral("Bilans otwarcia"), "BO_PRZENIESIONY", E::PoleWyboru, 0);
     // Made by the window from the row and the roster's days, not read by the board query.
-    b.kol("GVNAJBLIZSZY_TERMIN", QStringLiteral("Najbliższy termin"), "NAJBLIZSZY_TERMIN", E::Tekst,
+    b.kol("GVNAJBLIZSZY_TERMIN", QStringLiteral("Najbliższy termin"), "NAJBLIZSZY_TERMIN", E::Data,
           SzerokoscTerminu)
         .PolePodpowiedzi = PoleOpisuTerminow;
 
     b.pasmo(QStringLiteral("DOKUMENTY"), 456, kSzary, kSzary);
     b.kol("GVDOK_DOSTARCZONE", QStringLiteral("Status dokumentów"), "DOK_DOSTARCZONE", E::ListaObrazkow, 110).Pozycje =
-        lista(StatusyDokumentow, {QColor(170, 170, 170), QColor(66, 133, 244), QColor(255, 165, 0),
-                                  QColor(156, 39, 176), QColor(52, 168, 83), QColor(219, 68, 55)});
+        lista(StatusyDokumentow, KoloryStatusowDokumentow);
     b.kol("GVDOK_DATA_DOST", QStringLiteral("Data dostarczenia dokumentów"), "DOK_DATA_DOST", E::Data, 88);
     b.kol("GVDOK_DATA_ZAKS", QStringLiteral("Data zaksięgowania"), "DOK_DATA_ZAKS", E::Data, 88);
     b.kol("GVDOK_OPISANE", QStringLiteral("Dokumenty opisane"), "DOK_OPISANE", E::PoleWyboru, 0);
@@ -261,6 +273,10 @@ TDefinicjaSiatki DefinicjaTablicy() {
     b.kol("GVLOG_DATA_ZM", QStringLiteral("Data zmiany"), "LOG_DATA_ZM", E::DataCzas, 0);
     b.kol("GVZMIENIL", QStringLiteral("Zmienił"), "ZMIENIL", E::Tekst, 0);
     b.kol("GVCZY_ADMIN", QStringLiteral("Czy Własna"), "CZY_ADMIN", E::Tekst, 0);
+
+    // Only the client stays at the left; the rest of FIRMA scrolls with the other bands.
+    for (TKolumnaSiatki& k : d.Kolumny)
+        if (k.Pasmo == QLatin1String("FIRMA")) k.Przewijana = !KolumnaKlienta(k.Pole);
     return d;
 }
 
@@ -291,7 +307,8 @@ TWierszeTablicy WierszeTablicy(const TZbiorWierszy& tablica, const std::vector<T
         wartosci.reserve(polaTablicy + 4);
         for (const fb::Value& v : tablica.Wiersze[w]) wartosci.append(v.toVariant());
         while (wartosci.size() < polaTablicy) wartosci.append(QVariant());
-        wartosci << stan.Tekst() << stan.Podpowiedz() << int(stan.PoTerminie) << int(stan.Wkrotce);
+        wartosci << (stan.Najblizszy.isNull() ? QVariant() : QVariant(stan.Najblizszy)) << stan.Podpowiedz()
+                 << int(stan.PoTerminie) << int(stan.Wkrotce);
         wynik.Dane.Wiersze.push_back(std::move(wartosci));
     }
     return wynik;

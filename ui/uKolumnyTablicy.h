@@ -16,11 +16,18 @@ TDefinicjaSiatki DefinicjaTablicy();
 // installs its formats before any window opens), its date texts as they are when a text is made.
 TFormatySiatki FormatyTablicy();
 
+// The colours of the document statuses 0 to 5, the board's status images and the chart's slices.
+extern const QList<QColor> KoloryStatusowDokumentow;
+
+// The fields that name the client of a row (ids, number, short name, shareholder): the part of
+// the band FIRMA that stays at the left while the rest scrolls.
+bool KolumnaKlienta(const QString& pole);
+
 // Key field of a board row.
 extern const QString PoleKluczaTablicy;  // "ID"
 
 // The due-date column of the band FIRMA and the fields the window adds to every board row for
-// it: the date's text, its tooltip (the open obligations with their dates) and the two marks
+// it: the date, its tooltip (the open obligations with their dates) and the two marks
 // the colouring reads (1: passed; 1: within the next three working days).
 extern const QString KolumnaNajblizszegoTerminu;  // "GVNAJBLIZSZY_TERMIN"
 extern const QString PoleNajblizszegoTerminu;     // "NAJBLIZSZY_TERMIN"

@@ -22,6 +22,8 @@ public:
     int Krok() const { return krok_; }
     void UstawPostep(int procent);
 
+    // The text of the step (the label shows it cut with "…" when the strip is too narrow).
+    const QString& Tekst() const { return tekst_; }
     QLabel* Etykieta() const { return etykieta_; }
     QPushButton* Przycisk() const { return przycisk_; }
     QProgressBar* Pasek() const { return pasek_; }
@@ -29,7 +31,12 @@ public:
 signals:
     void Kliknieto();
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
+    void uloz();
+    QString tekst_;
     QLabel* etykieta_;
     QPushButton* przycisk_;
     QProgressBar* pasek_;

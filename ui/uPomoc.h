@@ -13,7 +13,9 @@ public:
     const QString& Sciezka() const { return sciezka_; }
     bool Istnieje() const;
     // Wait cursor while the desktop is asked to open the document; false when it could not be.
+    // When no program opens it (at once or as the desktop reports later) a message says so.
     bool Otworz() const;
+    static QString KomunikatBledu(const QString& sciezka);
 
 private:
     QString sciezka_;

@@ -1,6 +1,7 @@
 #include "ui/uZakladkiEmail.h"
 
 #include "platform/pytania/Pytania.h"
+#include "platform/rtf/RtfCzytnik.h"
 #include "platform/rtf/RtfQt.h"
 #include "platform/widgets/TPolaTekstu.h"
 #include "ledger/UPrzypomnienia.h"
@@ -881,8 +882,24 @@ void TZakladkiEmail::Import() {
         return;
     }
     try {
-        // A document that cannot be read leaves the editor as it was.
-        rtf::WczytajRtf(*p_.Edytor->document(), *dane);
+        // A document that cannot be read, or is too long to edit, leaves the editor as it was:
+        // nothing of it is cut off silently.
+        const rtf::Dokument dokument = rtf::CzytajRtf(*dane, p_.Edytor->document()->defaultFont().family());
+        if (!rtf::MiesciSieWEdytorze(dokument)) {
+            qsizetype znaki = 0;
+            for (const rtf::Akapit& a : dokument.akapity) znaki += a.Tekst().size();
+            Pytania().Komunikat(
+                QStringLiteral("Wzór w pliku %1 jest zbyt długi, by go edytować (akapitów: %2, znaków: %3; wzór e-maila "
+                               "może mieć najwyżej %4 akapitów i %5 znaków). Nie zaimportowano go.")
+                    .arg(QDir::toNativeSeparators(pliki.first()))
+                    .arg(dokument.akapity.size())
+                    .arg(znaki)
+                    .arg(rtf::NajwiecejAkapitowEdytora)
+                    .arg(rtf::NajwiecejZnakowEdytora),
+                TPytania::Ikona::Ostrzezenie);
+            return;
+        }
+        rtf::DoQTextDocument(dokument, *p_.Edytor->document());
     } catch (const rtf::BladRtf& e) {
         Pytania().Komunikat(QString::fromUtf8(e.what()), TPytania::Ikona::Blad);
         return;

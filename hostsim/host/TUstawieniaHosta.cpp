@@ -48,8 +48,10 @@ std::optional<WpisSerwera> ZnajdzSerwer(const QString& plikXml, const QString& n
         utf8->constData(), size_t(utf8->size()), pugi::parse_default, pugi::encoding_utf8);
     if (!wynik) {
         if (blad)
-            *blad = QStringLiteral("nie można odczytać %1: %2")
-                        .arg(plikXml, QString::fromUtf8(wynik.description()));
+            *blad = QStringLiteral("plik %1 nie jest poprawnym dokumentem XML (bajt %2: %3)")
+                        .arg(plikXml)
+                        .arg(qlonglong(wynik.offset))
+                        .arg(QString::fromUtf8(wynik.description()));
         return std::nullopt;
     }
     for (const pugi::xpath_node& x : dokument.select_nodes("/brevikq7/configuration/servers/server")) {

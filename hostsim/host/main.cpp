@@ -11,18 +11,39 @@
 #include "hostsim/host/TZrzutOkna.h"
 
 #include "host/api/Q7Runtime.h"
+#include "platform/fb/embedded.h"
+#include "platform/polecenie/Polecenie.h"
 #include "platform/zakonczenie/Zakonczenie.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
 using namespace q7host;
 
 namespace {
+
+const char* const kPomoc =
+    "Użycie: brevik-host [--config NAZWA] [--user ID] [--company-db PLIK] [--screenshot PLIK]\n"
+    "\n"
+    "Program Brevik SQL: uruchamia moduł zainstalowany w folderze Moduly obok programu, z sesją\n"
+    "z pliku sesja.ini i serwerem baz danych z pliku config.xml.\n"
+    "\n"
+    "  --config NAZWA              nazwa konfiguracji z pliku config.xml\n"
+    "  --user ID                   id użytkownika\n"
+    "  --company-db PLIK           plik bazy danych aktywnej firmy\n"
+    "  --screenshot PLIK           zapisuje pierwsze okno modułu jako PNG i je zamyka\n"
+    "  --dump-registration PLIK    zapisuje rekord rejestracji uruchamianego modułu do pliku\n"
+    "  -h, --help                  pokazuje tę pomoc\n"
+    "  -v, --version               pokazuje wersję programu\n"
+    "\n"
+    "Kod wyjścia: 0 moduł zakończył pracę (albo nie ma żadnego modułu), 1 błędne polecenie albo\n"
+    "żadna biblioteka modułów się nie wczytała, 2 nie można uruchomić modułu, 3 zrzut ekranu nie\n"
+    "powstał; po sygnale SIGTERM, SIGINT albo SIGHUP 128 + numer sygnału.\n";
 
 void komunikat(const QString& tekst) {
     std::fprintf(stderr, "brevik-host: %s\n", qPrintable(tekst));
@@ -40,31 +61,18 @@ struct Opcje {
 };
 
 // Command-line options override the session of sesja.ini. False on a bad option.
-bool czytajOpcje(const QCoreApplication& app, const QString& folder, Opcje& opcje) {
+bool czytajOpcje(const QStringList& argumenty, const QString& folder, Opcje& opcje) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Host modułów Brevik SQL"));
-    parser.addHelpOption();
-    const QCommandLineOption konfiguracja(QStringLiteral("config"),
-                                          QStringLiteral("Nazwa konfiguracji z config.xml."),
-                                          QStringLiteral("NAZWA"));
-    const QCommandLineOption uzytkownik(QStringLiteral("user"), QStringLiteral("Id użytkownika."),
-                                        QStringLiteral("ID"));
-    const QCommandLineOption bazaFirmy(QStringLiteral("company-db"),
-                                       QStringLiteral("Plik bazy aktywnej firmy."),
-                                       QStringLiteral("PLIK"));
-    const QCommandLineOption zrzut(QStringLiteral("screenshot"),
-                                   QStringLiteral("Zapisuje pierwsze okno modułu jako PNG i je zamyka."),
-                                   QStringLiteral("PLIK"));
-    const QCommandLineOption rejestracja(
-        QStringLiteral("dump-registration"),
-        QStringLiteral("Zapisuje rekord rejestracji uruchamianego modułu (bajty) do pliku."),
-        QStringLiteral("PLIK"));
+    const QCommandLineOption konfiguracja(QStringLiteral("config"), QString(), QStringLiteral("NAZWA"));
+    const QCommandLineOption uzytkownik(QStringLiteral("user"), QString(), QStringLiteral("ID"));
+    const QCommandLineOption bazaFirmy(QStringLiteral("company-db"), QString(), QStringLiteral("PLIK"));
+    const QCommandLineOption zrzut(QStringLiteral("screenshot"), QString(), QStringLiteral("PLIK"));
+    const QCommandLineOption rejestracja(QStringLiteral("dump-registration"), QString(), QStringLiteral("PLIK"));
     parser.addOptions({konfiguracja, uzytkownik, bazaFirmy, zrzut, rejestracja});
-    if (!parser.parse(app.arguments())) {
-        komunikat(parser.errorText());
+    if (!parser.parse(argumenty)) {
+        komunikat(tavik::BladParsera(parser));
         return false;
     }
-    if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
     if (!parser.positionalArguments().isEmpty()) {
         komunikat(QStringLiteral("nieznany argument: %1").arg(parser.positionalArguments().first()));
         return false;
@@ -136,6 +144,15 @@ int uruchom(const ZarejestrowanyModul& modul, const std::shared_ptr<const DaneHo
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before the application object, which needs a display.
+    if (tavik::PomocLubWersja(argc, argv, "brevik-host", kPomoc)) return 0;
+    // A bad command line is answered without a display as well.
+    QStringList argumenty;
+    for (int i = 0; i < argc; ++i) argumenty << QString::fromLocal8Bit(argv[i]);
+    const QString folder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    Opcje opcje;
+    if (!czytajOpcje(argumenty, folder, opcje)) return 1;
+
     // The module's windows need the application object before Uruchom.
     QApplication app(argc, argv);
     // From here a signal closes the module's windows, and the run ends its normal way.
@@ -145,9 +162,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Brevik SQL"));
     q7::Formaty() = q7::FormatySystemowe{};
 
-    const QString folder = QCoreApplication::applicationDirPath();
-    Opcje opcje;
-    if (!czytajOpcje(app, folder, opcje)) return 1;
 
     const QString folderModulow = QDir(folder).filePath(QStringLiteral("Moduly"));
     const Rejestracja rejestracja = ZarejestrujModuly(folderModulow);
@@ -167,6 +181,12 @@ int main(int argc, char** argv) {
                                     opcje.sesja.konfiguracja, &blad);
     if (!dane->serwer)
         komunikat(QStringLiteral("%1; moduł nie dostanie konfiguracji ani sesji").arg(blad));
+    // Embedded databases stay open to the installation's other programs (a second host, the
+    // nightly jobs) while the module has them open.
+    if (dane->serwer && dane->serwer->serwer.isEmpty()) {
+        const fb::EngineSetup silnik = fb::useInstallationEngine(folder);
+        if (!silnik.ok) komunikat(silnik.error);
+    }
     dane->ikona = NamalujIkone();
 
     const ZarejestrowanyModul& modul = rejestracja.moduly.front();

@@ -3,6 +3,7 @@
 // the way a cut-off or glued file is (groups left open at its end, more after the brace that ends
 // the document) gets a warning on standard error; the page and the exit status stay as they are.
 #include "mail/uRichEditToHtml.h"
+#include "platform/polecenie/Polecenie.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,21 @@
 
 namespace {
 
+const char* const kPomoc =
+    "Użycie: tavik-rtf2html PLIK.rtf\n"
+    "\n"
+    "Wypisuje stronę HTML (UTF-8), w którą zamienia się wzór e-mail w RTF, aby biuro mogło\n"
+    "sprawdzić swoje wzory przed wysyłką. Uszkodzony wzór dostaje uwagę na standardowym\n"
+    "wyjściu błędów.\n"
+    "\n"
+    "  -h, --help         pokazuje tę pomoc\n"
+    "  -v, --version      pokazuje wersję programu\n"
+    "\n"
+    "Plik o nazwie zaczynającej się od „-” podaj po „--” albo ze ścieżką (./-plik.rtf).\n"
+    "\n"
+    "Kod wyjścia: 0 gotowe, 1 pliku nie można odczytać albo wyniku wypisać, 2 błędne polecenie,\n"
+    "3 plik nie jest poprawnym wzorem RTF.\n";
+
 // Said after an error once a part of the page has gone out.
 QString Niepelny(bool cokolwiek) {
     return cokolwiek ? QStringLiteral(" (wypisana dotąd część strony jest niepełna)") : QString();
@@ -26,6 +42,10 @@ void Blad(const QString& tekst) {
 }
 
 int Uruchom(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--") == 0) {
+        --argc;
+        ++argv;
+    }
     if (argc != 2) {
         Blad(QStringLiteral("użycie: tavik-rtf2html PLIK.rtf"));
         return 2;
@@ -97,6 +117,7 @@ int Uruchom(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (tavik::PomocLubWersja(argc, argv, "tavik-rtf2html", kPomoc)) return 0;
     try {
         return Uruchom(argc, argv);
     } catch (const std::bad_alloc&) {

@@ -55,17 +55,23 @@ TArkusz ArkuszZSiatki(const TSiatka& siatka) {
         const int k = kolumny[i];
         arkusz.Kolumny.append({def.Kolumny[k].Naglowek, uklad.Szerokosc(k), formatArkusza(model, k)});
         const TPasmoSiatki& pasmo = def.Pasma[uklad.PasmoKolumny(k)];
-        if (pasmo.Przypiete) arkusz.PrzypieteKolumny = i + 1;
+        if (pasmo.Przypiete && !def.Kolumny[k].Przewijana) arkusz.PrzypieteKolumny = i + 1;
         if (!arkusz.Pasma.isEmpty() && i > 0 && uklad.PasmoKolumny(kolumny[i - 1]) == uklad.PasmoKolumny(k))
             arkusz.Pasma.last().Ostatnia = i;
         else
             arkusz.Pasma.append({pasmo.Naglowek, i, i});
     }
     arkusz.Wiersze.reserve(model.IleWierszy());
+    const TFunkcjaStylu& styl = siatka.Styl();
     for (int w = 0; w < model.IleWierszy(); ++w) {
         QVariantList wiersz;
         wiersz.reserve(static_cast<qsizetype>(kolumny.size()));
-        for (int k : kolumny) wiersz.append(wartoscArkusza(model, w, k));
+        const TModelSiatki::TWiersz pola(model, w);
+        for (int k : kolumny) {
+            // A cell the grid paints over (it does not apply to the row) shows nothing: empty.
+            if (styl && styl(pola, model.Kolumna(k), false).Wypelnienie) wiersz.append(QVariant());
+            else wiersz.append(wartoscArkusza(model, w, k));
+        }
         arkusz.Wiersze.push_back(std::move(wiersz));
     }
     return arkusz;

@@ -4,7 +4,8 @@
 // Values by column kind: numbers as numbers in the column's format ("0.00" for amounts, whole
 // numbers "0"), dates and date-times as real dates, check boxes as "✓" when ticked and empty
 // when not (the mark the grid sorts and searches by), image combos as their text, texts and
-// memos as text (memos with their line breaks); a number or date in a text column keeps its type.
+// memos as text (memos with their line breaks); a number or date in a text column keeps its type. A
+// cell the grid's style fills (painted over, nothing shown) is left empty.
 #pragma once
 
 #include "platform/eksport/TEksportXlsx.h"

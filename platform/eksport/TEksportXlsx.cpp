@@ -7,6 +7,8 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
+
 namespace tavik {
 
 TBladEksportu::TBladEksportu(const QString& komunikat) : std::runtime_error(komunikat.toStdString()) {}
@@ -64,7 +66,9 @@ public:
         if (e != LXW_NO_ERROR && pierwszyBlad_ == LXW_NO_ERROR) pierwszyBlad_ = e;
     }
     void zamknij() {
+        errno = 0;
         const lxw_error e = workbook_close(zeszyt_);
+        bladSystemu_ = errno;
         zeszyt_ = nullptr;
         if (pierwszyBlad_ != LXW_NO_ERROR) {
             QFile::remove(plik_);
@@ -74,10 +78,28 @@ public:
     }
 
 private:
+    // The reason in Polish; the library's own (English) text only as a detail after it.
     [[noreturn]] void blad(lxw_error e) const {
-        throw TBladEksportu(QStringLiteral("Nie można zapisać pliku \"%1\": %2")
-                                .arg(plik_, QString::fromUtf8(lxw_strerror(e))));
+        throw TBladEksportu(QStringLiteral("Nie można zapisać pliku \"%1\": %2 (%3).")
+                                .arg(plik_, przyczyna(e), QString::fromUtf8(lxw_strerror(e)).trimmed()));
     }
+    QString przyczyna(lxw_error e) const {
+        if (e == LXW_ERROR_MEMORY_MALLOC_FAILED) return QStringLiteral("za mało pamięci");
+        if (e != LXW_ERROR_CREATING_XLSX_FILE && e != LXW_ERROR_CREATING_TMPFILE)
+            return QStringLiteral("błąd podczas zapisu arkusza");
+        switch (bladSystemu_) {
+        case ENOENT: return QStringLiteral("folder, w którym miał powstać, nie istnieje");
+        case EACCES:
+        case EPERM: return QStringLiteral("brak prawa zapisu w tym folderze albo plik jest tylko do odczytu");
+        case ENAMETOOLONG: return QStringLiteral("nazwa pliku albo ścieżka jest za długa");
+        case ENOSPC:
+        case EDQUOT: return QStringLiteral("brak miejsca na dysku");
+        case EROFS: return QStringLiteral("dysk jest tylko do odczytu");
+        case EISDIR: return QStringLiteral("pod tą nazwą jest folder");
+        default: return QStringLiteral("nie można utworzyć pliku (sprawdź folder, prawo zapisu i czy plik nie jest otwarty w innym programie)");
+        }
+    }
+    int bladSystemu_ = 0;
     QString plik_;
     QByteArray nazwa_;
     lxw_workbook* zeszyt_ = nullptr;

@@ -3,6 +3,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <chrono>
+
 #include <vector>
 
 using namespace Firebird;
@@ -209,17 +212,70 @@ Database::~Database() {
 
 bool Database::connected() const { return impl_->attachment != nullptr; }
 
+QString serverOf(const QString& connectionString) {
+    const QString s = connectionString.trimmed();
+    // Protocol prefixes name their server after "//".
+    for (const char* prefix : {"inet://", "inet4://", "inet6://", "wnet://", "xnet://"}) {
+        if (s.startsWith(QLatin1String(prefix), Qt::CaseInsensitive)) {
+            const QString rest = s.mid(int(qstrlen(prefix)));
+            const int slash = rest.indexOf(QLatin1Char('/'));
+            const QString server = slash < 0 ? rest : rest.left(slash);
+            return server.isEmpty() ? QStringLiteral("localhost") : server;
+        }
+    }
+    // "\\server\path" names a Windows server; "server:path" and "server/port:path" a TCP one.
+    // A path that starts with "/" (or a drive letter before its colon) is a file of this machine.
+    if (s.startsWith(QLatin1String("\\\\"))) {
+        const int end = s.indexOf(QLatin1Char('\\'), 2);
+        return end < 0 ? s.mid(2) : s.mid(2, end - 2);
+    }
+    if (s.startsWith(QLatin1Char('/'))) return QString();
+    const int colon = s.indexOf(QLatin1Char(':'));
+    if (colon <= 1) return QString();
+    return s.left(colon);
+}
+
 Transaction& Database::work() { return *work_; }
 
 namespace {
 
-void fillConnectionDpb(Xpb& dpb, const QString& user, const QString& password) {
+void fillConnectionDpb(Xpb& dpb, const QString& user, const QString& password, const QString& name,
+                       int connectTimeout) {
     // File names and strings of the block are UTF-8; text travels as UTF-8 whatever the
     // database's own character set, and the server transliterates.
     dpb.tag(isc_dpb_utf8_filename);
     if (!user.isEmpty()) dpb.string(isc_dpb_user_name, user);
     if (!password.isEmpty()) dpb.string(isc_dpb_password, password);
     dpb.string(isc_dpb_lc_ctype, QStringLiteral("UTF8"));
+    // The providers are chosen per attachment: a plain path goes to the embedded engine alone
+    // (never handed on to whatever server listens on the default port), a server's path to the
+    // remote provider alone, with a limit on the wait for the server.
+    const QString server = serverOf(name);
+    if (server.isEmpty()) {
+        dpb.string(isc_dpb_config, QStringLiteral("Providers=Engine12"));
+    } else {
+        dpb.string(isc_dpb_config, QStringLiteral("Providers=Remote"));
+        dpb.integer(isc_dpb_connect_timeout, std::max(1, connectTimeout));
+    }
+}
+
+// An attachment that failed: the server's text, and for a server that did not answer in time
+// a sentence that names it.
+Error attachError(Status& status, const QByteArray& path, const QString& name, int connectTimeout,
+                  std::chrono::steady_clock::time_point started) {
+    Error error = status.error(path.constData());
+    const QString server = serverOf(name);
+    if (server.isEmpty()) return error;
+    const bool network = error.hasCode(isc_network_error) || error.hasCode(isc_net_connect_err) ||
+                         error.hasCode(isc_net_read_err) || error.hasCode(isc_net_write_err) ||
+                         error.hasCode(isc_conn_lost);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    if (!network && waited < std::chrono::seconds(std::max(1, connectTimeout))) return error;
+    const QString text =
+        waited >= std::chrono::seconds(std::max(1, connectTimeout))
+            ? QStringLiteral("Serwer bazy danych %1 nie odpowiedział w ciągu %2 s.").arg(server).arg(connectTimeout)
+            : QStringLiteral("Nie można połączyć się z serwerem bazy danych %1.").arg(server);
+    return Error(text + QLatin1Char(' ') + error.message(), error.codes(), error.sqlCode());
 }
 
 }  // namespace
@@ -229,13 +285,14 @@ void Database::connect() {
     if (name_.isEmpty()) detail::fail(QStringLiteral("No database given"));
     Status status;
     Xpb dpb(status, IXpbBuilder::DPB);
-    fillConnectionDpb(dpb, user_, password_);
+    fillConnectionDpb(dpb, user_, password_, name_, connectTimeout_);
     const QByteArray path = name_.toUtf8();
     const unsigned length = dpb.length();
     const unsigned char* buffer = dpb.buffer();
     status.check("connection parameters");
+    const auto started = std::chrono::steady_clock::now();
     IAttachment* attachment = detail::provider()->attachDatabase(status.get(), path.constData(), length, buffer);
-    status.check(path.constData());
+    if (status.failed()) throw attachError(status, path, name_, connectTimeout_, started);
     impl_->attachment = attachment;
     try {
         work_->start();
@@ -263,6 +320,13 @@ void Database::disconnect() {
     impl_->attachment->detach(status.get());
     if (status.failed()) impl_->attachment->release();
     impl_->attachment = nullptr;
+}
+
+void Database::abort() noexcept {
+    IAttachment* attachment = impl_->attachment;
+    if (!attachment) return;
+    Status status;
+    attachment->cancelOperation(status.get(), fb_cancel_abort);
 }
 
 void Database::execute(const QString& sql) {
@@ -299,7 +363,7 @@ void Database::create(const QString& connectionString, const QString& charset, i
     disconnect();
     Status status;
     Xpb dpb(status, IXpbBuilder::DPB);
-    fillConnectionDpb(dpb, user_, password_);
+    fillConnectionDpb(dpb, user_, password_, connectionString, connectTimeout_);
     dpb.integer(isc_dpb_page_size, pageSize);
     dpb.string(isc_dpb_set_db_charset, charset.toUpper());
     dpb.integer(isc_dpb_sql_dialect, 3);
@@ -307,8 +371,9 @@ void Database::create(const QString& connectionString, const QString& charset, i
     const unsigned length = dpb.length();
     const unsigned char* buffer = dpb.buffer();
     status.check("connection parameters");
+    const auto started = std::chrono::steady_clock::now();
     IAttachment* attachment = detail::provider()->createDatabase(status.get(), path.constData(), length, buffer);
-    status.check(path.constData());
+    if (status.failed()) throw attachError(status, path, connectionString, connectTimeout_, started);
     impl_->attachment = attachment;
     name_ = connectionString;
     try {

@@ -185,11 +185,20 @@ public:
     void setUser(const QString& user) { user_ = user; }
     void setPassword(const QString& password) { password_ = password; }
     const QString& user() const { return user_; }
+    // Seconds an attachment through a server may wait for it (10 unless set); a server that
+    // does not answer in that time fails the attach with a message naming it.
+    void setConnectTimeout(int seconds) { connectTimeout_ = seconds; }
+    int connectTimeout() const { return connectTimeout_; }
 
-    // Attaches and starts the working transaction. Throws Error with the server's text.
+    // Attaches and starts the working transaction. Throws Error with the server's text. A
+    // plain path is opened by the embedded engine alone, "server:path" through that server.
     void connect();
     // Rolls back every open transaction of this attachment and detaches. Never throws.
     void disconnect();
+    // Drops the attachment's connection at once, from any thread: a call waiting on it (a server
+    // that does not answer) returns with an error. The object still counts as connected; only
+    // disconnect (on its own thread, after that call) is left to do. Never throws.
+    void abort() noexcept;
     bool connected() const;
 
     Transaction& work();
@@ -213,9 +222,14 @@ public:
 
 private:
     QString name_, user_ = "SYSDBA", password_;
+    int connectTimeout_ = 10;
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<Transaction> work_;
 };
+
+// The server a connection string names ("host" of "host:path", "host/port" of
+// "host/port:path", the host of "inet://host/path"); empty for a plain path of this machine.
+QString serverOf(const QString& connectionString);
 
 // A prepared statement with ":NAME" parameters. Prepared once, executed as often as needed.
 class Query {

@@ -4,6 +4,7 @@
 
 #include <QIODevice>
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <curl/curl.h>
@@ -12,6 +13,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 
@@ -51,21 +53,50 @@ QString tekstAsn1(const ASN1_STRING* s) {
     return wynik;
 }
 
-// "C=PL, O=..., CN=...": the parts in the order the certificate holds them, as
-// `openssl x509 -noout -subject` prints them.
-QString podmiot(X509* certyfikat) {
+using TNazwa = TPobieraczPlikow::TNazwa;
+using TAtrybutNazwy = TPobieraczPlikow::TAtrybutNazwy;
+
+QString oidTekst(const ASN1_OBJECT* obiekt) {
+    char oid[128] = {};
+    const int n = OBJ_obj2txt(oid, sizeof oid, obiekt, 1);
+    return n > 0 && n < int(sizeof oid) ? QString::fromLatin1(oid) : QString();
+}
+
+// The subject as the certificate holds it: entries that share a set index form one
+// multi-valued name.
+TNazwa nazwaCertyfikatu(X509* certyfikat) {
     const X509_NAME* nazwa = X509_get_subject_name(certyfikat);
-    QStringList czesci;
+    TNazwa wynik;
+    int zbior = -1;
     for (int i = 0; i < X509_NAME_entry_count(nazwa); ++i) {
         const X509_NAME_ENTRY* wpis = X509_NAME_get_entry(nazwa, i);
-        const int nid = OBJ_obj2nid(X509_NAME_ENTRY_get_object(wpis));
-        const char* krotka = nid != NID_undef ? OBJ_nid2sn(nid) : nullptr;
-        char oid[80] = {};
-        if (!krotka) {
-            OBJ_obj2txt(oid, sizeof oid, X509_NAME_ENTRY_get_object(wpis), 1);
-            krotka = oid;
+        const int ten = X509_NAME_ENTRY_set(wpis);
+        if (wynik.isEmpty() || ten != zbior) wynik.append(QList<TAtrybutNazwy>());
+        zbior = ten;
+        wynik.last().append({oidTekst(X509_NAME_ENTRY_get_object(wpis)), tekstAsn1(X509_NAME_ENTRY_get_data(wpis))});
+    }
+    return wynik;
+}
+
+// The name written back as the setting is written (short names where known, values quoted
+// when they hold a separator), for the message of a refused certificate.
+QString tekstNazwy(const TNazwa& nazwa) {
+    QStringList czesci;
+    for (const auto& rdn : nazwa) {
+        QStringList atrybuty;
+        for (const TAtrybutNazwy& a : rdn) {
+            ASN1_OBJECT* obiekt = OBJ_txt2obj(a.Typ.toLatin1().constData(), 1);
+            const int nid = obiekt ? OBJ_obj2nid(obiekt) : NID_undef;
+            ASN1_OBJECT_free(obiekt);
+            const char* krotka = nid != NID_undef ? OBJ_nid2sn(nid) : nullptr;
+            QString wartosc = a.Wartosc;
+            if (wartosc.contains(QRegularExpression(QStringLiteral("[,+\"\\\\;<>=]|^[ #]| $")))) {
+                wartosc.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+                wartosc = QLatin1Char('"') + wartosc + QLatin1Char('"');
+            }
+            atrybuty << (krotka ? QString::fromLatin1(krotka) : a.Typ) + QLatin1Char('=') + wartosc;
         }
-        czesci << QString::fromLatin1(krotka) + QLatin1Char('=') + tekstAsn1(X509_NAME_ENTRY_get_data(wpis));
+        czesci << atrybuty.join(QLatin1Char('+'));
     }
     return czesci.join(QStringLiteral(", "));
 }
@@ -96,10 +127,10 @@ int sprawdzCertyfikat(X509_STORE_CTX* kontekst, void* arg) {
         X509_STORE_CTX_set_error(kontekst, X509_V_ERR_CERT_HAS_EXPIRED);
         return 0;
     }
-    const QString wystawionyDla = podmiot(certyfikat);
+    const TNazwa wystawionyDla = nazwaCertyfikatu(certyfikat);
     if (!TPobieraczPlikow::TenSamPodmiot(wystawionyDla, stan->oczekiwanyPodmiot)) {
-        stan->bladCertyfikatu =
-            QStringLiteral("certyfikat serwera wystawiono dla innego podmiotu (") + wystawionyDla + QLatin1Char(')');
+        stan->bladCertyfikatu = QStringLiteral("certyfikat serwera wystawiono dla innego podmiotu (") +
+                                tekstNazwy(wystawionyDla) + QLatin1Char(')');
         X509_STORE_CTX_set_error(kontekst, X509_V_ERR_APPLICATION_VERIFICATION);
         return 0;
     }
@@ -194,18 +225,110 @@ TPobieraczPlikow::~TPobieraczPlikow() {
     curl_slist_free_all(naglowki);
 }
 
-bool TPobieraczPlikow::TenSamPodmiot(const QString& a, const QString& b) {
-    auto czesci = [](const QString& tekst) {
-        QList<QPair<QString, QString>> wynik;
-        for (const QString& czesc : tekst.split(QLatin1Char(','))) {
-            const int rowna = czesc.indexOf(QLatin1Char('='));
-            if (rowna <= 0) return QList<QPair<QString, QString>>();
-            wynik.append({czesc.left(rowna).trimmed().toUpper(), czesc.mid(rowna + 1).trimmed()});
-        }
-        return wynik;
+std::optional<TNazwa> TPobieraczPlikow::CzytajPodmiot(const QString& tekst) {
+    // Read as a distinguished name is written: parts separated by commas, the attributes of one
+    // multi-valued part by "+", a value in quotes or with backslash escapes (also of a byte as
+    // two hex digits); blanks around the separators are not part of anything.
+    const QByteArray t = tekst.toUtf8();
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    auto pomin = [&] {
+        while (i < n && t[i] == ' ') ++i;
     };
-    const auto pa = czesci(a), pb = czesci(b);
-    return !pa.isEmpty() && pa == pb;
+    auto hex = [](char z) -> int {
+        if (z >= '0' && z <= '9') return z - '0';
+        if (z >= 'a' && z <= 'f') return z - 'a' + 10;
+        if (z >= 'A' && z <= 'F') return z - 'A' + 10;
+        return -1;
+    };
+    TNazwa wynik;
+    QList<TAtrybutNazwy> rdn;
+    pomin();
+    if (i >= n) return std::nullopt;
+    for (;;) {
+        // The attribute's type.
+        pomin();
+        const qsizetype poczatek = i;
+        while (i < n && t[i] != '=' && t[i] != ',' && t[i] != '+') ++i;
+        if (i >= n || t[i] != '=') return std::nullopt;
+        const QByteArray typ = t.mid(poczatek, i - poczatek).trimmed();
+        ++i;
+        if (typ.isEmpty()) return std::nullopt;
+        ASN1_OBJECT* obiekt = OBJ_txt2obj(typ.constData(), 0);
+        if (!obiekt) obiekt = OBJ_txt2obj(typ.toUpper().constData(), 0);
+        if (!obiekt) return std::nullopt;
+        const QString oid = oidTekst(obiekt);
+        ASN1_OBJECT_free(obiekt);
+        if (oid.isEmpty()) return std::nullopt;
+        // Its value.
+        pomin();
+        QByteArray wartosc;
+        if (i < n && t[i] == '"') {
+            ++i;
+            bool zamknieta = false;
+            while (i < n) {
+                if (t[i] == '\\' && i + 1 < n) {
+                    wartosc += t[i + 1];
+                    i += 2;
+                } else if (t[i] == '"') {
+                    ++i;
+                    zamknieta = true;
+                    break;
+                } else {
+                    wartosc += t[i++];
+                }
+            }
+            if (!zamknieta) return std::nullopt;
+            pomin();
+            if (i < n && t[i] != ',' && t[i] != '+') return std::nullopt;
+        } else {
+            qsizetype koniecZnaczacy = 0;  // the length up to the last character that counts
+            while (i < n && t[i] != ',' && t[i] != '+') {
+                if (t[i] == '"') return std::nullopt;
+                if (t[i] == '\\') {
+                    if (i + 1 >= n) return std::nullopt;
+                    const int h1 = hex(t[i + 1]), h2 = i + 2 < n ? hex(t[i + 2]) : -1;
+                    if (h1 >= 0 && h2 >= 0) {
+                        wartosc += char(h1 * 16 + h2);
+                        i += 3;
+                    } else {
+                        wartosc += t[i + 1];
+                        i += 2;
+                    }
+                    koniecZnaczacy = wartosc.size();
+                } else {
+                    wartosc += t[i++];
+                    if (wartosc.back() != ' ') koniecZnaczacy = wartosc.size();
+                }
+            }
+            wartosc.truncate(koniecZnaczacy);
+        }
+        rdn.append({oid, QString::fromUtf8(wartosc)});
+        if (i >= n) break;
+        const char separator = t[i++];
+        if (separator == ',') {
+            wynik.append(rdn);
+            rdn.clear();
+        }
+    }
+    wynik.append(rdn);
+    return wynik;
+}
+
+bool TPobieraczPlikow::TenSamPodmiot(const TNazwa& certyfikatu, const QString& oczekiwany) {
+    std::optional<TNazwa> wzor = CzytajPodmiot(oczekiwany);
+    if (!wzor || wzor->size() != certyfikatu.size()) return false;
+    auto porzadek = [](const TAtrybutNazwy& a, const TAtrybutNazwy& b) {
+        return a.Typ != b.Typ ? a.Typ < b.Typ : a.Wartosc < b.Wartosc;
+    };
+    for (qsizetype i = 0; i < certyfikatu.size(); ++i) {
+        // The attributes of one multi-valued name form a set: their order carries nothing.
+        QList<TAtrybutNazwy> a = certyfikatu[i], b = (*wzor)[i];
+        std::sort(a.begin(), a.end(), porzadek);
+        std::sort(b.begin(), b.end(), porzadek);
+        if (a != b) return false;
+    }
+    return true;
 }
 
 bool TPobieraczPlikow::Pobierz(const QString& url, QIODevice& cel, qint64 limitBajtow, const Postep& postepPobierania) {

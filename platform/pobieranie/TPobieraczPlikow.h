@@ -12,6 +12,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <QList>
 
 class QIODevice;
 
@@ -20,7 +22,9 @@ namespace tavik {
 struct TUstawieniaPobierania {
     // The subject the server's certificate must carry: its parts in the order the certificate
     // holds them (as `openssl x509 -noout -subject` prints them), separated by commas, e.g.
-    // "C=PL, O=Firma, CN=*.firma.example". Empty: no certificate is accepted.
+    // "C=PL, O=Firma, CN=*.firma.example". A value holding a comma, a plus or a quote is
+    // written in quotes or with a backslash before it (O="Firma, Oddział"); parts of one
+    // multi-valued name are joined by "+". Empty: no certificate is accepted.
     QString OczekiwanyPodmiot;
     // A PEM file of authorities trusted instead of the system's; empty: the system's.
     QString PlikCA;
@@ -52,9 +56,20 @@ public:
     // The last download ended because `przerwij` was set.
     bool Przerwano() const { return przerwano_; }
 
-    // Whether two subject texts name the same subject (attribute names without regard to
-    // case, blanks around the separators ignored, values exact).
-    static bool TenSamPodmiot(const QString& a, const QString& b);
+    // One attribute of a distinguished name: its type (dotted OID) and value (UTF-8 text).
+    struct TAtrybutNazwy {
+        QString Typ;
+        QString Wartosc;
+        bool operator==(const TAtrybutNazwy&) const = default;
+    };
+    // A distinguished name: its relative names in order, each one or more attributes.
+    using TNazwa = QList<QList<TAtrybutNazwy>>;
+    // The subject setting parsed; nullopt when it cannot be read (an unknown attribute, an
+    // unclosed quote, a part without "=", nothing at all).
+    static std::optional<TNazwa> CzytajPodmiot(const QString& tekst);
+    // Whether a certificate's subject (as the certificate holds it) is the expected one:
+    // the same names in the same order, each with the same attributes and values.
+    static bool TenSamPodmiot(const TNazwa& certyfikatu, const QString& oczekiwany);
 
     struct Stan;
 

@@ -1,12 +1,17 @@
 #include "platform/proces/Uruchamianie.h"
 
 #include <QByteArray>
+#include <QObject>
+#include <QSocketNotifier>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 #include <csignal>
 #include <vector>
 
@@ -15,6 +20,7 @@
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace tavik {
@@ -58,42 +64,47 @@ bool pisz(int fd, const void* dane, size_t dlugosc) {
 
 }  // namespace
 
-bool UruchomOdlaczony(const QString& program, const QStringList& argumenty) {
-    // Everything the children need is prepared here: after fork only system calls are made.
-    const QString sciezka = program.contains(QLatin1Char('/'))
-                                ? program
-                                : QStandardPaths::findExecutable(program);
-    if (sciezka.isEmpty()) return false;
-    const QByteArray plik = QFile::encodeName(sciezka);
-    std::vector<QByteArray> teksty;
-    teksty.reserve(static_cast<size_t>(argumenty.size()) + 1);
-    teksty.push_back(QFile::encodeName(program));
-    for (const QString& a : argumenty) teksty.push_back(a.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& t : teksty) argv.push_back(t.data());
-    argv.push_back(nullptr);
+namespace {
 
-    // The grandchild reports a failed exec through this pipe; a successful exec closes it.
-    int kanal[2];
-    if (pipe2(kanal, O_CLOEXEC) != 0) return false;
+// What the intermediate child reports: the program could not be executed (errno), or it ended
+// within the watched time (its wait status).
+struct TMeldunek {
+    int Rodzaj;  // 1: exec failed, 2: ended
+    int Wartosc;
+};
 
-    const pid_t posrednik = fork();
-    if (posrednik < 0) {
-        close(kanal[0]);
-        close(kanal[1]);
-        return false;
+// The program and its arguments, prepared before fork: after fork only system calls are made.
+struct TPolecenie {
+    QByteArray Plik;
+    std::vector<QByteArray> Teksty;
+    std::vector<char*> Argv;
+
+    bool Przygotuj(const QString& program, const QStringList& argumenty) {
+        const QString sciezka =
+            program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+        if (sciezka.isEmpty()) return false;
+        Plik = QFile::encodeName(sciezka);
+        Teksty.reserve(static_cast<size_t>(argumenty.size()) + 1);
+        Teksty.push_back(QFile::encodeName(program));
+        for (const QString& a : argumenty) Teksty.push_back(a.toLocal8Bit());
+        for (QByteArray& t : Teksty) Argv.push_back(t.data());
+        Argv.push_back(nullptr);
+        return true;
     }
-    if (posrednik == 0) {
-        // The intermediate child: a new session, one more fork, and out, so that the program
-        // is adopted by init and never becomes our zombie.
-        setsid();
-        const pid_t wnuk = fork();
-        if (wnuk < 0) {
-            const int blad = errno;
-            pisz(kanal[1], &blad, sizeof blad);
-            _exit(1);
-        }
-        if (wnuk > 0) _exit(0);
+};
+
+// The intermediate child: a new session, one more fork, and out (at once, or once the program
+// has ended or `czekajMs` have passed), so that the program is adopted by init and never
+// becomes our zombie. The program itself gets nothing of ours; a failed exec is reported.
+[[noreturn]] void posrednik(const TPolecenie& polecenie, int kanal, int czekajMs) {
+    setsid();
+    const pid_t wnuk = fork();
+    if (wnuk < 0) {
+        const TMeldunek m{1, errno};
+        pisz(kanal, &m, sizeof m);
+        _exit(1);
+    }
+    if (wnuk == 0) {
         domyslneSygnaly();
         const int nic = open("/dev/null", O_RDONLY);
         if (nic >= 0 && nic != STDIN_FILENO) {
@@ -101,31 +112,124 @@ bool UruchomOdlaczony(const QString& program, const QStringList& argumenty) {
             close(nic);
         }
         zamknijPrzyUruchomieniu();
-        execv(plik.constData(), argv.data());
-        const int blad = errno;
-        pisz(kanal[1], &blad, sizeof blad);
+        execv(polecenie.Plik.constData(), polecenie.Argv.data());
+        const TMeldunek m{1, errno};
+        pisz(kanal, &m, sizeof m);
         _exit(127);
     }
+    for (int minelo = 0; minelo < czekajMs; minelo += 50) {
+        int status = 0;
+        const pid_t r = waitpid(wnuk, &status, WNOHANG);
+        if (r == wnuk) {
+            const TMeldunek m{2, status};
+            pisz(kanal, &m, sizeof m);
+            break;
+        }
+        if (r < 0 && errno != EINTR) break;
+        const struct timespec chwila {0, 50 * 1000 * 1000};
+        nanosleep(&chwila, nullptr);
+    }
+    _exit(0);
+}
+
+// What the pipe brought: false when the program could not be executed or ended with an error.
+bool udane(const QByteArray& meldunki) {
+    for (qsizetype i = 0; i + qsizetype(sizeof(TMeldunek)) <= meldunki.size(); i += sizeof(TMeldunek)) {
+        TMeldunek m{};
+        memcpy(&m, meldunki.constData() + i, sizeof m);
+        if (m.Rodzaj == 1) return false;
+        if (m.Rodzaj == 2 && !(WIFEXITED(m.Wartosc) && WEXITSTATUS(m.Wartosc) == 0)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool UruchomOdlaczony(const QString& program, const QStringList& argumenty) {
+    TPolecenie polecenie;
+    if (!polecenie.Przygotuj(program, argumenty)) return false;
+
+    // The grandchild reports a failed exec through this pipe; a successful exec closes it.
+    int kanal[2];
+    if (pipe2(kanal, O_CLOEXEC) != 0) return false;
+
+    const pid_t dziecko = fork();
+    if (dziecko < 0) {
+        close(kanal[0]);
+        close(kanal[1]);
+        return false;
+    }
+    if (dziecko == 0) posrednik(polecenie, kanal[1], 0);
 
     close(kanal[1]);
     int status = 0;
-    while (waitpid(posrednik, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(dziecko, &status, 0) < 0 && errno == EINTR) {
     }
-    int blad = 0;
+    QByteArray meldunki;
+    char bufor[64];
     ssize_t n;
-    do {
-        n = read(kanal[0], &blad, sizeof blad);
-    } while (n < 0 && errno == EINTR);
+    while ((n = read(kanal[0], bufor, sizeof bufor)) != 0) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        meldunki.append(bufor, n);
+    }
     close(kanal[0]);
     // Nothing read: the write end closed on a successful exec.
-    return n == 0;
+    return meldunki.isEmpty();
 }
 
-bool OtworzWSystemie(const QString& plikLubAdres) {
+bool UruchomIObserwuj(const QString& program, const QStringList& argumenty, int czekajMs,
+                      std::function<void()> gdyNieudane) {
+    TPolecenie polecenie;
+    if (!polecenie.Przygotuj(program, argumenty)) return false;
+    int kanal[2];
+    if (pipe2(kanal, O_CLOEXEC) != 0) return false;
+    const pid_t dziecko = fork();
+    if (dziecko < 0) {
+        close(kanal[0]);
+        close(kanal[1]);
+        return false;
+    }
+    if (dziecko == 0) posrednik(polecenie, kanal[1], std::max(0, czekajMs));
+    close(kanal[1]);
+    fcntl(kanal[0], F_SETFL, fcntl(kanal[0], F_GETFL) | O_NONBLOCK);
+
+    // Read as it comes, without waiting: the pipe ends when the intermediate child ends.
+    auto* straznik = new QSocketNotifier(kanal[0], QSocketNotifier::Read);
+    auto meldunki = std::make_shared<QByteArray>();
+    QObject::connect(straznik, &QSocketNotifier::activated, straznik,
+                     [straznik, meldunki, dziecko, fd = kanal[0], gdyNieudane = std::move(gdyNieudane)] {
+                         char bufor[64];
+                         for (;;) {
+                             const ssize_t n = read(fd, bufor, sizeof bufor);
+                             if (n > 0) {
+                                 meldunki->append(bufor, n);
+                                 continue;
+                             }
+                             if (n < 0 && errno == EINTR) continue;
+                             if (n < 0) return;  // nothing more yet
+                             break;
+                         }
+                         straznik->setEnabled(false);
+                         close(fd);
+                         int status = 0;
+                         while (waitpid(dziecko, &status, 0) < 0 && errno == EINTR) {
+                         }
+                         straznik->deleteLater();
+                         if (!udane(*meldunki) && gdyNieudane) gdyNieudane();
+                     });
+    return true;
+}
+
+bool OtworzWSystemie(const QString& plikLubAdres, std::function<void()> gdyNieOtwarto) {
     const QString cel = QFileInfo::exists(plikLubAdres)
                             ? QUrl::fromLocalFile(QFileInfo(plikLubAdres).absoluteFilePath()).toString()
                             : plikLubAdres;
-    return UruchomOdlaczony(QStringLiteral("xdg-open"), {cel});
+    // The desktop's opener ends at once when it hands the document on, with an error when no
+    // program takes it; when it runs the program itself it ends only with it: ten seconds of
+    // it running count as opened.
+    if (!gdyNieOtwarto) return UruchomOdlaczony(QStringLiteral("xdg-open"), {cel});
+    return UruchomIObserwuj(QStringLiteral("xdg-open"), {cel}, 10000, std::move(gdyNieOtwarto));
 }
 
 }  // namespace tavik

@@ -12,10 +12,21 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tavik {
 
-// Asks the desktop (xdg-open) to open a file or URL; false when it could not be started.
-bool OtworzWSystemie(const QString& plikLubAdres);
+// Asks the desktop (xdg-open) to open a file or URL; false when it could not be started. With
+// `gdyNieOtwarto`, the opener is watched without waiting: when it reports that no program
+// opened the document, `gdyNieOtwarto` runs later on this thread's event loop.
+bool OtworzWSystemie(const QString& plikLubAdres, std::function<void()> gdyNieOtwarto = {});
+
+// Starts a program as UruchomOdlaczony does and watches it for at most `czekajMs` without
+// waiting: when it cannot be executed or ends with an error (an exit code other than 0 or a
+// signal) within that time, `gdyNieudane` runs on this thread's event loop. False when it
+// could not be started at all.
+bool UruchomIObserwuj(const QString& program, const QStringList& argumenty, int czekajMs,
+                      std::function<void()> gdyNieudane);
 
 // Starts a program detached (it outlives us and is never our child), without our descriptors
 // and with default signal handling; false when the program could not be found or executed.

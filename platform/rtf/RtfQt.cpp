@@ -136,6 +136,15 @@ Dokument ZQTextDocument(const QTextDocument& zrodlo) {
     return d;
 }
 
+bool MiesciSieWEdytorze(const Dokument& dokument) {
+    if (dokument.akapity.size() > NajwiecejAkapitowEdytora) return false;
+    qsizetype znaki = 0;
+    for (const Akapit& a : dokument.akapity)
+        for (const Fragment& f : a.fragmenty)
+            if ((znaki += f.tekst.size()) > NajwiecejZnakowEdytora) return false;
+    return true;
+}
+
 void WczytajRtf(QTextDocument& cel, const QByteArray& rtf) {
     DoQTextDocument(CzytajRtf(rtf, cel.defaultFont().family()), cel);
 }

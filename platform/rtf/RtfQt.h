@@ -12,6 +12,13 @@ class QTextDocument;
 
 namespace tavik::rtf {
 
+// The longest document the template editor takes: beyond it the editor lays out for minutes while
+// it fills, and an e-mail template is a few pages. Checked on the read document, before the
+// editor gets anything.
+inline constexpr int NajwiecejAkapitowEdytora = 20000;
+inline constexpr qsizetype NajwiecejZnakowEdytora = 1000000;
+bool MiesciSieWEdytorze(const Dokument& dokument);
+
 // Replaces the content of `cel` with the RTF. Throws BladRtf as CzytajRtf does, and then
 // leaves `cel` untouched. Text whose font the RTF does not define takes the typeface of
 // the document's default font.

@@ -52,6 +52,9 @@ struct TKolumnaSiatki {
     QList<TPozycjaListy> Pozycje;  // ListaObrazkow
     // A field of the row whose text is the cell's tooltip; empty: the tooltip of the editor kind.
     QString PolePodpowiedzi;
+    // In a band fixed at the left: the column scrolls with the other bands all the same (at the
+    // start of the scrolled part), so that the fixed part holds only what names the row.
+    bool Przewijana = false;
 };
 
 struct TPasmoSiatki {
@@ -60,7 +63,7 @@ struct TPasmoSiatki {
     int Szerokosc = 0;  // design width: the sum of the design widths of its visible columns
     std::optional<QColor> Tlo;          // background of its cells
     std::optional<QColor> TloNaglowka;  // background of its caption
-    bool Przypiete = false;  // fixed at the left: does not scroll horizontally
+    bool Przypiete = false;  // fixed at the left: does not scroll horizontally (see Przewijana)
     // True: a column of this band cannot be moved to another band and no column of another
     // band can be moved into it. Columns move between two bands only when both allow it.
     bool TylkoWlasneKolumny = true;

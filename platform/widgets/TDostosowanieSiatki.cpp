@@ -35,16 +35,22 @@ TDostosowanieSiatki::TDostosowanieSiatki(TSiatka& siatka, QWidget* parent)
     const TUkladSiatki& stan = siatka.Uklad();
     for (const TUkladSiatki::TPasmo& p : stan.Pasma()) {
         const TPasmoSiatki& d = def.Pasma[p.Definicja];
-        auto* pasmo = new QTreeWidgetItem(drzewo_, {d.Naglowek});
-        pasmo->setToolTip(0, d.Naglowek);
-        pasmo->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        pasmo->setCheckState(0, p.Widoczne ? Qt::Checked : Qt::Unchecked);
-        pasmo->setData(0, RolaNazwy, d.Nazwa);
-        pasmo->setData(0, RolaPasma, true);
+        // A band without a caption is no entry of its own (it could only be hidden whole,
+        // blanking the grid): its columns are listed at the top.
+        QTreeWidgetItem* pasmo = nullptr;
+        if (!d.Naglowek.trimmed().isEmpty()) {
+            pasmo = new QTreeWidgetItem(drzewo_, {d.Naglowek});
+            pasmo->setToolTip(0, d.Naglowek);
+            pasmo->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            pasmo->setCheckState(0, p.Widoczne ? Qt::Checked : Qt::Unchecked);
+            pasmo->setData(0, RolaNazwy, d.Nazwa);
+            pasmo->setData(0, RolaPasma, true);
+        }
         for (int k : p.Kolumny) {
             const TKolumnaSiatki& kol = def.Kolumny[k];
-            if (!kol.DoDostosowania) continue;
-            auto* kolumna = new QTreeWidgetItem(pasmo, {kol.Naglowek.trimmed()});
+            if (!kol.DoDostosowania || kol.Naglowek.trimmed().isEmpty()) continue;
+            auto* kolumna = pasmo ? new QTreeWidgetItem(pasmo, {kol.Naglowek.trimmed()})
+                                  : new QTreeWidgetItem(drzewo_, {kol.Naglowek.trimmed()});
             kolumna->setToolTip(0, kol.Naglowek.trimmed());
             kolumna->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
             kolumna->setCheckState(0, stan.WidocznaSama(k) ? Qt::Checked : Qt::Unchecked);

@@ -201,19 +201,8 @@ QVariant TModelSiatki::data(const QModelIndex& indeks, int rola) const {
     case Qt::DisplayRole:
         return Tekst(w, k);
     case Qt::ToolTipRole: {
-        // The whole text of texts that may not fit: memos with their line breaks.
-        QString tekst;
-        const bool tekstowa = !kolumny_[k].PolePodpowiedzi.isEmpty() || kolumny_[k].Edytor == TRodzajEdytora::Memo ||
-                              kolumny_[k].Edytor == TRodzajEdytora::Tekst;
-        if (!kolumny_[k].PolePodpowiedzi.isEmpty()) tekst = Pole(w, kolumny_[k].PolePodpowiedzi).toString();
-        else if (kolumny_[k].Edytor == TRodzajEdytora::Memo) tekst = Wartosc(w, k).toString();
-        else if (kolumny_[k].Edytor == TRodzajEdytora::Tekst) tekst = Tekst(w, k);
-        const QString wiersza = podpowiedzWiersza_ ? podpowiedzWiersza_(TWiersz(*this, w)) : QString();
-        if (!wiersza.isEmpty()) tekst = tekst.isEmpty() ? wiersza : wiersza + QLatin1Char('\n') + tekst;
-        else if (!tekstowa) return {};
-        // A tooltip that looks like markup would be shown as such: a text from the database is
-        // shown as it is written.
-        return Qt::mightBeRichText(tekst) ? Qt::convertFromPlainText(tekst) : tekst;
+        const QString tekst = Podpowiedz(w, k, false);
+        return tekst.isEmpty() ? QVariant() : QVariant(tekst);
     }
     case Qt::CheckStateRole:
         if (kolumny_[k].Edytor == TRodzajEdytora::PoleWyboru)
@@ -227,6 +216,21 @@ QVariant TModelSiatki::data(const QModelIndex& indeks, int rola) const {
     default:
         return {};
     }
+}
+
+QString TModelSiatki::Podpowiedz(int w, int k, bool sciety) const {
+    if (w < 0 || w >= IleWierszy() || k < 0 || k >= kolumny_.size()) return {};
+    // The whole text of texts that may not fit: memos with their line breaks.
+    QString tekst;
+    if (!kolumny_[k].PolePodpowiedzi.isEmpty()) tekst = Pole(w, kolumny_[k].PolePodpowiedzi).toString();
+    else if (kolumny_[k].Edytor == TRodzajEdytora::Memo) tekst = Wartosc(w, k).toString();
+    else if (kolumny_[k].Edytor == TRodzajEdytora::Tekst || sciety) tekst = Tekst(w, k);
+    if (sciety && !tekst.contains(Tekst(w, k))) tekst = tekst.isEmpty() ? Tekst(w, k) : Tekst(w, k) + QLatin1Char('\n') + tekst;
+    const QString wiersza = podpowiedzWiersza_ ? podpowiedzWiersza_(TWiersz(*this, w)) : QString();
+    if (!wiersza.isEmpty()) tekst = tekst.isEmpty() ? wiersza : wiersza + QLatin1Char('\n') + tekst;
+    // A tooltip that looks like markup would be shown as such: a text from the database is
+    // shown as it is written.
+    return Qt::mightBeRichText(tekst) ? Qt::convertFromPlainText(tekst) : tekst;
 }
 
 QVariant TModelSiatki::headerData(int sekcja, Qt::Orientation orientacja, int rola) const {

@@ -47,6 +47,11 @@ public:
         podpowiedzWiersza_ = std::move(podpowiedz);
     }
 
+    // The tooltip of a cell: the row's, then the whole text of a text or memo cell, or of any
+    // other cell whose text is shown cut (`sciety`); empty for none. Ready to show (a text
+    // that looks like markup is escaped).
+    QString Podpowiedz(int wiersz, int kolumna, bool sciety) const;
+
     int rowCount(const QModelIndex& rodzic = {}) const override;
     int columnCount(const QModelIndex& rodzic = {}) const override;
     QVariant data(const QModelIndex& indeks, int rola = Qt::DisplayRole) const override;

@@ -87,9 +87,10 @@ QRect TNaglowekSiatki::poleNapisuPasma(const QRect& pasmo) const {
 
 QList<TNaglowekSiatki::TPasmoWidoku> TNaglowekSiatki::pasmaWidoku() const {
     QList<TPasmoWidoku> wynik;
-    const TDefinicjaSiatki& def = *siatka_.definicja_;
+    // Each band over its columns in this view: a fixed band whose columns partly scroll has a
+    // part in each view.
     for (const TUkladSiatki::TPasmo& pasmo : siatka_.uklad_->Pasma()) {
-        if (def.Pasma[pasmo.Definicja].Przypiete != przypiety_ || !pasmo.Widoczne) continue;
+        if (!pasmo.Widoczne) continue;
         int x1 = INT_MAX;
         int x2 = INT_MIN;
         for (int k : pasmo.Kolumny) {
@@ -376,6 +377,16 @@ void TWidokSiatki::keyPressEvent(QKeyEvent* e) {
     QTableView::keyPressEvent(e);
 }
 
+void TWidokSiatki::focusInEvent(QFocusEvent* e) {
+    QTableView::focusInEvent(e);
+    siatka_.odswiezWiersz(siatka_.BiezacyWiersz());
+}
+
+void TWidokSiatki::focusOutEvent(QFocusEvent* e) {
+    QTableView::focusOutEvent(e);
+    siatka_.odswiezWiersz(siatka_.BiezacyWiersz());
+}
+
 void TWidokSiatki::mousePressEvent(QMouseEvent* e) {
     siatka_.ZakonczWyszukiwanie();
     QTableView::mousePressEvent(e);
@@ -424,7 +435,77 @@ QSize TDelegatSiatki::sizeHint(const QStyleOptionViewItem&, const QModelIndex& i
     return QSize(siatka_.uklad_->Szerokosc(indeks.column()), siatka_.wysokoscWiersza_);
 }
 
+QString TDelegatSiatki::TekstWPolu(const QString& tekst, const TKolumnaSiatki& kolumna, const QFontMetrics& miary,
+                                   int szerokosc, bool* sciety) {
+    *sciety = miary.horizontalAdvance(tekst) > szerokosc;
+    if (!*sciety) return tekst;
+    // A number is never shown in part: a cut "1 234 567,89" would read "234 567,89".
+    if (kolumna.Edytor == TRodzajEdytora::Liczba) return ZnakNieMiesci;
+    return miary.elidedText(tekst, Qt::ElideRight, szerokosc);
+}
+
+const QString TDelegatSiatki::ZnakNieMiesci = QStringLiteral("###");
+
+QRect TDelegatSiatki::obszarTekstu(const QRect& komorka, int wiersz, int kolumna) const {
+    // The cell without its grid lines and margins, and without the image of an image combo.
+    QRect obszar = komorka.adjusted(kMarginesTekstu, 0, -1 - kMarginesTekstu, -1);
+    if (siatka_.model_->Kolumna(kolumna).Edytor == TRodzajEdytora::ListaObrazkow) {
+        const TPozycjaListy* pozycja = siatka_.model_->Pozycja(wiersz, kolumna);
+        if (pozycja && !pozycja->Obraz.isNull())
+            obszar.setLeft(obszar.left() + pozycja->Obraz.deviceIndependentSize().toSize().width() + kMarginesTekstu);
+    }
+    return obszar;
+}
+
+QFont TDelegatSiatki::czcionkaKomorki(const QFont& podstawowa, const TStylKomorki& styl) {
+    QFont f = podstawowa;
+    if (styl.Pogrubiona) f.setBold(true);
+    if (styl.Kursywa) f.setItalic(true);
+    return f;
+}
+
+bool TDelegatSiatki::helpEvent(QHelpEvent* e, QAbstractItemView* widok, const QStyleOptionViewItem& opcje,
+                               const QModelIndex& indeks) {
+    if (!e || e->type() != QEvent::ToolTip || !indeks.isValid()) return false;
+    const TModelSiatki& m = *siatka_.model_;
+    const int w = indeks.row();
+    const int k = indeks.column();
+    // A text shown cut (or a number shown as "###") has its whole text in the tooltip.
+    bool sciety = false;
+    const QString& tekst = m.Tekst(w, k);
+    const TKolumnaSiatki& kolumna = m.Kolumna(k);
+    if (!tekst.isEmpty() && kolumna.Edytor != TRodzajEdytora::PoleWyboru) {
+        TStylKomorki styl;
+        if (siatka_.styl_) styl = siatka_.styl_(TModelSiatki::TWiersz(m, w), kolumna, w == siatka_.BiezacyWiersz());
+        if (!styl.Wypelnienie) {
+            const QFontMetrics miary(czcionkaKomorki(opcje.font, styl));
+            TekstWPolu(tekst, kolumna, miary, obszarTekstu(opcje.rect, w, k).width(), &sciety);
+        }
+    }
+    const QString podpowiedz = m.Podpowiedz(w, k, sciety);
+    if (podpowiedz.isEmpty()) {
+        QToolTip::hideText();
+        e->ignore();
+        return true;
+    }
+    QToolTip::showText(e->globalPos(), podpowiedz, widok->viewport(), widok->visualRect(indeks));
+    return true;
+}
+
 void TDelegatSiatki::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& indeks) const {
+    malujKomorke(p, o, indeks);
+    // The current cell of the grid that has the keyboard focus is framed.
+    if (siatka_.MaFokus() && siatka_.zaznaczenie_->currentIndex() == indeks) {
+        p->save();
+        QPen pioro(o.palette.color(QPalette::Highlight).darker(130), 1, Qt::SolidLine);
+        p->setPen(pioro);
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(o.rect.adjusted(0, 0, -2, -2));
+        p->restore();
+    }
+}
+
+void TDelegatSiatki::malujKomorke(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& indeks) const {
     const TModelSiatki& m = *siatka_.model_;
     const int w = indeks.row();
     const int k = indeks.column();
@@ -461,26 +542,27 @@ void TDelegatSiatki::paint(QPainter* p, const QStyleOptionViewItem& o, const QMo
         return;
     }
 
-    QRect obszar = r.adjusted(kMarginesTekstu, 0, -kMarginesTekstu, 0);
+    const QRect obszar = obszarTekstu(r0, w, k);
     if (kolumna.Edytor == TRodzajEdytora::ListaObrazkow) {
         const TPozycjaListy* pozycja = m.Pozycja(w, k);
         if (pozycja && !pozycja->Obraz.isNull()) {
             const QSize s = pozycja->Obraz.deviceIndependentSize().toSize();
-            p->drawPixmap(obszar.left(), r.top() + (r.height() - s.height()) / 2, pozycja->Obraz);
-            obszar.setLeft(obszar.left() + s.width() + kMarginesTekstu);
+            p->drawPixmap(r.left() + kMarginesTekstu, r.top() + (r.height() - s.height()) / 2, pozycja->Obraz);
         }
     }
-    const QString& tekst = m.Tekst(w, k);
-    if (tekst.isEmpty()) return;
+    const QString& pelny = m.Tekst(w, k);
+    if (pelny.isEmpty()) return;
     const bool innaCzcionka = styl.Pogrubiona || styl.Kursywa;
-    if (innaCzcionka) {
-        QFont f = o.font;
-        f.setBold(styl.Pogrubiona);
-        f.setItalic(styl.Kursywa);
-        p->setFont(f);
-    }
+    if (innaCzcionka) p->setFont(czcionkaKomorki(o.font, styl));
     const Qt::Alignment wyrownanie =
         (kolumna.Edytor == TRodzajEdytora::Liczba ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    // What does not fit ends in "…" (a number shows "###"): nothing is shown cut without a mark.
+    bool sciety = false;
+    const QString tekst =
+        innaCzcionka ? TekstWPolu(pelny, kolumna, p->fontMetrics(), obszar.width(), &sciety)
+        : qCeil(teksty_.Tekst(pelny, o.font).size().width()) <= obszar.width()
+            ? pelny
+            : TekstWPolu(pelny, kolumna, QFontMetrics(o.font), obszar.width(), &sciety);
 
     // The searched prefix of the current cell is drawn highlighted.
     const QString& szukany = siatka_.szukany_;
@@ -501,8 +583,8 @@ void TDelegatSiatki::paint(QPainter* p, const QStyleOptionViewItem& o, const QMo
         p->setPen(kolor);
         p->drawText(obszar, wyrownanie | Qt::TextSingleLine, tekst);
     } else {
-        // The common case, kept cheap: the text laid out once, drawn at its place, clipped only
-        // when it does not fit.
+        // The common case, kept cheap: the text laid out once, drawn at its place; clipped to
+        // the cell, which only the mark "…" or "###" wider than a very narrow column needs.
         const QStaticText& gotowy = teksty_.Tekst(tekst, o.font);
         const int szerokosc = qCeil(gotowy.size().width());
         const int x = wyrownanie & Qt::AlignRight ? obszar.right() + 1 - szerokosc : obszar.left();
@@ -590,6 +672,7 @@ TSiatka::TSiatka(QWidget* parent)
 TSiatka::~TSiatka() = default;
 
 QTableView* TSiatka::WidokPrzypiety() const { return lewy_; }
+bool TSiatka::MaFokus() const { return lewy_->hasFocus() || prawy_->hasFocus(); }
 QTableView* TSiatka::WidokPrzewijany() const { return prawy_; }
 
 void TSiatka::UstawDefinicje(const TDefinicjaSiatki& definicja) {
@@ -656,18 +739,32 @@ void TSiatka::resizeEvent(QResizeEvent* e) {
     aktualizujPrzewijanie();
 }
 
+bool TSiatka::kolumnaPrzypieta(int kolumna) const {
+    return definicja_->Pasma[uklad_->PasmoKolumny(kolumna)].Przypiete && !definicja_->Kolumny[kolumna].Przewijana;
+}
+
 bool TSiatka::kolumnaWWidoku(int kolumna, bool przypiety) const {
-    return uklad_->Widoczna(kolumna) && definicja_->Pasma[uklad_->PasmoKolumny(kolumna)].Przypiete == przypiety;
+    return uklad_->Widoczna(kolumna) && kolumnaPrzypieta(kolumna) == przypiety;
 }
 
 TWidokSiatki* TSiatka::widokKolumny(int kolumna) const {
     if (kolumna < 0 || kolumna >= definicja_->Kolumny.size()) return nullptr;
-    return definicja_->Pasma[uklad_->PasmoKolumny(kolumna)].Przypiete ? lewy_ : prawy_;
+    return kolumnaPrzypieta(kolumna) ? lewy_ : prawy_;
+}
+
+std::vector<int> TSiatka::kolejnoscWidokow() const {
+    // The fixed bands first: what of them scrolls starts the scrolled part.
+    std::vector<int> wynik;
+    for (bool przypiete : {true, false})
+        for (const TUkladSiatki::TPasmo& p : uklad_->Pasma())
+            if (definicja_->Pasma[p.Definicja].Przypiete == przypiete)
+                wynik.insert(wynik.end(), p.Kolumny.begin(), p.Kolumny.end());
+    return wynik;
 }
 
 void TSiatka::zastosujUklad() {
     stosowanie_ = true;
-    const std::vector<int> kolejnosc = uklad_->Kolejnosc();
+    const std::vector<int> kolejnosc = kolejnoscWidokow();
     for (TWidokSiatki* v : {lewy_, prawy_}) {
         QHeaderView* h = v->horizontalHeader();
         if (h->count() != static_cast<int>(kolejnosc.size())) continue;
@@ -930,12 +1027,10 @@ void TSiatka::PrzesunPasmo(const QString& pasmo, int pozycja) {
 
 std::vector<int> TSiatka::KolumnyWyswietlane() const {
     std::vector<int> wynik;
+    const std::vector<int> kolejnosc = kolejnoscWidokow();
     for (bool przypiete : {true, false})
-        for (const TUkladSiatki::TPasmo& p : uklad_->Pasma()) {
-            if (definicja_->Pasma[p.Definicja].Przypiete != przypiete || !p.Widoczne) continue;
-            for (int k : p.Kolumny)
-                if (uklad_->WidocznaSama(k)) wynik.push_back(k);
-        }
+        for (int k : kolejnosc)
+            if (kolumnaWWidoku(k, przypiete)) wynik.push_back(k);
     return wynik;
 }
 

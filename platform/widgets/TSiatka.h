@@ -1,8 +1,10 @@
 // A read-only banded grid: columns grouped under bands, a two-level header (band captions over
-// column captions), bands marked fixed kept at the left while the rest scrolls horizontally,
-// extended row selection, sorting by displayed text, incremental search in the focused column,
-// quick customization of bands and columns, layouts stored as bytes, and an owner-supplied style
-// per cell. Generic: what it shows comes from TDefinicjaSiatki and TDaneSiatki.
+// column captions), bands marked fixed kept at the left (but for their columns marked to scroll)
+// while the rest scrolls horizontally, extended row selection, sorting by displayed text,
+// incremental search in the focused column, quick customization of bands and columns, layouts
+// stored as bytes, an owner-supplied style per cell, texts too wide cut with a mark and shown
+// whole in the tooltip, and the current cell framed while the grid has the focus. Generic: what
+// it shows comes from TDefinicjaSiatki and TDaneSiatki.
 //
 // Rows are addressed in displayed order (after sorting); columns and bands by their names.
 #pragma once
@@ -41,6 +43,7 @@ public:
     const TDefinicjaSiatki& Definicja() const { return *definicja_; }
     void UstawFormaty(const TFormatySiatki& formaty);
     void UstawStyl(TFunkcjaStylu styl);
+    const TFunkcjaStylu& Styl() const { return styl_; }
     // The field that identifies a row (keeping the current row over a reload).
     void UstawPoleKlucza(const QString& pole) { poleKlucza_ = pole; }
     // Height of the column-caption row of the header (the band row comes on top of it).
@@ -92,7 +95,8 @@ public:
     // go there (see TPasmoSiatki::TylkoWlasneKolumny).
     bool PrzesunKolumne(const QString& kolumna, const QString& pasmo, int pozycja);
     void PrzesunPasmo(const QString& pasmo, int pozycja);
-    // Shown columns (definition indices) in the order the user sees them: fixed bands first.
+    // Shown columns (definition indices) in the order the user sees them: the fixed part first,
+    // then the scrolled part (the scrolled columns of fixed bands at its start).
     std::vector<int> KolumnyWyswietlane() const;
     // Fields of the shown columns, in that order.
     QStringList PolaWidocznychKolumn() const;
@@ -127,6 +131,9 @@ public:
     // --- quick customization --------------------------------------------------------------
     void PokazDostosowanie(const QPoint& globalnie);
 
+    // One of the two views has the keyboard focus (its current cell is then framed).
+    bool MaFokus() const;
+
     // The two views: the fixed bands at the left, the scrolled bands at the right.
     QTableView* WidokPrzypiety() const;
     QTableView* WidokPrzewijany() const;
@@ -156,7 +163,11 @@ private:
     void aktualizujPrzewijanie();
     void odswiezNaglowki();
     void odswiezWiersz(int wiersz);
+    // Shown in the fixed view: in a fixed band and not one of its scrolled columns.
+    bool kolumnaPrzypieta(int kolumna) const;
     bool kolumnaWWidoku(int kolumna, bool przypiety) const;
+    // Every column in the order of the two views: the fixed bands first, then the others.
+    std::vector<int> kolejnoscWidokow() const;
     TWidokSiatki* widokKolumny(int kolumna) const;
     void przejdzDoIndeksu(int wiersz, int kolumna, bool zaznacz);
 

@@ -2,7 +2,10 @@
 // cell painter. Only TSiatka.cpp and the grid's tests use them.
 #pragma once
 
+#include "platform/widgets/TStylKomorki.h"
+
 #include <QAbstractItemDelegate>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
@@ -83,6 +86,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // The current cell is framed while the grid has the focus.
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -113,10 +119,24 @@ public:
     TDelegatSiatki(TSiatka& siatka, QObject* parent);
     void paint(QPainter* painter, const QStyleOptionViewItem& opcje, const QModelIndex& indeks) const override;
     QSize sizeHint(const QStyleOptionViewItem& opcje, const QModelIndex& indeks) const override;
+    // The tooltip of a cell: the model's, with the whole text of a text shown cut.
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* widok, const QStyleOptionViewItem& opcje,
+                   const QModelIndex& indeks) override;
     // After a change of font.
     void ZapomnijTeksty() { teksty_.Wyczysc(); }
 
+    // What a cell's text shows in `szerokosc` pixels: the text when it fits; else a number
+    // shows ZnakNieMiesci and any other text is cut with "…". `sciety` says which.
+    static QString TekstWPolu(const QString& tekst, const TKolumnaSiatki& kolumna, const QFontMetrics& miary,
+                              int szerokosc, bool* sciety);
+    static const QString ZnakNieMiesci;  // "###"
+
 private:
+    void malujKomorke(QPainter* painter, const QStyleOptionViewItem& opcje, const QModelIndex& indeks) const;
+    // Where the text of a cell (its rectangle with the grid lines) goes.
+    QRect obszarTekstu(const QRect& komorka, int wiersz, int kolumna) const;
+    static QFont czcionkaKomorki(const QFont& podstawowa, const TStylKomorki& styl);
+
     TSiatka& siatka_;
     mutable TPamiecTekstow teksty_;
 };

@@ -18,6 +18,8 @@
 #include <ctime>
 #include <thread>
 
+#include <sys/prctl.h>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -123,6 +125,8 @@ struct TZakonczenieProgramu::Dane {
 };
 
 TZakonczenieProgramu::TZakonczenieProgramu() : d_(std::make_unique<Dane>()) {
+    // First, before any secret is read.
+    if (::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0) std::perror("prctl(PR_SET_DUMPABLE)");
     if (pipeSygnalu[0] < 0 && !utworzPipe(pipeSygnalu)) std::perror("pipe");
     if (pipeOkien[0] < 0 && !utworzPipe(pipeOkien)) std::perror("pipe");
     // Before the handlers: the client library must not act on a signal on its own.

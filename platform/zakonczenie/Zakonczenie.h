@@ -43,7 +43,10 @@ namespace tavik {
 
 class TZakonczenieProgramu {
 public:
-    // One per process. Installs the handlers for SIGTERM, SIGINT and SIGHUP.
+    // One per process. Installs the handlers for SIGTERM, SIGINT and SIGHUP. Every program of
+    // ours holds passwords (of the databases, of the mail server) in its memory: the process is
+    // also made non-dumpable, so that a crash leaves no core of it and no other process of the
+    // user can read its memory (a program it starts is dumpable again after its exec).
     TZakonczenieProgramu();
     // Shuts the Firebird client library down (once per process).
     ~TZakonczenieProgramu();

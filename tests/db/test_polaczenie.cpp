@@ -1,17 +1,20 @@
 // Connecting to the host's databases, the logged-in user, rights to a company and the years.
 #include "platform/text/Cp1250.h"
 #include "platform/zakonczenie/Zakonczenie.h"
+#include "tests/wspolne/MilczacySerwer.h"
 #include "tests/wspolne/ZestawTestowy.h"
+#include "platform/pobieranie/TPobieraczPlikow.h"
 #include "host/uInit.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <csignal>
 
 using namespace tavik;
-using testy::Instalacja;
+using ::testy::Instalacja;
 
 namespace {
 
@@ -127,6 +130,25 @@ TEST_F(Polaczenie, NiedostepnaBazaDajeKomunikatILog) {
     ASSERT_TRUE(q.Konfiguruj(inst_.konfiguracja("Biuro", inst_.dane() + "BRAK.FDB"), 1, 1));
     EXPECT_FALSE(q.Polacz());
     EXPECT_TRUE(q.OstatniBlad.contains("BRAK.FDB"));
+
+    // A server that takes the connection and never answers: given up after the installation's
+    // time-out, the message names it.
+    testy::TMilczacySerwer milczacy;
+    ASSERT_TRUE(milczacy.Dziala());
+    TPolaczenie r;
+    inst_.przygotuj(r);
+    TUstawieniaWdrozenia wdrozenie = r.Wdrozenie();
+    wdrozenie.CzasPolaczenia = 1;
+    r.UstawWdrozenie(wdrozenie);
+    const QString serwer = QStringLiteral("127.0.0.1/%1").arg(milczacy.Port());
+    ASSERT_TRUE(r.Konfiguruj(inst_.konfiguracja("Biuro", serwer + ":/dane/GLOWNA.FDB"), 1, 1));
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(r.Polacz());
+    EXPECT_LT(t.elapsed(), 6000);
+    EXPECT_TRUE(r.OstatniBlad.contains(QStringLiteral("Serwer bazy danych ") + serwer +
+                                       QStringLiteral(" nie odpowiedział w ciągu 1 s.")))
+        << r.OstatniBlad.toStdString();
 }
 
 TEST_F(Polaczenie, ListaLatOdNajwczesniejszegoRoku) {
@@ -176,7 +198,8 @@ TEST(Raport, KrokiIZakonczenie) {
 TEST(UstawieniaWdrozenia, TheUpdateServerAsWrittenByHand) {
     // The subject holds commas: quoted or not, it is read whole.
     for (const char* wiersz : {"certyfikat=C=PL, O=Brevik, CN=*.brevik.example",
-                               "certyfikat=\"C=PL, O=Brevik, CN=*.brevik.example\""}) {
+                               "certyfikat=\"C=PL, O=Brevik, CN=*.brevik.example\"",
+                               "certyfikat=C=PL,O=Brevik,CN=*.brevik.example"}) {
         QTemporaryDir katalog;
         const QString plik = katalog.filePath("P7341.ini");
         QFile f(plik);
@@ -185,7 +208,23 @@ TEST(UstawieniaWdrozenia, TheUpdateServerAsWrittenByHand) {
         f.close();
         const TUstawieniaWdrozenia u = TUstawieniaWdrozenia::Wczytaj(plik);
         EXPECT_EQ(u.AdresAktualizacji, "https://pobieranie.brevik.example");
-        EXPECT_EQ(u.CertyfikatAktualizacji, "C=PL, O=Brevik, CN=*.brevik.example") << wiersz;
+        EXPECT_EQ(TPobieraczPlikow::CzytajPodmiot(u.CertyfikatAktualizacji),
+                  TPobieraczPlikow::CzytajPodmiot("C=PL, O=Brevik, CN=*.brevik.example"))
+            << wiersz;
+    }
+    // A quoted comma inside the subject stays inside its value, the whole written in quotes or not.
+    for (const char* wiersz : {"certyfikat=C=PL, O=\"Brevik, Oddział\", CN=*.brevik.example",
+                               "certyfikat=\"C=PL, O=\\\"Brevik, Oddział\\\", CN=*.brevik.example\""}) {
+        QTemporaryDir katalog;
+        const QString plik = katalog.filePath("P7341.ini");
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("[aktualizacje]\n") + wiersz + "\n");
+        f.close();
+        const auto podmiot = TPobieraczPlikow::CzytajPodmiot(TUstawieniaWdrozenia::Wczytaj(plik).CertyfikatAktualizacji);
+        ASSERT_TRUE(podmiot.has_value()) << wiersz;
+        ASSERT_EQ(podmiot->size(), 3) << wiersz;
+        EXPECT_EQ((*podmiot)[1][0].Wartosc, QStringLiteral("Brevik, Oddział")) << wiersz;
     }
 }
 
@@ -208,6 +247,25 @@ TEST(Raport, ZakonczenieZZewnatrzZatrzymujeNaNastepnymKroku) {
         EXPECT_FALSE(r->Przerwano()) << "the owner's own request is another thing";
         ZadajZakonczenia(0);
         EXPECT_NO_THROW(r->Krok());
+    }
+}
+
+TEST(UstawieniaWdrozenia, TheConnectTimeOutOfTheDatabaseServer) {
+    QTemporaryDir katalog;
+    const QString plik = katalog.filePath("P7341.ini");
+    const struct {
+        const char* wiersz;
+        int sekundy;
+    } przypadki[] = {
+        {"", 10}, {"czas_polaczenia=3", 3}, {"czas_polaczenia= 600 ", 600},
+        {"czas_polaczenia=0", 10}, {"czas_polaczenia=601", 10}, {"czas_polaczenia=5s", 10},
+    };
+    for (const auto& c : przypadki) {
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("[baza]\nuzytkownik=SYSDBA\n") + c.wiersz + "\n");
+        f.close();
+        EXPECT_EQ(TUstawieniaWdrozenia::Wczytaj(plik).CzasPolaczenia, c.sekundy) << c.wiersz;
     }
 }
 

@@ -578,11 +578,24 @@ TEST_P(OdswiezanieObuTrybow, AFailingWriteIsRolledBackAndTheRunGoesOn) {
     s.rosterZOpiekunem(1, 0, Rok, {{"PRAC_OKRES", 100000}});
     s.rosterZOpiekunem(2, 0, Rok);
     info.PomijajStatystyki = true;
+    static QStringList log;
+    log.clear();
+    const QtMessageHandler przedtem = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& k, const QString& t) {
+        if (QLatin1String(k.category) == QLatin1String("tavik.ledger")) log << t;
+    });
     info.AktualizujWszystkie();
+    qInstallMessageHandler(przedtem);
     EXPECT_EQ(s.liczbaWierszy(1, 0, Rok, Mies), 0);
     EXPECT_EQ(s.liczbaWierszy(2, 0, Rok, Mies), 1);
     EXPECT_EQ(info.Podsumowanie().NieudaneZapisy, 1);
     EXPECT_TRUE(s.komunikaty().isEmpty());
+    // The failed row is in the log with the text of its error.
+    ASSERT_EQ(log.size(), 1) << log.join('\n').toStdString();
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("nie zapisano wiersza miesiąca %1-%2 firmy F1 (id 1, udziałowiec 0): ")
+                                      .arg(Rok)
+                                      .arg(Mies, 2, 10, QLatin1Char('0'))))
+        << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains("out of range")) << log[0].toStdString();
 }
 
 TEST_F(Odswiezanie, ReuseLeavesTheSameRowsWithOneOpeningPerRow) {

@@ -233,13 +233,14 @@ struct WierszTablicy {
     }
 };
 
-// A row of company `firma` (its number is its id) on which every obligation applies and nothing
-// is paid, changed by `zmiany`.
+// A row of company `firma` (its number is its id) on which every obligation applies, something
+// is to be paid for each and nothing is paid, changed by `zmiany`.
 WierszTablicy wierszFirmy(int firma, std::initializer_list<std::pair<const char*, fb::Value>> zmiany = {}) {
     WierszTablicy w;
     w.pola = {{"IDFIRMY", firma},       {"IDUDZIALOWCA", 0},      {"NRFIRMY", firma},      {"ZUS_CZY_PLACI", 1},
               {"PODATEK_PIT5W", 1},     {"PODATEK_CITW", 1},      {"PODATEK_PIT4RW", 1},   {"VAT_7W", 1},
-              {"CZY_ADMIN", 1}};
+              {"ZUS_SUMA", 1200.5},     {"PODATEK_PIT5", 310},    {"PODATEK_CIT", 420},    {"PODATEK_PIT4R", 95},
+              {"VAT_7", 1530},          {"CZY_ADMIN", 1}};
     for (const auto& [k, v] : zmiany) w.pola[QString::fromLatin1(k).toUpper()] = v;
     return w;
 }
@@ -374,12 +375,12 @@ TEST_F(Terminy, OtwarteZaplaconeINieDotyczace) {
         {"ZUS_CZY_PLACI null still pays", {{"ZUS_CZY_PLACI", fb::Value()}}, QDate(2024, 4, 15), true, "ZUS"},
         {"every obligation paid: no date",
          {{"ZUS_SUMA_ZAP", 1}, {"PODATEK_PIT5_ZAP", 1}, {"PODATEK_PIT4R_ZAP", 1}, {"PODATEK_CIT_ZAP", 1}, {"VAT_7_ZAP", 1}},
-         QDate(), false, ""},
+         QDate(), false, "Zapłacone: ZUS, PIT, CIT, PIT-4R, VAT"},
         {"nothing applies: no date",
          {{"ZUS_CZY_PLACI", 0}, {"PODATEK_PIT5W", 0}, {"PODATEK_CITW", fb::Value()}, {"PODATEK_PIT4RW", 2}, {"VAT_7W", 0}},
          QDate(), false, ""},
         {"PIT-5 paid but PIT-5L due: income tax open",
-         {{"ZUS_SUMA_ZAP", 1}, {"PODATEK_PIT4RW", 0}, {"PODATEK_PIT5_ZAP", 1}, {"PODATEK_PIT5LW", 1}},
+         {{"ZUS_SUMA_ZAP", 1}, {"PODATEK_PIT4RW", 0}, {"PODATEK_PIT5_ZAP", 1}, {"PODATEK_PIT5LW", 1}, {"PODATEK_PIT5L", 80}},
          QDate(2024, 4, 22), true, "PIT: 2024-04-22"},
         {"a paid flag of a tax that is not filed does not count",
          {{"ZUS_CZY_PLACI", 0}, {"PODATEK_PIT4RW", 0}, {"PODATEK_PIT5_ZAP", 1}, {"PODATEK_PIT28_ZAP", 0}},
@@ -400,7 +401,6 @@ TEST_F(Terminy, OtwarteZaplaconeINieDotyczace) {
         } else {
             EXPECT_TRUE(stan.Podpowiedz().startsWith(p.skroty)) << stan.Podpowiedz().toStdString();
         }
-        EXPECT_EQ(stan.Tekst(), p.najblizszy.isNull() ? QString() : p.najblizszy.toString(Qt::ISODate));
     }
     // An open obligation without a day in the roster is open, with no date.
     ustawDzien(BezKalendarza, TObowiazek::ZUS, 0, 0);
@@ -411,6 +411,105 @@ TEST_F(Terminy, OtwarteZaplaconeINieDotyczace) {
     EXPECT_TRUE(bezDnia.Otwarte);
     EXPECT_TRUE(bezDnia.Najblizszy.isNull());
     EXPECT_EQ(bezDnia.Podpowiedz(), QStringLiteral("ZUS: bez terminu w parametrach firmy"));
+}
+
+// Rows whose every amount above 0 is paid, in each month of 2026: whatever else they hold, none is
+// open or overdue, the summary counts nothing undone and the filters let none through; the same
+// rows unpaid are open and overdue exactly where something is to be paid.
+TEST_F(Terminy, ZaplaconeCoNalezneNicOtwartegoWZadnymMiesiacu) {
+    constexpr int Miesiecznie = 0, Kwartalnie = 1;  // shareholder ids of the two roster rows
+    for (int udzialowiec : {Miesiecznie, Kwartalnie})
+        s.roster(BezKalendarza, udzialowiec, 2026,
+                 {{"TERMIN_ZUS", 15}, {"ZUS_OKRES", 0}, {"TERMIN_PODATEK", 20}, {"PODATEK_OKRES", 0},
+                  {"TERMIN_CIT", 20}, {"CIT_OKRES", 0}, {"TERMIN_PRAC", 20}, {"PRAC_OKRES", 0},
+                  {"TERMIN_VAT", 25}, {"VAT_OKRES", udzialowiec == Kwartalnie ? 1 : 0}});
+    using Pola = std::initializer_list<std::pair<const char*, fb::Value>>;
+    const auto ustaw = [](WierszTablicy& w, Pola pola) {
+        for (const auto& [k, v] : pola) w.pola[QString::fromLatin1(k)] = v;
+    };
+    struct Przypadek {
+        const char* opis;
+        int udzialowiec;
+        std::function<void(WierszTablicy&, int miesiac)> zmien;
+        QString nicDoZaplaty;  // the tooltip's line of what applies with nothing to pay (January)
+    };
+    const Przypadek przypadki[] = {
+        {"quarterly VAT: the quarter's VAT-7K on its last month", Kwartalnie,
+         [&](WierszTablicy& w, int m) {
+             ustaw(w, {{"VAT_7W", 1}, {"VAT_OKRES", 1}, {"VAT_7", m % 3 == 0 ? 2750 : 0}, {"VAT_7_ZAP", m % 3 == 0 ? 1 : 0}});
+         },
+         "VAT: nic do zapłaty (rozliczenie kwartalne, płatne za ostatni miesiąc kwartału)"},
+        {"VAT carried forward", Miesiecznie,
+         [&](WierszTablicy& w, int) { ustaw(w, {{"VAT_7W", 1}, {"VAT_7", 0}, {"VAT_7_PRZEN", 812.4}}); },
+         "VAT: nic do zapłaty (VAT do przeniesienia 812,40)"},
+        {"VAT refunded", Miesiecznie,
+         [&](WierszTablicy& w, int) { ustaw(w, {{"VAT_7W", 1}, {"VAT_7", fb::Value()}, {"VAT_7_ZWROT", 95}}); },
+         "VAT: nic do zapłaty (VAT do zwrotu 95,00)"},
+        {"PIT-4R flagged with 0 to pay", Miesiecznie,
+         [&](WierszTablicy& w, int) { ustaw(w, {{"PODATEK_PIT4RW", 1}, {"PODATEK_PIT4R", 0}}); },
+         "PIT-4R: nic do zapłaty (PIT-4R 0,00)"},
+        {"PIT-8R of 0 beside PIT-4R paid", Miesiecznie,
+         [&](WierszTablicy& w, int) {
+             ustaw(w, {{"PODATEK_PIT4RW", 1}, {"PODATEK_PIT4R", 330}, {"PODATEK_PIT4R_ZAP", 1}, {"PODATEK_PIT8RW", 1},
+                       {"PODATEK_PIT8R", 0}});
+         },
+         ""},
+        {"negative ZUS sum", Miesiecznie,
+         [&](WierszTablicy& w, int) { ustaw(w, {{"ZUS_CZY_PLACI", 1}, {"ZUS_SUMA", -150.25}}); },
+         "ZUS: nic do zapłaty (suma ZUS -150,25)"},
+        {"everything owed paid, a PIT-28 of 0 left unticked", Miesiecznie,
+         [&](WierszTablicy& w, int) {
+             ustaw(w, {{"ZUS_CZY_PLACI", 1}, {"ZUS_SUMA", 1600}, {"ZUS_SUMA_ZAP", 1}, {"PODATEK_PIT5W", 1},
+                       {"PODATEK_PIT5", 410}, {"PODATEK_PIT5_ZAP", 1}, {"PODATEK_PIT28W", 1}, {"PODATEK_PIT28", 0},
+                       {"PODATEK_CITW", 1}, {"PODATEK_CIT", 77}, {"PODATEK_CIT_ZAP", 1}, {"VAT_7W", 1},
+                       {"VAT_7", 1200}, {"VAT_7_ZAP", 1}});
+         },
+         ""},
+    };
+    TTerminyTablicy t;
+    t.WczytajRoster(s.glowna(), 2026);
+    // After every due date of 2026 (the fourth quarter's VAT on 2027-01-25): anything open is late.
+    const QDate dzis(2027, 2, 1);
+    const TFiltrTablicy filtry[] = {{false, true, false, {}}, {false, false, true, {}}};
+    TPodsumowanieTerminow zaplacone, niezaplacone;
+    for (const Przypadek& p : przypadki) {
+        for (int m = 1; m <= 12; ++m) {
+            SCOPED_TRACE(std::string(p.opis) + ", month " + std::to_string(m));
+            // Nothing applies unless the case says so.
+            WierszTablicy w = wierszFirmy(BezKalendarza, {{"IDUDZIALOWCA", p.udzialowiec}, {"ZUS_CZY_PLACI", 0},
+                                                          {"PODATEK_PIT5W", 0}, {"PODATEK_CITW", 0},
+                                                          {"PODATEK_PIT4RW", 0}, {"VAT_7W", 0}});
+            p.zmien(w, m);
+            const TStanTerminow stan = t.Stan(w.pole(), 2026, m, dzis);
+            EXPECT_FALSE(stan.Otwarte) << stan.Podpowiedz().toStdString();
+            EXPECT_FALSE(stan.PoTerminie);
+            EXPECT_TRUE(stan.Najblizszy.isNull());
+            for (const TFiltrTablicy& f : filtry) EXPECT_FALSE(f.Pasuje(w.pole(), stan, QString()));
+            zaplacone.Dodaj(stan);
+            if (m == 1 && !p.nicDoZaplaty.isEmpty())
+                EXPECT_TRUE(stan.Podpowiedz().split(QLatin1Char('\n')).contains(p.nicDoZaplaty))
+                    << stan.Podpowiedz().toStdString();
+            // Unpaid: open and late exactly where something is to be paid.
+            for (auto& [pole, wartosc] : w.pola)
+                if (pole.endsWith(QLatin1String("_ZAP"))) wartosc = 0;
+            const TStanTerminow bez = t.Stan(w.pole(), 2026, m, dzis);
+            niezaplacone.Dodaj(bez);
+            const tavik::TNaleznosci n(w.pole());
+            for (TObowiazek o : tavik::WszystkieObowiazki) {
+                EXPECT_EQ(bez[o].Otwarte(), n.DoZaplaty(o)) << int(o);
+                EXPECT_EQ(bez[o].PoTerminie, n.DoZaplaty(o)) << int(o);
+            }
+        }
+    }
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(zaplacone.Zrobione[i], zaplacone.Wymagane[i]) << i;
+        EXPECT_EQ(zaplacone.PoTerminie[i], 0) << i;
+        EXPECT_EQ(niezaplacone.Zrobione[i], 0) << i;
+        EXPECT_EQ(niezaplacone.PoTerminie[i], niezaplacone.Wymagane[i]) << i;
+    }
+    // To be paid: the quarterly VAT in 4 months, the PIT-4R beside the PIT-8R of 0 and the last
+    // case's four obligations in all 12.
+    EXPECT_EQ(zaplacone.Tekst(), QStringLiteral("ZUS 12/12 · VAT 16/16 · PIT 12/12 · CIT 12/12 · PIT-4R 12/12"));
 }
 
 TEST_F(Terminy, PoTerminieIWCiaguTrzechDniRoboczych) {
@@ -511,6 +610,28 @@ TEST(FiltrTablicy, PojedynczoIRazemZPolskimSkladaniem) {
     EXPECT_EQ(TFiltrTablicy::Wczytaj(zSrednikiem.Zapisz()), zSrednikiem);
     EXPECT_EQ(TFiltrTablicy::Wczytaj(QString()), TFiltrTablicy());
     EXPECT_EQ(TFiltrTablicy::Wczytaj(QStringLiteral("śmieci")), TFiltrTablicy());
+}
+
+// The company's and the shareholder's tax ids (one a line, as the roster gives them) are searched
+// each on its own: digits that run from the end of one into the other find nothing.
+TEST(FiltrTablicy, NipFirmyIUdzialowcaKazdyOsobno) {
+    WierszTablicy w;
+    w.pola = {{"NAZWAPELNA", QStringLiteral("Spółka")}, {"NAZWASKROCONA", QStringLiteral("S")},
+              {"UDZIALOWIEC", QStringLiteral("Nowak Jan")}, {"CZY_ADMIN", 1}};
+    const QString nip = QStringLiteral("525-000-81-73\n9466001234");
+    struct Przypadek {
+        const char* szukany;
+        bool znaleziony;
+    } const przypadki[] = {
+        {"8173-9466", false}, {"81739466", false}, {"73 94", false},
+        {"525-000-81-73", true}, {"5250008173", true}, {"946-600", true}, {"9466001234", true},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.szukany);
+        TFiltrTablicy filtr;
+        filtr.Tekst = QString::fromUtf8(c.szukany);
+        EXPECT_EQ(filtr.Pasuje(w.pole(), TStanTerminow(), nip), c.znaleziony);
+    }
 }
 
 TEST_F(Terminy, PodsumowanieNaMalejTablicy) {

@@ -20,6 +20,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 using namespace poczta;
@@ -208,9 +210,11 @@ TEST_F(Dyspozycja, PartiaWKazdymTrybieJednaSesja) {
     EXPECT_TRUE(q.field(7).toBytes().isEmpty());
 }
 
-// A refused login or certificate: the error line of the report, nothing logged or stamped, and
-// the next row tries again.
+// A refused login or certificate: the error lines of the report in red under the sums, nothing
+// logged or stamped.
 TEST_F(Dyspozycja, BladSerweraWRaporcieBezLoguIStempla) {
+    // A refused login is tried once per batch (more could lock the office's account): the
+    // other rows say why they were not sent. Certificate failures are met at every row.
     const struct {
         const char* opis;
         const char* tryb;
@@ -218,12 +222,15 @@ TEST_F(Dyspozycja, BladSerweraWRaporcieBezLoguIStempla) {
         const char* cert;
         QString haslo;
         QString oczekiwany;
+        int wierszy;
     } przypadki[] = {
         {"wrong password", "plain", "Brak", "serwer", QStringLiteral("zle-haslo"),
-         QStringLiteral("Serwer pocztowy zwrócił następujący komunikat: 535 5.7.8 Authentication credentials invalid <br>")},
-        {"certificate of another CA", "tls", "ImplicitTLS", "obcy", HASLO, QStringLiteral("Nie udało się wysłać e-maila: ")},
+         QStringLiteral("Serwer pocztowy zwrócił następujący komunikat: 535 5.7.8 Authentication credentials invalid <br>"),
+         1},
+        {"certificate of another CA", "tls", "ImplicitTLS", "obcy", HASLO, QStringLiteral("Nie udało się wysłać e-maila: "),
+         4},
         {"certificate for another name", "starttls", "RequireTLS", "inna_nazwa", HASLO,
-         QStringLiteral("Nie udało się wysłać e-maila: ")},
+         QStringLiteral("Nie udało się wysłać e-maila: "), 4},
     };
     int miesiac = 0;
     for (const auto& c : przypadki) {
@@ -231,15 +238,22 @@ TEST_F(Dyspozycja, BladSerweraWRaporcieBezLoguIStempla) {
         testy::SerwerSmtp serwer(opcje(QLatin1String(c.tryb), QLatin1String(c.cert)));
         naSerwer(serwer, QLatin1String(c.ssl));
         ustaw(klucze::PASS, tavik::ChronHasloPoczty(c.haslo, klucz));
-        const int m1 = ++miesiac, m2 = ++miesiac;
-        auto w = wysylka(tavik::typmaila::ZUS, wierszeAlfy({m1, m2}));
+        const int m1 = ++miesiac, m2 = ++miesiac, m3 = ++miesiac, m4 = ++miesiac;
+        auto w = wysylka(tavik::typmaila::ZUS, wierszeAlfy({m1, m2, m3, m4}));
         w->WyslijMaile();
         EXPECT_TRUE(serwer.wiadomosci().isEmpty());
-        EXPECT_EQ(w->RaportHtml.count(c.oczekiwany), 2) << w->RaportHtml.toStdString();
+        EXPECT_EQ(w->RaportHtml.count(c.oczekiwany), c.wierszy) << w->RaportHtml.toStdString();
         EXPECT_FALSE(w->RaportHtml.contains(QStringLiteral("E-mail został wysłany")));
+        EXPECT_TRUE(w->RaportHtml.startsWith(QStringLiteral("<b>Wysłane: 0, pominięte: 0, nieudane: 4</b>")))
+            << w->RaportHtml.toStdString();
+        EXPECT_EQ(w->RaportHtml.count(QStringLiteral("<font color=\"red\">")), 4);
         EXPECT_EQ(logi(), 0);
         EXPECT_FALSE(ostemplowany(m1));
         EXPECT_FALSE(w->RaportHtml.contains(c.haslo));
+        if (c.wierszy == 1) {
+            EXPECT_EQ(serwer.logowania(), QStringList{QStringLiteral("odmowa")});
+            EXPECT_EQ(w->RaportHtml.count(QStringLiteral("serwer pocztowy odrzucił logowanie wcześniej w tej wysyłce")), 3);
+        }
     }
 }
 
@@ -333,6 +347,119 @@ TEST_F(Dyspozycja, ZerwaniePoDrugimZPieciu) {
         EXPECT_EQ(logi(), przedOdpowiedzia ? 4 : 5);
         EXPECT_EQ(ostemplowany(2), !przedOdpowiedzia);
         for (int m : {1, 3, 4, 5}) EXPECT_TRUE(ostemplowany(m)) << m;
+        if (!przedOdpowiedzia) continue;
+        // The advice once, not inside every uncertain line.
+        EXPECT_EQ(w->RaportHtml.count(QStringLiteral("ponownie")), 1) << w->RaportHtml.toStdString();
+        EXPECT_EQ(w->RaportHtml.count(QStringLiteral("sprawdź u odbiorców")), 1) << w->RaportHtml.toStdString();
+
+        // A later batch over the uncertain row asks first; "Nie" leaves it unsent and says why,
+        // "Tak" sends it.
+        const TWierszTablicy drugi =
+            p.wiersz(fb::scalar(p.s.glowna(), "select ID from P7341_ZLD_DANE where MIESIAC = 2").toInt());
+        const qsizetype pytan = p.s.pytania.skrypt.wpisy.size();
+        p.s.pytania.skrypt.odpowiedziTakNie = {true, false};
+        auto w2 = wysylka(tavik::typmaila::ZUS, {drugi});
+        w2->WyslijMaile();
+        EXPECT_EQ(serwer.wiadomosci().size(), 5);
+        ASSERT_EQ(p.s.pytania.skrypt.wpisy.size(), pytan + 2);
+        EXPECT_TRUE(p.s.pytania.skrypt.wpisy.last().tekst.startsWith(
+            QStringLiteral("Poprzednia wysyłka tego rodzaju e-maila do firm: 1")))
+            << p.s.pytania.skrypt.wpisy.last().tekst.toStdString();
+        EXPECT_TRUE(w2->RaportHtml.startsWith(QStringLiteral("<b>Wysłane: 0, pominięte: 1, nieudane: 0</b>")))
+            << w2->RaportHtml.toStdString();
+        EXPECT_TRUE(w2->RaportHtml.contains(QStringLiteral("nie wiadomo, czy dotarł. Nie wysłano go ponownie.")));
+        p.s.pytania.skrypt.odpowiedziTakNie = {true, true};
+        auto w3 = wysylka(tavik::typmaila::ZUS, {drugi});
+        w3->WyslijMaile();
+        EXPECT_EQ(serwer.wiadomosci().size(), 6) << w3->RaportHtml.toStdString();
+        EXPECT_TRUE(ostemplowany(2));
+        EXPECT_TRUE(w3->NiepewnaWysylka(drugi).isEmpty());
+        p.s.pytania.skrypt.odpowiedziTakNie = QList<bool>(8, true);
+    }
+}
+
+// The register row is written whatever the subject and the address: what does not fit its
+// column is cut with "…", what Windows-1250 lacks is "?", and the message itself keeps all of
+// it. A subject longer than a mail header may be is refused before anything goes out.
+TEST_F(Dyspozycja, RejestrPrzyjmujeKazdyTematAZbytDlugiegoNieWysyla) {
+    testy::SerwerSmtp serwer(opcje(QStringLiteral("plain")));
+    naSerwer(serwer, QStringLiteral("Brak"));
+    const QString dlugi = QStringLiteral("Składki ZUS ") + QString(248, QLatin1Char('x'));
+    const QString adres = QString(64, QLatin1Char('a')) + QStringLiteral("@") + QString(60, QLatin1Char('b')) +
+                          QStringLiteral(".") + QString(60, QLatin1Char('c')) + QStringLiteral(".") +
+                          QString(40, QLatin1Char('d')) + QStringLiteral(".pl");
+    const struct {
+        const char* opis;
+        QString temat;
+        QString adres;
+        QString wRejestrze;       // TEMAT
+        QString adresWRejestrze;  // ADRES_EMAIL_DO
+    } przypadki[] = {
+        {"260 characters", dlugi, QStringLiteral("biuro@alfa.pl"), dlugi.left(199) + QChar(0x2026),
+         QStringLiteral("biuro@alfa.pl")},
+        {"arrow and tick", QStringLiteral("→ ✔ ZUS"), QStringLiteral("biuro@alfa.pl"), QStringLiteral("? ? ZUS"),
+         QStringLiteral("biuro@alfa.pl")},
+        {"230-character address", QStringLiteral("ZUS"), adres, QStringLiteral("ZUS"), adres.left(199) + QChar(0x2026)},
+    };
+    ASSERT_EQ(adres.size(), 230);
+    int miesiac = 0;
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        // Typed in the dialog: the settings store itself keeps Windows-1250.
+        dodatki = tavik::TDodatkiWysylki{c.temat, QStringLiteral("Treść"), {}};
+        p.ustawRoster(p.rosterAlfa, QStringLiteral("EMAIL"), c.adres);
+        p.s.glowna().execute(QStringLiteral("delete from P7341_ZLD_LOG"));
+        p.s.glowna().commitRetaining();
+        const qsizetype przed = serwer.wiadomosci().size();
+        auto w = wysylka(tavik::typmaila::Wiadomosc, wierszeAlfy({++miesiac}));
+        w->WyslijMaile();
+        ASSERT_EQ(serwer.wiadomosci().size(), przed + 1) << w->RaportHtml.toStdString();
+        EXPECT_EQ(Opis(serwer.wiadomosci().last()).value("naglowki").toObject().value("Subject").toString(), c.temat);
+        EXPECT_FALSE(w->RaportHtml.contains(QStringLiteral("Nie udało się zapisać e-maila"))) << w->RaportHtml.toStdString();
+        EXPECT_TRUE(w->RaportHtml.contains(QStringLiteral("skrócono"))) << w->RaportHtml.toStdString();
+        fb::Query q(p.s.glowna());
+        q.prepare(QStringLiteral("select TEMAT, ADRES_EMAIL_DO from P7341_ZLD_LOG"));
+        q.execute();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.field(0).toString(), c.wRejestrze);
+        EXPECT_EQ(q.field(1).toString(), c.adresWRejestrze);
+    }
+
+    // 700 Polish letters make more than 998 characters of encoded header.
+    p.ustawRoster(p.rosterAlfa, QStringLiteral("EMAIL"), QStringLiteral("biuro@alfa.pl"));
+    dodatki = tavik::TDodatkiWysylki{QString(700, QChar(0x17c)), QStringLiteral("Treść"), {}};
+    const qsizetype przed = serwer.wiadomosci().size();
+    const int logow = logi();
+    const TWierszTablicy wiersz = wierszeAlfy({++miesiac}).first();
+    auto w = wysylka(tavik::typmaila::Wiadomosc, {wiersz});
+    w->WyslijMaile();
+    EXPECT_EQ(serwer.wiadomosci().size(), przed);
+    EXPECT_TRUE(w->RaportHtml.contains(QStringLiteral("Temat wiadomości jest za długi: po zakodowaniu ma ")))
+        << w->RaportHtml.toStdString();
+    EXPECT_TRUE(w->RaportHtml.startsWith(QStringLiteral("<b>Wysłane: 0, pominięte: 0, nieudane: 1</b>")));
+    EXPECT_EQ(logi(), logow);
+    EXPECT_TRUE(w->NiepewnaWysylka(wiersz).isEmpty());
+}
+
+// Only a regular file is read as the logo or an attachment: a FIFO (which would hold the batch
+// for ever) is refused with its name before anything goes out.
+TEST_F(Dyspozycja, KolejkaFifoJakoLogoOdrzucona) {
+    testy::SerwerSmtp serwer(opcje(QStringLiteral("plain")));
+    naSerwer(serwer, QStringLiteral("Brak"));
+    QTemporaryDir katalog;
+    const QString fifo = katalog.filePath(QStringLiteral("logo.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (bool jakoLogo : {true, false}) {
+        SCOPED_TRACE(jakoLogo ? "logo" : "attachment");
+        ustaw(klucze::LOGO, jakoLogo ? fifo : QString());
+        dodatki = tavik::TDodatkiWysylki{QStringLiteral("Wiadomość"), QStringLiteral("Treść"),
+                                         jakoLogo ? QStringList{} : QStringList{fifo}};
+        auto w = wysylka(tavik::typmaila::Wiadomosc, wierszeAlfy({jakoLogo ? 1 : 2}));
+        w->WyslijMaile();
+        EXPECT_TRUE(serwer.wiadomosci().isEmpty());
+        EXPECT_TRUE(w->RaportHtml.contains(QStringLiteral("„") + fifo + QStringLiteral("” nie jest zwykłym plikiem")))
+            << w->RaportHtml.toStdString();
+        EXPECT_EQ(w->LiczbaBledow(), 1);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "tests/wspolne/SerwerSmtp.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -417,5 +418,58 @@ TEST_F(Smtp, ZerwanePolaczenieNieWysylaDwaRazy) {
             odebrane << Opis(eml)[QStringLiteral("naglowki")].toObject()[QStringLiteral("Subject")].toString();
         EXPECT_EQ(odebrane, tematy);
         EXPECT_EQ(sesja.LiczbaPolaczen(), 2);
+    }
+}
+
+// A stop asked by the caller's wait function at each stage of a message: before the greeting
+// came, in the middle of the data (a server that stopped reading), and after the whole message
+// while the server holds its reply. The caller has control back within a second each time; the
+// message counts as possibly accepted only in the last case, and the server stores it only then.
+TEST_F(Smtp, StopNaKazdymEtapieWiadomosci) {
+    TDaneWiadomosci duza;
+    duza.NadawcaAdres = QStringLiteral("biuro@test.tavik");
+    duza.Do = {{QString(), QStringLiteral("klient@test.tavik")}};
+    duza.Temat = QStringLiteral("Duża");
+    duza.TrescHtml = QStringLiteral("<p>") + QString(8 << 20, QLatin1Char('x')) + QStringLiteral("</p>");
+    TWiadomoscMime duzaMime;
+    QString blad;
+    ASSERT_TRUE(TBudowaMime::Zbuduj(duza, duzaMime, blad)) << blad.toStdString();
+    const struct {
+        const char* opis;
+        int opoznienieMs, wstrzymajMs;
+        bool nieCzytaj;
+        bool moglaZostacPrzyjeta;
+    } przypadki[] = {
+        {"before the greeting", 60000, 0, false, false},
+        {"in the middle of the data", 0, 0, true, false},
+        {"during the held reply", 0, 5000, false, true},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        testy::OpcjeSerwera o;
+        o.opoznienieMs = c.opoznienieMs;
+        o.wstrzymajOdpowiedzMs = c.wstrzymajMs;
+        o.nieCzytaj = c.nieCzytaj;
+        testy::SerwerSmtp serwer(o);
+        ASSERT_GT(serwer.port(), 0) << serwer.blad().toStdString();
+        TUstawieniaSmtp u = Ustawienia(serwer.port(), QStringLiteral("NoTLS"));
+        TSesjaSmtp sesja(u);
+        QElapsedTimer zegar;
+        zegar.start();
+        qint64 odStopu = -1;
+        const auto czekaj = [&] {
+            // After half a second, or once the server has the whole message.
+            const bool stop = zegar.elapsed() > 500 || !serwer.wiadomosci().isEmpty();
+            if (stop && odStopu < 0) odStopu = zegar.elapsed();
+            return stop;
+        };
+        const TWynikWysylki w = sesja.Wyslij(c.nieCzytaj ? duzaMime : Prosta(QStringLiteral("Mała")), czekaj);
+        ASSERT_GE(odStopu, 0);
+        EXPECT_LT(zegar.elapsed() - odStopu, 1000);
+        EXPECT_TRUE(w.Przerwana);
+        EXPECT_FALSE(w.Przyjeta);
+        EXPECT_EQ(w.MoglaZostacPrzyjeta, c.moglaZostacPrzyjeta) << w.Komunikat().toStdString();
+        EXPECT_EQ(serwer.wiadomosci().size(), c.moglaZostacPrzyjeta ? 1 : 0);
+        EXPECT_FALSE(w.Komunikat().isEmpty());
     }
 }

@@ -3,10 +3,12 @@
 // message record of one board row.
 #include "tests/mail/SrodowiskoPoczty.h"
 #include "tests/wspolne/PomocRtf.h"
+#include "ledger/UTerminyTablicy.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 using namespace poczta;
 using tavik::TWierszTablicy;
@@ -247,6 +249,83 @@ TEST_F(Wysylka, TabeleWedlugFlagKwotITerminow) {
         }
         for (const QString& z : t.niezawiera) EXPECT_FALSE(html.contains(z)) << z.toStdString();
     }
+}
+
+// The board and the letters by one rule: for every obligation, the board shows it open (nothing
+// ticked as paid) exactly when the tables with deadlines list one of its positions.
+TEST_F(Wysylka, OtwarteNaTablicyToPozycjeTabelZTerminem) {
+    using tavik::TObowiazek;
+    struct Przypadek {
+        const char* opis;
+        int miesiac;
+        std::function<void(TWierszTablicy&)> zmien;
+    };
+    const Przypadek przypadki[] = {
+        {"ZUS to pay", 3, [](TWierszTablicy&) {}},
+        {"negative ZUS sum", 3, [](TWierszTablicy& r) { r.Ustaw("ZUS_SUMA", -150.25); }},
+        {"ZUS of 0", 3, [](TWierszTablicy& r) { r.Ustaw("ZUS_SUMA", 0); }},
+        {"ZUS with employees", 3,
+         [](TWierszTablicy& r) { r.Ustaw("ZUS_CZY_PRAC", 1).Ustaw("ZUS_SUMA_BP", 1600).Ustaw("ZUS_PRACOWNICY", 2400); }},
+        {"ZUS read for a company that pays none (greyed on the board)", 3,
+         [](TWierszTablicy& r) { r.Ustaw("ZUS_CZY_PLACI", 0); }},
+        {"employees' contributions below minus the sum", 3,
+         [](TWierszTablicy& r) { r.Ustaw("ZUS_SUMA", 100).Ustaw("ZUS_PRACOWNICY", -200); }},
+        {"PIT-4R flagged with 0, PIT-8R to pay", 3,
+         [](TWierszTablicy& r) {
+             r.Ustaw("PODATEK_PIT4RW", 1).Ustaw("PODATEK_PIT4R", 0).Ustaw("PODATEK_PIT8RW", 1).Ustaw("PODATEK_PIT8R", 120);
+         }},
+        {"PIT-4R and PIT-8R flagged with 0", 3,
+         [](TWierszTablicy& r) { r.Ustaw("PODATEK_PIT4RW", 1).Ustaw("PODATEK_PIT8RW", 1).Ustaw("PODATEK_PIT8R", 0); }},
+        {"PIT-5 to pay, PIT-28 of 0, an unflagged CIT", 3,
+         [](TWierszTablicy& r) {
+             r.Ustaw("PODATEK_PIT5W", 1).Ustaw("PODATEK_PIT5", 300).Ustaw("PODATEK_PIT28W", 1).Ustaw("PODATEK_CIT", 700);
+         }},
+        {"only an unflagged amount beside a negative flagged one", 3,
+         [](TWierszTablicy& r) {
+             r.Ustaw("PODATEK_PIT5", 300).Ustaw("PODATEK_PIT5LW", 1).Ustaw("PODATEK_PIT5L", -50);
+         }},
+        {"CIT to pay", 3, [](TWierszTablicy& r) { r.Ustaw("PODATEK_CITW", 1).Ustaw("PODATEK_CIT", 700); }},
+        {"monthly VAT to pay", 3, [](TWierszTablicy& r) { r.Ustaw("VAT_7W", 1).Ustaw("VAT_7", 512); }},
+        {"quarterly VAT, first month", 1,
+         [](TWierszTablicy& r) { r.Ustaw("VAT_7W", 1).Ustaw("VAT_OKRES", 1).Ustaw("VAT_7", 0); }},
+        {"quarterly VAT, the quarter's last month", 3,
+         [](TWierszTablicy& r) { r.Ustaw("VAT_7W", 1).Ustaw("VAT_OKRES", 1).Ustaw("VAT_7", 2750); }},
+        {"VAT carried forward", 3,
+         [](TWierszTablicy& r) { r.Ustaw("VAT_7W", 1).Ustaw("VAT_7", 0).Ustaw("VAT_7_PRZEN", 800); }},
+        {"VAT refunded", 3, [](TWierszTablicy& r) { r.Ustaw("VAT_7W", 1).Ustaw("VAT_7_ZWROT", 95); }},
+        {"VAT-9M only: listed, no VAT obligation of the board", 3,
+         [](TWierszTablicy& r) { r.Ustaw("VAT_9M_W", 1).Ustaw("VAT_9M", 60); }},
+    };
+    // The positions of each obligation as the tables label them.
+    const std::map<TObowiazek, QStringList> etykiety = {
+        {TObowiazek::Podatek, {"    Podatek PIT-5(PIT)", "    Podatek PIT-5L(PPL)", "    Podatek PIT-28(PPE)"}},
+        {TObowiazek::Prac, {"    Podatek PIT-4R:", "    Podatek PIT-8R:"}},
+        {TObowiazek::CIT, {"    Podatek CIT"}},
+        {TObowiazek::VAT, {"    VAT-7("}},
+    };
+    tavik::TTerminyTablicy tablica;
+    tablica.WczytajRoster(p.s.glowna(), 2024);
+    int otwarte = 0;
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        TWierszTablicy r = wierszAlfy(c.miesiac);
+        c.zmien(r);
+        const tavik::TStanTerminow stan =
+            tablica.Stan([&r](const QString& pole) { return r.Wartosc(pole); }, 2024, c.miesiac, QDate(2024, 4, 5));
+        const QString zus = w.TabelaZusTermin(r), podatki = w.TabelaPodatekTermin(r), vat = w.TabelaVatTermin(r);
+        EXPECT_EQ(stan[TObowiazek::ZUS].Otwarte(), !zus.isEmpty()) << zus.toStdString();
+        for (const auto& [o, lista] : etykiety) {
+            const QString& html = o == TObowiazek::VAT ? vat : podatki;
+            bool wymieniona = false;
+            for (const QString& e : lista) wymieniona = wymieniona || html.contains(e);
+            EXPECT_EQ(stan[o].Otwarte(), wymieniona) << int(o) << " " << html.toStdString();
+        }
+        // A table with a deadline lists at least one position.
+        for (const QString& html : {podatki, vat})
+            if (!html.isEmpty()) EXPECT_NE(html.indexOf(QStringLiteral("bgcolor = \"#FFFFFF\" align = \"right\">")), -1);
+        for (TObowiazek o : tavik::WszystkieObowiazki) otwarte += stan[o].Otwarte();
+    }
+    EXPECT_GT(otwarte, 6);
 }
 
 TEST_F(Wysylka, DzienKtoregoMiesiacNieMaNieKonczyWysylki) {

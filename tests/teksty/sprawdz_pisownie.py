@@ -33,8 +33,9 @@ ANGIELSKIE = {"the", "is", "not", "must", "be", "of", "has", "have", "are", "was
               "output", "an", "as", "and", "or", "with", "key", "primary", "transaction", "left", "right",
               "boolean", "color", "background", "font", "width", "height", "metadata", "start", "column",
               "row", "bytes", "finite", "database", "already", "cannot", "connected", "convert"}
-# A list of column names ("IDFIRMY, IDUDZIALOWCA, ROK").
-KOLUMNY = re.compile(r"^\s*[A-Z0-9_]+(?:\s*,\s*[A-Z0-9_]+)+\s*$")
+# Not the module's prose: a list of column names ("IDFIRMY, IDUDZIALOWCA, ROK"), a property line
+# of a file format ("BEGIN:VCALENDAR", "DTSTART;VALUE=DATE:"), a regular expression ("^...$").
+KOLUMNY = re.compile(r"^\s*[A-Z0-9_]+(?:\s*,\s*[A-Z0-9_]+)+\s*$|^[A-Z][A-Z-]*[:;](?:\S|$)|^\^.*\$$")
 SLOWO = re.compile(r"(?<![\w{\\%&#@/.-])[^\W\d_]+(?:-[^\W\d_]+)*(?![\w}@/-]|\.\w)")
 # What is cut out of a text before its words are taken: variables, placeholders, HTML, addresses,
 # file names and patterns, format codes.
@@ -47,13 +48,15 @@ WYCINANE = [
     re.compile(r"[\w.+-]+@[\w.-]+"),
     re.compile(r"\S*[\\/]\S*"),
     re.compile(r"\*?\S*\.[A-Za-z]{2,4}\b"),
-    re.compile(r"\b(?:yyyy|yy|mmmm|mmm|MMMM|MMM|MM|dd|HH|hh|mm|ss|zzz)\b"),
+    re.compile(r"\b(?:yyyy|yy|mmmm|mmm|MMMM|MMM|MM|dd|HH|hh|mm|ss|zzz)\b|\b[yMdHhms]{4,}\b"),
 ]
 
 MIESIACE = ["Styczeń", "Stycznia", "Styczniu", "Luty", "Lutego", "Lutym", "Marzec", "Marca", "Marcu", "Kwiecień",
             "Kwietnia", "Kwietniu", "Maj", "Maja", "Maju", "Czerwiec", "Czerwca", "Czerwcu", "Lipiec", "Lipca", "Lipcu",
             "Sierpień", "Sierpnia", "Sierpniu", "Wrzesień", "Września", "Wrześniu", "Październik", "Października",
             "Październiku", "Listopad", "Listopada", "Listopadzie", "Grudzień", "Grudnia", "Grudniu"]
+
+DWIE_SPACJE = re.compile(r"(?<=\S) {2,}(?=\S)|(?<=\S) {2,}$", re.M)
 
 # Words the dictionary accepts that an office does not write in these texts, and phrases it
 # cannot see; each with the right form.
@@ -66,7 +69,7 @@ ZAKAZANE = [
     (re.compile(r"\bnie\s+poprawn\w*", re.I), "„niepoprawny” (pisane razem)"),
     (re.compile(r"\bw przypadku gdy\b|\bpamiętaj aby\b", re.I), "przecinek przed „gdy” / „aby”"),
     (re.compile(r"\bustawiania\b", re.I), "„ustawienia”"),
-    (re.compile(r"(?<=\S) {2,}(?=\S)|(?<=\S) {2,}$", re.M), "dwie spacje obok siebie"),
+    (DWIE_SPACJE, "dwie spacje obok siebie"),
     (re.compile(r"(?:(?<=[^,\s])\s+|\A\s*)ponieważ"), "przecinek przed „ponieważ”"),
     (re.compile(r"\b[a-ząćęłńóśźż]+\s+(?:" + "|".join(MIESIACE) + r")\b"), "nazwa miesiąca małą literą wewnątrz zdania"),
 ]
@@ -242,7 +245,11 @@ def main():
         for w in dict.fromkeys(zle):
             bledy.append(f"{plik}:{linia}: nieznane słowo „{w}” w „{pokaz}”")
         for wzor, wlasciwie in ZAKAZANE:
-            for m in wzor.finditer(tekst.replace("\r", "")):
+            sprawdzany = tekst.replace("\r", "")
+            if wzor is DWIE_SPACJE:
+                # Indented lines are the aligned columns of a program's help.
+                sprawdzany = "\n".join(l for l in sprawdzany.split("\n") if not l[:1].isspace() or "\n" not in sprawdzany)
+            for m in wzor.finditer(sprawdzany):
                 bledy.append(f"{plik}:{linia}: {wlasciwie}: „{m.group(0).strip() or m.group(0)}” w „{pokaz}”")
     for b in bledy:
         print(b)

@@ -1,8 +1,21 @@
 // tavik-refresh as a nightly job runs it: a real demo installation, the tool as its own process.
 #include "tools/tavik-refresh/DemoRoster.h"
 #include "tests/wspolne/InstalacjaDemo.h"
+#include "tests/wspolne/MilczacySerwer.h"
+#include "hostsim/demo/Instalacja.h"
+#include "hostsim/schema/KonfiguracjaXml.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUuid>
+
+#include <csignal>
+#include <sys/resource.h>
 
 #include <functional>
 
@@ -51,6 +64,9 @@ TEST_F(Narzedzie, BadCommandLines) {
         {d, "--year", "2025", "--month", "1", "--user", "x"},
         {d, d, "--year", "2025", "--month", "1"},
         {d, "--year", "2025", "--month", "1", "--nieznana"},
+        {d, "--previous-month", "--year", "2025"},
+        {d, "--previous-month", "--month", "1"},
+        {d, "--year"},
     };
     for (const QStringList& a : przypadki) {
         const auto w = InstalacjaDemo::uruchom(a);
@@ -164,6 +180,7 @@ TEST_F(Narzedzie, FailuresEndWithTheirExitStatusAndOneMessage) {
         int kod;
         const char* bledy;    // how the error line starts
         const char* zawiera;  // and what it names
+        int logi = 0;         // lines of the log before it: one per row not written, with the server's text
     } const przypadki[] = {
         {"a database user without rights on the host's user table",
          [&] { zmienPlik(config, "DATABASE_USER=\"SYSDBA\"", "DATABASE_USER=\"GOSC\""); }, 1,
@@ -184,7 +201,7 @@ TEST_F(Narzedzie, FailuresEndWithTheirExitStatusAndOneMessage) {
                  "exception TEST_ODMOWA; end"));
              b->commitRetaining();
          },
-         4, "Błąd: nie udało się zapisać wierszy: ", "wycofane"},
+         4, "Błąd: nie udało się zapisać wierszy: ", "wycofane", 1},
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -192,10 +209,17 @@ TEST_F(Narzedzie, FailuresEndWithTheirExitStatusAndOneMessage) {
         p.przygotuj();
         const auto w = InstalacjaDemo::uruchom(argumenty(2025, 1));
         EXPECT_EQ(w.kod, p.kod) << w.bledy.toStdString() << w.wyjscie.toStdString();
-        EXPECT_TRUE(w.bledy.startsWith(QString::fromUtf8(p.bledy))) << w.bledy.toStdString();
-        EXPECT_TRUE(w.bledy.contains(QString::fromUtf8(p.zawiera))) << w.bledy.toStdString();
+        const QStringList linie = w.bledy.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(linie.size(), p.logi + 1) << w.bledy.toStdString();
+        EXPECT_TRUE(linie.last().startsWith(QString::fromUtf8(p.bledy))) << w.bledy.toStdString();
+        EXPECT_TRUE(linie.last().contains(QString::fromUtf8(p.zawiera))) << w.bledy.toStdString();
+        for (int i = 0; i < p.logi; ++i) {
+            EXPECT_TRUE(linie[i].startsWith(QStringLiteral("tavik.ledger: nie zapisano wiersza miesiąca 2025-01 firmy ")))
+                << linie[i].toStdString();
+            EXPECT_TRUE(linie[i].contains(QStringLiteral("zapis odrzucony"))) << linie[i].toStdString();
+        }
         EXPECT_FALSE((w.bledy + w.wyjscie).contains(QStringLiteral("Błąd: Błąd:"))) << w.bledy.toStdString();
-        EXPECT_EQ(w.bledy.count(QLatin1Char('\n')), 1) << w.bledy.toStdString();
+        EXPECT_TRUE(w.bledy.endsWith(QLatin1Char('\n'))) << w.bledy.toStdString();
     }
     // The refused rows are counted in the summary; every other row of the month is there.
     const auto w = InstalacjaDemo::uruchom(argumenty(2025, 1));
@@ -203,4 +227,70 @@ TEST_F(Narzedzie, FailuresEndWithTheirExitStatusAndOneMessage) {
     EXPECT_FALSE(w.wyjscie.contains(QStringLiteral("nieudane zapisy 0,"))) << w.wyjscie.toStdString();
     EXPECT_GT(wiersze(2025, 1), 0);
     EXPECT_LT(wiersze(2025, 1), roster.WierszeMiesiaca);
+}
+
+namespace {
+
+// Starts `program` with core dumps on in `katalog`, lets it run until `gotowy`, ends it with
+// SIGSEGV and gives what it left there under the name of a core (empty: nothing).
+QByteArray zrzutPoAwarii(const QString& program, const QStringList& argumenty, const QString& katalog,
+                         const std::function<bool()>& gotowy) {
+    QProcess p;
+    p.setWorkingDirectory(katalog);
+    p.setChildProcessModifier([] {
+        rlimit r{};
+        if (::getrlimit(RLIMIT_CORE, &r) == 0) {
+            r.rlim_cur = r.rlim_max;
+            ::setrlimit(RLIMIT_CORE, &r);
+        }
+    });
+    p.start(program, argumenty);
+    if (!p.waitForStarted(10000)) return {};
+    QElapsedTimer t;
+    t.start();
+    while (!gotowy() && t.elapsed() < 15000) QThread::msleep(20);
+    ::kill(pid_t(p.processId()), SIGSEGV);
+    p.waitForFinished(30000);
+    QByteArray zrzut;
+    for (const QString& plik : QDir(katalog).entryList({QStringLiteral("core*")}, QDir::Files)) {
+        QFile f(QDir(katalog).filePath(plik));
+        if (f.open(QIODevice::ReadOnly)) zrzut += f.readAll();
+        f.remove();
+    }
+    return zrzut;
+}
+
+}  // namespace
+
+// A crash of the tool while it holds the database password (here: waiting for a server that
+// never answers) leaves no core that carries it.
+TEST_F(Narzedzie, ACrashLeavesNoCoreWithThePassword) {
+    QTemporaryDir katalog;
+    ASSERT_TRUE(katalog.isValid());
+    // Core dumps must be possible here at all: a program of no secrets leaves one.
+    if (zrzutPoAwarii(QStringLiteral("/bin/sleep"), {QStringLiteral("30")}, katalog.path(), [] { return true; })
+            .isEmpty())
+        GTEST_SKIP() << "no core dumps on this machine (core_pattern, limits)";
+
+    testy::TMilczacySerwer milczacy;
+    ASSERT_TRUE(milczacy.Dziala());
+    const QString haslo = QStringLiteral("Tajne-") + QUuid::createUuid().toString(QUuid::Id128);
+    const QSettings ini(inst.folder() + QStringLiteral("/Moduly/P7341/P7341.ini"), QSettings::IniFormat);
+    konfiguracja::WpisSerwera w;
+    w.nazwa = QString::fromLatin1(demo::kNazwaKonfiguracji);
+    w.serwer = QStringLiteral("127.0.0.1");
+    w.port = QString::number(milczacy.Port());
+    w.protokol = konfiguracja::Tcp;
+    w.sciezka = QStringLiteral("/dane/GLOWNA.FDB");
+    w.uzytkownik = QStringLiteral("SYSDBA");
+    w.haslo = haslo;
+    konfiguracja::zapiszKonfiguracje(inst.folder() + QStringLiteral("/config.xml"), {w},
+                                     ini.value(QStringLiteral("host/klucz_konfiguracji")).toString());
+
+    const QByteArray zrzut = zrzutPoAwarii(QStringLiteral(TAVIK_REFRESH_EXE), argumenty(2025, 1), katalog.path(),
+                                           [&] { return milczacy.Przyjete() > 0; });
+    EXPECT_GT(milczacy.Przyjete(), 0u) << "the tool never came to the attach";
+    EXPECT_FALSE(zrzut.contains(haslo.toUtf8()));
+    EXPECT_FALSE(zrzut.contains(QByteArray(reinterpret_cast<const char*>(haslo.utf16()), haslo.size() * 2)));
+    EXPECT_TRUE(zrzut.isEmpty()) << "a core of " << zrzut.size() << " bytes";
 }

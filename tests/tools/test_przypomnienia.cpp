@@ -12,9 +12,15 @@
 #include "db/uHaslaPoczty.h"
 #include "ledger/UPrzypomnienia.h"
 #include "platform/crypto/krypto.h"
+#include "platform/zakonczenie/Zakonczenie.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
+#include <QTimer>
+
+#include <csignal>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +83,45 @@ protected:
         o.Miesiac = 3;
         o.Proba = proba;
         return o;
+    }
+
+    // Runs `co` once, as soon as the server has stored its first message (while it holds the
+    // reply), from the events the dispatch lets run while it waits.
+    static std::unique_ptr<QTimer> poPrzyjeciu(const testy::SerwerSmtp& serwer, std::function<void()> co) {
+        auto t = std::make_unique<QTimer>();
+        t->setInterval(10);
+        QTimer* wsk = t.get();
+        QObject::connect(wsk, &QTimer::timeout, [wsk, &serwer, co] {
+            if (serwer.wiadomosci().isEmpty()) return;
+            wsk->stop();
+            co();
+        });
+        t->start();
+        return t;
+    }
+
+    // Another instance of the batch on the same installation (another workstation's timer),
+    // started at once with attachments of its own, to run later.
+    struct InnaInstancja {
+        tavik::TPolaczenie polaczenie;
+        tavik::TRaport raport;
+        tavik::TStartModulu start{polaczenie, raport};
+        explicit InnaInstancja(tavik::TPolaczenie& wzor) {
+            polaczenie.SciezkaHosta = wzor.SciezkaHosta;
+            polaczenie.SciezkaModulu = wzor.SciezkaModulu;
+            polaczenie.Baza = wzor.Baza;
+            polaczenie.IdUzytkownika = wzor.IdUzytkownika;
+            polaczenie.NumerFirmy = wzor.NumerFirmy;
+            polaczenie.UstawWdrozenie(wzor.Wdrozenie());
+            EXPECT_EQ(start.Uruchom(), tavik::TWynikStartu::Udany) << start.Blad().toStdString();
+        }
+    };
+    tavik::KodWyjscia uruchom(InnaInstancja& i) {
+        wyjscie.clear();
+        bledy.clear();
+        QTextStream out(&wyjscie), err(&bledy);
+        return tavik::PrzypomnijNaPolaczeniu(i.polaczenie, *i.start.Parametry(), *i.start.InfoFirmy(), marzec(),
+                                             QDate(2024, 4, 10), &i.raport, out, err);
     }
 
     int ile(const char* sql) { return int(fb::scalar(p.s.glowna(), QString::fromLatin1(sql)).toInt()); }
@@ -219,6 +264,65 @@ TEST_F(Przypomnienia, OdmowaSerweraKodNiezerowyBezWpisu) {
     EXPECT_TRUE(s.Wyslane.contains({Beta, NowakJan}));
 }
 
+// SIGTERM while the server holds its reply to the end of the data (5 s): the run gives the
+// message up after a short wait for the reply, well within the program's time to end, and says
+// it does not know whether it arrived; the next run does not remind the company again and says
+// why.
+TEST_F(Przypomnienia, StopPodczasOdpowiedziNieWysylaDrugiRaz) {
+    testy::OpcjeSerwera o;
+    o.wstrzymajOdpowiedzMs = 5000;
+    testy::SerwerSmtp serwer(o);
+    naSerwer(serwer);
+    const auto stop = poPrzyjeciu(serwer, [] { tavik::ZadajZakonczenia(SIGTERM); });
+    QElapsedTimer zegar;
+    zegar.start();
+    const tavik::KodWyjscia kod = uruchom(marzec());
+    const qint64 trwalo = zegar.elapsed();
+    tavik::ZadajZakonczenia(0);
+    EXPECT_EQ(kod, tavik::Przerwano) << wyjscie.toStdString() << bledy.toStdString();
+    EXPECT_LT(trwalo, 4000) << "within the time the program has to end";
+    EXPECT_EQ(serwer.wiadomosci().size(), 1);
+    EXPECT_TRUE(wyjscie.contains(QStringLiteral("Nie wiadomo, czy serwer pocztowy przyjął e-mail"))) << wyjscie.toStdString();
+    EXPECT_EQ(logi(), 0);
+    EXPECT_FALSE(stan().Wyslane.contains({Alfa, 0}));
+
+    EXPECT_EQ(uruchom(marzec()), tavik::Zakonczono) << wyjscie.toStdString() << bledy.toStdString();
+    EXPECT_EQ(serwer.wiadomosci().size(), 1) << "no company reminded twice";
+    EXPECT_TRUE(wyjscie.contains(QStringLiteral(
+        "Alfa Sp. z o.o. <biuro@alfa.pl>: pominięto, nie wiadomo, czy poprzednie przypomnienie dotarło")))
+        << wyjscie.toStdString();
+    EXPECT_TRUE(wyjscie.contains(QStringLiteral("nie wiadomo, czy dotarł. Nie wysłano go ponownie."))) << wyjscie.toStdString();
+}
+
+// The database lost while the server holds its reply: the message is taken, but neither the
+// register nor the reminder mark can be written, and the report names the cause; the next run
+// (another instance's) does not remind the company again and says it is uncertain.
+TEST_F(Przypomnienia, BazaUtraconaPoWysylceNieWysylaDrugiRaz) {
+    testy::OpcjeSerwera o;
+    o.wstrzymajOdpowiedzMs = 1000;
+    testy::SerwerSmtp serwer(o);
+    naSerwer(serwer);
+    InnaInstancja druga(p.s.polaczenie);
+    const fb::Value glowna = fb::scalar(p.s.glowna(), "select current_connection from rdb$database");
+    const auto utrata = poPrzyjeciu(serwer, [&] {
+        fb::Database administrator;
+        administrator.setName(p.s.sciezkaGlownej());
+        administrator.connect();
+        fb::exec(administrator, "delete from mon$attachments where mon$attachment_id = :G", {{"G", glowna}});
+        administrator.commitRetaining();
+    });
+    uruchom(marzec());
+    EXPECT_EQ(serwer.wiadomosci().size(), 1);
+    EXPECT_TRUE(wyjscie.contains(QStringLiteral("E-mail został wysłany"))) << wyjscie.toStdString();
+    EXPECT_TRUE(wyjscie.contains(QStringLiteral("Nie udało się zapisać e-maila w rejestrze wysłanych maili: ")))
+        << wyjscie.toStdString();
+
+    EXPECT_EQ(uruchom(druga), tavik::Zakonczono) << wyjscie.toStdString() << bledy.toStdString();
+    EXPECT_EQ(serwer.wiadomosci().size(), 1) << "no company reminded twice";
+    EXPECT_TRUE(wyjscie.contains(QStringLiteral("nie wiadomo, czy dotarł. Nie wysłano go ponownie."))) << wyjscie.toStdString();
+    EXPECT_TRUE(wyjscie.contains(QStringLiteral("Nie wiadomo, czy dotarły: 1"))) << wyjscie.toStdString();
+}
+
 // Without a month: nothing while reminders are off or before their working day (April 2024
 // begins with Easter Monday, so its 5th working day is the 8th); from then on, the month before.
 TEST_F(Przypomnienia, BezOkresuWedlugUstawienIDniaRoboczego) {
@@ -244,6 +348,24 @@ TEST_F(Przypomnienia, BezOkresuWedlugUstawienIDniaRoboczego) {
         EXPECT_TRUE(wyjscie.contains(QString::fromUtf8(c.komunikat))) << wyjscie.toStdString();
         EXPECT_EQ(serwer.wiadomosci().size(), c.wiadomosci);
     }
+}
+
+// A month that was never refreshed (no row on the board) ends with a line saying so and a
+// status of its own, for the month given and for the timer's previous month alike.
+TEST_F(Przypomnienia, MiesiacBezWierszyKonczySieBledem) {
+    testy::SerwerSmtp serwer(testy::OpcjeSerwera{});
+    naSerwer(serwer);
+    ustaw(klucze::PRZYPOMNIENIA, QStringLiteral("1"));
+    tavik::TOpcjePrzypomnien luty = marzec(true);
+    luty.Miesiac = 2;
+    for (const auto& [opcje, dzis] : {std::pair{luty, QDate(2024, 4, 10)}, std::pair{tavik::TOpcjePrzypomnien{}, QDate(2024, 5, 20)}}) {
+        EXPECT_EQ(uruchom(opcje, dzis), tavik::MiesiacBezWierszy) << wyjscie.toStdString();
+        const QString ostatnia = bledy.trimmed().split(QLatin1Char('\n')).last();
+        EXPECT_TRUE(ostatnia.contains(QStringLiteral("nie ma żadnego wiersza"))) << bledy.toStdString();
+        EXPECT_TRUE(ostatnia.contains(QStringLiteral("nie był odświeżony"))) << bledy.toStdString();
+    }
+    EXPECT_EQ(serwer.wiadomosci().size(), 0);
+    EXPECT_EQ(logi(), 0);
 }
 
 TEST(DzienRoboczy, SwietaIWeekendy) {

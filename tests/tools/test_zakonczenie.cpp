@@ -460,3 +460,90 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nazwa); });
 
 }  // namespace
+
+// --- the nightly jobs while a host has the board open ----------------------------------------
+
+// A host with the board open on an embedded installation, and the installation's nightly jobs
+// (the reminders' dry run and the refresh of the month) on the same databases meanwhile: both
+// finish, and the board answers its keys afterwards.
+TEST(HostOtwarty, ZadaniaNocneDzialajaObokOtwartejTablicy) {
+    QTemporaryDir katalog;
+    const QString folder = katalog.path() + QStringLiteral("/host");
+    const auto d = demotest::uruchomDemo({QStringLiteral("create"), folder, QStringLiteral("--companies"), QStringLiteral("6")});
+    ASSERT_EQ(d.kod, 0) << d.bledy.toStdString();
+    const QDate miesiac = QDate::currentDate().addMonths(-1);
+
+    SerwerX x;
+    ASSERT_FALSE(x.ekran().isEmpty()) << "brak wolnego ekranu dla Xvfb";
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("DISPLAY"), x.ekran());
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    Program host(folder + QStringLiteral("/brevik-host"), {}, e);
+    QString glowne;
+    ASSERT_TRUE(czekaj([&] { return !(glowne = x.okno(QStringLiteral("^Brevik SQL$"))).isEmpty(); }, 60s))
+        << (host.zakonczonyW(0), opis(host).toStdString());
+    const QString bazaFirmy = schemat::nazwaPlikuBazyFirmy(1);
+    ASSERT_TRUE(czekaj([&] { return otwarteBazy(host.pid()).contains(bazaFirmy); }, 60s));
+
+    const QStringList okres = {QStringLiteral("--year"), QString::number(miesiac.year()), QStringLiteral("--month"),
+                               QString::number(miesiac.month())};
+    Program przypomnienia(QStringLiteral(TAVIK_REMIND_EXE), QStringList{folder, QStringLiteral("--dry-run")} + okres);
+    ASSERT_TRUE(przypomnienia.zakonczonyW(120000));
+    // It reads the month through the databases the host has open (the demo's user has no letter of
+    // the reminder yet, which ends the dry run after its count).
+    EXPECT_TRUE(QList<int>({0, 3}).contains(przypomnienia.kod())) << opis(przypomnienia).toStdString();
+    EXPECT_TRUE(przypomnienia.wyjscie().contains(QStringLiteral("do wysłania"))) << opis(przypomnienia).toStdString();
+    EXPECT_FALSE(przypomnienia.bledy().contains(QStringLiteral("połączyć"))) << opis(przypomnienia).toStdString();
+    Program odswiezanie(QStringLiteral(TAVIK_REFRESH_EXE), QStringList{folder} + okres);
+    ASSERT_TRUE(odswiezanie.zakonczonyW(120000));
+    EXPECT_EQ(odswiezanie.kod(), 0) << opis(odswiezanie).toStdString();
+    EXPECT_TRUE(odswiezanie.wyjscie().contains(QStringLiteral("nieudane zapisy 0"))) << opis(odswiezanie).toStdString();
+
+    // The board still has its databases and opens the month editor of its current row.
+    EXPECT_TRUE(otwarteBazy(host.pid()).contains(bazaFirmy));
+    ASSERT_TRUE(czekaj(
+        [&] {
+            if (!x.okno(QStringLiteral("^Edycja danych")).isEmpty()) return true;
+            x.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), glowne});
+            x.xdotool({QStringLiteral("key"), QStringLiteral("F4")});
+            return czekaj([&] { return !x.okno(QStringLiteral("^Edycja danych")).isEmpty(); }, 500ms);
+        },
+        30s));
+    host.wyslij(SIGTERM);
+    sprawdzZakonczenie(host, folder, {143});
+    EXPECT_FALSE(host.bledy().contains(QStringLiteral("Database already opened"))) << opis(host).toStdString();
+}
+
+// A program that opened the installation's database for itself alone (the engine in its default
+// mode, not from the installation's engine folder): the batch that cannot get in names it, in
+// Polish, before the engine's own text.
+TEST(HostOtwarty, WylacznyUzytkownikBazyJestNazwany) {
+    QTemporaryDir katalog;
+    const QString folder = katalog.path() + QStringLiteral("/host");
+    const auto d = demotest::uruchomDemo({QStringLiteral("create"), folder, QStringLiteral("--companies"), QStringLiteral("2")});
+    ASSERT_EQ(d.kod, 0) << d.bledy.toStdString();
+    const QString baza = folder + QStringLiteral("/dane/") + QLatin1String(schemat::kPlikBazyGlownej);
+
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.remove(QStringLiteral("FIREBIRD"));
+    e.remove(QStringLiteral("FIREBIRD_LOCK"));
+    QProcess isql;
+    isql.setProcessEnvironment(e);
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), baza});
+    ASSERT_TRUE(isql.waitForStarted(10000));
+    isql.write("select count(*) from rdb$database;\n");
+    ASSERT_TRUE(czekaj([&] { return otwarteBazy(isql.processId()).contains(QLatin1String(schemat::kPlikBazyGlownej)); }, 20s));
+
+    const qint64 pid = isql.processId();
+    const QDate miesiac = QDate::currentDate().addMonths(-1);
+    Program odswiezanie(QStringLiteral(TAVIK_REFRESH_EXE), argumentyOdswiezania(folder, miesiac.year(), miesiac.month()));
+    ASSERT_TRUE(odswiezanie.zakonczonyW(60000));
+    isql.closeWriteChannel();
+    isql.waitForFinished(10000);
+    EXPECT_EQ(odswiezanie.kod(), 1) << opis(odswiezanie).toStdString();
+    const QString bledy = odswiezanie.bledy();
+    const qsizetype polskie = bledy.indexOf(
+        QStringLiteral("Bazę danych otworzył na wyłączność inny program: isql-fb (PID %1, użytkownik ").arg(pid));
+    EXPECT_GE(polskie, 0) << bledy.toStdString();
+    EXPECT_GT(bledy.indexOf(QStringLiteral("Database already opened")), polskie) << bledy.toStdString();
+}

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -22,6 +23,8 @@
 
 #include <functional>
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace tavik;
 using tavik::testy::TCertyfikatyTestowe;
@@ -83,7 +86,7 @@ protected:
         u.AdresSerwera = adres;
         u.Pobieranie.OczekiwanyPodmiot = podmiot;
         u.Pobieranie.PlikCA = TCertyfikatyTestowe::Wspolne().Plik("ca.pem");
-        u.KatalogPobierania = pobrane_.path();
+        u.KatalogPobierania = katalogPobierania_;
         u.Otworz = [this](const QString& plik) {
             otwarte_ << plik;
             return true;
@@ -95,9 +98,18 @@ protected:
     // Ended (quietly or not) or waiting with the strip on screen.
     bool skonczylLubPokazal() { return czekajAz([this] { return a_.isNull() || (panel_ && panel_->isVisible()); }); }
     bool krok(int k) { return czekajAz([this, k] { return panel_->Krok() == k && panel_->isVisible(); }); }
-    QString tekst() const { return panel_ ? panel_->Etykieta()->text() : QString(); }
+    QString tekst() const { return panel_ ? panel_->Tekst() : QString(); }
+    QString suma() const {
+        return QString::fromLatin1(QCryptographicHash::hash(instalator_, QCryptographicHash::Sha256).toHex());
+    }
+    // The feed with one newer row for the installer at `sciezka`, with its right digest.
+    void kanalZSuma(const QString& sciezka = "instalator/Tavik.bin") {
+        zapisz("dwp/download/moduly/wersje.xml",
+               kanal({wiersz("P7341", "4.0", "2026-11-30", sciezka, " SHA256=\"" + suma() + "\"")}).toUtf8());
+    }
 
     QTemporaryDir serwis_, pobrane_;
+    QString katalogPobierania_ = pobrane_.path();
     QByteArray instalator_;
     std::unique_ptr<QDialog> okno_;
     QPointer<TAktualizator> a_;
@@ -197,6 +209,40 @@ TEST_F(Aktualizator, ShowsTheStripOnlyForANewerValidFirstRow) {
     EXPECT_TRUE(pytania_.skrypt.wpisy.isEmpty());
 }
 
+// A name or description from the feed of any length never pushes the button off the strip: the
+// text is cut with "…" to the room left and shown whole (as far as sensible) in its tooltip, at
+// any width of the window.
+TEST(PanelInfo, DlugiTekstNieWypychaPrzyciskuZPaska) {
+    QDialog okno;
+    auto* uklad = new QVBoxLayout(&okno);
+    uklad->addStretch(1);
+    TPanelInfo panel(&okno);
+    okno.resize(1366, 200);
+    okno.show();
+    const QString opis = QStringLiteral("Opis ") + QString(395, QLatin1Char('x'));
+    const QString ogromna(900 * 1024, QLatin1Char('N'));
+    for (const QString& nazwa : {opis, ogromna}) {
+        SCOPED_TRACE(nazwa.size());
+        const QString tekst = QStringLiteral("  Dostępna jest nowa wersja modułu ") + nazwa + QStringLiteral(" (4.0) ");
+        panel.Pokaz(0, tekst, QStringLiteral("Pobierz aktualizację"), false);
+        for (int szerokosc : {1366, 1009}) {
+            okno.resize(szerokosc, 200);
+            QApplication::processEvents();
+            const QRect przycisk = panel.Przycisk()->geometry();
+            EXPECT_TRUE(panel.rect().contains(przycisk)) << szerokosc << " " << przycisk.x();
+            EXPECT_TRUE(panel.Etykieta()->text().endsWith(QChar(0x2026)));
+            EXPECT_LE(panel.Etykieta()->geometry().right(), przycisk.left());
+            EXPECT_LE(panel.Etykieta()->toolTip().size(), 2001);
+            EXPECT_TRUE(tekst.startsWith(panel.Etykieta()->toolTip().chopped(nazwa.size() > 2000 ? 1 : 0)));
+        }
+    }
+    // A short text stays whole, without a tooltip.
+    panel.Pokaz(0, QStringLiteral("  Dostępna jest nowa wersja modułu Tavik (4.0) "), QStringLiteral("Pobierz aktualizację"),
+                false);
+    EXPECT_EQ(panel.Etykieta()->text(), QStringLiteral("  Dostępna jest nowa wersja modułu Tavik (4.0) "));
+    EXPECT_TRUE(panel.Etykieta()->toolTip().isEmpty());
+}
+
 TEST_F(Aktualizator, AnUnreadableFeedIsReported) {
     TSerwerHttps serwer("serwer", serwis_.path());
     ASSERT_TRUE(serwer.Dziala());
@@ -257,7 +303,9 @@ TEST_F(Aktualizator, DownloadsThroughARedirectChecksTheDigestAndStartsAfterYes) 
     EXPECT_EQ(tekst(), "  Pobieranie aktualizacji zakończyło się powodzeniem.");
     EXPECT_EQ(panel_->Przycisk()->text(), "Zainstaluj aktualizację");
     EXPECT_EQ(panel_->Pasek()->value(), 100);
-    const QString plik = pobrane_.filePath("Tavik.bin");
+    const QString plik = a_->PlikLokalny();
+    EXPECT_EQ(QFileInfo(plik).fileName(), "Tavik.bin");
+    EXPECT_EQ(QFileInfo(QFileInfo(plik).path()).path(), pobrane_.path());
     QFile f(plik);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), instalator_);
@@ -304,22 +352,155 @@ TEST_F(Aktualizator, ADigestMismatchIsNeverStarted) {
 TEST_F(Aktualizator, AMissingInstallerIsAWrongPath) {
     TSerwerHttps serwer("serwer", serwis_.path());
     ASSERT_TRUE(serwer.Dziala());
-    zapisz("dwp/download/moduly/wersje.xml", kanal({wiersz("P7341", "4.0", "2026-11-30", "nie/ma.bin")}).toUtf8());
+    // A missing installer, and one that the feed gives no (or no usable) digest for: neither
+    // is downloaded, nor started.
+    const struct {
+        QString sciezka, dodatki;
+    } przypadki[] = {
+        {"nie/ma.bin", " SHA256=\"" + suma() + "\""},
+        {"instalator/Tavik.bin", ""},
+        {"instalator/Tavik.bin", " SHA256=\"\""},
+        {"instalator/Tavik.bin", " SHA256=\"" + suma().left(63) + "\""},
+    };
+    for (const auto& [sciezka, dodatki] : przypadki) {
+        SCOPED_TRACE(dodatki.toStdString());
+        zapisz("dwp/download/moduly/wersje.xml", kanal({wiersz("P7341", "4.0", "2026-11-30", sciezka, dodatki)}).toUtf8());
+        pytania_.skrypt.wpisy.clear();
+        uruchom(serwer.Adres());
+        ASSERT_TRUE(krok(TAktualizator::NowaWersja));
+        panel_->Przycisk()->click();
+        ASSERT_TRUE(czekajAz([this] { return a_.isNull(); }));
+        EXPECT_EQ(tekst(), "  Błędna ścieżka do nowej wersji! Uruchom aktualizację pobraną ze strony");
+        EXPECT_EQ(pytania_.skrypt.komunikaty(), QStringList{"Błędna ścieżka do nowej wersji!"});
+        EXPECT_TRUE(otwarte_.isEmpty());
+        EXPECT_TRUE(QDir(pobrane_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+        delete panel_.data();
+    }
+}
+
+TEST_F(Aktualizator, NeverFollowsNorOverwritesWhatLiesInTheDownloadFolder) {
+    TSerwerHttps serwer("serwer", serwis_.path());
+    ASSERT_TRUE(serwer.Dziala());
+    kanalZSuma();
+    QTemporaryDir cudzy;
+    const QString ofiara = cudzy.filePath("wazny_plik.txt");
+    QFile f(ofiara);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("ważne");
+    f.close();
+    // Under the installer's name: a link to another file, then a file of its own; the folder
+    // readable by all at first.
+    for (const bool dowiazanie : {true, false}) {
+        SCOPED_TRACE(dowiazanie ? "link" : "file");
+        const QString podstawiony = pobrane_.filePath("Tavik.bin");
+        QFile::remove(podstawiony);
+        if (dowiazanie) {
+            ASSERT_TRUE(QFile::link(ofiara, podstawiony));
+        } else {
+            QFile p(podstawiony);
+            ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+            p.write("podstawiony");
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(pobrane_.path()).constData(), 0755), 0);
+        otwarte_.clear();
+        pytania_.skrypt.odpowiedziTakNie = {true};
+        okno_->show();
+        uruchom(serwer.Adres());
+        ASSERT_TRUE(krok(TAktualizator::NowaWersja));
+        panel_->Przycisk()->click();
+        ASSERT_TRUE(krok(TAktualizator::Pobrano)) << tekst().toStdString();
+        panel_->Przycisk()->click();
+        ASSERT_TRUE(czekajAz([this] { return a_.isNull(); }));
+        ASSERT_EQ(otwarte_.size(), 1);
+        QFile pobrany(otwarte_[0]);
+        ASSERT_TRUE(pobrany.open(QIODevice::ReadOnly));
+        EXPECT_EQ(pobrany.readAll(), instalator_);
+        EXPECT_NE(QFileInfo(otwarte_[0]).absoluteFilePath(), QFileInfo(podstawiony).absoluteFilePath());
+
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(pobrane_.path()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+        QFile o(ofiara);
+        ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+        EXPECT_EQ(o.readAll(), QByteArray("ważne"));
+        if (dowiazanie) {
+            EXPECT_EQ(QFileInfo(podstawiony).symLinkTarget(), ofiara);
+        } else {
+            QFile p(podstawiony);
+            ASSERT_TRUE(p.open(QIODevice::ReadOnly));
+            EXPECT_EQ(p.readAll(), QByteArray("podstawiony"));
+        }
+        delete panel_.data();
+    }
+    // The earlier download made room for the later one: one folder of ours is left.
+    EXPECT_EQ(QDir(pobrane_.path()).entryList({"pobrane-*"}, QDir::Dirs).size(), 1);
+
+    // A link in place of the folder itself: refused, nothing written through it.
+    katalogPobierania_ = pobrane_.filePath("dowiazanie");
+    ASSERT_TRUE(QFile::link(cudzy.path(), katalogPobierania_));
+    okno_->show();
     uruchom(serwer.Adres());
     ASSERT_TRUE(krok(TAktualizator::NowaWersja));
     panel_->Przycisk()->click();
     ASSERT_TRUE(czekajAz([this] { return a_.isNull(); }));
-    EXPECT_EQ(tekst(), "  Błędna ścieżka do nowej wersji! Uruchom aktualizację pobraną ze strony");
-    EXPECT_EQ(pytania_.skrypt.komunikaty(), QStringList{"Błędna ścieżka do nowej wersji!"});
+    EXPECT_TRUE(tekst().startsWith("  Błąd pobierania: folder pobierania ")) << tekst().toStdString();
+    EXPECT_EQ(QDir(cudzy.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"wazny_plik.txt"});
+}
+
+TEST_F(Aktualizator, ByDefaultDownloadsIntoAPrivateFolderOfTheUsersCache) {
+    TSerwerHttps serwer("serwer", serwis_.path());
+    ASSERT_TRUE(serwer.Dziala());
+    kanalZSuma();
+    QTemporaryDir cache;
+    const QByteArray przedtem = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    katalogPobierania_.clear();
+    uruchom(serwer.Adres());
+    ASSERT_TRUE(krok(TAktualizator::NowaWersja));
+    panel_->Przycisk()->click();
+    ASSERT_TRUE(krok(TAktualizator::Pobrano));
+    const QString plik = a_->PlikLokalny();
+    if (przedtem.isNull()) qunsetenv("XDG_CACHE_HOME");
+    else qputenv("XDG_CACHE_HOME", przedtem);
+    const QString folder = cache.filePath("tavik/aktualizacje");
+    EXPECT_TRUE(plik.startsWith(folder + "/pobrane-")) << plik.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
+TEST_F(Aktualizator, AFileThatFailsTheCheckBeforeStartingIsDeleted) {
+    TSerwerHttps serwer("serwer", serwis_.path());
+    ASSERT_TRUE(serwer.Dziala());
+    kanalZSuma();
+    uruchom(serwer.Adres());
+    ASSERT_TRUE(krok(TAktualizator::NowaWersja));
+    panel_->Przycisk()->click();
+    ASSERT_TRUE(krok(TAktualizator::Pobrano));
+    const QString plik = a_->PlikLokalny();
+    {
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(1000);
+        f.write("zmiana");
+    }
+    pytania_.skrypt.odpowiedziTakNie = {true};
+    panel_->Przycisk()->click();
+    ASSERT_TRUE(czekajAz([this] { return a_.isNull(); }));
+    EXPECT_EQ(tekst(), "  Błąd pobierania: suma kontrolna pobranego pliku nie zgadza się z opublikowaną");
     EXPECT_TRUE(otwarte_.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(plik));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(plik).path()));
+    EXPECT_TRUE(okno_->isVisible());
 }
 
 TEST_F(Aktualizator, ClosingTheWindowCancelsTheDownloadAndGivesTheCloseBack) {
     TSerwerHttps serwer("serwer", serwis_.path());
     ASSERT_TRUE(serwer.Dziala());
     // Half the file, then a minute of silence.
-    zapisz("dwp/download/moduly/wersje.xml",
-           kanal({wiersz("P7341", "4.0", "2026-11-30", "wolno/instalator/Tavik.bin")}).toUtf8());
+    kanalZSuma("wolno/instalator/Tavik.bin");
     uruchom(serwer.Adres());
     ASSERT_TRUE(krok(TAktualizator::NowaWersja));
     panel_->Przycisk()->click();
@@ -334,7 +515,7 @@ TEST_F(Aktualizator, ClosingTheWindowCancelsTheDownloadAndGivesTheCloseBack) {
     // The close waited for the thread: it has ended, and the window closed as it always does.
     EXPECT_TRUE(a.isNull() || a->isFinished());
     EXPECT_FALSE(okno_->isVisible());
-    EXPECT_TRUE(QDir(pobrane_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(pobrane_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     EXPECT_TRUE(otwarte_.isEmpty());
     EXPECT_TRUE(pytania_.skrypt.wpisy.isEmpty());
 }

@@ -238,6 +238,13 @@ TEST(KolumnyTablicy, DefinicjaZgodnaZZapytaniemISzerokosciamiPasm) {
             if (k.Pasmo == p.Nazwa && k.Widoczna) suma += k.Szerokosc;
         EXPECT_EQ(suma, p.Szerokosc) << p.Nazwa.toStdString();
         EXPECT_EQ(p.Przypiete, p.Nazwa == QLatin1String("FIRMA"));
+        // Of FIRMA only the client stays at the left.
+        for (const TKolumnaSiatki& k : d.Kolumny)
+            if (k.Pasmo == p.Nazwa && p.Przypiete && k.DoDostosowania)
+                EXPECT_EQ(!k.Przewijana, QStringList({"GVIDFIRMY", "GVIDIDZIALOWCA", "GVID_UZYTKOWNIKA", "GVNRFIRMY",
+                                                      "GVNazwaSkrocona", "GVUdzialowiec"})
+                                             .contains(k.Nazwa))
+                    << k.Nazwa.toStdString();
         EXPECT_EQ(p.TylkoWlasneKolumny, p.Nazwa != QLatin1String("WYNAGRODZENIA") && p.Nazwa != QLatin1String("INFO"));
     }
     EXPECT_EQ(pasma, (QStringList{"FIRMA", "DOKUMENTY", "PIT FIRMOWY", "CIT", "JPK VAT", "WYNAGRODZENIA", "ZUS",
@@ -259,6 +266,8 @@ TEST(KolumnyTablicy, TekstyKomorekTablicy) {
                  "PODATEK_PIT5", "ZUS_DATA_PR", "UWAGI", "ZUS_CZY_PRAC", "DATA_AKTUALIZACJI"};
     dane.Wiersze.push_back({1, 2, 4, 0, 1, 17, 1234.5, QDate(2025, 4, 30), QStringLiteral("pierwsza\r\ndruga"), 1,
                             QDateTime(QDate(2025, 5, 2), QTime(14, 3, 9))});
+    // A company added without a kind of books stores -1: not chosen.
+    dane.Wiersze.push_back({2, -1, 0, 0, 0, 0, 0.0, QVariant(), QString(), 0, QVariant()});
     s.UstawDane(std::move(dane));
     auto tekst = [&](const char* k) { return s.Model().Tekst(0, s.IndeksKolumny(QString::fromLatin1(k))); };
     EXPECT_EQ(tekst("GVRODZAJ_FK"), QStringLiteral("Ryczałt"));
@@ -272,6 +281,8 @@ TEST(KolumnyTablicy, TekstyKomorekTablicy) {
     EXPECT_EQ(tekst("GVZUS_CZY_PRAC"), QStringLiteral("✓"));
     EXPECT_EQ(tekst("GVDATA_AKTUALIZACJI"), QStringLiteral("2025-05-02 14:03:09"));
     EXPECT_FALSE(s.Model().Pozycja(0, s.IndeksKolumny(QStringLiteral("GVDOK_DOSTARCZONE")))->Obraz.isNull());
+    EXPECT_EQ(s.Model().Tekst(1, s.IndeksKolumny(QStringLiteral("GVRODZAJ_FK"))), QString());
+    EXPECT_EQ(s.Model().Tekst(1, s.IndeksKolumny(QStringLiteral("GVZUS_DATA_PR"))), QString());
     q7::Formaty() = poprzednie;
 }
 

@@ -16,12 +16,17 @@
 #include "ui/uKolumnyTablicy.h"
 #include "ui/UMainWindowFrm.h"
 #include "tests/wspolne/WstawWiersz.h"
+#include "tests/wspolne/PodpowiedzKomorki.h"
 #include "tests/wspolne/SerwerSmtp.h"
+#include "tests/wspolne/DrugiUzytkownik.h"
+#include "db/uBlokada.h"
 #include "mail/uWysylka.h"
 #include "db/uHaslaPoczty.h"
 #include "tests/ui/SrodowiskoEdycji.h"
 #include "ui/UFrmRaportRoczny.h"
 #include "ui/UFrnLog.h"
+#include "ui/UFrmEdycja.h"
+#include "ui/uPomoc.h"
 #include "ui/UWykres_kolowy.h"
 #include "db/Uparametry.h"
 #include "host/uInit.h"
@@ -30,6 +35,7 @@
 #include "ui/uGeometriaOkna.h"
 #include "ui/uRzadPrzyciskow.h"
 #include "ui/uAktualizator.h"
+#include "tests/wspolne/MilczacySerwer.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -39,6 +45,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QFileInfo>
+#include <QUrl>
+#include <QTest>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -48,14 +59,17 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <vector>
 
@@ -65,6 +79,9 @@ namespace {
 
 const QDate DzienDemo(2025, 3, 15);
 
+
+void dodajKlientowPoczty(const QString& host, int ile, int port, bool trybTestowy);
+QList<int> wybierzKlientow(TMainWindowFrm& okno, QList<TPodglad>& podglady, TPokazDialogNL dialog = nullptr);
 
 class OknoGlowne : public ::testing::Test {
 protected:
@@ -86,6 +103,18 @@ protected:
         k.StringPolaczenia = k.Sciezka;
         EXPECT_TRUE(p->Konfiguruj(k, 1, uzytkownik));
         return p;
+    }
+
+    // `ile` clients of the loopback server `serwer` added to the installation.
+    void klienciPoczty(const testy::SerwerSmtp& serwer, int ile) {
+        ASSERT_GT(serwer.port(), 0) << serwer.blad().toStdString();
+        dodajKlientowPoczty(host_, ile, serwer.port(), false);
+    }
+    // Shows the window on DzienDemo and selects the added clients' rows (wybierzKlientow).
+    static QList<int> pokazDoWysylki(TMainWindowFrm& okno, QList<TPodglad>& podglady, TPokazDialogNL dialog = nullptr) {
+        okno.UstawDzis(DzienDemo);
+        pokaz(okno);
+        return wybierzKlientow(okno, podglady, std::move(dialog));
     }
 
     // Shows the window and waits until its start sequence has run.
@@ -194,7 +223,7 @@ TEST_F(OknoGlowne, UkladIRozmiarOknaPrzetrwajaZamkniecie) {
         pokaz(okno);
         // Stored "0" (nothing stored yet) keeps the design width.
         EXPECT_EQ(okno.width(), 1490);
-        okno.Siatka()->UstawWidocznoscKolumny("GVEMAIL", false);
+        okno.Siatka()->UstawWidocznoscKolumny("GVRODZAJ_FK", false);
         okno.Siatka()->UstawSzerokoscKolumny("GVNRFIRMY", 77);
         okno.PoleStatystyk()->setChecked(true);
         okno.resize(1200, 650);
@@ -205,7 +234,7 @@ TEST_F(OknoGlowne, UkladIRozmiarOknaPrzetrwajaZamkniecie) {
         TMainWindowFrm okno(*p, nullptr);
         okno.UstawDzis(DzienDemo);
         pokaz(okno);
-        EXPECT_FALSE(okno.Siatka()->KolumnaWidoczna("GVEMAIL"));
+        EXPECT_FALSE(okno.Siatka()->KolumnaWidoczna("GVRODZAJ_FK"));
         EXPECT_EQ(okno.Siatka()->SzerokoscKolumny("GVNRFIRMY"), 77);
         EXPECT_TRUE(okno.PoleStatystyk()->isChecked());
         EXPECT_EQ(okno.width(), 1200);
@@ -271,6 +300,47 @@ TEST_F(OknoGlowne, OdswiezenieZostajeNaWierszuAZajetyWylaczaPolecenia) {
     okno.Siatka()->PrzejdzDoKlucza(klucz);
     okno.AktualizujZaznaczone();
     EXPECT_EQ(okno.Siatka()->BiezacyWiersz(), 0);
+    okno.close();
+}
+
+// A row that the refresh cannot write is rolled back, and F5 says so on the board, with the row
+// and the server's text in the log.
+TEST_F(OknoGlowne, NieudanyZapisOdswiezeniaZglaszaTablica) {
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    okno.UstawDzis(DzienDemo);
+    pokaz(okno);
+    ASSERT_GT(okno.Siatka()->IleWierszy(), 1);
+    const int idFirmy = okno.Siatka()->Wartosc(0, "IDFIRMY").toInt();
+    // PRAC_OKRES is an int in the roster and a smallint in the month row.
+    fb::exec(p->BazaGlowna, "update P7341_ZLD_FIRMY set PRAC_OKRES = 100000 where IDFIRMY = :F and ROK = :R",
+             {{"F", idFirmy}, {"R", okno.Rok()}});
+    p->BazaGlowna.commitRetaining();
+    static QStringList log;
+    log.clear();
+    const QtMessageHandler przedtem = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& k, const QString& t) {
+        if (QLatin1String(k.category) == QLatin1String("tavik.ledger")) log << t;
+    });
+    okno.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&okno));
+    okno.Siatka()->setFocus();
+    QTest::keyClick(okno.Siatka(), Qt::Key_F5);
+    qInstallMessageHandler(przedtem);
+    EXPECT_FALSE(okno.Zajety());
+    EXPECT_EQ(pytania_.skrypt.komunikaty(),
+              QStringList{"Nie udało się zapisać wierszy: 1 (zapisy wycofane, pozostałe wiersze zapisano)."});
+    ASSERT_EQ(log.size(), 1) << log.join('\n').toStdString();
+    EXPECT_TRUE(log[0].contains(QStringLiteral("(id %1, udziałowiec ").arg(idFirmy))) << log[0].toStdString();
+    EXPECT_GT(okno.Siatka()->IleWierszy(), 1);
+
+    // Once the row can be written again, F3 on it says nothing.
+    fb::exec(p->BazaGlowna, "update P7341_ZLD_FIRMY set PRAC_OKRES = 0 where IDFIRMY = :F and ROK = :R",
+             {{"F", idFirmy}, {"R", okno.Rok()}});
+    p->BazaGlowna.commitRetaining();
+    pytania_.skrypt.wpisy.clear();
+    okno.Siatka()->PrzejdzDoWiersza(0);
+    QTest::keyClick(okno.Siatka(), Qt::Key_F3);
+    EXPECT_TRUE(pytania_.skrypt.komunikaty().isEmpty()) << pytania_.skrypt.komunikaty().join('\n').toStdString();
     okno.close();
 }
 
@@ -581,10 +651,30 @@ TEST_F(OknoGlowne, StartBezOdczytuUzytkownikaKonczyBieg) {
     EXPECT_FALSE(p->BazaGlowna.connected());
 }
 
+// A demo installation of three companies with its roster, its databases on `serwer`, in
+// `katalog` (whose "bin" folder stands for the host's programs).
+demo::OpcjeInstalacji instalacjaNaSerwerze(const QString& katalog, const QString& serwer, const QString& uzytkownik,
+                                           const QString& haslo) {
+    demo::OpcjeInstalacji o;
+    o.folder = katalog + QStringLiteral("/host");
+    o.liczbaFirm = 3;
+    o.folderProgramow = katalog + QStringLiteral("/bin");
+    o.dzis = DzienDemo;
+    o.serwer = serwer;
+    o.uzytkownik = uzytkownik;
+    o.haslo = haslo;
+    QString dziennik;
+    QTextStream out(&dziennik);
+    demo::utworzInstalacje(o, out);
+    WypelnijDemoRoster(o.folder, o.dzis, out);
+    return o;
+}
+
 // The module's attachments ended on the server (as an administrator does through
 // MON$ATTACHMENTS, or a server restart): every command, the period change and the close say so
-// with the connection-failure message, a lock call is not taken for another user's lock, and
-// the window closes normally. The window runs modally, as in the host.
+// with the connection-failure message, a lock call is not taken for another user's lock; the
+// command after it makes the attachments anew and says so, and the window closes normally. The
+// window runs modally, as in the host.
 TEST(OknoGlowneSerwer, UtraconePolaczenieKazdePolecenieZglaszaIOknoSieZamyka) {
     const QString serwer = qEnvironmentVariable("TAVIK_TEST_FB_SERVER");
     if (serwer.isEmpty()) GTEST_SKIP() << "TAVIK_TEST_FB_SERVER is not set: no Firebird test server";
@@ -593,20 +683,7 @@ TEST(OknoGlowneSerwer, UtraconePolaczenieKazdePolecenieZglaszaIOknoSieZamyka) {
     QTemporaryDir katalog(qEnvironmentVariable("TAVIK_TEST_FB_DATA", QDir::tempPath()) + QStringLiteral("/okno-XXXXXX"));
     ASSERT_TRUE(katalog.isValid());
     QDir().mkpath(katalog.path() + QStringLiteral("/bin"));
-    demo::OpcjeInstalacji o;
-    o.folder = katalog.path() + QStringLiteral("/host");
-    o.liczbaFirm = 3;
-    o.folderProgramow = katalog.path() + QStringLiteral("/bin");
-    o.dzis = DzienDemo;
-    o.serwer = serwer;
-    o.uzytkownik = uzytkownik;
-    o.haslo = haslo;
-    {
-        QString dziennik;
-        QTextStream out(&dziennik);
-        demo::utworzInstalacje(o, out);
-        WypelnijDemoRoster(o.folder, o.dzis, out);
-    }
+    const demo::OpcjeInstalacji o = instalacjaNaSerwerze(katalog.path(), serwer, uzytkownik, haslo);
     const TQ7FormatySystemowe zapamietane = TQ7FormatySystemowe::Zapamietaj();
     TQ7FormatySystemowe::UstawFormatyModulu();
     TPytaniaZastepcze pytania;
@@ -624,30 +701,47 @@ TEST(OknoGlowneSerwer, UtraconePolaczenieKazdePolecenieZglaszaIOknoSieZamyka) {
                 pytania.skrypt.wpisy.clear();
                 okno.Akcja(akcja)->trigger();
                 komunikaty[nazwa] = pytania.skrypt.komunikaty();
+                pytania.skrypt.wpisy.clear();
                 return true;
             };
         };
-        uruchomModalnie(
-            okno,
-            {[&] { return okno.Polaczono(); },
-             [&] {
-                 EXPECT_GT(okno.Siatka()->IleWierszy(), 0);
-                 okno.Siatka()->PrzejdzDoWiersza(0);
-                 const auto glowna = fb::scalar(p.BazaGlowna, "select current_connection from rdb$database");
-                 const auto firmy = fb::scalar(p.BazaFirmy, "select current_connection from rdb$database");
-                 fb::Database administrator;
-                 administrator.setName(p.Baza.StringPolaczenia);
-                 administrator.setUser(uzytkownik);
-                 administrator.setPassword(haslo);
-                 administrator.connect();
-                 fb::exec(administrator, "delete from mon$attachments where mon$attachment_id in (:G, :F)",
-                          {{"G", glowna}, {"F", firmy}});
-                 administrator.commitRetaining();
-                 return true;
-             },
-             polecenie("F4", "acnEdycja"), polecenie("F10", "AcnListaZadan"), polecenie("okres", "acnMiesiacprzod"),
-             polecenie("F5", "acnAktualizuj"), polecenie("F3", "AcnAktualizujWybrane"),
-             polecenie("Zamknij", "acnZamknij")});
+        auto odetnij = [&] {
+            EXPECT_GT(okno.Siatka()->IleWierszy(), 0);
+            okno.Siatka()->PrzejdzDoWiersza(0);
+            const auto glowna = fb::scalar(p.BazaGlowna, "select current_connection from rdb$database");
+            const auto firmy = fb::scalar(p.BazaFirmy, "select current_connection from rdb$database");
+            fb::Database administrator;
+            administrator.setName(p.Baza.StringPolaczenia);
+            administrator.setUser(uzytkownik);
+            administrator.setPassword(haslo);
+            administrator.connect();
+            fb::exec(administrator, "delete from mon$attachments where mon$attachment_id in (:G, :F)",
+                     {{"G", glowna}, {"F", firmy}});
+            administrator.commitRetaining();
+            return true;
+        };
+        // The board's month chosen after each: the attachments made anew, the board read again.
+        QStringList ponownie;
+        // (Whatever runs first after the failed command, a queued pick-up included, makes them anew.)
+        auto wroc = [&] {
+            okno.UstawOkres(2025, 2);
+            ponownie << pytania.skrypt.komunikaty().join('|');
+            pytania.skrypt.wpisy.clear();
+            EXPECT_GT(okno.Siatka()->IleWierszy(), 0);
+            return true;
+        };
+        std::vector<std::function<bool()>> kroki{[&] { return okno.Polaczono(); }};
+        for (auto [nazwa, akcja] : {std::pair{"F4", "acnEdycja"}, {"F10", "AcnListaZadan"}, {"okres", "acnMiesiacprzod"},
+                                    {"F5", "acnAktualizuj"}, {"F3", "AcnAktualizujWybrane"}}) {
+            kroki.push_back(odetnij);
+            kroki.push_back(polecenie(nazwa, akcja));
+            kroki.push_back(wroc);
+        }
+        kroki.push_back(odetnij);
+        kroki.push_back(polecenie("Zamknij", "acnZamknij"));
+        uruchomModalnie(okno, kroki);
+        EXPECT_EQ(ponownie, QStringList(5, QStringLiteral("Połączenie z bazą danych zostało przywrócone; tablica została "
+                                                          "wczytana ponownie.")));
         EXPECT_FALSE(okno.isVisible());
         EXPECT_FALSE(okno.Zajety());
         for (const char* nazwa : {"F4", "F10", "okres", "F5", "F3", "Zamknij"}) {
@@ -670,6 +764,165 @@ TEST(OknoGlowneSerwer, UtraconePolaczenieKazdePolecenieZglaszaIOknoSieZamyka) {
             b.drop();
         } catch (const fb::Error&) {
         }
+    }
+}
+
+// A server of our own, stopped and started again under the open window: while it is away every
+// command says the connection failed; the first command after its return makes the attachments
+// anew, reads the board again, says so, and runs.
+// A Firebird server of the test's own (scripts/fbserver.sh), on a free port, stopped with the
+// object; it can be stopped, started again and frozen under an open window.
+class TWlasnySerwer {
+public:
+    explicit TWlasnySerwer(const QString& katalog) : folder_(katalog + QStringLiteral("/serwer")) {
+        {
+            testy::TMilczacySerwer wolny;  // a free port, given back at once
+            port_ = wolny.Port();
+        }
+        const QString srodowisko = skryptem(QStringLiteral("start"));
+        for (const QString& l : srodowisko.split('\n', Qt::SkipEmptyParts)) zmienne_[l.section('=', 0, 0)] = l.section('=', 1);
+    }
+    ~TWlasnySerwer() { skryptem(QStringLiteral("stop")); }
+    bool Dziala() const { return zmienne_.contains("TAVIK_TEST_FB_SERVER"); }
+    QString Zmienna(const char* nazwa) const { return zmienne_.value(QString::fromLatin1(nazwa)); }
+    void Zatrzymaj() { skryptem(QStringLiteral("stop")); }
+    bool UruchomPonownie() { return !skryptem(QStringLiteral("restart")).isEmpty(); }
+    // SIGSTOP or SIGCONT to the server process.
+    void Sygnal(int sygnal) {
+        QFile f(folder_ + QStringLiteral("/server.pid"));
+        if (f.open(QIODevice::ReadOnly)) ::kill(pid_t(f.readAll().trimmed().toLongLong()), sygnal);
+    }
+
+private:
+    QString skryptem(const QString& polecenie) {
+        QProcess p;
+        p.start(QStringLiteral("bash"), {QStringLiteral(TAVIK_TESTY_WSPOLNE "/../../scripts/fbserver.sh"), polecenie,
+                                         folder_, QString::number(port_)});
+        p.waitForFinished(60000);
+        return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+    }
+    QString folder_;
+    int port_ = 0;
+    QMap<QString, QString> zmienne_;
+};
+
+// A demo installation on a server of the test's own, connected as the host connects.
+class OknoGlowneWlasnySerwer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QFile::exists(QStringLiteral("/usr/sbin/firebird"))) GTEST_SKIP() << "no Firebird server here";
+        ASSERT_TRUE(katalog.isValid());
+        serwer = std::make_unique<TWlasnySerwer>(katalog.path());
+        ASSERT_TRUE(serwer->Dziala());
+        QDir().mkpath(katalog.filePath(QStringLiteral("bin")));
+        o = instalacjaNaSerwerze(katalog.path(), serwer->Zmienna("TAVIK_TEST_FB_SERVER"),
+                                 serwer->Zmienna("TAVIK_TEST_FB_USER"), serwer->Zmienna("TAVIK_TEST_FB_PASSWORD"));
+        zapamietane = TQ7FormatySystemowe::Zapamietaj();
+        TQ7FormatySystemowe::UstawFormatyModulu();
+        p = std::make_unique<TPolaczenie>();
+        ASSERT_TRUE(PolaczZInstalacja(*p, o.folder).Udane);
+    }
+    void TearDown() override {
+        p.reset();  // before the server goes
+        zapamietane.Przywroc();
+    }
+
+    QTemporaryDir katalog;
+    std::unique_ptr<TWlasnySerwer> serwer;
+    demo::OpcjeInstalacji o;
+    TQ7FormatySystemowe zapamietane;
+    TPytaniaZastepcze pytania;
+    std::unique_ptr<TPolaczenie> p;
+};
+
+TEST_F(OknoGlowneWlasnySerwer, SerwerZatrzymanyIUruchomionyPonownieNastepnePolecenieDziala) {
+    {
+        TMainWindowFrm okno(*p, nullptr);
+        okno.UstawDzis(DzienDemo);
+        const QString poczatek = QStringLiteral("Błąd: Nie udało się połączyć z bazą danych: ");
+        QList<QStringList> komunikaty;
+        int wierszeNaKoniec = -1;
+        auto f5 = [&] {
+            pytania.skrypt.wpisy.clear();
+            okno.Akcja("acnAktualizuj")->trigger();
+            komunikaty << pytania.skrypt.komunikaty();
+            return true;
+        };
+        uruchomModalnie(okno, {[&] { return okno.Polaczono(); },
+                               [&] {
+                                   EXPECT_GT(okno.Siatka()->IleWierszy(), 0);
+                                   serwer->Zatrzymaj();
+                                   return true;
+                               },
+                               f5, f5,
+                               [&] { return serwer->UruchomPonownie(); },
+                               f5, f5,
+                               [&] {
+                                   wierszeNaKoniec = okno.Siatka()->IleWierszy();
+                                   okno.Akcja("acnZamknij")->trigger();
+                                   return true;
+                               }});
+        ASSERT_EQ(komunikaty.size(), 4);
+        for (int i : {0, 1}) {
+            ASSERT_EQ(komunikaty[i].size(), 1) << komunikaty[i].join('\n').toStdString();
+            EXPECT_TRUE(komunikaty[i][0].startsWith(poczatek)) << komunikaty[i][0].toStdString();
+        }
+        EXPECT_EQ(komunikaty[2], QStringList{"Połączenie z bazą danych zostało przywrócone; tablica została wczytana ponownie."});
+        EXPECT_TRUE(komunikaty[3].isEmpty()) << komunikaty[3].join('\n').toStdString();
+        EXPECT_GT(wierszeNaKoniec, 0);
+        EXPECT_FALSE(okno.isVisible());
+    }
+}
+
+// The live board's look at a server that hangs (its process stopped): the window goes on with
+// its events meanwhile, the look gives up after the deployment's time limit with the notice and
+// no message; once the server goes on, a command runs and the looks go on.
+TEST_F(OknoGlowneWlasnySerwer, PodgladPrzyZawieszonymSerwerzeNieZamrazaOkna) {
+    {
+        TUstawieniaWdrozenia wdrozenie = p->Wdrozenie();
+        wdrozenie.CzasPolaczenia = 2;
+        p->UstawWdrozenie(wdrozenie);
+        TMainWindowFrm okno(*p, nullptr);
+        okno.UstawDzis(DzienDemo);
+        qint64 trwalo = -1;
+        int zdarzenia = 0;
+        bool wstrzymany = false;
+        QString uwaga;
+        uruchomModalnie(okno, {[&] { return okno.Polaczono(); },
+                               [&] {
+                                   EXPECT_GT(okno.OkresPodgladu(), 0);
+                                   serwer->Sygnal(SIGSTOP);
+                                   QTimer licznik;
+                                   QObject::connect(&licznik, &QTimer::timeout, [&] { ++zdarzenia; });
+                                   licznik.start(50);
+                                   QElapsedTimer t;
+                                   t.start();
+                                   EXPECT_TRUE(okno.SprawdzZmiany());
+                                   trwalo = t.elapsed();
+                                   wstrzymany = okno.PodgladWstrzymany();
+                                   uwaga = okno.UwagaPodgladu()->isVisible() ? okno.UwagaPodgladu()->text() : QString();
+                                   serwer->Sygnal(SIGCONT);
+                                   return true;
+                               },
+                               [&] {
+                                   pytania.skrypt.wpisy.clear();
+                                   okno.Akcja("acnAktualizuj")->trigger();
+                                   EXPECT_TRUE(pytania.skrypt.komunikaty().isEmpty())
+                                       << pytania.skrypt.komunikaty().join('\n').toStdString();
+                                   EXPECT_FALSE(okno.PodgladWstrzymany());
+                                   EXPECT_TRUE(okno.InfoFirmy()->Obserwuje());
+                                   EXPECT_TRUE(okno.SprawdzZmiany());
+                                   EXPECT_FALSE(okno.PodgladWstrzymany());
+                                   okno.Akcja("acnZamknij")->trigger();
+                                   return true;
+                               }});
+        EXPECT_GE(trwalo, 1900);
+        EXPECT_LT(trwalo, 8000);
+        // The window's own events went on all the while (a tick every 50 ms).
+        EXPECT_GE(zdarzenia, int(trwalo / 50 / 2)) << trwalo << " ms";
+        EXPECT_TRUE(wstrzymany);
+        EXPECT_EQ(uwaga, "Odświeżanie tablicy wstrzymane (serwer bazy danych nie odpowiada)");
+        EXPECT_FALSE(okno.isVisible());
     }
 }
 
@@ -711,7 +964,7 @@ TEST_F(OknoGlowne, ReportChartAndRegisterOpenTheirWindows) {
     for (QAction* a : okno.MenuOperacji()->actions())
         if (!a->isSeparator()) operacje << a->objectName();
     EXPECT_EQ(operacje, (QStringList{"AcnRaportRoczny", "acnWykres", "acnaEksportxlsx", "acnWyslaneMaile",
-                                    "acnPrzypomnienia"}));
+                                    "acnPrzypomnienia", "acnKalendarz", "acnObciazenie"}));
     for (const char* a : {"AcnRaportRoczny", "acnWykres", "acnWyslaneMaile"}) EXPECT_TRUE(okno.Akcja(a)->isEnabled()) << a;
 
     okno.Siatka()->PrzejdzDoWiersza(1);
@@ -792,7 +1045,7 @@ TEST_F(OknoGlowne, NajblizszyTerminTenSamCoWMailuZKoloremIPodpowiedzia) {
         const TPoleTablicy pole = poleWiersza(t, w);
         QDate oczekiwany;
         for (TObowiazek o : WszystkieObowiazki) {
-            if (!StanObowiazku(o, pole).Otwarte()) continue;
+            if (!TNaleznosci(pole).Otwarte(o)) continue;
             const QDate d = terminy.DajTermin(o, int(pole("IDFIRMY").toInt()), int(pole("IDUDZIALOWCA").toInt()), 2, 2025).Data;
             if (!d.isNull() && (oczekiwany.isNull() || d < oczekiwany)) oczekiwany = d;
         }
@@ -872,7 +1125,7 @@ TEST_F(OknoGlowne, FiltryZawezajaPlanszeIPodsumowanieAOdswiezenieZaznaczonychDzi
         return t.Wartosc(w, "IDFIRMY").toInt() == idFirmy && okno.StanTerminow(w)->PoTerminie;
     });
     okno.FiltrPoTerminie()->setChecked(false);
-    EXPECT_EQ(okno.Filtr(), (TFiltrTablicy{false, false, false, "lodz"}));
+    EXPECT_EQ(okno.Filtr().Zapisz(), (TFiltrTablicy{false, false, false, "lodz"}).Zapisz());
 
     // The refresh of the selected rows: all of those shown, none of the others.
     fb::exec(*baza, "update P7341_ZLD_DANE set DATA_AKTUALIZACJI = '2000-01-01' where ROK = 2025 and MIESIAC = 2");
@@ -902,6 +1155,115 @@ TEST_F(OknoGlowne, FiltryZawezajaPlanszeIPodsumowanieAOdswiezenieZaznaczonychDzi
     okno.close();
 }
 
+// A board left open over midnight: at 23:59:40 on the day the taxes fall due its rows are due
+// soon (bold), none late; within a minute after midnight they are late (red), "Tylko po terminie"
+// shows them and the summary counts them. And a look of the live board moves to a new day too.
+TEST_F(OknoGlowne, TablicaOtwartaPrzezPolnocPrzechodziNaNowyDzien) {
+    // ZUS paid everywhere: what is left falls due on the 20th (taxes) and the 25th (VAT).
+    {
+        auto baza = glowna();
+        fb::exec(*baza, "update P7341_ZLD_DANE set ZUS_SUMA_ZAP = 1 where ROK = 2025 and MIESIAC = 2");
+        baza->commitRetaining();
+    }
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    QDateTime teraz(QDate(2025, 3, 20), QTime(23, 59, 40));
+    okno.UstawZegar([&teraz] { return teraz; }, 50);
+    pokaz(okno);
+    czekajNaKalendarze(okno);
+    EXPECT_EQ(okno.Miesiac(), 2);
+    TSiatka& siatka = *okno.Siatka();
+    const TZbiorWierszy& t = okno.InfoFirmy()->Tablica();
+    const int wszystkie = int(t.Wiersze.size());
+    auto naDzien = [&](const QDate& dzien) {
+        std::vector<int> wiersze;
+        for (int w = 0; w < wszystkie; ++w) {
+            const TStanTerminow* s = okno.StanTerminow(w);
+            if (s && !s->Najblizszy.isNull() && s->Najblizszy <= dzien) wiersze.push_back(w);
+        }
+        return wiersze;
+    };
+    const std::vector<int> dwudziesty = naDzien(QDate(2025, 3, 20));
+    ASSERT_FALSE(dwudziesty.empty()) << "the demo's taxes of the 20th";
+    for (int w : dwudziesty) {
+        EXPECT_FALSE(okno.StanTerminow(w)->PoTerminie) << w;
+        EXPECT_TRUE(okno.StanTerminow(w)->Wkrotce) << w;
+    }
+    okno.FiltrPoTerminie()->setChecked(true);
+    EXPECT_EQ(siatka.IleWierszy(), 0);
+    EXPECT_FALSE(okno.PodsumowanieTablicy()->text().contains(QStringLiteral("po terminie")));
+
+    // Past midnight: the window's look at the clock moves the board on, no command needed.
+    teraz = QDateTime(QDate(2025, 3, 21), QTime(0, 0, 5));
+    QElapsedTimer czas;
+    czas.start();
+    while (siatka.IleWierszy() == 0 && czas.elapsed() < 10000) QApplication::processEvents();
+    ASSERT_EQ(siatka.IleWierszy(), int(dwudziesty.size()));
+    TKoloryTablicy kolory;
+    TPodsumowanieTerminow podsumowanie;
+    for (int w : dwudziesty) {
+        const TStanTerminow* s = okno.StanTerminow(w);
+        EXPECT_TRUE(s->PoTerminie) << w;
+        podsumowanie.Dodaj(*s);
+        const int wiersz = siatka.Model().ZnajdzWiersz("ID", t.Wartosc(w, "ID").toVariant());
+        ASSERT_GE(wiersz, 0);
+        const TStylKomorki styl = kolory.Styl(TModelSiatki::TWiersz(siatka.Model(), wiersz), KolumnaNajblizszegoTerminu, false);
+        EXPECT_EQ(styl.Tekst, std::optional<QColor>(TKoloryTablicy::PoTerminie)) << w;
+        EXPECT_FALSE(styl.Pogrubiona) << w;
+    }
+    EXPECT_TRUE(okno.PodsumowanieTablicy()->text().startsWith(podsumowanie.Html()))
+        << okno.PodsumowanieTablicy()->text().toStdString();
+    EXPECT_TRUE(okno.PodsumowanieTablicy()->text().contains(QStringLiteral("po terminie")));
+
+    // The clock looked at no more than once an hour: a look of the live board finds the new day.
+    okno.UstawZegar([&teraz] { return teraz; }, 3600 * 1000);
+    teraz = QDateTime(QDate(2025, 3, 26), QTime(0, 0, 30));
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    EXPECT_EQ(siatka.IleWierszy(), int(dwudziesty.size())) << "not yet looked";
+    ASSERT_TRUE(okno.SprawdzZmiany());
+    EXPECT_EQ(siatka.IleWierszy(), int(naDzien(QDate(2025, 3, 25)).size()));
+    for (int w = 0; w < wszystkie; ++w) {
+        const TStanTerminow* s = okno.StanTerminow(w);
+        EXPECT_EQ(s->PoTerminie, !s->Najblizszy.isNull() && s->Najblizszy < QDate(2025, 3, 26)) << w;
+    }
+    okno.close();
+}
+
+// A month never refreshed says so over the empty board and names the command that reads it; a
+// filter that lets no row through says that instead.
+TEST_F(OknoGlowne, PustaTablicaMowiCoJaWypelni) {
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    okno.UstawDzis(DzienPoTerminie);
+    pokaz(okno);
+    QLabel* opis = okno.OpisPustejTablicy();
+    ASSERT_TRUE(opis);
+    ASSERT_GT(okno.Siatka()->IleWierszy(), 0);
+    EXPECT_TRUE(opis->isHidden());
+    ASSERT_EQ(wiersze(2025, 6), 0);
+    okno.UstawOkres(2025, 6);
+    EXPECT_EQ(okno.Siatka()->IleWierszy(), 0);
+    EXPECT_TRUE(opis->isVisible());
+    EXPECT_EQ(opis->text(), QStringLiteral("Tablica za czerwiec 2025 nie ma jeszcze wierszy.\n"
+                                           "Wiersze tego miesiąca odczyta „[F5] Aktualizuj wszystkie”."));
+    // F5 where the user is: the month's rows come, the text goes.
+    okno.activateWindow();
+    QWidget* fokus = QApplication::focusWidget() ? QApplication::focusWidget() : okno.Siatka();
+    QTest::keyClick(fokus, Qt::Key_F5);
+    QElapsedTimer czas;
+    czas.start();
+    while ((okno.Zajety() || okno.Siatka()->IleWierszy() == 0) && czas.elapsed() < 60000) QApplication::processEvents();
+    ASSERT_GT(okno.Siatka()->IleWierszy(), 0);
+    EXPECT_TRUE(opis->isHidden());
+    const int ile = okno.Siatka()->IleWierszy();
+    okno.FiltrTekstu()->setText(QStringLiteral("nie ma takiej firmy"));
+    EXPECT_TRUE(opis->isVisible());
+    EXPECT_EQ(opis->text(), QStringLiteral("Żaden z %1 wierszy tablicy nie pasuje do filtra.").arg(ile));
+    okno.FiltrTekstu()->clear();
+    EXPECT_TRUE(opis->isHidden());
+    okno.close();
+}
+
 TEST_F(OknoGlowne, FiltrPrzetrwaPonownyStart) {
     {
         auto p = polaczenie();
@@ -922,7 +1284,7 @@ TEST_F(OknoGlowne, FiltrPrzetrwaPonownyStart) {
         EXPECT_TRUE(okno.FiltrMoje()->isChecked());
         EXPECT_FALSE(okno.FiltrPoTerminie()->isChecked());
         EXPECT_EQ(okno.FiltrTekstu()->text(), QStringLiteral("Ż;óЖ"));
-        EXPECT_EQ(okno.Filtr(), (TFiltrTablicy{true, true, false, QStringLiteral("Ż;óЖ")}));
+        EXPECT_EQ(okno.Filtr().Zapisz(), (TFiltrTablicy{true, true, false, QStringLiteral("Ż;óЖ")}).Zapisz());
         EXPECT_EQ(okno.Siatka()->IleWierszy(), 0) << "no company's name holds it";
         okno.FiltrTekstu()->clear();
         EXPECT_GT(okno.Siatka()->IleWierszy(), 0);
@@ -1042,6 +1404,21 @@ QList<int> wierszeKlientow(TSiatka& s) {
     for (int i = 0; i < s.IleWierszy(); ++i)
         if (s.Wartosc(i, QStringLiteral("IDFIRMY")).toInt() >= 50000) w << i;
     return w;
+}
+
+// Selects the added clients' rows of the shown window; the previews it shows (the batch's report
+// among them) go to `podglady`, the extra-content dialog gives `dialog`.
+QList<int> wybierzKlientow(TMainWindowFrm& okno, QList<TPodglad>& podglady, TPokazDialogNL dialog) {
+    const QList<int> wiersze = wierszeKlientow(*okno.Siatka());
+    if (!wiersze.isEmpty()) okno.Siatka()->PrzejdzDoWiersza(wiersze[0]);
+    okno.Siatka()->ZaznaczWiersze(wiersze);
+    okno.UstawOknaWysylki(
+        [&podglady](const TPodglad& pg) {
+            podglady << pg;
+            return false;
+        },
+        std::move(dialog));
+    return wiersze;
 }
 
 class LicznikMalowania : public QObject {
@@ -1166,6 +1543,149 @@ TEST_F(OknoGlowne, WysylkaZOknaStemplujeTablice) {
     okno.close();
 }
 
+// A server that answers every command after 60 s: the exchange waits on its own thread, the
+// window's events run (a timer of the test ticks, the progress bar is painted and names the row
+// in progress), and a close ends the batch within a second, the row's lock given back, nothing
+// logged and nothing left recorded as in progress.
+TEST_F(OknoGlowne, ZawieszonySerwerNieZamrazaOknaAZamkniecieKonczyWysylke) {
+    testy::OpcjeSerwera o;
+    o.opoznienieMs = 60000;
+    testy::SerwerSmtp serwer(o);
+    klienciPoczty(serwer, 2);
+    pytania_.skrypt.odpowiedziTakNie = {true};
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    QList<TPodglad> podglady;
+    ASSERT_EQ(pokazDoWysylki(okno, podglady).size(), 2);
+    LicznikMalowania malowania;
+    okno.Postep()->installEventFilter(&malowania);
+    int tykniecia = 0;
+    QString opis;
+    QElapsedTimer odZamkniecia;
+    QTimer zegar;
+    zegar.setInterval(10);
+    QObject::connect(&zegar, &QTimer::timeout, [&] {
+        if (++tykniecia != 100) return;
+        opis = okno.Postep()->format();
+        odZamkniecia.start();
+        okno.close();
+    });
+    zegar.start();
+    okno.Akcja("acnEmailZUS")->trigger();
+    const qint64 poZamknieciu = odZamkniecia.isValid() ? odZamkniecia.elapsed() : -1;
+    zegar.stop();
+    ASSERT_GE(tykniecia, 100) << "the window's events ran during the exchange";
+    EXPECT_GE(poZamknieciu, 0);
+    EXPECT_LT(poZamknieciu, 1000) << "the close is honoured within a second";
+    EXPECT_GT(malowania.ile, 0);
+    EXPECT_TRUE(opis.startsWith(QStringLiteral("Wysyłanie e-maila 1 z 2: Klient Pocztowy"))) << opis.toStdString();
+    EXPECT_FALSE(okno.isVisible());
+    EXPECT_TRUE(podglady.isEmpty()) << "no report for a batch stopped by the close";
+    EXPECT_TRUE(serwer.wiadomosci().isEmpty());
+    const auto b = glowna();
+    EXPECT_EQ(fb::scalar(*b, "select count(*) from P7341_ZLD_LOG where ADRES_EMAIL_DO like 'klient%'").toInt(), 0);
+    EXPECT_EQ(fb::scalar(*b, "select count(*) from WTY_PARAMETRY where KLUCZ starting with 'WYS_NIEPEWNA'").toInt(), 0);
+    testy::DrugiUzytkownik drugi(host_ + QStringLiteral("dane/") + QString::fromLatin1(schemat::kPlikBazyGlownej));
+    EXPECT_TRUE(drugi.wolny(TBlokada::KluczDanych(50000, 0, 2025, 2))) << "the row's lock is free";
+}
+
+// A server that stops reading in the middle of a message's data (a large attachment): the batch
+// gives up after the installation's time limit (2 s here), reports it, logs nothing, and the
+// window is idle again and closes.
+TEST_F(OknoGlowne, SerwerKtoryPrzestajeCzytacKonczySieWLimicieCzasu) {
+    testy::OpcjeSerwera o;
+    o.nieCzytaj = true;
+    testy::SerwerSmtp serwer(o);
+    klienciPoczty(serwer, 1);
+    QTemporaryDir pliki;
+    const QString zalacznik = pliki.filePath(QStringLiteral("archiwum.zip"));
+    {
+        QFile f(zalacznik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray kawalek(1 << 20, Qt::Uninitialized);
+        for (int i = 0; i < 8; ++i) {
+            for (qsizetype j = 0; j < kawalek.size(); ++j) kawalek[j] = char((j * 7919 + i * 104729) >> 3);
+            f.write(kawalek);
+        }
+    }
+    pytania_.skrypt.odpowiedziTakNie = {true};
+    auto p = polaczenie();
+    TUstawieniaWdrozenia wd = p->Wdrozenie();
+    wd.CzasPoczty = 2;
+    p->UstawWdrozenie(wd);
+    TMainWindowFrm okno(*p, nullptr);
+    QList<TPodglad> podglady;
+    ASSERT_EQ(pokazDoWysylki(okno, podglady,
+                              [&](const QString&) {
+                                  return std::optional<TDodatkiWysylki>(TDodatkiWysylki{
+                                      QStringLiteral("Archiwum"), QStringLiteral("W załączeniu archiwum."), {zalacznik}});
+                              })
+                  .size(),
+              1);
+    QElapsedTimer zegar;
+    zegar.start();
+    okno.Akcja("acnEmailWiadomosc")->trigger();
+    const qint64 trwalo = zegar.elapsed();
+    EXPECT_LT(trwalo, 2000 + 3000) << "the time limit and a margin for the connection and the message";
+    ASSERT_EQ(podglady.size(), 1);
+    EXPECT_TRUE(podglady[0].Html.contains(QStringLiteral("nie odpowiada (przekroczony czas oczekiwania)")))
+        << podglady[0].Html.toStdString();
+    EXPECT_TRUE(serwer.wiadomosci().isEmpty());
+    EXPECT_EQ(fb::scalar(*glowna(), "select count(*) from WTY_PARAMETRY where KLUCZ starting with 'WYS_NIEPEWNA'").toInt(), 0);
+    EXPECT_FALSE(okno.Zajety());
+    okno.close();
+    EXPECT_FALSE(okno.isVisible());
+}
+
+// F7 and a close while the server holds its reply to the end of the data (5 s): the window goes
+// within a second, the message is neither logged nor stamped, and the next F7 on that row (in a
+// new window) says that nobody knows whether it arrived and, answered "Nie", sends nothing.
+TEST_F(OknoGlowne, ZamkniecieWTrakcieOdpowiedziINastepnaWysylka) {
+    testy::OpcjeSerwera o;
+    o.wstrzymajOdpowiedzMs = 5000;
+    testy::SerwerSmtp serwer(o);
+    klienciPoczty(serwer, 1);
+    {
+        pytania_.skrypt.odpowiedziTakNie = {true};
+        auto p = polaczenie();
+        TMainWindowFrm okno(*p, nullptr);
+        QList<TPodglad> podglady;
+        ASSERT_EQ(pokazDoWysylki(okno, podglady).size(), 1);
+        QElapsedTimer odZamkniecia;
+        QTimer zegar;
+        zegar.setInterval(10);
+        QObject::connect(&zegar, &QTimer::timeout, [&] {
+            if (serwer.wiadomosci().isEmpty() || odZamkniecia.isValid()) return;
+            odZamkniecia.start();
+            okno.close();
+        });
+        zegar.start();
+        okno.Akcja("acnEmailZUS")->trigger();
+        ASSERT_TRUE(odZamkniecia.isValid());
+        EXPECT_LT(odZamkniecia.elapsed(), 1000);
+        EXPECT_FALSE(okno.isVisible());
+    }
+    EXPECT_EQ(fb::scalar(*glowna(), "select count(*) from P7341_ZLD_LOG where ADRES_EMAIL_DO like 'klient%'").toInt(), 0);
+    EXPECT_TRUE(fb::scalar(*glowna(), "select ZUS_DATA_MAILA from P7341_ZLD_DANE where ID = 50000").isNull());
+
+    pytania_.skrypt.wpisy.clear();
+    pytania_.skrypt.odpowiedziTakNie = {true, false};
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    QList<TPodglad> podglady;
+    ASSERT_EQ(pokazDoWysylki(okno, podglady).size(), 1);
+    okno.Akcja("acnEmailZUS")->trigger();
+    EXPECT_EQ(serwer.wiadomosci().size(), 1) << "not sent twice";
+    QStringList pytania;
+    for (const auto& w : pytania_.skrypt.wpisy)
+        if (w.rodzaj == QLatin1String("taknie")) pytania << w.tekst;
+    ASSERT_EQ(pytania.size(), 2) << pytania.join('|').toStdString();
+    EXPECT_TRUE(pytania[1].contains(QStringLiteral("nie wiadomo, czy dotarł"))) << pytania[1].toStdString();
+    ASSERT_EQ(podglady.size(), 1);
+    EXPECT_TRUE(podglady[0].Html.contains(QStringLiteral("Nie wiadomo, czy dotarły: 1"))) << podglady[0].Html.toStdString();
+    okno.close();
+}
+
 }  // namespace
 
 namespace {
@@ -1240,6 +1760,158 @@ TEST_F(OknoGlowne, PrzypomnieniaZTablicy) {
     EXPECT_TRUE(pytania_.skrypt.komunikaty().join("|").contains(
         QStringLiteral("Żadna firma nie czeka na przypomnienie o dokumentach za ten miesiąc.")))
         << pytania_.skrypt.komunikaty().join("|").toStdString();
+    okno.close();
+}
+
+// On a 1366 × 768 screen, in the designed layout, only the client stays at the left and an
+// obligation band is in sight next to DOKUMENTY without scrolling; a number or a name too
+// wide for its cell says so and shows itself whole in the tooltip.
+TEST_F(OknoGlowne, Na1366x768ObokDokumentowWidacPasmoObowiazku) {
+    {
+        auto b = glowna();
+        fb::exec(*b, "update AD_FIRMS set SHORTNAME = :N",
+                 {{"N", "PRZEDSIĘBIORSTWO TRANSPORTU DROGOWEGO I SPEDYCJI"}});
+        fb::exec(*b, "update P7341_ZLD_DANE set DOK_ILOSC_DOK = 2147483647 where ROK = 2025 and MIESIAC = 2");
+        b->commitRetaining();
+    }
+    const TEkranyZastepcze maly({QRect(0, 0, 1366, 768)});
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    okno.UstawDzis(DzienDemo);
+    pokaz(okno);
+    QApplication::processEvents();
+    TSiatka& s = *okno.Siatka();
+    ASSERT_GT(s.IleWierszy(), 0);
+    auto pokazane = [&](QTableView* v) {
+        QStringList wynik;
+        const QHeaderView* h = v->horizontalHeader();
+        for (int i = 0; i < h->count(); ++i)
+            if (!h->isSectionHidden(h->logicalIndex(i))) wynik << s.Definicja().Kolumny[h->logicalIndex(i)].Nazwa;
+        return wynik;
+    };
+    EXPECT_EQ(pokazane(s.WidokPrzypiety()), (QStringList{"GVNRFIRMY", "GVNazwaSkrocona", "GVUdzialowiec"}));
+    // Wholly in sight in the scrolled part as it opens.
+    QTableView* v = s.WidokPrzewijany();
+    ASSERT_EQ(v->horizontalScrollBar()->value(), 0);
+    QStringList wCalosci;
+    for (const QString& k : pokazane(v)) {
+        const int x = v->columnViewportPosition(s.IndeksKolumny(k));
+        if (x >= 0 && x + v->columnWidth(s.IndeksKolumny(k)) <= v->viewport()->width()) wCalosci << k;
+    }
+    for (const QString& k : s.KolumnyPasma("DOKUMENTY"))
+        if (s.KolumnaWidoczna(k)) EXPECT_TRUE(wCalosci.contains(k)) << k.toStdString();
+    QStringList kwoty;
+    for (const QString& k : wCalosci) {
+        const QString pasmo = s.PasmoKolumny(k);
+        if (pasmo != "FIRMA" && pasmo != "DOKUMENTY" && pasmo != "WYNAGRODZENIA" && pasmo != "INFO" &&
+            s.Definicja().Kolumny[s.IndeksKolumny(k)].Naglowek.contains("do zapłaty"))
+            kwoty << k;
+    }
+    EXPECT_FALSE(kwoty.isEmpty()) << "in sight: " << wCalosci.join(" ").toStdString();
+
+    EXPECT_EQ(siatkitest::PodpowiedzKomorki(s, 0, "GVNazwaSkrocona").section('\n', -1),
+              QStringLiteral("PRZEDSIĘBIORSTWO TRANSPORTU DROGOWEGO I SPEDYCJI"));
+    // Narrowed by the user.
+    s.UstawSzerokoscKolumny("GVDOK_ILOSC_DOK", 45);
+    EXPECT_TRUE(siatkitest::PodpowiedzKomorki(s, 0, "GVDOK_ILOSC_DOK").endsWith(QStringLiteral("2147483647")));
+    okno.UstawPominZapisUkladu(true);
+    okno.close();
+}
+
+// F1 opens the help as "Pomoc" does; when no program takes it, or it is missing, a message says so.
+TEST_F(OknoGlowne, F1OtwieraPomocAKomunikatMowiGdyNieMaCzym) {
+    QTemporaryDir bin;
+    const QString zapis = bin.filePath("otwarto.txt");
+    auto otwieracz = [&](int kod) {
+        QFile f(bin.filePath("xdg-open"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > \"%1.tmp\" && mv \"%1.tmp\" \"%1\"\nexit %2\n")
+                    .arg(zapis)
+                    .arg(kod)
+                    .toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    const QByteArray sciezka = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + sciezka);
+    const QString pdf = host_ + QStringLiteral("Moduly/P7341/Pomoc.pdf");
+    QDir().mkpath(QFileInfo(pdf).path());
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\n");
+    }
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    okno.UstawDzis(DzienDemo);
+    pokaz(okno);
+    QApplication::setActiveWindow(&okno);
+    okno.Siatka()->WidokPrzewijany()->setFocus();
+    auto nacisnijF1 = [&] { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &okno, Qt::Key_F1); };
+    auto czekaj = [](const std::function<bool()>& warunek) {
+        QElapsedTimer t;
+        t.start();
+        while (!warunek() && t.elapsed() < 30000) QTest::qWait(20);
+        return warunek();
+    };
+
+    otwieracz(0);
+    nacisnijF1();
+    ASSERT_TRUE(czekaj([&] { return QFile::exists(zapis); }));
+    {
+        QFile f(zapis);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QUrl(QString::fromUtf8(f.readAll())).toLocalFile(), QFileInfo(pdf).absoluteFilePath());
+    }
+    QTest::qWait(300);
+    EXPECT_TRUE(pytania_.skrypt.komunikaty().isEmpty()) << pytania_.skrypt.komunikaty().join("|").toStdString();
+
+    // The desktop's opener finds no program for it (exit 3).
+    QFile::remove(zapis);
+    otwieracz(3);
+    nacisnijF1();
+    ASSERT_TRUE(czekaj([&] { return !pytania_.skrypt.komunikaty().isEmpty(); }));
+    EXPECT_EQ(pytania_.skrypt.komunikaty().last(), TPomoc::KomunikatBledu(TPomoc(p->SciezkaModulu, nullptr).Sciezka()));
+
+    QFile::remove(pdf);
+    nacisnijF1();
+    ASSERT_TRUE(czekaj([&] { return pytania_.skrypt.komunikaty().size() == 2; }));
+    EXPECT_TRUE(pytania_.skrypt.komunikaty().last().contains(QStringLiteral("Nie znaleziono pliku pomocy")));
+    qputenv("PATH", sciezka);
+    okno.UstawPominZapisUkladu(true);
+    okno.close();
+}
+
+// The context menu names each key once, and the keys of its commands work while it is open,
+// those of "[F4] Edycja bieżącego miesiąca" and "[F2] Ustawienia" too.
+TEST_F(OknoGlowne, MenuKontekstoweKlawiszRazIDzialaWOtwartymMenu) {
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    okno.UstawDzis(DzienDemo);
+    pokaz(okno);
+    QMenu* menu = okno.MenuKontekstowe();
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator()) continue;
+        SCOPED_TRACE(a->text().toStdString());
+        const bool wTekscie = a->text().startsWith('[');
+        const bool obok = !a->shortcut().isEmpty() && a->isShortcutVisibleInContextMenu();
+        EXPECT_FALSE(wTekscie && obok) << "the key twice";
+    }
+    bool edycja = false;
+    edycjatest::gdyOtwarte<TFrmEdycja>([&](TFrmEdycja& e) {
+        edycja = true;
+        e.close();
+    });
+    menu->popup(okno.mapToGlobal(QPoint(100, 100)));
+    QApplication::processEvents();
+    ASSERT_TRUE(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_F4);
+    QElapsedTimer t;
+    t.start();
+    while (!edycja && t.elapsed() < 30000) QTest::qWait(20);
+    EXPECT_TRUE(edycja);
+    EXPECT_FALSE(menu->isVisible());
+    okno.UstawPominZapisUkladu(true);
     okno.close();
 }
 

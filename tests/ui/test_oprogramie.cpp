@@ -124,7 +124,7 @@ TEST(Pomoc, OpisujeKazdePolecenieIKlawiszOknaGlownego) {
     for (const char* okno : {"Edycja danych", "Lista zadań", "Ustawienia", "Parametry firmy", "Przydzielanie opiekuna",
                              "Newsletter", "Podgląd wiadomości", "Raport wysyłki", "Wysłane maile",
                              "Usuwanie historii wysłanych maili", "Raport roczny", "Wykres statusów dokumentów",
-                             "O programie"})
+                             "Obciążenie opiekunów", "O programie"})
         EXPECT_TRUE(pomoc.contains(QString::fromUtf8(okno))) << okno;
 }
 

@@ -6,6 +6,7 @@
 
 #include "db/uHaslaPoczty.h"
 #include "platform/rtf/RtfCzytnik.h"
+#include "platform/rtf/RtfQt.h"
 #include "ui/UUstawienia.h"
 #include "ui/uZakladkiEmail.h"
 
@@ -465,6 +466,53 @@ TEST_F(OknoEmail, ImportReplacesTheEditorAndExportAsksBeforeReplacingAFile) {
     EXPECT_EQ(p.Edytor->toPlainText(), "Zaimportowany wzór");
     zapisz(*o);
     EXPECT_EQ(rtf::CzytajRtf(s.parametry->CzytajStrumien(-1, "W_ZUS_WZOR_RTF1")).Tekst(), "Zaimportowany wzór");
+}
+
+// A template too long to edit (a million paragraphs, 25 MB: the editor would lay it out for
+// minutes) is refused with a message before the editor gets any of it; one at the limit is taken
+// whole, nothing cut off.
+TEST_F(OknoEmail, ATemplateTooLongToEditIsRefusedWholeNeverCut) {
+    auto akapity = [](int ile, const QByteArray& tekst) {
+        QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs16 ";
+        rtf.reserve(rtf.size() + qsizetype(ile) * (tekst.size() + 6));
+        for (int i = 0; i < ile; ++i) rtf += tekst + "\\par\n";
+        return rtf + "}";
+    };
+    const struct {
+        const char* nazwa;
+        QByteArray rtf;
+        bool przyjety;
+    } przypadki[] = {
+        {"milion.rtf", akapity(1000000, "Akapit wzoru 20 znak"), false},
+        {"granica.rtf", akapity(rtf::NajwiecejAkapitowEdytora, "Akapit"), true},
+        {"o_jeden.rtf", akapity(rtf::NajwiecejAkapitowEdytora + 1, "Akapit"), false},
+        {"dlugi.rtf", akapity(1, QByteArray(rtf::NajwiecejZnakowEdytora + 1, 'x')), false},
+    };
+    ASSERT_GE(przypadki[0].rtf.size(), 25000000);  // 25 MB, under the limit of a template file
+    auto o = okno();
+    const auto& p = pola(*o);
+    kliknijWzor(*o, 1);
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        plik(c.nazwa, c.rtf);
+        pisz(p.Edytor, "stary");
+        const QString przed = p.Edytor->toPlainText();
+        pytania.skrypt.wpisy.clear();
+        pytania.skrypt.plikiDoOtwarcia = {{modul + "/" + c.nazwa}};
+        p.Import->click();
+        if (c.przyjety) {
+            EXPECT_TRUE(pytania.skrypt.komunikaty().isEmpty()) << pytania.skrypt.komunikaty().join('\n').toStdString();
+            EXPECT_EQ(p.Edytor->document()->blockCount(), rtf::NajwiecejAkapitowEdytora);
+            EXPECT_EQ(p.Edytor->document()->lastBlock().text(), "Akapit");
+        } else {
+            ASSERT_EQ(pytania.skrypt.komunikaty().size(), 1);
+            EXPECT_TRUE(pytania.skrypt.komunikaty()[0].startsWith(
+                QStringLiteral("Wzór w pliku ") + QDir::toNativeSeparators(modul + "/" + c.nazwa) +
+                QStringLiteral(" jest zbyt długi, by go edytować (akapitów: ")))
+                << pytania.skrypt.komunikaty()[0].toStdString();
+            EXPECT_EQ(p.Edytor->toPlainText(), przed) << "the editor keeps what it had";
+        }
+    }
 }
 
 TEST_F(OknoEmail, TheLogoDialogCancelledOrAMissingFileKeepsThePreviousPath) {

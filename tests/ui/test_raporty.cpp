@@ -7,11 +7,14 @@
 
 #include "db/Uparametry.h"
 #include "ledger/UInfoFirmy.h"
+#include "platform/widgets/TDostosowanieSiatki.h"
 #include "platform/widgets/TSiatka.h"
+#include <QTreeWidget>
 #include "ui/UFrmHtmlView.h"
 #include "ui/UFrmRaportRoczny.h"
 #include "ui/UFrnLog.h"
 #include "ui/UWykres_kolowy.h"
+#include "tests/wspolne/PodpowiedzKomorki.h"
 
 #include <QChart>
 #include <QChartView>
@@ -20,6 +23,9 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
+#include <QHeaderView>
+#include <QtMath>
+#include <QLegend>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -154,6 +160,23 @@ protected:
     Srodowisko s;
     TPytaniaZastepcze pytania;
 };
+
+// A company's name too wide for its cell ends in "…" and is shown whole in the tooltip; the
+// band the register has no caption for is no choice of its column chooser.
+TEST_F(Rejestr, DlugaNazwaFirmyWPodpowiedziIWyborKolumnBezPustegoPasma) {
+    testy::WpisLogu w = testy::WpisLogu::Z(QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
+    w.firma = QStringLiteral("PRZEDSIĘBIORSTWO TRANSPORTU DROGOWEGO I SPEDYCJI MIĘDZYNARODOWEJ");
+    testy::wstawLog(s.baza(), w);
+    TFrnLog okno(s.polaczenie, *s.parametry);
+    okno.Otworz();
+    okno.show();
+    EXPECT_EQ(siatkitest::PodpowiedzKomorki(*okno.Siatka(), 0, "GLFIRMA"), w.firma);
+    EXPECT_EQ(siatkitest::PodpowiedzKomorki(*okno.Siatka(), 0, "GLUZYTKOWNIK"), QStringLiteral("Anna Admin"));
+    TDostosowanieSiatki wybor(*okno.Siatka());
+    for (int i = 0; i < wybor.Drzewo()->topLevelItemCount(); ++i)
+        EXPECT_FALSE(wybor.Drzewo()->topLevelItem(i)->text(0).trimmed().isEmpty()) << i;
+    EXPECT_GT(wybor.Drzewo()->topLevelItemCount(), 5);
+}
 
 TEST_F(Rejestr, OnlyAdministratorsSeeTheDeleteButton) {
     for (bool admin : {true, false}) {
@@ -407,7 +430,8 @@ wiersze = []
 for row in ws.iter_rows(min_row=1, max_row=ws.max_row, max_col=ws.max_column):
     wiersze.append([[type(c.value).__name__, c.value if not isinstance(c.value, datetime.datetime)
                      else c.value.isoformat(), c.number_format] for c in row])
-print(json.dumps({"wiersze": wiersze, "scalone": sorted(str(r) for r in ws.merged_cells.ranges)}))
+print(json.dumps({"wiersze": wiersze, "scalone": sorted(str(r) for r in ws.merged_cells.ranges),
+                  "zamrozone": ws.freeze_panes}))
 )";
 
 QJsonObject przeczytajArkusz(const QString& plik, const QTemporaryDir& katalog) {
@@ -445,7 +469,12 @@ TEST_F(Raport, ExportReadBackWithOpenpyxl) {
         return -1;
     };
     EXPECT_EQ(komorka(0, 0)[1].toString(), QStringLiteral("FIRMA"));
-    EXPECT_EQ(komorka(1, 0)[1].toString(), QStringLiteral("Nr Firmy"));
+    // The month's name first, then the client.
+    EXPECT_EQ(komorka(1, 0)[1].toString(), QStringLiteral("Okres"));
+    EXPECT_EQ(komorka(2, 0)[1].toString(), QStringLiteral("Marzec"));
+    EXPECT_EQ(komorka(1, 1)[1].toString(), QStringLiteral("Nr Firmy"));
+    // Kept in view while the sheet scrolls right: the month and the client, as in the window.
+    EXPECT_EQ(arkusz["zamrozone"].toString(), QStringLiteral("E3"));
     EXPECT_LT(kolumna("Opiekun firmy"), 0);
     EXPECT_LT(kolumna("Status Wynagrodzenia"), 0);
     const int status = kolumna("Status dokumentów"), suma = kolumna("SUMA ZUS do zapłaty"),
@@ -525,7 +554,7 @@ TEST_F(Wykres, SixSlicesInOrderWithTheirColoursAndShares) {
     auto okno = otworz(5, 2024);
     EXPECT_EQ(okno->width(), 635);
     EXPECT_EQ(okno->height(), 336);
-    EXPECT_TRUE(okno->Widok()->chart()->title().isEmpty());
+    EXPECT_EQ(okno->Widok()->chart()->title(), QStringLiteral("Statusy dokumentów: maj 2024"));
     QPieSeries* seria = okno->Seria();
     ASSERT_NE(seria, nullptr);
     ASSERT_EQ(seria->count(), 6);
@@ -533,11 +562,14 @@ TEST_F(Wykres, SixSlicesInOrderWithTheirColoursAndShares) {
     const QList<QRgb> kolory = {0xD3D3D3, 0xFFFF00, 0xFFA500, 0xADD8E6, 0x9ACD32, 0xFF0000};
     const QList<int> liczby = {1, 1, 0, 0, 2, 0};
     const QStringList procenty = {"25 %", "25 %", "", "", "50 %", ""};
+    const QStringList opisy = {"Brak: 1 (25 %)",      "Dostarczone: 1 (25 %)",  "Wprowadzone: 0 (0 %)",
+                               "Sprawdzone: 0 (0 %)", "Zaksięgowane: 2 (50 %)", "Do poprawy: 0 (0 %)"};
     const QList<QLegendMarker*> legenda = okno->Widok()->chart()->legend()->markers(seria);
     ASSERT_EQ(legenda.size(), 6);
     for (int i = 0; i < 6; ++i) {
         QPieSlice* w = seria->slices()[i];
-        EXPECT_EQ(legenda[i]->label(), nazwy[i]) << i;
+        EXPECT_EQ(legenda[i]->label(), opisy[i]) << i;
+        EXPECT_EQ(QString::fromUtf8(TWykres_kolowy::Etykiety[i]), nazwy[i]) << i;
         EXPECT_EQ(w->color().rgb() & 0xFFFFFF, kolory[i]) << i;
         EXPECT_EQ(int(w->value()), liczby[i]) << i;
         EXPECT_EQ(w->isLabelVisible(), !procenty[i].isEmpty()) << i;
@@ -553,10 +585,73 @@ TEST_F(Wykres, MonthAllBookedIsOneFullSliceAndAMonthWithoutRowsIsEmpty) {
     ASSERT_NE(pelny->Seria(), nullptr);
     EXPECT_EQ(pelny->Seria()->slices()[4]->label(), QStringLiteral("100 %"));
     EXPECT_DOUBLE_EQ(pelny->Seria()->slices()[4]->percentage(), 1.0);
+    // A whole pie has no edge running from its middle to its top.
+    EXPECT_EQ(pelny->Seria()->slices()[4]->borderColor(), pelny->Seria()->slices()[4]->color());
     for (int i : {0, 1, 2, 3, 5}) EXPECT_EQ(pelny->Seria()->slices()[i]->value(), 0.0);
     auto pusty = otworz(6, 2024);
     EXPECT_EQ(pusty->Seria(), nullptr);
     EXPECT_TRUE(pusty->Widok()->chart()->series().isEmpty());
+}
+
+// A click on a slice lists the companies of its status beside the chart, as a click on its
+// legend entry does.
+TEST_F(Wykres, KlikniecieWycinkaPokazujeFirmyTegoStatusu) {
+    s.firma(1, "Alfa", "Alfa s.c.");
+    s.firma(2, "Beta", "Beta sp. z o.o.");
+    s.firma(3, "Gamma", "Gamma S.A.");
+    s.udzialowiec(7, "Nowak", "Ewa");
+    s.wiersz(2, 0, 2024, 5, {{"DOK_DOSTARCZONE", 4}});
+    s.wiersz(1, 7, 2024, 5, {{"DOK_DOSTARCZONE", 4}});
+    s.wiersz(3, 0, 2024, 5, {{"DOK_DOSTARCZONE", 1}});
+    auto okno = otworz(5, 2024);
+    QPieSeries* seria = okno->Seria();
+    ASSERT_NE(seria, nullptr);
+    EXPECT_TRUE(okno->PokazaneFirmy().isEmpty());
+    QApplication::processEvents();
+    // The middle of the slice "Zaksięgowane", on the screen.
+    QChart* wykres = okno->Widok()->chart();
+    const QPieSlice* wycinek = seria->slices()[4];
+    const QRectF pole = wykres->plotArea();
+    const double promien = std::min(pole.width(), pole.height()) / 2 * seria->pieSize();
+    const double kat = qDegreesToRadians(wycinek->startAngle() + wycinek->angleSpan() / 2);
+    const QPointF srodek = pole.center() + QPointF(std::sin(kat), -std::cos(kat)) * promien * 0.6;
+    const QPoint punkt = okno->Widok()->mapFromScene(wykres->mapToScene(srodek));
+    QTest::mouseClick(okno->Widok()->viewport(), Qt::LeftButton, {}, punkt);
+    QApplication::processEvents();
+    EXPECT_EQ(okno->PokazaneFirmy(), (QStringList{"1 Alfa - Nowak Ewa", "2 Beta"}));
+    EXPECT_EQ(okno->NaglowekListy()->text(), QStringLiteral("Zaksięgowane – firmy: 2"));
+    // The legend entry of "Dostarczone".
+    const QList<QLegendMarker*> legenda = wykres->legend()->markers(seria);
+    emit legenda[1]->clicked();
+    EXPECT_EQ(okno->PokazaneFirmy(), QStringList{"3 Gamma"});
+}
+
+// The report: the month's name first in the fixed part with the client, a caption on every
+// column, a number or name too wide said and shown whole, and the company in the export name.
+TEST_F(Raport, MiesiacPierwszyPodpisyIFirmaWNazwieEksportu) {
+    fb::exec(s.baza(), "update P7341_ZLD_DANE set ZUS_SUMA = 123456789012.5 where IDFIRMY = 2 and MIESIAC = 5");
+    fb::exec(s.baza(), "update AD_FIRMS set SHORTNAME = :N where ID = 2",
+             {{"N", "PRZEDSIĘBIORSTWO TRANSPORTU DROGOWEGO I SPEDYCJI"}});
+    s.baza().commitRetaining();
+    auto okno = otworz(2, 0);
+    TSiatka& siatka = *okno->Siatka();
+    QStringList przypiete;
+    const QHeaderView* h = siatka.WidokPrzypiety()->horizontalHeader();
+    for (int i = 0; i < h->count(); ++i)
+        if (!h->isSectionHidden(h->logicalIndex(i))) przypiete << siatka.Definicja().Kolumny[h->logicalIndex(i)].Nazwa;
+    EXPECT_EQ(przypiete, (QStringList{"GROKRES", "GRNRFIRMY", "GRNazwaSkrocona", "GRUdzialowiec"}));
+    for (const TKolumnaSiatki& k : siatka.Definicja().Kolumny) EXPECT_FALSE(k.Naglowek.trimmed().isEmpty()) << k.Nazwa.toStdString();
+    const int maj = siatka.Model().ZnajdzWiersz("MIESIAC", 5);
+    ASSERT_GE(maj, 0);
+    EXPECT_TRUE(siatkitest::PodpowiedzKomorki(siatka, maj, "GRZUS_SUMA").endsWith(QStringLiteral("123456789012,50")));
+    siatka.UstawSzerokoscKolumny("GRNazwaSkrocona", 60);
+    EXPECT_TRUE(siatkitest::PodpowiedzKomorki(siatka, maj, "GRNazwaSkrocona")
+                    .endsWith(QStringLiteral("PRZEDSIĘBIORSTWO TRANSPORTU DROGOWEGO I SPEDYCJI")));
+
+    EXPECT_EQ(NazwaEksportuRaportu(2024, "Alfa Nowak Ewa"), QStringLiteral("Raport roczny 2024 Alfa Nowak Ewa.xlsx"));
+    EXPECT_EQ(NazwaEksportuRaportu(2024, "Alfa "), QStringLiteral("Raport roczny 2024 Alfa.xlsx"));
+    EXPECT_EQ(NazwaEksportuRaportu(2024, "../A/B: \"C\"?"), QStringLiteral("Raport roczny 2024 _A_B_ _C__.xlsx"));
+    EXPECT_EQ(NazwaEksportuRaportu(2024, " "), QStringLiteral("Raport roczny 2024.xlsx"));
 }
 
 }  // namespace

@@ -375,12 +375,14 @@ TEST_F(TablicaNaZywo, BezPodgladuWTrakcieOdswiezaniaIPodOknemModalnym) {
 }
 
 // A database error during a look: no message, a notice beside the progress bar, no more looks;
-// a command that runs through starts looking again.
+// the next command makes the lost connection anew and starts looking again.
 TEST_F(TablicaNaZywo, BladBazyZatrzymujePodgladBezKomunikatu) {
-    const auto glowna = fb::scalar(p_.BazaGlowna, "select current_connection from rdb$database");
+    // Every attachment of this program, the look's own among them.
     {
         auto administrator = instalacja_->administrator(p_.Baza.StringPolaczenia);
-        fb::exec(*administrator, "delete from mon$attachments where mon$attachment_id = :G", {{"G", glowna}});
+        fb::exec(*administrator,
+                 "delete from mon$attachments where mon$remote_pid = :PID and mon$attachment_id <> current_connection",
+                 {{"PID", int64_t(QCoreApplication::applicationPid())}});
         administrator->commitRetaining();
     }
     pytania_.skrypt.wpisy.clear();
@@ -390,17 +392,18 @@ TEST_F(TablicaNaZywo, BladBazyZatrzymujePodgladBezKomunikatu) {
     EXPECT_TRUE(pytania_.skrypt.wpisy.isEmpty()) << pytania_.skrypt.komunikaty().join('\n').toStdString();
     EXPECT_FALSE(okno_->SprawdzZmiany());
 
-    // "O programie" runs through (its window closed at once): looking goes on, and stops again
-    // at the next look, as quietly.
+    // The next command ("O programie", its window closed at once) makes the lost attachment anew
+    // and says so; looking goes on, and looks again.
     QTimer::singleShot(0, okno_.get(), [] {
         if (QWidget* m = QApplication::activeModalWidget()) m->close();
     });
     okno_->Akcja(QStringLiteral("AcnOprogramie"))->trigger();
+    EXPECT_EQ(pytania_.skrypt.komunikaty(),
+              QStringList{"Połączenie z bazą danych zostało przywrócone; tablica została wczytana ponownie."});
     EXPECT_FALSE(okno_->PodgladWstrzymany());
     EXPECT_TRUE(okno_->UwagaPodgladu()->isHidden());
     EXPECT_TRUE(okno_->SprawdzZmiany());
-    EXPECT_TRUE(okno_->PodgladWstrzymany());
-    EXPECT_TRUE(pytania_.skrypt.wpisy.isEmpty()) << pytania_.skrypt.komunikaty().join('\n').toStdString();
+    EXPECT_FALSE(okno_->PodgladWstrzymany());
 }
 
 // The interval: the user's setting, else the deployment's, else 5 s; 0 switches looking off (no

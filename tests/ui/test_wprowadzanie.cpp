@@ -286,6 +286,31 @@ TEST_F(Wprowadzanie, ImpossibleDatesAreRefusedVisiblyNeverRolledOver) {
     }
 }
 
+// An empty date field reads empty, not as the mask's separators; the mask is there while it is
+// typed into, and a date put in shows in it.
+TEST_F(Wprowadzanie, PustePoleDatyJestPusteAMaskaPrzyWpisywaniu) {
+    TPoleDaty pole;
+    pole.show();
+    EXPECT_EQ(pole.displayText(), QString());
+    EXPECT_TRUE(pole.Pusta());
+    QTest::keyClicks(&pole, "20260131");
+    EXPECT_EQ(pole.displayText(), QStringLiteral("2026-01-31"));
+    EXPECT_EQ(pole.Data(), QDate(2026, 1, 31));
+    pole.Wyczysc();
+    opusc(&pole);
+    EXPECT_EQ(pole.displayText(), QString());
+    EXPECT_TRUE(pole.Pusta());
+    EXPECT_TRUE(pole.Poprawna());
+    // Entered again and left without typing: empty again.
+    QFocusEvent wejscie(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(&pole, &wejscie);
+    EXPECT_FALSE(pole.displayText().isEmpty()) << "the mask while it is being typed into";
+    opusc(&pole);
+    EXPECT_EQ(pole.displayText(), QString());
+    pole.UstawDate(QDate(2025, 2, 3));
+    EXPECT_EQ(pole.displayText(), QStringLiteral("2025-02-03"));
+}
+
 // --- values left alone ---
 
 TEST_F(Wprowadzanie, UntouchedSaveWritesEveryValueBackExactlyAsStored) {

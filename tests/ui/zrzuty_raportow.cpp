@@ -159,6 +159,9 @@ int main(int argc, char** argv) {
         okno.Przygotuj();
         okno.show();
         ok &= zrzuty::Zapisz(okno, folder + "/wykres-kolowy-przyklad.png", out);
+        // After a click on "Zaksięgowane": its companies beside the chart.
+        okno.PokazFirmy(4);
+        ok &= zrzuty::Zapisz(okno, folder + "/wykres-kolowy-firmy.png", out);
         polaczenie.BazaGlowna.rollbackRetaining();
     }
 

@@ -3,7 +3,8 @@
 // demo's refreshed month as it stands on the 21st of the month after (the taxes of the 20th are
 // overdue, VAT on the 25th is due within three working days), and saves as PNG files in OUT_DIR:
 // the board with its due-date column and summary, the board narrowed to overdue rows, the board
-// narrowed by a company name typed without Polish letters, and the tooltip of an overdue row.
+// narrowed by a company name typed without Polish letters, the tooltip of an overdue row, and the
+// empty board of the month after.
 // The demo's stored layout and filter are left as they were.
 #include "tests/ui/ZrzutyDemo.h"
 #include "ledger/UInfoFirmy.h"
@@ -57,6 +58,12 @@ int main(int argc, char** argv) {
     okno.FiltrPoTerminie()->setChecked(false);
     okno.FiltrTekstu()->clear();
     bool ok = zrzuty::Zapisz(okno, d.folder + "/tablica-terminy.png", out);
+    // The designed layout on the design size and on a 1366 × 768 screen (frame and title bar off).
+    for (const QSize rozmiar : {QSize(1490, 731), QSize(1364, 728)}) {
+        okno.resize(rozmiar);
+        ok &= zrzuty::Zapisz(okno, d.folder + QStringLiteral("/tablica-%1x%2.png").arg(rozmiar.width()).arg(rozmiar.height()), out);
+    }
+    okno.resize(1490, 731);
 
     okno.FiltrPoTerminie()->setChecked(true);
     ok &= zrzuty::Zapisz(okno, d.folder + "/tablica-po-terminie.png", out);
@@ -91,6 +98,30 @@ int main(int argc, char** argv) {
     out << "Szukany tekst: " << szukany << Qt::endl;
     ok &= zrzuty::Zapisz(okno, d.folder + "/tablica-szukaj.png", out);
     out << "Podsumowanie: " << okno.PodsumowanieTablicy()->text() << Qt::endl;
+
+    okno.FiltrTekstu()->clear();
+    // The tooltip of a row where something applies with nothing to pay, and the month after,
+    // which no refresh has read yet.
+    // (this month or, when it has none, the month before, if a refresh read it).
+    auto nicDoZaplaty = [&] {
+        for (int w = 0; w < siatka.IleWierszy(); ++w) {
+            const QString tekst = siatka.Model().data(siatka.Model().index(w, kolumna), Qt::ToolTipRole).toString();
+            if (!tekst.contains(QStringLiteral("nic do zapłaty"))) continue;
+            out << "Podpowiedź (nic do zapłaty, " << siatka.Wartosc(w, QStringLiteral("NazwaSkrocona")).toString()
+                << "): " << QString(tekst).replace('\n', " | ") << Qt::endl;
+            return true;
+        }
+        return false;
+    };
+    if (!nicDoZaplaty()) {
+        okno.MiesiacWstecz();
+        nicDoZaplaty();
+        okno.MiesiacNaprzod();
+    }
+    okno.MiesiacNaprzod();
+    ok &= zrzuty::Zapisz(okno, d.folder + "/tablica-pusta.png", out);
+    out << "Pusta tablica: " << okno.OpisPustejTablicy()->text().replace('\n', " | ") << Qt::endl;
+    okno.MiesiacWstecz();
 
     okno.FiltrMoje()->setChecked(zapisany.TylkoMoje);
     okno.FiltrOtwarte()->setChecked(zapisany.TylkoOtwarte);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
@@ -34,6 +35,8 @@ struct OpcjeSerwera {
     int zerwijPo = 0;
     bool zerwijPrzedOdpowiedzia = false;
     QString odrzucAdres;  // RCPT TO this address is refused with 550
+    int wstrzymajOdpowiedzMs = 0;  // the reply to the end of the data waits this long
+    bool nieCzytaj = false;        // after "354" the server reads nothing more
 
     // A server in mode `tryb` asking for this login; unless plain, with the certificate `cert`
     // ("serwer", or another the certificate script makes) of `certyfikaty`.
@@ -63,6 +66,9 @@ public:
         if (o.zerwijPo) argumenty << QStringLiteral("--zerwij-po") << QString::number(o.zerwijPo);
         if (o.zerwijPrzedOdpowiedzia) argumenty << QStringLiteral("--zerwij-przed-odpowiedzia");
         if (!o.odrzucAdres.isEmpty()) argumenty << QStringLiteral("--odrzuc-adres") << o.odrzucAdres;
+        if (o.wstrzymajOdpowiedzMs)
+            argumenty << QStringLiteral("--wstrzymaj-odpowiedz") << QString::number(o.wstrzymajOdpowiedzMs);
+        if (o.nieCzytaj) argumenty << QStringLiteral("--nie-czytaj");
         proces_.setProcessChannelMode(QProcess::SeparateChannels);
         proces_.start(QStringLiteral(TAVIK_PYTHON3), argumenty);
         QByteArray wyjscie;
@@ -91,6 +97,12 @@ public:
     int port() const { return port_; }
     QString blad() const { return blad_; }
     QString folder() const { return folder_.path(); }
+    // The AUTH attempts so far ("ok" or "odmowa" each).
+    QStringList logowania() const {
+        QFile f(folder_.filePath(QStringLiteral("logowania.txt")));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
     // The messages received so far, in the order they came.
     QStringList wiadomosci() const {
         QStringList w;

@@ -12,9 +12,12 @@ for that name also carries the address 127.0.0.1.  Files written (PEM, keys unen
     wygasly.pem, wygasly.key       a certificate for NAME from the test CA that expired a year ago
     obcy_ca.pem                    another CA nobody trusts
     obcy.pem, obcy.key             a certificate for NAME from that other CA
+    przecinek.pem, .key            from the test CA, subject CN=NAME, O="Tavik Test, C=PL" (two parts)
+    wielowartosciowy.pem, .key     from the test CA, subject CN=NAME+O=Tavik Test, C=PL (two parts)
+    dodatkowy.pem, .key            from the test CA, subject CN=NAME, OU=Biuro, O=Tavik Test, C=PL
 
-Each server certificate's subject is "CN=NAME, O=Tavik Test, C=PL" (the other-name one uses its
-own name as CN).  An existing folder is written over.
+Each other server certificate's subject is "CN=NAME, O=Tavik Test, C=PL" (the other-name one
+uses its own name as CN).  An existing folder is written over.
 """
 
 import datetime
@@ -71,13 +74,13 @@ def urzad(cn):
     return c, k
 
 
-def serwer(ca, ca_klucz, cn, nazwy, od, do):
+def serwer(ca, ca_klucz, cn, nazwy, od, do, podmiot=None):
     k = klucz()
     alternatywne = [x509.DNSName(n) for n in nazwy]
     if cn == "localhost" or "localhost" in nazwy:
         alternatywne.append(x509.IPAddress(ipaddress.ip_address("127.0.0.1")))
     c = (x509.CertificateBuilder()
-         .subject_name(nazwa(cn))
+         .subject_name(podmiot if podmiot is not None else nazwa(cn))
          .issuer_name(ca.subject)
          .public_key(k.public_key())
          .serial_number(x509.random_serial_number())
@@ -111,6 +114,19 @@ def main():
     zapisz(folder, "inna_nazwa", c, k)
     c, k = serwer(ca, ca_k, host, [host], teraz - 2 * rok, teraz - rok)
     zapisz(folder, "wygasly", c, k)
+
+    # Subjects that a comparison of flattened text would take for the good one.
+    cn = x509.NameAttribute(NameOID.COMMON_NAME, host)
+    o = x509.NameAttribute(NameOID.ORGANIZATION_NAME, "Tavik Test")
+    c_pl = x509.NameAttribute(NameOID.COUNTRY_NAME, "PL")
+    dzien = datetime.timedelta(days=1)
+    for plik, podmiot in (
+            ("przecinek", x509.Name([cn, x509.NameAttribute(NameOID.ORGANIZATION_NAME, "Tavik Test, C=PL")])),
+            ("wielowartosciowy", x509.Name([x509.RelativeDistinguishedName([cn, o]),
+                                            x509.RelativeDistinguishedName([c_pl])])),
+            ("dodatkowy", x509.Name([cn, x509.NameAttribute(NameOID.ORGANIZATIONAL_UNIT_NAME, "Biuro"), o, c_pl]))):
+        c, k = serwer(ca, ca_k, host, [host], teraz - dzien, teraz + rok, podmiot)
+        zapisz(folder, plik, c, k)
 
     obcy, obcy_k = urzad("Obcy CA")
     zapisz(folder, "obcy_ca", obcy)

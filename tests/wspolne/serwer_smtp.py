@@ -4,6 +4,7 @@
     serwer_smtp.py --folder DIR [--tryb plain|starttls|tls] [--cert PEM --klucz KEY]
                    [--uzytkownik U --haslo P] [--opoznienie MS]
                    [--zerwij-po N] [--zerwij-przed-odpowiedzia] [--odrzuc-adres A]
+                   [--wstrzymaj-odpowiedz MS] [--nie-czytaj]
 
 Listens on a free port of 127.0.0.1 and prints "PORT <n>" on its own line once it accepts
 connections; runs until its standard input closes or it gets SIGTERM.
@@ -18,6 +19,12 @@ connections; runs until its standard input closes or it gets SIGTERM.
               connection is closed: after the "250" reply, or before it with
               --zerwij-przed-odpowiedzia (the client cannot know the message was taken).
 --odrzuc-adres RCPT TO that address gets "550 5.1.1 ... User unknown".
+--wstrzymaj-odpowiedz  the reply to the end of each message's data waits that many milliseconds
+              (the message is stored first).
+--nie-czytaj  after "354" the server reads nothing more from that connection (its receive
+              buffer is kept small), as a server that stopped taking the data.
+
+Every AUTH attempt adds a line to DIR/logowania.txt ("ok" or "odmowa").
 
 Each message is written to DIR as NNN.eml (the bytes received, counted from 001) with NNN.json
 beside it: {"mail_from": ..., "rcpt_tos": [...], "login": ... or null}.
@@ -28,6 +35,7 @@ import asyncio
 import json
 import os
 import signal
+import socket
 import ssl
 import sys
 import warnings
@@ -37,7 +45,16 @@ from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 class Serwer(SMTP):
     opoznienie = 0.0
+    nie_czytaj = False
     w_odpowiedzi = False  # the last line pushed was not a reply's last
+
+    async def smtp_DATA(self, arg):
+        if not self.nie_czytaj:
+            return await super().smtp_DATA(arg)
+        await self.push("354 End data with <CR><LF>.<CR><LF>")
+        self.transport.pause_reading()
+        # Nothing more is read; the session waits until the client gives up.
+        await asyncio.Event().wait()
 
     async def push(self, status):
         # One delay per reply: a multi-line reply (EHLO) goes out as its lines without pause.
@@ -69,6 +86,8 @@ class Obsluga:
             login = session.auth_data.login.decode() if isinstance(session.auth_data, LoginPassword) else None
             json.dump({"mail_from": envelope.mail_from, "rcpt_tos": envelope.rcpt_tos, "login": login}, f)
         os.rename(nazwa + ".eml.tmp", nazwa + ".eml")
+        if self.args.wstrzymaj_odpowiedz:
+            await asyncio.sleep(self.args.wstrzymaj_odpowiedz / 1000.0)
         if self.args.zerwij_po and nr == self.args.zerwij_po:
             if not self.args.zerwij_przed_odpowiedzia:
                 await server.push("250 OK")
@@ -83,6 +102,8 @@ def autoryzacja(args):
         ok = (isinstance(auth_data, LoginPassword)
               and auth_data.login.decode() == args.uzytkownik
               and auth_data.password.decode() == args.haslo)
+        with open(os.path.join(args.folder, "logowania.txt"), "a", encoding="utf-8") as f:
+            f.write("ok\n" if ok else "odmowa\n")
         return AuthResult(success=ok, handled=False, auth_data=auth_data if ok else None)
     return sprawdz
 
@@ -94,6 +115,7 @@ async def glowna(args):
         kontekst = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         kontekst.load_cert_chain(args.cert, args.klucz)
     Serwer.opoznienie = args.opoznienie / 1000.0
+    Serwer.nie_czytaj = args.nie_czytaj
     obsluga = Obsluga(args)
     z_haslem = args.uzytkownik is not None
 
@@ -110,7 +132,12 @@ async def glowna(args):
             loop=loop,
         )
 
-    serwer = await loop.create_server(fabryka, "127.0.0.1", 0,
+    gniazdo = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    if args.nie_czytaj:
+        # Accepted connections take this buffer: the client's data stops soon.
+        gniazdo.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+    gniazdo.bind(("127.0.0.1", 0))
+    serwer = await loop.create_server(fabryka, sock=gniazdo,
                                       ssl=kontekst if args.tryb == "tls" else None)
     print("PORT %d" % serwer.sockets[0].getsockname()[1], flush=True)
 
@@ -134,6 +161,8 @@ def main():
     p.add_argument("--zerwij-po", type=int, default=0)
     p.add_argument("--zerwij-przed-odpowiedzia", action="store_true")
     p.add_argument("--odrzuc-adres")
+    p.add_argument("--wstrzymaj-odpowiedz", type=int, default=0)
+    p.add_argument("--nie-czytaj", action="store_true")
     args = p.parse_args()
     os.makedirs(args.folder, exist_ok=True)
     asyncio.run(glowna(args))

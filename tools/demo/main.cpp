@@ -5,6 +5,7 @@
 #include "tools/tavik-refresh/DemoRoster.h"
 #include "hostsim/demo/Instalacja.h"
 #include "db/uPolaczenie.h"
+#include "platform/polecenie/Polecenie.h"
 #include "platform/zakonczenie/Zakonczenie.h"
 
 #include <QCommandLineParser>
@@ -13,39 +14,50 @@
 
 #include <cstdio>
 
+namespace {
+
+const char* const kUzycie = "Użycie: brevik-demo create DIR [--companies N] [--server HOST] [--user U] [--password P]\n";
+
+const char* const kPomoc =
+    "Użycie: brevik-demo create DIR [--companies N] [--server HOST] [--user U] [--password P]\n"
+    "\n"
+    "Tworzy demonstracyjną instalację programu Brevik SQL z modułem Tavik: bazy danych z danymi\n"
+    "przykładowymi z miesięcy przed dzisiejszym, zestawienie modułu i program brevik-host.\n"
+    "\n"
+    "  create DIR         folder nowej instalacji (nowy albo pusty)\n"
+    "  --companies N      liczba firm (domyślnie 8)\n"
+    "  --server HOST      serwer Firebird w postaci HOST albo HOST/PORT, np. localhost/3057\n"
+    "                     (domyślnie pliki baz danych w folderze instalacji)\n"
+    "  --user U           użytkownik bazy danych (domyślnie ISC_USER albo SYSDBA)\n"
+    "  --password P       hasło bazy danych (domyślnie ISC_PASSWORD albo hasło SYSDBA serwera)\n"
+    "  -h, --help         pokazuje tę pomoc\n"
+    "  -v, --version      pokazuje wersję programu\n";
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    if (tavik::PomocLubWersja(argc, argv, "brevik-demo", kPomoc)) return 0;
     QCoreApplication app(argc, argv);
     tavik::TZakonczenieProgramu zakonczenie;
     QCoreApplication::setApplicationName(QStringLiteral("brevik-demo"));
     QTextStream out(stdout), err(stderr);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Tworzy demonstracyjną instalację programu Brevik SQL z bazami danych i danymi przykładowymi."));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("create"), QStringLiteral("polecenie: create"));
-    parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("folder nowej instalacji (nowy albo pusty)"));
-    const QCommandLineOption firmy(QStringLiteral("companies"), QStringLiteral("liczba firm (domyślnie 8)"),
-                                   QStringLiteral("N"), QStringLiteral("8"));
-    const QCommandLineOption serwer(QStringLiteral("server"),
-                                    QStringLiteral("serwer Firebird, np. localhost/3057 (domyślnie pliki lokalne)"),
-                                    QStringLiteral("HOST"));
-    const QCommandLineOption uzytkownik(QStringLiteral("user"),
-                                        QStringLiteral("użytkownik bazy danych (domyślnie ISC_USER albo SYSDBA)"),
-                                        QStringLiteral("U"));
-    const QCommandLineOption haslo(QStringLiteral("password"),
-                                   QStringLiteral("hasło bazy danych (domyślnie ISC_PASSWORD albo hasło SYSDBA serwera)"),
-                                   QStringLiteral("P"));
+    const QCommandLineOption firmy(QStringLiteral("companies"), QString(), QStringLiteral("N"), QStringLiteral("8"));
+    const QCommandLineOption serwer(QStringLiteral("server"), QString(), QStringLiteral("HOST"));
+    const QCommandLineOption uzytkownik(QStringLiteral("user"), QString(), QStringLiteral("U"));
+    const QCommandLineOption haslo(QStringLiteral("password"), QString(), QStringLiteral("P"));
     // The day the data is generated for; tests pin it, everybody else gets today.
-    QCommandLineOption dzis(QStringLiteral("today"), QStringLiteral("dzień danych (RRRR-MM-DD)"),
-                            QStringLiteral("DATA"));
-    dzis.setFlags(QCommandLineOption::HiddenFromHelp);
+    const QCommandLineOption dzis(QStringLiteral("today"), QString(), QStringLiteral("DATA"));
     parser.addOptions({firmy, serwer, uzytkownik, haslo, dzis});
-    parser.process(app);
+    if (!parser.parse(app.arguments())) {
+        err << "Błąd: " << tavik::BladParsera(parser) << "\n" << kUzycie;
+        return 2;
+    }
 
     const QStringList args = parser.positionalArguments();
     if (args.size() != 2 || args[0] != QLatin1String("create")) {
-        err << "Użycie: brevik-demo create DIR [--companies N] [--server HOST] [--user U] [--password P]\n";
+        err << kUzycie;
         return 2;
     }
     bool ok = false;

@@ -2,6 +2,8 @@
 // PNG files of the source's folder. With a third argument it also writes the text of the rendered
 // document (UTF-8), for the check that the help describes every command.
 //   tavik-pomoc ZRODLO.html CEL.pdf [TEKST.txt]
+#include "platform/polecenie/Polecenie.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +17,21 @@
 
 #include <cstdio>
 
+namespace {
+
+const char* const kPomoc =
+    "Użycie: tavik-pomoc ZRODLO.html CEL.pdf [TEKST.txt]\n"
+    "\n"
+    "Zamienia źródło pomocy modułu Tavik (HTML i obrazy PNG z jego folderu) w dokument PDF\n"
+    "(przy budowaniu); z trzecim argumentem zapisuje też tekst dokumentu.\n"
+    "\n"
+    "  -h, --help         pokazuje tę pomoc\n"
+    "  -v, --version      pokazuje wersję programu\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (tavik::PomocLubWersja(argc, argv, "tavik-pomoc", kPomoc)) return 0;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 3 && argc != 4) {

@@ -26,6 +26,7 @@ enum KodWyjscia : int {
     NieudaneZapisy = 4,   // the refresh ran through, but some rows could not be written
     Przerwano = 5,        // ended from outside between two rows; the program's status is then
                           // 128 + the signal's number (TZakonczenieProgramu::KodWyjscia)
+    MiesiacBezWierszy = 6,  // the reminders' month has no rows (never refreshed)
 };
 
 // Progress, notices and reader messages go to `wyjscie`, errors to `bledy`.

@@ -6,6 +6,7 @@
 #include "db/uPolaczenie.h"
 #include "ledger/uStartModulu.h"
 #include "tools/tavik-refresh/TPytaniaKonsoli.h"
+#include "platform/fb/embedded.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -30,6 +31,13 @@ TWynikPolaczenia KonfigurujInstalacje(TPolaczenie& polaczenie, const QString& fo
     if (!serwer) {
         w.Blad = blad;
         return w;
+    }
+
+    // Embedded databases are opened the way the host opens them, so that both can have them
+    // open at once.
+    if (serwer->serwer.isEmpty()) {
+        const fb::EngineSetup silnik = fb::useInstallationEngine(folder.absolutePath());
+        if (!silnik.ok) w.Uwaga = silnik.error;
     }
 
     TKonfiguracja k;
@@ -79,6 +87,7 @@ bool KonfigurujWsadowo(TPolaczenie& polaczenie, const QString& folderHosta, int 
     } catch (const std::exception& e) {
         p.Blad = QString::fromUtf8(e.what());
     }
+    if (!p.Uwaga.isEmpty()) bledy << TPytaniaKonsoli::ZRodzajem(TPytania::Ikona::Ostrzezenie, p.Uwaga) << Qt::endl;
     if (!p.Udane) bledy << TPytaniaKonsoli::ZRodzajem(TPytania::Ikona::Blad, p.Blad) << Qt::endl;
     return p.Udane;
 }

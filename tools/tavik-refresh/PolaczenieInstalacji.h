@@ -16,6 +16,7 @@ class TPolaczenie;
 struct TWynikPolaczenia {
     bool Udane = false;
     QString Blad;  // why not, for the terminal
+    QString Uwaga;  // a warning that did not stop it (the databases not shared with the host)
 };
 
 // Configures `polaczenie` for the installation in `folderHosta` as the host hands it to the

@@ -33,6 +33,7 @@ QString opisWyniku(TWysylka::TWynikWiersza w) {
     case W::Pominiety: return QStringLiteral("pominięto");
     case W::Zablokowany: return QStringLiteral("pominięto, dane edytuje inny użytkownik");
     case W::JuzPrzypomniany: return QStringLiteral("pominięto, przypomnienie już wysłane");
+    case W::Niepewny: return QStringLiteral("pominięto, nie wiadomo, czy poprzednie przypomnienie dotarło");
     case W::Blad: return QStringLiteral("BŁĄD, nie wysłano");
     }
     return QString();
@@ -81,6 +82,15 @@ KodWyjscia PrzypomnijNaPolaczeniu(TPolaczenie& polaczenie, TParametry& parametry
     info.Miesiac = miesiac;
     info.ObserwujZmiany = false;
     info.OtworzTablice();
+    // A month without a single row on the user's board was never refreshed (or the user looks
+    // after no company): a nightly run that finds nothing to look at must not pass for done.
+    if (info.Tablica().Wiersze.isEmpty()) {
+        wyjscie.flush();
+        bledy << "Błąd: zestawienie za " << okres(rok, miesiac) << " nie ma żadnego wiersza użytkownika (miesiąc nie był "
+              << "odświeżony: tavik-refresh FOLDER --year " << rok << " --month " << miesiac
+              << " albo F5 na tablicy); przypomnień nie wysłano." << Qt::endl;
+        return MiesiacBezWierszy;
+    }
     const TWyborPrzypomnien wybor = WybierzDoPrzypomnien(polaczenie, parametry, info.Tablica(), rok, miesiac);
     wyjscie << "Przypomnienia o dokumentach za " << okres(rok, miesiac) << ": do wysłania " << wybor.Wiersze.size()
             << ", już przypomniane " << wybor.JuzPrzypomniane.size() << ", wyłączone firmy " << wybor.Wylaczone

@@ -27,7 +27,8 @@ struct TOpcjePrzypomnien {
 
 // Exit status as tavik-refresh's: 0 done (also: nothing due), 1 cannot connect, 2 bad command
 // line, 3 an error ended the batch (or the server settings are incomplete), 4 some sends failed,
-// 5 ended from outside between two rows.
+// 5 ended from outside between two rows, 6 the month has no rows on the user's board (never
+// refreshed).
 KodWyjscia Przypomnij(const TOpcjePrzypomnien& opcje, QTextStream& wyjscie, QTextStream& bledy);
 
 // The batch on a connection whose module start has run; `dzis` decides whether reminders are

@@ -94,4 +94,20 @@ TEST(UstawieniaHosta, AnEncodingThatCannotBeReadIsNamed) {
     EXPECT_TRUE(blad.contains(QStringLiteral("x-nieznane"))) << blad.toStdString();
 }
 
+// An empty or cut-off config.xml: a Polish sentence, the parser's own words only after it.
+TEST(UstawieniaHosta, ADamagedFileIsSaidInPolishFirst) {
+    QTemporaryDir katalog;
+    const QString plik = katalog.filePath(QStringLiteral("config.xml"));
+    for (const QByteArray tresc : {QByteArray(""), QByteArray("<brevikq7><configuration><servers>")}) {
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(tresc);
+        f.close();
+        QString blad;
+        EXPECT_FALSE(q7host::ZnajdzSerwer(plik, QStringLiteral("Biuro"), &blad).has_value());
+        EXPECT_TRUE(blad.startsWith(QStringLiteral("plik ") + plik + QStringLiteral(" nie jest poprawnym dokumentem XML (bajt ")))
+            << blad.toStdString();
+    }
+}
+
 }  // namespace

@@ -1,11 +1,13 @@
 // The grid exported to .xlsx and read back with openpyxl: two header rows with the band captions
 // merged over their columns, the shown columns in the displayed order, every row in the sorted
 // order, amounts as numbers in "0.00", counts as integers, dates as dates, check marks, image
-// combo texts; and a file that cannot be written.
+// combo texts; the board's due date as a date and its painted-over cells empty; and a file that
+// cannot be written.
 #include "platform/eksport/EksportSiatki.h"
 #include "tests/wspolne/PomocSiatki.h"
 #include "platform/eksport/TEksportXlsx.h"
 #include "platform/widgets/TSiatka.h"
+#include "ui/uKoloryTablicy.h"
 #include "ui/uKolumnyTablicy.h"
 
 #include <QDir>
@@ -101,7 +103,8 @@ TEST_F(Eksport, ArkuszOdczytanyPrzezOpenpyxl) {
 
     EXPECT_EQ(a.value("scalone").toArray(),
               (QJsonArray{"A1:D1", "E1:F1", "H1:I1"}));  // PIT FIRMOWY has one column: no merge
-    EXPECT_EQ(a.value("zamrozone").toString(), QStringLiteral("E3"));  // headers and FIRMA stay
+    // The headers and the client stay in view, as in the window (the rest of FIRMA scrolls).
+    EXPECT_EQ(a.value("zamrozone").toString(), QStringLiteral("C3"));
     const QJsonArray w = a.value("wiersze").toArray();
     ASSERT_EQ(w.size(), 5);
     auto komorka = [&](int wiersz, int kolumna) { return w[wiersz].toArray()[kolumna].toObject(); };
@@ -180,6 +183,56 @@ TEST_F(Eksport, DatySprzedPoczatkuArkuszaJakoTekst) {
     }
 }
 
+// The board as exported: the nearest due date is a date, and the cells the board paints over
+// because the obligation does not apply are empty, not 0.
+TEST(EksportTablicy, TerminJakoDataANieDotyczaceKomorkiPuste) {
+    QTemporaryDir katalog;
+    TSiatka s;
+    s.UstawDefinicje(DefinicjaTablicy());
+    s.UstawPoleKlucza(PoleKluczaTablicy);
+    TKoloryTablicy kolory;
+    s.UstawStyl(kolory.FunkcjaStylu());
+    for (const TKolumnaSiatki& k : s.Definicja().Kolumny) s.UstawWidocznoscKolumny(k.Nazwa, false);
+    for (const QString& k : {KolumnaNajblizszegoTerminu, QStringLiteral("GVNazwaSkrocona"),
+                             QStringLiteral("GVPODATEK_PIT5"), QStringLiteral("GVPIT5_Z"), QStringLiteral("GVZUS_SUMA")})
+        s.UstawWidocznoscKolumny(k, true);
+    TZbiorWierszy tablica;
+    tablica.Kolumny = {"ID", "NazwaSkrocona", "PODATEK_PIT5W", "PODATEK_PIT5", "PODATEK_PIT5_ZAP", "ZUS_CZY_PLACI",
+                       "ZUS_SUMA", "CZY_ADMIN"};
+    // Files PIT-5 and pays ZUS; files neither (both read 0); ZUS_CZY_PLACI null pays.
+    tablica.Wiersze = {{1, QStringLiteral("Alfa"), 1, 310.5, 0, 1, 1200.0, 1},
+                       {2, QStringLiteral("Beta"), 0, 0.0, 0, 0, 0.0, 1},
+                       {3, QStringLiteral("Gamma"), fb::Value(), 0.0, fb::Value(), fb::Value(), 0.0, 1}};
+    std::vector<TStanTerminow> stany(3);
+    stany[0].Najblizszy = QDate(2026, 2, 16);
+    s.UstawDane(WierszeTablicy(tablica, stany, {}, TTerminyTablicy()).Dane);
+    const QString plik = katalog.filePath(QStringLiteral("tablica.xlsx"));
+    EksportujSiatke(s, plik);
+    const QJsonArray w = przeczytaj(plik, katalog).value("wiersze").toArray();
+    ASSERT_EQ(w.size(), 5);
+    QStringList naglowki;
+    for (const QJsonValue& k : w[1].toArray()) naglowki << k.toObject().value("v").toString();
+    auto komorka = [&](int wiersz, const char* naglowek) {
+        const int k = int(naglowki.indexOf(QString::fromUtf8(naglowek)));
+        EXPECT_GE(k, 0) << naglowek;
+        return w[2 + wiersz].toArray()[k].toObject();
+    };
+    EXPECT_EQ(komorka(0, "Najbliższy termin").value("t").toString(), QStringLiteral("data"));
+    EXPECT_EQ(komorka(0, "Najbliższy termin").value("v").toString(), QStringLiteral("2026-02-16T00:00:00"));
+    EXPECT_EQ(komorka(0, "Najbliższy termin").value("f").toString(), QStringLiteral("yyyy-mm-dd"));
+    EXPECT_EQ(komorka(1, "Najbliższy termin").value("t").toString(), QStringLiteral("pusta"));
+    EXPECT_EQ(komorka(0, "PIT-5(PIT) do zapłaty").value("v").toDouble(), 310.5);
+    EXPECT_EQ(komorka(0, "SUMA ZUS do zapłaty").value("v").toDouble(), 1200.0);
+    for (int r : {1, 2}) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(komorka(r, "PIT-5(PIT) do zapłaty").value("t").toString(), QStringLiteral("pusta"));
+        EXPECT_EQ(komorka(r, "PIT-5(PIT) zapłacony").value("t").toString(), QStringLiteral("pusta"));
+    }
+    EXPECT_EQ(komorka(1, "SUMA ZUS do zapłaty").value("t").toString(), QStringLiteral("pusta"));
+    // Applies, nothing to pay: a 0 that means 0.
+    EXPECT_EQ(komorka(2, "SUMA ZUS do zapłaty").value("t").toString(), QStringLiteral("int"));
+}
+
 TEST_F(Eksport, PlikKtoregoNieMoznaZapisac) {
     const QString plik = katalog.filePath(QStringLiteral("brak/katalogu/tablica.xlsx"));
     try {
@@ -190,8 +243,19 @@ TEST_F(Eksport, PlikKtoregoNieMoznaZapisac) {
         EXPECT_TRUE(komunikat.startsWith(QStringLiteral("Nie można zapisać pliku \"") + plik + "\": "))
             << komunikat.toStdString();
         EXPECT_GT(komunikat.size(), plik.size() + 30);  // the library's explanation follows
+        // The reason in Polish first, the library's English only after it.
+        EXPECT_TRUE(komunikat.contains(QStringLiteral("\": folder, w którym miał powstać, nie istnieje ("))) << komunikat.toStdString();
     }
     EXPECT_FALSE(QFile::exists(plik));
+
+    // A name longer than the system allows.
+    const QString dlugi = katalog.filePath(QString(300, QLatin1Char('a')) + QStringLiteral(".xlsx"));
+    try {
+        EksportujSiatke(s, dlugi);
+        FAIL() << "no error";
+    } catch (const TBladEksportu& e) {
+        EXPECT_TRUE(e.Komunikat().contains(QStringLiteral("\": nazwa pliku albo ścieżka jest za długa ("))) << e.Komunikat().toStdString();
+    }
 }
 
 }  // namespace

@@ -75,6 +75,21 @@ TEST_F(Pobieranie, RefusesEveryOtherCertificate) {
         {"serwer", "CN=localhost, O=Tavik Test", false},
         {"serwer", "C=PL, O=Tavik Test, CN=localhost", false},
         {"serwer", "", false},
+        {"serwer", "CN = localhost, O = Tavik Test, C = PL", true},  // as openssl prints it
+        {"serwer", "CN=localhost, O=\"Tavik Test\", C=PL", true},
+        {"serwer", "CN=localhost, O=Tavik Test, C=PL, ", false},
+        {"serwer", "CN=localhost+O=Tavik Test, C=PL", false},
+        // A comma inside a value: the certificate has two parts, not three.
+        {"przecinek", dobry, false},
+        {"przecinek", "CN=localhost, O=\"Tavik Test, C=PL\"", true},
+        {"przecinek", "CN=localhost, O=Tavik Test\\, C=PL", true},
+        // One multi-valued part is not two parts, whichever order its attributes are named in.
+        {"wielowartosciowy", dobry, false},
+        {"wielowartosciowy", "CN=localhost+O=Tavik Test, C=PL", true},
+        {"wielowartosciowy", "O=Tavik Test + CN=localhost, C=PL", true},
+        // An attribute the setting does not name.
+        {"dodatkowy", dobry, false},
+        {"dodatkowy", "CN=localhost, OU=Biuro, O=Tavik Test, C=PL", true},
         {"inna_nazwa", "CN=inny.example, O=Tavik Test, C=PL", false},
         {"wygasly", dobry, false},
         {"obcy", dobry, false},
@@ -91,6 +106,46 @@ TEST_F(Pobieranie, RefusesEveryOtherCertificate) {
             << pobieracz.Blad().toStdString();
         EXPECT_EQ(dane.isEmpty(), !p.przyjety);
         EXPECT_EQ(pobieracz.Blad().isEmpty(), p.przyjety);
+    }
+}
+
+TEST(PodmiotCertyfikatu, ReadsTheSettingAsADistinguishedName) {
+    using N = TPobieraczPlikow::TNazwa;
+    const QString cn = "2.5.4.3", o = "2.5.4.10", c = "2.5.4.6";
+    const struct {
+        const char* tekst;
+        std::optional<N> nazwa;
+    } przypadki[] = {
+        {"CN=a, O=b", N{{{cn, "a"}}, {{o, "b"}}}},
+        {"cn=a,o=b", N{{{cn, "a"}}, {{o, "b"}}}},
+        {"commonName=a", N{{{cn, "a"}}}},
+        {"2.5.4.3=a", N{{{cn, "a"}}}},
+        {"O=\"x, y\", C=PL", N{{{o, "x, y"}}, {{c, "PL"}}}},
+        {"O=\"x \\\" y\"", N{{{o, "x \" y"}}}},
+        {"O=x\\, y\\+z", N{{{o, "x, y+z"}}}},
+        {"O=\\C5\\81\\C3\\B3d\\C5\\BA", N{{{o, "Łódź"}}}},
+        {"O=Łódź", N{{{o, "Łódź"}}}},
+        {"CN=a+O=b, C=PL", N{{{cn, "a"}, {o, "b"}}, {{c, "PL"}}}},
+        {"O=  x y  ", N{{{o, "x y"}}}},
+        {"O=x\\ ", N{{{o, "x "}}}},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"CN", std::nullopt},
+        {"CN=a, b", std::nullopt},
+        {"CN=a,", std::nullopt},
+        {"NIEZNANY=a", std::nullopt},
+        {"O=\"niezamknięty", std::nullopt},
+        {"O=\"x\"y", std::nullopt},
+        {"O=x\"y", std::nullopt},
+        {"=a", std::nullopt},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.tekst);
+        const auto wynik = TPobieraczPlikow::CzytajPodmiot(QString::fromUtf8(p.tekst));
+        ASSERT_EQ(wynik.has_value(), p.nazwa.has_value());
+        if (wynik) {
+            EXPECT_EQ(*wynik, *p.nazwa);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QUuid>
 
@@ -82,6 +83,53 @@ TEST(Uruchamianie, AProgramThatCannotBeStartedIsReported) {
         {"not executable", zwykly},
     };
     for (const auto& p : przypadki) EXPECT_FALSE(tavik::UruchomOdlaczony(p.program, {})) << p.opis;
+}
+
+// A watched program that cannot run or ends with an error is reported afterwards, on the event
+// loop, without the caller waiting; one that ends well or still runs when the watch ends is not.
+TEST(Uruchamianie, AWatchedProgramThatFailsIsReportedLater) {
+    QTemporaryDir katalog;
+    ASSERT_TRUE(katalog.isValid());
+    const QString zwykly = katalog.filePath(QStringLiteral("nie-program"));
+    {
+        QFile f(zwykly);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("tekst\n");
+    }
+    const QString slad = katalog.filePath(QStringLiteral("slad"));
+    struct Przypadek {
+        const char* opis;
+        QString program;
+        QStringList argumenty;
+        int czekajMs;
+        bool zgloszony;
+    } const przypadki[] = {
+        {"exit 3", QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("touch '%1'; exit 3").arg(slad)}, 10000, true},
+        {"killed", QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("touch '%1'; kill -9 $$").arg(slad)}, 10000, true},
+        {"not executable", zwykly, {}, 10000, true},
+        {"exit 0", QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("touch '%1'; exit 0").arg(slad)}, 1000, false},
+        {"still running when the watch ends", QStringLiteral("/bin/sh"),
+         {QStringLiteral("-c"), QStringLiteral("touch '%1'; sleep 2; exit 3").arg(slad)}, 100, false},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        QFile::remove(slad);
+        bool zgloszony = false;
+        QElapsedTimer zegar;
+        zegar.start();
+        ASSERT_TRUE(tavik::UruchomIObserwuj(p.program, p.argumenty, p.czekajMs, [&] { zgloszony = true; }));
+        EXPECT_LT(zegar.elapsed(), 1000) << "the caller does not wait for the program";
+        if (p.zgloszony) {
+            while (!zgloszony && zegar.elapsed() < 10000) QTest::qWait(20);
+            EXPECT_TRUE(zgloszony);
+        } else {
+            // Long enough for the watch to end: the program has run, and the watch is over.
+            czekajNaPlik(slad);
+            QTest::qWait(p.czekajMs + 500);
+            EXPECT_FALSE(zgloszony);
+        }
+    }
+    EXPECT_FALSE(tavik::UruchomIObserwuj(QStringLiteral("tavik-nie-ma-takiego-programu"), {}, 100, [] {}));
 }
 
 // Starts the probe on the database, waits for its program, kills the probe with SIGKILL and

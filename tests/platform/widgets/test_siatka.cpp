@@ -2,12 +2,17 @@
 // columns within and between bands, hiding bands, quick customization, sorting by displayed
 // text, incremental search, keeping the current row over a reload, and the cell styles.
 #include "tests/wspolne/PomocSiatki.h"
+#include "tests/wspolne/PodpowiedzKomorki.h"
 #include "platform/widgets/TDostosowanieSiatki.h"
 #include "platform/widgets/TSiatka.h"
+#include "platform/widgets/TSiatka_p.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
+#include <QLineEdit>
+#include <QToolTip>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -440,6 +445,127 @@ TEST_F(Siatka, PodpowiedzWierszaNadTekstemKomorki) {
     EXPECT_EQ(podpowiedz(11, "b1"), QStringLiteral("Zmienił: Anna o 10:32"));
     EXPECT_EQ(podpowiedz(10, "a2"), QStringLiteral("Nowak"));
     EXPECT_EQ(podpowiedz(10, "b1"), QString());
+}
+
+// A fixed band keeps only its columns that name the row at the left; its other columns open the
+// scrolled part, and the band's caption stands over its columns in both. A layout stored before
+// any column scrolled keeps its widths and order.
+TEST_F(Siatka, PrzewijaneKolumnyPrzypietegoPasmaOtwierajaCzescPrzewijana) {
+    TSiatka stara;
+    stara.UstawDefinicje(MalaDefinicja());
+    stara.UstawSzerokoscKolumny(QStringLiteral("a2"), 133);
+    ASSERT_TRUE(stara.PrzesunKolumne(QStringLiteral("a2"), QStringLiteral("A"), 0));
+    const QByteArray zapisany = stara.ZapiszUklad();
+
+    TDefinicjaSiatki d = MalaDefinicja();
+    d.Kolumny[1].Przewijana = true;  // a2
+    s.UstawDefinicje(d);
+    s.UstawDane(MaleDane({{10, QStringLiteral("Nowak"), 0, 5}}));
+    QApplication::processEvents();
+    EXPECT_EQ(pokazane(s.WidokPrzypiety(), s), QStringList{"a1"});
+    EXPECT_EQ(pokazane(s.WidokPrzewijany(), s), (QStringList{"a2", "b1", "b2", "c1", "d1"}));
+    EXPECT_EQ(s.WidokPrzypiety()->width(), 10 + 50);
+    QStringList wyswietlane;
+    for (int k : s.KolumnyWyswietlane()) wyswietlane << s.Definicja().Kolumny[k].Nazwa;
+    EXPECT_EQ(wyswietlane, (QStringList{"a1", "a2", "b1", "b2", "c1", "d1"}));
+    // Moved between the two parts by the keyboard as by the columns' order.
+    s.UstawBiezacaKolumne(QStringLiteral("a1"));
+    QTest::keyClick(s.WidokPrzypiety(), Qt::Key_Right);
+    EXPECT_EQ(s.BiezacaKolumna(), QStringLiteral("a2"));
+
+    ASSERT_TRUE(s.WczytajUklad(zapisany));
+    QApplication::processEvents();
+    EXPECT_EQ(s.SzerokoscKolumny(QStringLiteral("a2")), 133);
+    EXPECT_EQ(s.KolumnyPasma(QStringLiteral("A")), (QStringList{"a2", "a1"}));
+    EXPECT_EQ(pokazane(s.WidokPrzypiety(), s), QStringList{"a1"});
+    EXPECT_EQ(pokazane(s.WidokPrzewijany(), s).first(), QStringLiteral("a2"));
+    EXPECT_EQ(s.ZapiszUklad(), zapisany);
+}
+
+// A text wider than its cell ends in "…", a number is never shown in part ("###"); either shows
+// its whole text as the tooltip where the pointer rests, a text that fits shows none of its own.
+TEST_F(Siatka, TekstZaSzerokiMaZnakACalyWPodpowiedzi) {
+    const QFontMetrics miary(s.font());
+    TKolumnaSiatki liczba;
+    liczba.Edytor = TRodzajEdytora::Liczba;
+    TKolumnaSiatki data;
+    data.Edytor = TRodzajEdytora::Data;
+    const TKolumnaSiatki tekst;
+    struct Przypadek {
+        const TKolumnaSiatki& kolumna;
+        QString tekst;
+        int szerokosc;
+        bool sciety;
+    } const przypadki[] = {
+        {liczba, QStringLiteral("1234567,89"), 30, true},
+        {liczba, QStringLiteral("1234567,89"), 300, false},
+        {tekst, QStringLiteral("TRANSPORT DROGOWY SPÓŁKA"), 60, true},
+        {tekst, QStringLiteral("TRANSPORT"), 300, false},
+        {data, QStringLiteral("2026-01-31"), 20, true},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.tekst.toStdString() + " " + std::to_string(c.szerokosc));
+        bool sciety = false;
+        const QString pokazany = TDelegatSiatki::TekstWPolu(c.tekst, c.kolumna, miary, c.szerokosc, &sciety);
+        EXPECT_EQ(sciety, c.sciety);
+        if (!c.sciety)
+            EXPECT_EQ(pokazany, c.tekst);
+        else if (c.kolumna.Edytor == TRodzajEdytora::Liczba)
+            EXPECT_EQ(pokazany, QStringLiteral("###"));
+        else
+            EXPECT_TRUE(pokazany.endsWith(QChar(0x2026))) << pokazany.toStdString();
+        EXPECT_LE(miary.horizontalAdvance(pokazany), std::max(c.szerokosc, miary.horizontalAdvance(QStringLiteral("###"))));
+    }
+
+    // In the grid: the tooltip where the pointer rests.
+    s.UstawDane(MaleDane({{1, QStringLiteral("Przedsiębiorstwo Transportowe"), 0, 1234567.89},
+                          {2, QStringLiteral("Ala"), 0, 1}}));
+    s.UstawSzerokoscKolumny(QStringLiteral("b2"), 45);
+    QApplication::processEvents();
+    EXPECT_EQ(siatkitest::PodpowiedzKomorki(s, 0, "b2"), QStringLiteral("1234567,89"));
+    EXPECT_EQ(siatkitest::PodpowiedzKomorki(s, 1, "b2"), QString());  // "1,00" fits
+    s.UstawSzerokoscKolumny(QStringLiteral("a2"), 40);
+    QApplication::processEvents();
+    EXPECT_EQ(siatkitest::PodpowiedzKomorki(s, 0, "a2"), QStringLiteral("Przedsiębiorstwo Transportowe"));
+}
+
+// The current cell of the grid that has the keyboard focus is framed; without the focus it is not.
+TEST_F(Siatka, BiezacaKomorkaSiatkiZFokusemJestObramowana) {
+    QLineEdit inne;
+    inne.show();
+    s.activateWindow();
+    QApplication::setActiveWindow(&s);
+    s.UstawBiezacaKolumne(QStringLiteral("b1"));
+    s.PrzejdzDoWiersza(2);
+    QTableView* v = s.WidokPrzewijany();
+    v->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(s.MaFokus());
+    const QRect r = v->visualRect(s.Model().index(2, s.IndeksKolumny(QStringLiteral("b1"))));
+    const QRgb zFokusem = v->viewport()->grab().toImage().pixel(r.left(), r.center().y());
+    v->clearFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(s.MaFokus());
+    const QRgb bezFokusu = v->viewport()->grab().toImage().pixel(r.left(), r.center().y());
+    EXPECT_EQ(QColor(bezFokusu), QColor(192, 220, 192));  // the selection, nothing over it
+    EXPECT_NE(QColor(zFokusem), QColor(bezFokusu));
+}
+
+// A band without a caption is no entry of the chooser (unticking it would blank the grid): its
+// columns are offered at the top.
+TEST_F(Siatka, PasmoBezPodpisuNieJestWyboremAJegoKolumnySa) {
+    TDefinicjaSiatki d = MalaDefinicja();
+    d.Pasma[1].Naglowek.clear();  // B
+    s.UstawDefinicje(d);
+    TDostosowanieSiatki okno(s);
+    const QTreeWidget* drzewo = okno.Drzewo();
+    QStringList najwyzsze;
+    for (int i = 0; i < drzewo->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* p = drzewo->topLevelItem(i);
+        EXPECT_FALSE(p->text(0).trimmed().isEmpty());
+        najwyzsze << p->data(0, TDostosowanieSiatki::RolaNazwy).toString();
+    }
+    EXPECT_EQ(najwyzsze, (QStringList{"A", "b1", "b2", "C", "D"}));
 }
 
 }  // namespace

@@ -1,0 +1,143 @@
+// The administrator's view of the office: "Obciążenie opiekunów" from "Operacje", a caretaker
+// picked there (Enter on his line) filtering the board, the "Opiekun:" filter, and the calendar
+// export from the window; on a copy of the demo installation.
+#include "ui/UMainWindowFrm.h"
+
+#include "db/uKonfiguracja.h"
+#include "db/uPolaczenie.h"
+#include "host/uInit.h"
+#include "hostsim/schema/SchematHosta.h"
+#include "ledger/TICalendar.h"
+#include "platform/pytania/Pytania.h"
+#include "platform/widgets/TSiatka.h"
+#include "tests/ui/KopiaDemo.h"
+#include "ui/UFrmObciazenie.h"
+#include "ui/uGeometriaOkna.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace tavik;
+
+namespace {
+
+const QDate DzienDemo(2025, 3, 15);
+
+class Obciazenie : public ::testing::Test {
+protected:
+    void SetUp() override {
+        zapamietane_ = TQ7FormatySystemowe::Zapamietaj();
+        TQ7FormatySystemowe::UstawFormatyModulu();
+        host_ = katalog_.path() + QStringLiteral("/");
+        uitest::KopiujDemo(uitest::WzorDemo(6, DzienDemo), host_);
+        p_ = std::make_unique<TPolaczenie>();
+        p_->SciezkaHosta = host_;
+        p_->SciezkaModulu = host_ + QStringLiteral("Moduly/P7341/libP7341.so");
+        TKonfiguracja k;
+        k.Nazwa = QStringLiteral("Demo");
+        k.Sciezka = host_ + QStringLiteral("dane/") + QString::fromLatin1(schemat::kPlikBazyGlownej);
+        k.StringPolaczenia = k.Sciezka;
+        ASSERT_TRUE(p_->Konfiguruj(k, 1, 1));
+    }
+    void TearDown() override { zapamietane_.Przywroc(); }
+
+    // The demo refreshed February 2025, the month before its day.
+    void pokaz(TMainWindowFrm& okno) {
+        okno.UstawDzis(DzienDemo);
+        okno.show();
+        QElapsedTimer t;
+        t.start();
+        while (!okno.Polaczono() && okno.isVisible() && t.elapsed() < 30000) QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_TRUE(okno.Polaczono());
+    }
+
+    QTemporaryDir katalog_;
+    QString host_;
+    std::unique_ptr<TPolaczenie> p_;
+    TPytaniaZastepcze pytania_;
+    TEkranyZastepcze ekrany_{{QRect(0, 0, 1920, 1080)}};
+    TQ7FormatySystemowe zapamietane_;
+};
+
+TEST_F(Obciazenie, OpiekunWybranyEnteremFiltrujeTablice) {
+    TMainWindowFrm okno(*p_, nullptr);
+    pokaz(okno);
+    ASSERT_TRUE(p_->CzyAdmin);
+    QComboBox* filtr = okno.FiltrOpiekuna();
+    ASSERT_TRUE(filtr->isVisible());
+    ASSERT_GT(filtr->count(), 2) << "the demo has several caretakers";
+    const int wszystkie = okno.Siatka()->IleWierszy();
+    ASSERT_GT(wszystkie, 0);
+
+    // Inside the modal window: its lines, then Enter on the line with the fewest rows.
+    int wybrany = 0, jegoWiersze = 0, linii = 0;
+    QTimer::singleShot(0, [&] {
+        auto* o = qobject_cast<TFrmObciazenie*>(QApplication::activeModalWidget());
+        if (!o) {
+            ADD_FAILURE() << "no workload window";
+            if (QApplication::activeModalWidget()) QApplication::activeModalWidget()->close();
+            return;
+        }
+        QTableWidget* t = o->Tabela();
+        linii = t->rowCount();
+        t->sortByColumn(1, Qt::AscendingOrder);
+        t->setCurrentCell(0, 1);
+        wybrany = t->item(0, 0)->data(Qt::UserRole).toInt();
+        jegoWiersze = t->item(0, 1)->data(Qt::DisplayRole).toInt();
+        QApplication::setActiveWindow(o);
+        t->setFocus();
+        QWidget* fokus = QApplication::focusWidget();
+        EXPECT_EQ(fokus, t) << "the table has the focus";
+        QTest::keyClick(fokus ? fokus : t, Qt::Key_Return);
+        if (o->isVisible()) {
+            ADD_FAILURE() << "Enter did not close the window";
+            o->reject();
+        }
+    });
+    okno.findChild<QAction*>(QStringLiteral("acnObciazenie"))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(linii, filtr->count() - 1) << "a line per caretaker of the year";
+    ASSERT_GT(wybrany, 0);
+    EXPECT_EQ(filtr->currentData().toInt(), wybrany);
+    EXPECT_EQ(okno.Siatka()->IleWierszy(), jegoWiersze);
+    EXPECT_LT(jegoWiersze, wszystkie);
+
+    // Back to everybody's rows.
+    filtr->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_EQ(okno.Siatka()->IleWierszy(), wszystkie);
+    okno.close();
+}
+
+TEST_F(Obciazenie, EksportTerminowZOkna) {
+    TMainWindowFrm okno(*p_, nullptr);
+    pokaz(okno);
+    const QString plik = katalog_.filePath(QStringLiteral("terminy.ics"));
+    pytania_.skrypt.plikiDoZapisu << plik;
+    okno.findChild<QAction*>(QStringLiteral("acnKalendarz"))->trigger();
+    QApplication::processEvents();
+    const QStringList k = pytania_.skrypt.komunikaty();
+    ASSERT_FALSE(k.isEmpty());
+    EXPECT_TRUE(k.last().startsWith(QStringLiteral("Zapisano terminy"))) << k.last().toStdString();
+    QFile f(plik);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString blad;
+    const auto zdarzenia = TICalendar::Czytaj(f.readAll(), &blad);
+    EXPECT_TRUE(blad.isEmpty()) << blad.toStdString();
+    EXPECT_FALSE(zdarzenia.empty()) << "the demo's month has open obligations";
+    // The board is as it was.
+    EXPECT_GT(okno.Siatka()->IleWierszy(), 0);
+    okno.close();
+}
+
+}  // namespace
