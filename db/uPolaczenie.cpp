@@ -104,9 +104,8 @@ TUstawieniaWdrozenia TUstawieniaWdrozenia::Wczytaj(const QString& sciezkaPliku) 
     u.OdswiezanieTablicy = ini.value(QStringLiteral("tablica/odswiezanie")).toString().trimmed();
     const QString ca = ini.value(QStringLiteral("poczta/plik_ca")).toString().trimmed();
     if (!ca.isEmpty()) u.PlikCA = QFileInfo(QFileInfo(sciezkaPliku).absoluteDir(), ca).absoluteFilePath();
-    bool okPoczty = false;
-    const int czasPoczty = ini.value(QStringLiteral("poczta/czas_oczekiwania")).toString().trimmed().toInt(&okPoczty);
-    if (okPoczty && czasPoczty >= 1 && czasPoczty <= 3600) u.CzasPoczty = czasPoczty;
+    const int czasPoczty = ini.value(QStringLiteral("poczta/czas_oczekiwania")).toString().trimmed().toInt(&ok);
+    if (ok && czasPoczty >= 1 && czasPoczty <= 3600) u.CzasPoczty = czasPoczty;
     return u;
 }
 

@@ -155,7 +155,11 @@ struct TFiltrTablicy {
     // As kept in the settings store: "1;0;0;" and the text.
     QString Zapisz() const;
     static TFiltrTablicy Wczytaj(const QString& zapisany);
-    bool operator==(const TFiltrTablicy&) const = default;
+    // The same choice of rows (where the assignments come from is not part of it).
+    bool operator==(const TFiltrTablicy& f) const {
+        return TylkoMoje == f.TylkoMoje && TylkoOtwarte == f.TylkoOtwarte && TylkoPoTerminie == f.TylkoPoTerminie &&
+               Tekst == f.Tekst && Opiekun == f.Opiekun;
+    }
 };
 
 // Paid out of what is to be paid, per obligation, among the rows shown (an obligation with

@@ -486,9 +486,10 @@ TEST_F(Terminy, ZaplaconeCoNalezneNicOtwartegoWZadnymMiesiacu) {
             EXPECT_TRUE(stan.Najblizszy.isNull());
             for (const TFiltrTablicy& f : filtry) EXPECT_FALSE(f.Pasuje(w.pole(), stan, QString()));
             zaplacone.Dodaj(stan);
-            if (m == 1 && !p.nicDoZaplaty.isEmpty())
+            if (m == 1 && !p.nicDoZaplaty.isEmpty()) {
                 EXPECT_TRUE(stan.Podpowiedz().split(QLatin1Char('\n')).contains(p.nicDoZaplaty))
                     << stan.Podpowiedz().toStdString();
+            }
             // Unpaid: open and late exactly where something is to be paid.
             for (auto& [pole, wartosc] : w.pola)
                 if (pole.endsWith(QLatin1String("_ZAP"))) wartosc = 0;

@@ -322,7 +322,9 @@ TEST_F(Wysylka, OtwarteNaTablicyToPozycjeTabelZTerminem) {
         }
         // A table with a deadline lists at least one position.
         for (const QString& html : {podatki, vat})
-            if (!html.isEmpty()) EXPECT_NE(html.indexOf(QStringLiteral("bgcolor = \"#FFFFFF\" align = \"right\">")), -1);
+            if (!html.isEmpty()) {
+                EXPECT_NE(html.indexOf(QStringLiteral("bgcolor = \"#FFFFFF\" align = \"right\">")), -1);
+            }
         for (TObowiazek o : tavik::WszystkieObowiazki) otwarte += stan[o].Otwarte();
     }
     EXPECT_GT(otwarte, 6);

@@ -240,11 +240,12 @@ TEST(KolumnyTablicy, DefinicjaZgodnaZZapytaniemISzerokosciamiPasm) {
         EXPECT_EQ(p.Przypiete, p.Nazwa == QLatin1String("FIRMA"));
         // Of FIRMA only the client stays at the left.
         for (const TKolumnaSiatki& k : d.Kolumny)
-            if (k.Pasmo == p.Nazwa && p.Przypiete && k.DoDostosowania)
+            if (k.Pasmo == p.Nazwa && p.Przypiete && k.DoDostosowania) {
                 EXPECT_EQ(!k.Przewijana, QStringList({"GVIDFIRMY", "GVIDIDZIALOWCA", "GVID_UZYTKOWNIKA", "GVNRFIRMY",
                                                       "GVNazwaSkrocona", "GVUdzialowiec"})
                                              .contains(k.Nazwa))
                     << k.Nazwa.toStdString();
+            }
         EXPECT_EQ(p.TylkoWlasneKolumny, p.Nazwa != QLatin1String("WYNAGRODZENIA") && p.Nazwa != QLatin1String("INFO"));
     }
     EXPECT_EQ(pasma, (QStringList{"FIRMA", "DOKUMENTY", "PIT FIRMOWY", "CIT", "JPK VAT", "WYNAGRODZENIA", "ZUS",

@@ -1799,7 +1799,9 @@ TEST_F(OknoGlowne, Na1366x768ObokDokumentowWidacPasmoObowiazku) {
         if (x >= 0 && x + v->columnWidth(s.IndeksKolumny(k)) <= v->viewport()->width()) wCalosci << k;
     }
     for (const QString& k : s.KolumnyPasma("DOKUMENTY"))
-        if (s.KolumnaWidoczna(k)) EXPECT_TRUE(wCalosci.contains(k)) << k.toStdString();
+        if (s.KolumnaWidoczna(k)) {
+            EXPECT_TRUE(wCalosci.contains(k)) << k.toStdString();
+        }
     QStringList kwoty;
     for (const QString& k : wCalosci) {
         const QString pasmo = s.PasmoKolumny(k);

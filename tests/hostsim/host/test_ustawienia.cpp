@@ -98,7 +98,7 @@ TEST(UstawieniaHosta, AnEncodingThatCannotBeReadIsNamed) {
 TEST(UstawieniaHosta, ADamagedFileIsSaidInPolishFirst) {
     QTemporaryDir katalog;
     const QString plik = katalog.filePath(QStringLiteral("config.xml"));
-    for (const QByteArray tresc : {QByteArray(""), QByteArray("<brevikq7><configuration><servers>")}) {
+    for (const QByteArray& tresc : {QByteArray(""), QByteArray("<brevikq7><configuration><servers>")}) {
         QFile f(plik);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(tresc);
