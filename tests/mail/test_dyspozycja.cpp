@@ -67,6 +67,7 @@ protected:
     QList<TPodglad> podglady;          // every preview shown, in order
     QList<bool> pominiecia;            // answers of the previews in mode 2, from the front
     QList<QString> dialogi;            // subjects the dialog was shown with
+    QList<QString> uwagiDialogu;       // and the notes above its text field
     std::optional<tavik::TDodatkiWysylki> dodatki;  // what the dialog gives back
 
     void SetUp() override {
@@ -118,8 +119,9 @@ protected:
             podglady << pg;
             return pg.Tryb == TPodglad::Potwierdzenie && !pominiecia.isEmpty() && pominiecia.takeFirst();
         };
-        w->DialogNL = [this](const QString& temat) {
+        w->DialogNL = [this](const QString& temat, const QString& uwaga) {
             dialogi << temat;
+            uwagiDialogu << uwaga;
             return dodatki;
         };
         return w;
@@ -180,7 +182,7 @@ TEST_F(Dyspozycja, PartiaWKazdymTrybieJednaSesja) {
         EXPECT_EQ(k.value("rcpt_tos").toArray().size(), 4) << "To, two Cc and the Bcc";
         EXPECT_EQ(w->RaportHtml.count(QStringLiteral("<font color=\"green\">E-mail został wysłany<br></Font>")), 2);
         EXPECT_TRUE(w->RaportHtml.contains(
-            QStringLiteral("E-mail do: <b>Alfa Sp. z o.o. </b> Adres: <i>biuro@alfa.pl</i><br>DW: <i>prezes@alfa.pl ; "
+            QStringLiteral("E-mail do: <b>Alfa Sp. z o.o.</b> Adres: <i>biuro@alfa.pl</i><br>DW: <i>prezes@alfa.pl ; "
                            ";kadry@alfa.pl;</i><br>UDW: <i>archiwum@biuro.pl</i><br>")))
             << w->RaportHtml.toStdString();
         EXPECT_EQ(logi() - przed, 2);
@@ -296,7 +298,7 @@ TEST_F(Dyspozycja, TrybTestowyNicNieWysylaINieStempluje) {
         EXPECT_EQ(podglady[i].Podpis, "Tryb testowy - adres: biuro@alfa.pl");
         EXPECT_EQ(podglady[i].Temat, QStringLiteral("ZUS %1/2024").arg(i + 1, 2, 10, QLatin1Char('0')));
         EXPECT_TRUE(podglady[i].Maksymalizuj);
-        EXPECT_EQ(podglady[i].Logo, "/srv/logo.png");
+        EXPECT_TRUE(podglady[i].Logo.isEmpty()) << "the logo file is not there";
     }
     EXPECT_EQ(podglady[2].Tryb, TPodglad::Raport);
     EXPECT_EQ(w->LiczbaPolaczen(), 0);
