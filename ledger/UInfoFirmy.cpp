@@ -370,9 +370,13 @@ private:
             zapis_.zatwierdz();
             dalej().Komunikat(tekst, ikona);
         }
-        bool TakNie(const QString& tytul, const QString& tekst) override {
+        bool TakNie(const QString& tytul, const QString& tekst, bool domyslnieTak) override {
             zapis_.zatwierdz();
-            return dalej().TakNie(tytul, tekst);
+            return dalej().TakNie(tytul, tekst, domyslnieTak);
+        }
+        Odpowiedz ZapisacZmiany() override {
+            zapis_.zatwierdz();
+            return dalej().ZapisacZmiany();
         }
         QString PlikDoZapisu(const QString& tytul, const QString& filtr, const QString& domyslnaNazwa,
                              const QString& rozszerzenie, bool pytajOZastapienie) override {
@@ -606,7 +610,7 @@ int TInfoFirmy::potrzebnaBazaFirmy(const TWierszRostera& w) const {
 void TInfoFirmy::komunikatZablokowany(const TWierszRostera& w) {
     ++podsumowanie_.Zablokowane;
     Pytania().Komunikat(QStringLiteral("Firma: ") + w.NazwaFirmy + QStringLiteral("\r\n") +
-                            QStringLiteral("nie została zaktualizowana ponieważ jest aktualnie edytowana ") +
+                            QStringLiteral("nie została zaktualizowana, ponieważ jest aktualnie edytowana ") +
                             QStringLiteral("\r\n") + QStringLiteral("przez innego użytkownika."),
                         TPytania::Ikona::Ostrzezenie);
 }
