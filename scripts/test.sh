@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test. Starts a private Firebird
 # server on loopback for the multi-user tests and stops it at the end. Exits non-zero on any
-# failure.
+# failure. TAVIK_SANITIZE=1: the same suite built with the address and undefined-behaviour
+# sanitizers (into build-asan); a finding fails the test it happens in.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
-build=$(realpath "${TAVIK_BUILD_DIR:-build}")
+if [ "${TAVIK_SANITIZE:-0}" = 1 ]; then
+    build=$(realpath "${TAVIK_BUILD_DIR:-build-asan}")
+    # Leaks are not looked for: the Firebird client and Qt keep their caches until exit.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0}
+    export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+else
+    build=$(realpath "${TAVIK_BUILD_DIR:-build}")
+fi
 
 # A free port for the private server (from TAVIK_TEST_FB_PORT, default 3057, upwards).
 port=${TAVIK_TEST_FB_PORT:-3057}

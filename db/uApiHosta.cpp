@@ -1,4 +1,4 @@
-#include "host/uApiHosta.h"
+#include "db/uApiHosta.h"
 
 #include "platform/pytania/Pytania.h"
 
