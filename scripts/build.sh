@@ -11,6 +11,8 @@ else
     build=${TAVIK_BUILD_DIR:-build}
     sanitize=OFF
 fi
+# The layering test reads CMake's code model: its file API answers a query made before it runs.
+mkdir -p "$build/.cmake/api/v1/query" && touch "$build/.cmake/api/v1/query/codemodel-v2"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIK_SANITIZE=$sanitize > "$build.configure.log" 2>&1 ||
     { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" -j"${TAVIK_BUILD_JOBS:-$(nproc)}" ${1:+--target "$@"}
