@@ -6,6 +6,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+
+# The lines a change touches follow .clang-format: those changed since the merge base with main,
+# and those not committed yet (on a fresh clone of main that base is HEAD itself). The rest of
+# the tree is left as it is. TAVIK_FORMAT_CHECK=0 leaves the check out.
+if [ "${TAVIK_FORMAT_CHECK:-1}" = 1 ] && git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
+    base=$(git merge-base HEAD main 2>/dev/null || git merge-base HEAD origin/main 2>/dev/null || git rev-parse HEAD)
+    format=$(git clang-format --diff --extensions c,cc,cpp,cxx,h,hh,hpp,hxx,inl,ipp "$base" 2>&1 || true)
+    if ! grep -qE '^(no modified files to format|clang-format did not modify any files)' <<<"$format"; then
+        printf '%s\n' "$format"
+        echo "The lines changed since $base do not follow .clang-format (git clang-format $base formats them)." >&2
+        exit 1
+    fi
+fi
+
 bash scripts/build.sh
 if [ "${TAVIK_SANITIZE:-0}" = 1 ]; then
     build=$(realpath "${TAVIK_BUILD_DIR:-build-asan}")

@@ -11,8 +11,7 @@ Q_LOGGING_CATEGORY(lcFb, "tavik.fb")
 
 WriteGuard::WriteGuard(Database& db) : WriteGuard(db.work()) {}
 
-WriteGuard::WriteGuard(Transaction& transaction)
-    : transaction_(transaction), exceptions_(std::uncaught_exceptions()) {
+WriteGuard::WriteGuard(Transaction& transaction) : transaction_(transaction), exceptions_(std::uncaught_exceptions()) {
     Transaction::Impl& t = *transaction_.impl();
     nested_ = t.guards > 0;
     if (!nested_) t.unitFailed = false;
@@ -23,16 +22,14 @@ WriteGuard::~WriteGuard() {
     Transaction::Impl& t = *transaction_.impl();
     // A write after the last commit that the transaction has neither kept nor undone since.
     const bool writeAfterFinish = finished_ && t.writes > writesAtFinish_ && t.writes != t.writesAtEnd;
-    if (writeAfterFinish)
-        qCWarning(lcFb) << "a write after the last commit of its scope is rolled back";
+    if (writeAfterFinish) qCWarning(lcFb) << "a write after the last commit of its scope is rolled back";
     if (!finished_ || writeAfterFinish || std::uncaught_exceptions() > exceptions_) undo();
     if (--t.guards == 0) t.unitFailed = false;
 }
 
 void WriteGuard::commit() {
     Transaction::Impl& t = *transaction_.impl();
-    if (t.unitFailed)
-        throw Error(QStringLiteral("A part of this unit of writes failed; the unit was rolled back"));
+    if (t.unitFailed) throw Error(QStringLiteral("A part of this unit of writes failed; the unit was rolled back"));
     if (!nested_) transaction_.commitRetaining();
     finished_ = true;
     writesAtFinish_ = t.writes;

@@ -57,7 +57,7 @@ private:
     Transaction& transaction_;
     int exceptions_;  // in flight when the scope began
     bool nested_;
-    bool finished_ = false;     // committed or rolled back
+    bool finished_ = false;        // committed or rolled back
     uint64_t writesAtFinish_ = 0;  // the transaction's write count then
 };
 

@@ -24,7 +24,6 @@
 
 namespace tavik {
 
-
 namespace {
 
 // "Opis|*.ext|Opis2|*.e2" into Qt's "Opis (*.ext);;Opis2 (*.e2)". A description that already
@@ -58,8 +57,7 @@ public:
             const QModelIndex zrodlo = mapToSource(indeks);
             if (indeks.column() == KolumnaDaty) {
                 const QDateTime zmiana = pliki->lastModified(zrodlo);
-                return zmiana.isValid() ? QLocale().toString(zmiana, QStringLiteral("yyyy-MM-dd HH:mm"))
-                                        : QString();
+                return zmiana.isValid() ? QLocale().toString(zmiana, QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
             }
             if (indeks.column() == KolumnaRozmiaru && !pliki->isDir(zrodlo))
                 return QLocale().formattedDataSize(pliki->size(zrodlo));
@@ -69,10 +67,8 @@ public:
 };
 
 // Qt's own file dialog (the one the module's language reaches) with the module's file list.
-std::unique_ptr<QFileDialog> oknoPlikow(const QString& tytul, const QString& sciezka,
-                                        const QString& filtr) {
-    auto okno = std::make_unique<QFileDialog>(QApplication::activeWindow(), tytul, sciezka,
-                                              filtrQt(filtr));
+std::unique_ptr<QFileDialog> oknoPlikow(const QString& tytul, const QString& sciezka, const QString& filtr) {
+    auto okno = std::make_unique<QFileDialog>(QApplication::activeWindow(), tytul, sciezka, filtrQt(filtr));
     okno->setOption(QFileDialog::DontUseNativeDialog);
     okno->setProxyModel(new TDatyPlikow(okno.get()));
     // The dialog sizes its date column for Qt's shorter date: the whole date and time fit, the
@@ -96,9 +92,7 @@ std::unique_ptr<QFileDialog> oknoPlikow(const QString& tytul, const QString& sci
 // Whether a box may be shown: there are windows, and the program is not ending. A program
 // ended from outside closes its windows; a box opened on the way would wait for an answer
 // nobody gives, so then a message goes to the log and a question is answered "no".
-bool okna() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) && !ZakonczenieZadane();
-}
+bool okna() { return qobject_cast<QApplication*>(QCoreApplication::instance()) && !ZakonczenieZadane(); }
 
 // Message texts carry names and remarks from the database: a box shows them as plain text,
 // never as markup that a message box would otherwise guess at.
@@ -113,15 +107,13 @@ public:
                         : ikona == Ikona::Ostrzezenie ? QMessageBox::Warning
                         : ikona == Ikona::Pytanie     ? QMessageBox::Question
                                                       : QMessageBox::Information,
-                        QApplication::applicationDisplayName(), tekst, QMessageBox::Ok,
-                        QApplication::activeWindow());
+                        QApplication::applicationDisplayName(), tekst, QMessageBox::Ok, QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
         box.exec();
     }
     bool TakNie(const QString& tytul, const QString& tekst) override {
         if (!okna()) return false;
-        QMessageBox box(QMessageBox::Question, tytul, tekst, QMessageBox::NoButton,
-                        QApplication::activeWindow());
+        QMessageBox box(QMessageBox::Question, tytul, tekst, QMessageBox::NoButton, QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
         QAbstractButton* tak = box.addButton(QStringLiteral("Tak"), QMessageBox::YesRole);
         box.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);

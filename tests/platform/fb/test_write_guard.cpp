@@ -142,25 +142,28 @@ TEST_F(WriteGuardTest, AFailedInnerScopeFailsTheWholeUnit) {
         std::function<void()> inner;
     };
     const Case cases[] = {
-        {"leaves without its commit", [this] {
+        {"leaves without its commit",
+         [this] {
              fb::WriteGuard inner(db);
              insert(11);
          }},
-        {"ends by an exception the outer scope catches", [this] {
+        {"ends by an exception the outer scope catches",
+         [this] {
              try {
                  fb::WriteGuard inner(db);
                  insert(11);
                  throw std::runtime_error("inner failure");
-             } catch (const std::runtime_error&) {
-             }
+             } catch (const std::runtime_error&) {}
          }},
-        {"writes after its commit", [this] {
+        {"writes after its commit",
+         [this] {
              fb::WriteGuard inner(db);
              insert(11);
              inner.commit();
              insert(12);
          }},
-        {"rolls back", [this] {
+        {"rolls back",
+         [this] {
              fb::WriteGuard inner(db);
              insert(11);
              inner.rollback();
