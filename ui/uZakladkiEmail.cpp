@@ -526,7 +526,8 @@ QWidget* TZakladkiEmail::zbudujPasek(QWidget* rodzic) {
     for (int r = NajmniejszyRozmiarListy; r <= NajwiekszyRozmiarListy; ++r) p_.Rozmiar->addItem(QString::number(r));
     p_.Rozmiar->setMinimumContentsLength(3);
     connect(p_.Rozmiar, &QComboBox::activated, this, Bezpiecznie(nullptr, [this] { UstawRozmiarZPola(); }));
-    p_.Rozmiar->lineEdit()->installEventFilter(this);
+    poleRozmiaru_ = p_.Rozmiar->lineEdit();
+    poleRozmiaru_->installEventFilter(this);
     listy->addWidget(new QLabel(QStringLiteral("Rozmiar:"), pasek));
     listy->addWidget(p_.Rozmiar);
     uklad->addStretch(1);
@@ -844,7 +845,9 @@ void TZakladkiEmail::PokazFormatZaznaczenia() {
 }
 
 bool TZakladkiEmail::eventFilter(QObject* obiekt, QEvent* e) {
-    if (obiekt == p_.Rozmiar->lineEdit() && e->type() == QEvent::KeyPress) {
+    // Compared, not asked of the list: the filter also sees the events of its field while the
+    // list is being destroyed.
+    if (obiekt == poleRozmiaru_ && e->type() == QEvent::KeyPress) {
         const int klawisz = static_cast<QKeyEvent*>(e)->key();
         if (klawisz == Qt::Key_Return || klawisz == Qt::Key_Enter) {
             Wykonaj(nullptr, [this] { UstawRozmiarZPola(); });
