@@ -1,5 +1,7 @@
 #include "db/uPolaczenie.h"
 
+#include "db/uBlokada.h"
+
 #include "platform/zakonczenie/Zakonczenie.h"
 #include "platform/fb/embedded.h"
 
@@ -259,6 +261,7 @@ bool TPolaczenie::Polacz() {
             CzyAdmin = q.field(2).toString() == QLatin1String("T");
         }
         q.close();
+        TBlokada::UstawUzytkownika(BazaGlowna, NazwaUzytkownika);
     } catch (const fb::Error& e) {
         ZapiszBladPolaczenia(Baza.StringPolaczenia, e.message());
         q7::ZwolnijBlokady(&BazaGlowna);

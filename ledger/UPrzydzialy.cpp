@@ -171,6 +171,17 @@ int TPrzydzialy::zapewnijWpisRoster(const TFirmaDoWyboru& firma, int rok, int id
 bool TPrzydzialy::Przydziel(const TFirmaDoWyboru& firma, int rok, int idWlasciciela,
                             const QList<TUzytkownikHosta>& uzytkownicy) {
     fb::Database& baza = polaczenie_.BazaGlowna;
+    // The company's row of the year is looked for and made under its key, held until the links
+    // are committed: another administrator assigning the same company meanwhile waits a moment
+    // and then finds this row, instead of adding a second one.
+    TBlokada wpis(polaczenie_);
+    if (!wpis.ZablokujCzekajac(TBlokada::KluczWpisuFirmy(firma.IdFirmy, firma.IdUdzialowca, rok), 3000)) {
+        Pytania().Komunikat(QStringLiteral("Firmę ") + firma.Etykieta +
+                                QStringLiteral(" dodaje w tej chwili do Tavik inny użytkownik. Spróbuj ponownie "
+                                               "za chwilę."),
+                            TPytania::Ikona::Ostrzezenie);
+        return false;
+    }
     // The roster row made here and the links are one unit: a failure takes both back.
     fb::WriteGuard zapis(baza);
     const int idZldFirmy = zapewnijWpisRoster(firma, rok, idWlasciciela);
@@ -204,7 +215,9 @@ void TPrzydzialy::UsunPrzydzial(int idUzytkownika, int idZldFirmy, const QString
     if (!blokada.Zablokuj(TBlokada::KluczFirmy(idZldFirmy))) {
         Pytania().Komunikat(QStringLiteral("Nie można usunąć powiązania z firmą ") + firma +
                             QLatin1Char(' ') + udzialowiec + NowaLinia +
-                            QStringLiteral("z użytkownikiem ") + uzytkownik);
+                            QStringLiteral("z użytkownikiem ") + uzytkownik + NowaLinia +
+                            QStringLiteral("ponieważ firma jest aktualnie edytowana ") +
+                            PrzezKogo(blokada.Wlasciciel()));
         return;  // the lock is released by its destructor
     }
     try {

@@ -2,8 +2,10 @@
 
 #include "host/api/Q7FormatyDat.h"
 #include "platform/pytania/Pytania.h"
+#include "platform/widgets/TKolejnoscTab.h"
 #include "platform/widgets/TSiatka.h"
 #include "ui/UFrmHtmlView.h"
+#include "ui/UPolaEdycji.h"
 #include "ui/uGeometriaOkna.h"
 #include "ui/uDaneSiatki.h"
 #include "ui/uKolumnyTablicy.h"
@@ -11,6 +13,8 @@
 #include "ui/uWykonanie.h"
 
 #include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QTableView>
@@ -130,6 +134,32 @@ TFrnLog::TFrnLog(TPolaczenie& polaczenie, TParametry& parametry, QWidget* parent
     setMinimumSize(RozmiarRejestru);
 
     auto* grupa = new QGroupBox(QStringLiteral("Wysłane maile"), this);
+    // The search over company, address and subject, and the days sent from and to; an empty day
+    // sets no bound.
+    szukaj_ = new QLineEdit(grupa);
+    szukaj_->setPlaceholderText(QStringLiteral("firma, adres e-mail lub temat"));
+    szukaj_->setClearButtonEnabled(true);
+    const auto poleDnia = [grupa] {
+        auto* d = new TPoleDaty(grupa);
+        d->setFixedWidth(110);
+        return d;
+    };
+    od_ = poleDnia();
+    do_ = poleDnia();
+    auto* filtr = new QHBoxLayout;
+    filtr->addWidget(new QLabel(QStringLiteral("Szukaj:"), grupa));
+    filtr->addWidget(szukaj_, 1);
+    filtr->addSpacing(12);
+    filtr->addWidget(new QLabel(QStringLiteral("Wysłane od:"), grupa));
+    filtr->addWidget(od_);
+    filtr->addWidget(new QLabel(QStringLiteral("do:"), grupa));
+    filtr->addWidget(do_);
+    connect(szukaj_, &QLineEdit::textChanged, this, Bezpiecznie(&polaczenie_, [this] { Filtruj(); }));
+    // A day is taken once it is a whole date, or empty.
+    for (TPoleDaty* d : {od_, do_})
+        connect(d, &QLineEdit::textChanged, this, Bezpiecznie(&polaczenie_, [this, d] {
+                    if (d->Poprawna()) Filtruj();
+                }));
     siatka_ = new TSiatka(grupa);
     siatka_->UstawDefinicje(DefinicjaLogu());
     siatka_->UstawPoleKlucza(QStringLiteral("id"));
@@ -138,6 +168,7 @@ TFrnLog::TFrnLog(TPolaczenie& polaczenie, TParametry& parametry, QWidget* parent
     siatka_->UstawFormaty(FormatyTablicy());
     auto* ukladGrupy = new QVBoxLayout(grupa);
     ukladGrupy->setContentsMargins(4, 4, 4, 4);
+    ukladGrupy->addLayout(filtr);
     ukladGrupy->addWidget(siatka_);
     connect(siatka_, &TSiatka::wierszAktywowany, this, Bezpiecznie(&polaczenie_, [this] { PokazMail(); }));
     siatka_->WidokPrzypiety()->installEventFilter(this);
@@ -164,8 +195,18 @@ TFrnLog::~TFrnLog() = default;
 
 void TFrnLog::Otworz() {
     wiersze_ = log_.Otworz();
-    siatka_->UstawDane(DaneSiatki(wiersze_));
+    Filtruj();
+}
+
+void TFrnLog::Filtruj() {
+    const auto dzien = [](const TPoleDaty* d) { return d->Poprawna() ? d->Data() : QDate(); };
+    siatka_->UstawDane(DaneSiatki(TWyslaneMaile::Filtruj(wiersze_, szukaj_->text(), dzien(od_), dzien(do_))));
     if (siatka_->IleWierszy() > 0) siatka_->PrzejdzDoWiersza(0);
+}
+
+void TFrnLog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    UstawKolejnoscTab(this);
 }
 
 bool TFrnLog::eventFilter(QObject* obiekt, QEvent* e) {
@@ -194,7 +235,8 @@ void TFrnLog::PokazMail() {
     podglad.Temat = mail.Temat;
     podglad.Zalaczniki = mail.Zalaczniki;
     podglad.Logo = log_.Logo();
-    podglad.Podpis = QStringLiteral("Tryb testowy - adres: ") + mail.AdresDo;
+    // A message of the register was really sent.
+    podglad.Podpis = QStringLiteral("Wysłano do: ") + mail.AdresDo;
     TFrmHtmlView::Pokaz(podglad, this);
 }
 
@@ -206,5 +248,7 @@ void TFrnLog::Usun() {
     }
     Otworz();
 }
+
+bool TFrnLog::focusNextPrevChild(bool dalej) { return PrzejdzTabem(this, dalej) || QDialog::focusNextPrevChild(dalej); }
 
 }  // namespace tavik

@@ -10,6 +10,7 @@
 #include "mail/uWysylka.h"
 #include "mail/uWyborPrzypomnien.h"
 
+#include "platform/widgets/TKolejnoscTab.h"
 #include "platform/eksport/EksportSiatki.h"
 #include "platform/pytania/Pytania.h"
 #include "host/api/Q7FormatyDat.h"
@@ -1020,8 +1021,8 @@ void TMainWindowFrm::WyslijMaile(int typMaila) {
                 if (auto r = wiersz(w)) wysylka.Zaznaczone.append(*r);
             if (siatka_->BiezacyWiersz() >= 0) wysylka.Biezacy = wiersz(siatka_->BiezacyWiersz());
             wysylka.Podglad = podgladWysylki();
-            wysylka.DialogNL = dialogWysylki_ ? dialogWysylki_ : TPokazDialogNL([this](const QString& temat) {
-                return TParametryNL::Pokaz(temat, this);
+            wysylka.DialogNL = dialogWysylki_ ? dialogWysylki_ : TPokazDialogNL([this](const QString& temat, const QString& uwaga) {
+                return TParametryNL::Pokaz(temat, uwaga, this);
             });
             const QString braki = wysylka.SprawdzParametry();
             if (!braki.isEmpty())
@@ -1099,24 +1100,34 @@ void TMainWindowFrm::WyslijPrzypomnienia() {
             Pytania().Komunikat(braki, TPytania::Ikona::Ostrzezenie);
             return;
         }
+        // Like every other command: the rows the board shows.
+        QSet<int> pokazane;
+        for (int i = 0; i < siatka_->IleWierszy(); ++i) pokazane.insert(siatka_->Wartosc(i, QStringLiteral("ID")).toInt());
         TWyborPrzypomnien wybor =
-            WybierzDoPrzypomnien(polaczenie_, *Parametry(), InfoFirmy()->Tablica(), Rok(), Miesiac());
+            WybierzDoPrzypomnien(polaczenie_, *Parametry(), InfoFirmy()->Tablica(), Rok(), Miesiac(), pokazane);
         if (!wybor.JuzPrzypomniane.isEmpty() &&
-            Pytania().TakNie(QStringLiteral("Potwierdzenie"),
-                             QStringLiteral("Przypomnienie za ten miesiąc wysłano już do firm: %1. Czy wysłać je tym "
-                                            "firmom ponownie?")
-                                 .arg(wybor.JuzPrzypomniane.size()))) {
+            Pytania().TakNie(
+                QStringLiteral("Potwierdzenie"),
+                QStringLiteral("Przypomnienie za ten miesiąc wysłano już do firm (%1): %2. Czy wysłać je tym firmom "
+                               "ponownie?")
+                    .arg(OdbiorcyListow(wysylka, wybor.JuzPrzypomniane).size())
+                    .arg(ListaNazw(OdbiorcyListow(wysylka, wybor.JuzPrzypomniane))))) {
             wybor.Wiersze += wybor.JuzPrzypomniane;
             wysylka.Ponownie = true;
         }
         if (wybor.Wiersze.isEmpty()) {
-            Pytania().Komunikat(QStringLiteral("Żadna firma nie czeka na przypomnienie o dokumentach za ten miesiąc."));
+            Pytania().Komunikat(pokazane.size() == InfoFirmy()->Tablica().Wiersze.size()
+                                    ? QStringLiteral("Żadna firma nie czeka na przypomnienie o dokumentach za ten miesiąc.")
+                                    : QStringLiteral("Żadna z firm pokazanych na tablicy nie czeka na przypomnienie o "
+                                                     "dokumentach za ten miesiąc."));
             return;
         }
+        const QStringList odbiorcy = OdbiorcyListow(wysylka, wybor.Wiersze);
         if (!Pytania().TakNie(QStringLiteral("Potwierdzenie"),
                               QStringLiteral("Czy na pewno chcesz wysłać przypomnienia o brakujących dokumentach do "
-                                             "firm: %1?")
-                                  .arg(wybor.Wiersze.size())))
+                                             "firm (%1): %2?")
+                                  .arg(odbiorcy.size())
+                                  .arg(ListaNazw(odbiorcy))))
             return;
         wysylkaWsadowa([&] {
             wysylka.Postep = raport_.get();
@@ -1639,5 +1650,7 @@ void TMainWindowFrm::kalendarzeGotowe() {
 }
 
 bool TMainWindowFrm::KalendarzeWczytane() const { return !kalendarze_ || kalendarze_->Bezczynne(); }
+
+bool TMainWindowFrm::focusNextPrevChild(bool dalej) { return PrzejdzTabem(this, dalej) || QDialog::focusNextPrevChild(dalej); }
 
 }  // namespace tavik

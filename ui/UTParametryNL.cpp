@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -44,7 +45,12 @@ TParametryNL::TParametryNL(QWidget* parent) : QDialog(parent) {
 
     auto* grupaTresci = new QGroupBox(QStringLiteral("Treść"), this);
     tresc_ = new QPlainTextEdit(grupaTresci);
+    uwaga_ = new QLabel(grupaTresci);
+    uwaga_->setWordWrap(true);
+    uwaga_->setTextFormat(Qt::PlainText);
+    uwaga_->hide();
     auto* ukladTresci = new QVBoxLayout(grupaTresci);
+    ukladTresci->addWidget(uwaga_);
     ukladTresci->addWidget(tresc_);
 
     wyslij_ = new TPrzycisk(QStringLiteral("Wyślij"), this);
@@ -76,6 +82,8 @@ void TParametryNL::FormShow() {
     Zalaczniki.clear();
     Zatwierdzono = false;
     temat_->setText(Temat);
+    uwaga_->setText(Uwaga);
+    uwaga_->setVisible(!Uwaga.isEmpty());
     tresc_->setFocus();
 }
 
@@ -110,9 +118,10 @@ void TParametryNL::BtnWyslijClick() {
     accept();
 }
 
-std::optional<TDodatkiWysylki> TParametryNL::Pokaz(const QString& temat, QWidget* rodzic) {
+std::optional<TDodatkiWysylki> TParametryNL::Pokaz(const QString& temat, const QString& uwaga, QWidget* rodzic) {
     TParametryNL okno(rodzic);
     okno.Temat = temat;
+    okno.Uwaga = uwaga;
     okno.exec();
     if (!okno.Zatwierdzono) return std::nullopt;
     return TDodatkiWysylki{okno.Temat, okno.DodatkowaTresc, okno.Zalaczniki};

@@ -12,7 +12,8 @@ TPytania* domyslne = nullptr;
 class TPytaniaDziennik : public TPytania {
 public:
     void Komunikat(const QString& tekst, Ikona) override { qWarning("%s", qUtf8Printable(tekst)); }
-    bool TakNie(const QString&, const QString&) override { return false; }
+    bool TakNie(const QString&, const QString&, bool) override { return false; }
+    Odpowiedz ZapisacZmiany() override { return Odpowiedz::Anuluj; }
     QString PlikDoZapisu(const QString&, const QString&, const QString&, const QString&, bool) override {
         return QString();
     }
@@ -38,9 +39,15 @@ void TPytaniaSkrypt::Komunikat(const QString& tekst, Ikona) {
     wpisy.append({QStringLiteral("komunikat"), QString(), tekst, QString()});
 }
 
-bool TPytaniaSkrypt::TakNie(const QString& tytul, const QString& tekst) {
-    wpisy.append({QStringLiteral("taknie"), tytul, tekst, QString()});
+bool TPytaniaSkrypt::TakNie(const QString& tytul, const QString& tekst, bool domyslnieTak) {
+    wpisy.append({QStringLiteral("taknie"), tytul, tekst, QString(), domyslnieTak});
     return odpowiedziTakNie.isEmpty() ? false : odpowiedziTakNie.takeFirst();
+}
+
+TPytania::Odpowiedz TPytaniaSkrypt::ZapisacZmiany() {
+    wpisy.append({QStringLiteral("zapisac"), QStringLiteral("Potwierdzenie"), QStringLiteral("Zapisać zmiany?"),
+                  QString(), true});
+    return odpowiedziZapisu.isEmpty() ? Odpowiedz::Anuluj : odpowiedziZapisu.takeFirst();
 }
 
 QString TPytaniaSkrypt::PlikDoZapisu(const QString& tytul, const QString& filtr, const QString& domyslnaNazwa,

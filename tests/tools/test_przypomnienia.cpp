@@ -42,14 +42,7 @@ protected:
     QString wyjscie, bledy;
 
     void SetUp() override {
-        tavik::TUstawieniaWdrozenia wd;
-        wd.KluczHasel = klucz;
-        p.s.polaczenie.UstawWdrozenie(wd);
-        ustaw(klucze::HOST, QStringLiteral("localhost"));
-        ustaw(klucze::USER, QStringLiteral("biuro"));
-        ustaw(klucze::PASS, tavik::ChronHasloPoczty(QStringLiteral("haslo"), klucz));
-        ustaw(klucze::SSL, QStringLiteral("NoTLS"));
-        ustaw(klucze::TypAuth, QStringLiteral("satNone"));
+        p.serwerBezLogowania(klucz);
         ustaw(klucze::W_PRZYPOMNIENIE_TEMAT, QStringLiteral("Brak dokumentów za {MIESIAC_SLOWO} {ROK}"));
         p.s.parametry->ZapiszStrumien(
             tavik::TParametry::FirmaModulu, tavik::TParametry::KluczUzytkownika(klucze::W_PRZYPOMNIENIE_WZOR_RTF, 1),
@@ -239,6 +232,17 @@ TEST_F(Przypomnienia, ZablokowanyWierszPominiety) {
     EXPECT_EQ(logi(), 0);
     EXPECT_TRUE(stan().Wyslane.isEmpty());
     drugi.odblokuj(zajety);
+
+    // Another run sending the row (a window's batch, a second tavik-remind) is named as such.
+    const QString wysylany = QStringLiteral("P7341_ZLD_WYSYLKA_") + zajety;
+    ASSERT_TRUE(drugi.zablokuj(wysylany));
+    EXPECT_EQ(uruchom(marzec()), tavik::Zakonczono);
+    EXPECT_TRUE(wyjscie.contains(QStringLiteral("pominięto, ten wiersz wysyła właśnie inne uruchomienie wysyłki")))
+        << wyjscie.toStdString();
+    EXPECT_FALSE(wyjscie.contains(QStringLiteral("edytuje")));
+    EXPECT_EQ(serwer.wiadomosci().size(), 0);
+    drugi.odblokuj(wysylany);
+
     EXPECT_EQ(uruchom(marzec()), tavik::Zakonczono);
     EXPECT_EQ(serwer.wiadomosci().size(), 1);
 }

@@ -1,6 +1,7 @@
 // The main window on a demo installation: start period, months, layouts, refresh and busy state,
 // and how it stands up to a lost connection, to events during a refresh and to stored values
 // that make no sense.
+#include "tests/wspolne/PomocTab.h"
 #include "tests/ui/KopiaDemo.h"
 #include "tools/tavik-refresh/DemoRoster.h"
 #include "hostsim/demo/Instalacja.h"
@@ -132,6 +133,16 @@ protected:
         b->setName(host_ + QStringLiteral("dane/") + QString::fromLatin1(schemat::kPlikBazyGlownej));
         b->connect();
         return b;
+    }
+    // User 1's reminder letter: its subject and a short body.
+    void zapiszWzorPrzypomnienia() const {
+        auto b = glowna();
+        TParametry par(*b);
+        par.ZapiszTekst(TParametry::FirmaModulu, QStringLiteral("W_PRZYPOMNIENIE_TEMAT1"),
+                        QStringLiteral("Dokumenty za {MIESIAC_NR}/{ROK}"));
+        par.ZapiszStrumien(TParametry::FirmaModulu, QStringLiteral("W_PRZYPOMNIENIE_WZOR_RTF1"),
+                           QByteArray("{\\rtf1\\ansi\\pard Czekamy na dokumenty.\\par}"));
+        b->commitRetaining();
     }
     int wiersze(int rok, int miesiac) const {
         return int(fb::scalar(*glowna(), "select count(*) from P7341_ZLD_DANE where ROK = :R and MIESIAC = :M",
@@ -1615,7 +1626,7 @@ TEST_F(OknoGlowne, SerwerKtoryPrzestajeCzytacKonczySieWLimicieCzasu) {
     TMainWindowFrm okno(*p, nullptr);
     QList<TPodglad> podglady;
     ASSERT_EQ(pokazDoWysylki(okno, podglady,
-                              [&](const QString&) {
+                              [&](const QString&, const QString&) {
                                   return std::optional<TDodatkiWysylki>(TDodatkiWysylki{
                                       QStringLiteral("Archiwum"), QStringLiteral("W załączeniu archiwum."), {zalacznik}});
                               })
@@ -1626,7 +1637,7 @@ TEST_F(OknoGlowne, SerwerKtoryPrzestajeCzytacKonczySieWLimicieCzasu) {
     okno.Akcja("acnEmailWiadomosc")->trigger();
     const qint64 trwalo = zegar.elapsed();
     EXPECT_LT(trwalo, 2000 + 3000) << "the time limit and a margin for the connection and the message";
-    ASSERT_EQ(podglady.size(), 1);
+    ASSERT_EQ(podglady.size(), 1) << pytania_.skrypt.komunikaty().join("|").toStdString();
     EXPECT_TRUE(podglady[0].Html.contains(QStringLiteral("nie odpowiada (przekroczony czas oczekiwania)")))
         << podglady[0].Html.toStdString();
     EXPECT_TRUE(serwer.wiadomosci().isEmpty());
@@ -1697,15 +1708,7 @@ TEST_F(OknoGlowne, PrzypomnieniaZTablicy) {
     testy::SerwerSmtp serwer(testy::OpcjeSerwera{});
     ASSERT_GT(serwer.port(), 0) << serwer.blad().toStdString();
     dodajKlientowPoczty(host_, 3, serwer.port(), false);
-    {
-        auto b = glowna();
-        TParametry par(*b);
-        par.ZapiszTekst(TParametry::FirmaModulu, QStringLiteral("W_PRZYPOMNIENIE_TEMAT1"),
-                        QStringLiteral("Dokumenty za {MIESIAC_NR}/{ROK}"));
-        par.ZapiszStrumien(TParametry::FirmaModulu, QStringLiteral("W_PRZYPOMNIENIE_WZOR_RTF1"),
-                           QByteArray("{\\rtf1\\ansi\\pard Czekamy na dokumenty.\\par}"));
-        b->commitRetaining();
-    }
+    zapiszWzorPrzypomnienia();
     auto p = polaczenie();
     TMainWindowFrm okno(*p, nullptr);
     okno.UstawDzis(DzienDemo);
@@ -1759,6 +1762,31 @@ TEST_F(OknoGlowne, PrzypomnieniaZTablicy) {
     EXPECT_TRUE(pytania_.skrypt.komunikaty().join("|").contains(
         QStringLiteral("Żadna firma nie czeka na przypomnienie o dokumentach za ten miesiąc.")))
         << pytania_.skrypt.komunikaty().join("|").toStdString();
+    okno.close();
+}
+
+// "Wyślij przypomnienia o dokumentach" on a filtered board: only the rows shown are reminded and
+// the question names them.
+TEST_F(OknoGlowne, PrzypomnieniaTylkoPokazanymFirmom) {
+    testy::SerwerSmtp serwer(testy::OpcjeSerwera{});
+    ASSERT_GT(serwer.port(), 0) << serwer.blad().toStdString();
+    dodajKlientowPoczty(host_, 3, serwer.port(), false);
+    zapiszWzorPrzypomnienia();
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    okno.UstawDzis(DzienDemo);
+    pokaz(okno);
+    okno.UstawOknaWysylki([](const TPodglad&) { return false; }, nullptr);
+    okno.FiltrTekstu()->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Pocztowy 1"));
+    ASSERT_EQ(okno.Siatka()->IleWierszy(), 1);
+    pytania_.skrypt.odpowiedziTakNie = {true};
+    okno.Akcja("acnPrzypomnienia")->trigger();
+    ASSERT_EQ(pytania_.skrypt.wpisy.size(), 1) << pytania_.skrypt.komunikaty().join("|").toStdString();
+    EXPECT_EQ(pytania_.skrypt.wpisy[0].tekst,
+              QStringLiteral("Czy na pewno chcesz wysłać przypomnienia o brakujących dokumentach do firm (1): Klient 1?"));
+    ASSERT_EQ(serwer.wiadomosci().size(), 1);
+    EXPECT_EQ(fb::scalar(*glowna(), "select count(*) from P7341_ZLD_LOG where ADRES_EMAIL_DO = 'klient1@test.tavik'").toInt(), 1);
     okno.close();
 }
 
@@ -1917,3 +1945,11 @@ TEST_F(OknoGlowne, MenuKontekstoweKlawiszRazIDzialaWOtwartymMenu) {
 }
 
 }  // namespace
+
+TEST_F(OknoGlowne, TabIdzieWKolejnosciCzytaniaOdOkresuIFiltrowDoTablicy) {
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    pokaz(okno);
+    testy::SprawdzKolejnoscTab(&okno);
+    okno.close();
+}

@@ -76,7 +76,7 @@ TEST_F(Polecenia, EditorIsRefusedWhileAnotherUserHoldsTheRowAndHoldsTheRowItself
         EXPECT_EQ(straznik.otwarte, 0);
     }
     EXPECT_EQ(pytania.skrypt.komunikaty(),
-              QStringList({"Firma: Alfa Budownictwo sp. z o.o.\r\nnie została zaktualizowana ponieważ jest aktualnie "
+              QStringList({"Firma: Alfa Budownictwo sp. z o.o.\r\nnie może być teraz edytowana ponieważ jest aktualnie "
                            "edytowana \r\nprzez innego użytkownika."}));
     // The refused caller's release leaves the other user's lock in place.
     {

@@ -2,6 +2,7 @@
 // rows, stored layouts and geometry, the export read back with openpyxl, the opening in the
 // desktop's program) and the document status chart, on real databases.
 #include "tests/ui/SrodowiskoEdycji.h"
+#include "tests/wspolne/PomocTab.h"
 #include "tests/wspolne/WpisLogu.h"
 
 #include "db/Uparametry.h"
@@ -12,9 +13,12 @@
 #include "ui/UFrmHtmlView.h"
 #include "ui/UFrmRaportRoczny.h"
 #include "ui/UFrnLog.h"
+#include "ui/UPolaEdycji.h"
 #include "ui/UWykres_kolowy.h"
 #include "tests/wspolne/PodpowiedzKomorki.h"
 
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QChart>
 #include <QChartView>
 #include <QDateEdit>
@@ -230,7 +234,8 @@ TEST_F(Rejestr, NewestFirstAndAMessageShownAgainWithItsAttachmentsAndTheCurrentL
         return w;
     };
     const Widziane nowszy = pokaz();
-    EXPECT_EQ(nowszy.podpis, QStringLiteral("Tryb testowy - adres: klient@example.com"));
+    // A message of the register was really sent.
+    EXPECT_EQ(nowszy.podpis, QStringLiteral("Wysłano do: klient@example.com"));
     EXPECT_EQ(nowszy.tytul, QStringLiteral("Temat: ZUS za maj"));
     EXPECT_TRUE(nowszy.tekst.contains(QStringLiteral("Szanowni Państwo")));
     EXPECT_EQ(nowszy.zalaczniki, (QStringList{"/biuro/umowa.pdf", "/biuro/Zestawienie 06.xlsx"}));
@@ -258,7 +263,7 @@ TEST_F(Rejestr, EnterOnAnEmptyLogOpensAnEmptyPreview) {
         p.PrzyciskDrugi()->click();
     });
     QTest::keyClick(okno.Siatka()->WidokPrzewijany(), Qt::Key_Return);
-    EXPECT_EQ(podpis, QStringLiteral("Tryb testowy - adres: "));
+    EXPECT_EQ(podpis, QStringLiteral("Wysłano do: "));
     EXPECT_TRUE(tresc.isEmpty());
     EXPECT_FALSE(grupa);
 }
@@ -653,3 +658,47 @@ TEST_F(Raport, MiesiacPierwszyPodpisyIFirmaWNazwieEksportu) {
 }
 
 }  // namespace
+
+TEST_F(Rejestr, TheSearchAndTheDaysNarrowTheRegisterAsTheUserTypes) {
+    const auto wpis = [&](const char* firma, const char* adres, const char* temat, QDate dzien) {
+        testy::WpisLogu w = testy::WpisLogu::Z(QDateTime(dzien, QTime(10, 0)));
+        w.firma = QString::fromUtf8(firma);
+        w.adres = QString::fromUtf8(adres);
+        w.temat = QString::fromUtf8(temat);
+        testy::wstawLog(s.baza(), w);
+    };
+    wpis("Alfa Budownictwo", "biuro@alfa.pl", "ZUS za marzec", QDate(2024, 3, 31));
+    wpis("Beta Handel", "ksiegowa@beta.pl", "Podatek za kwiecień", QDate(2024, 4, 1));
+    wpis("Gamma", "szef@gamma.pl", "Informacja o VAT: Alfa", QDate(2024, 5, 15));
+    TFrnLog okno(s.polaczenie, *s.parametry);
+    okno.Otworz();
+    okno.show();
+    QApplication::setActiveWindow(&okno);
+    const auto firmy = [&] {
+        QStringList f;
+        for (int i = 0; i < okno.Siatka()->IleWierszy(); ++i) f << okno.Siatka()->Wartosc(i, "FIRMA").toString();
+        return f;
+    };
+    const auto wpisz = [&](QWidget* pole, const char* tekst) {
+        pole->setFocus();
+        QTest::keyClick(okno.focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        if (!*tekst) QTest::keyClick(okno.focusWidget(), Qt::Key_Delete);
+        QTest::keyClicks(okno.focusWidget(), QString::fromUtf8(tekst));
+    };
+    EXPECT_EQ(firmy(), QStringList({"Gamma", "Beta Handel", "Alfa Budownictwo"}));
+    // Company, address and subject, letter case aside.
+    wpisz(okno.PoleSzukaj(), "alfa");
+    EXPECT_EQ(firmy(), QStringList({"Gamma", "Alfa Budownictwo"}));
+    wpisz(okno.PoleSzukaj(), "KSIEGOWA@");
+    EXPECT_EQ(firmy(), QStringList({"Beta Handel"}));
+    wpisz(okno.PoleSzukaj(), "");
+    // From the first of April to the end of April, both days included.
+    wpisz(okno.PoleOd(), "20240401");
+    EXPECT_EQ(okno.PoleOd()->Data(), QDate(2024, 4, 1));
+    EXPECT_EQ(firmy(), QStringList({"Gamma", "Beta Handel"}));
+    wpisz(okno.PoleDo(), "20240430");
+    EXPECT_EQ(firmy(), QStringList({"Beta Handel"}));
+    wpisz(okno.PoleSzukaj(), "alfa");
+    EXPECT_TRUE(firmy().isEmpty());
+    testy::SprawdzKolejnoscTab(&okno);
+}

@@ -206,6 +206,7 @@ TEST_F(Ustawienia, RemovingALineAsksFirstAndFocusesTheLineAboveOrTheNewFirst) {
     ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
     EXPECT_EQ(pytania.skrypt.wpisy[0].tytul, "Potwierdzenie");
     EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, PytanieUsun);
+    EXPECT_FALSE(pytania.skrypt.wpisy[0].domyslnieTak);
 
     // A later line: the one above it.
     ASSERT_TRUE(o->UstawBiezacaFirme(gamma));
@@ -318,12 +319,16 @@ TEST_F(Ustawienia, YearCopyAsksFirstKeepsWhatItCopiedAfterCancelAndSaysWhenItFai
         ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
         EXPECT_EQ(pytania.skrypt.wpisy[0].tytul, "Potwierdzenie");
         EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, PytanieKopia);
+        EXPECT_FALSE(pytania.skrypt.wpisy[0].domyslnieTak);
         EXPECT_TRUE(o->Firmy().empty());
         EXPECT_FALSE(o->ZmienionoFirmy());
 
         pytania.skrypt.odpowiedziTakNie = {true};
         o->PrzyciskKopiuj()->click();
         EXPECT_EQ(nazwy(*o), QStringList({"Alfa Budownictwo sp. z o.o.", "Beta Handel"}));
+        // The copy ends with its report.
+        EXPECT_EQ(pytania.skrypt.komunikaty(),
+                  QStringList({"Skopiowano firm z roku 2024: 2.\r\nNie pominięto żadnej firmy."}));
         EXPECT_EQ(o->Firmy()[0].Email, "alfa@firma.pl");
         EXPECT_TRUE(o->ZmienionoFirmy());
         o->PrzyciskAnuluj()->click();
@@ -342,6 +347,7 @@ TEST_F(Ustawienia, YearCopyAsksFirstKeepsWhatItCopiedAfterCancelAndSaysWhenItFai
                      "if (new.IDFIRMY = 30) then exception E_KOPIA; end");
     s.baza().commitRetaining();
     auto o = okno();
+    pytania.skrypt.wpisy.clear();
     pytania.skrypt.odpowiedziTakNie = {true};
     o->PrzyciskKopiuj()->click();
     EXPECT_EQ(pytania.skrypt.komunikaty(), QStringList({"Nie udało się skopiować firm z poprzedniego roku!"}));
@@ -363,6 +369,8 @@ TEST_F(Ustawienia, LayoutResetAsksDeletesEveryUsersGridLayoutsAndAsksForTheModul
     ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
     EXPECT_EQ(pytania.skrypt.wpisy[0].tytul, "Potwierdzenie");
     EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, PytanieUklad);
+    // Enter alone does not close the module.
+    EXPECT_FALSE(pytania.skrypt.wpisy[0].domyslnieTak);
     EXPECT_TRUE(o->isVisible());
     EXPECT_FALSE(o->ZamknijModul());
     EXPECT_EQ(p.CzytajStrumien(-1, "GridMain2"), "uklad2");
