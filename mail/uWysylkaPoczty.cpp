@@ -1,6 +1,7 @@
 // The dispatch of TWysylka: the check of the server settings, the batch, one row's exchange with
 // the server under the month row's lock, the sent-mail log, the stamp and the report.
 #include "mail/uWysylka.h"
+#include "ledger/UParametryEmail.h"
 
 #include "db/Uparametry.h"
 #include "db/uBlokada.h"
@@ -213,7 +214,10 @@ void TWysylka::WyslijMaile() {
     const QString brakTresci = QStringLiteral("Brak tre\u015bci wiadomo\u015bci!");
     const auto dialog = [&]() -> std::optional<TDodatkiWysylki> {
         if (!DialogNL) return std::nullopt;
-        return DialogNL(Ustawienie(KluczTematu(TypMaila)), UwagaDoTresci());
+        // The stored subject, or the slot's default one while none is stored (as the editor shows it).
+        const QString temat = Ustawienie(KluczTematu(TypMaila));
+        return DialogNL(temat.trimmed().isEmpty() ? OpisyWzorow()[size_t(slotWzoru())].DomyslnyTemat : temat,
+                        UwagaDoTresci());
     };
     const QString brakTematu = QStringLiteral("Brak tematu wiadomo\u015bci!");
 

@@ -4,6 +4,7 @@
 // missing attachment and the check of the server settings. The preview and the dialog are
 // scripted; the prompts service answers by script.
 #include "tests/mail/SrodowiskoPoczty.h"
+#include "ledger/UParametryEmail.h"
 #include "tests/wspolne/DrugiUzytkownik.h"
 #include "tests/wspolne/PomocRtf.h"
 #include "tests/wspolne/SerwerSmtp.h"
@@ -534,6 +535,17 @@ TEST_F(Dyspozycja, JedenWierszIDialog) {
         EXPECT_EQ(dialogi, QStringList{"ZUS {MIESIAC_NR}/{ROK}"});
         EXPECT_EQ(serwer.wiadomosci().size(), 1);
         EXPECT_TRUE(w->RaportHtml.isEmpty());
+    }
+    {
+        SCOPED_TRACE("no subject stored: the dialog offers the default one");
+        ustaw(klucze::W_ZUS_TEMAT, QString());
+        dialogi.clear();
+        auto w = wysylka(tavik::typmaila::ZUS, {}, wiersz);
+        w->WyslijMaile();
+        EXPECT_EQ(dialogi, QStringList{tavik::OpisyWzorow()[tavik::typmaila::ZUS].DomyslnyTemat});
+        EXPECT_FALSE(dialogi.value(0).isEmpty());
+        ustaw(klucze::W_ZUS_TEMAT, QStringLiteral("ZUS {MIESIAC_NR}/{ROK}"));
+        dialogi.clear();
     }
     {
         SCOPED_TRACE("free message with an empty text");
