@@ -76,9 +76,9 @@ const std::vector<TOpisPolaFirmy>& PolaFirmy() {
              fb::Value()),
         dzien("TERMIN_ZUS", Z::Zus, 0, 31, 10),
 
-        wybor("PIT4_8_ZRODLO", Z::PitPracowniczy, QStringLiteral("Sposób naczytania danych:"),
+        wybor("PIT4_8_ZRODLO", Z::PitPracowniczy, QStringLiteral("Sposób pobierania danych:"),
               {QStringLiteral("Wartości wpisywane ręcznie"),
-               QStringLiteral("Wartości naczytywane z modułu Kadry i Płace systemu BREVIK SQL")},
+               QStringLiteral("Wartości pobierane z modułu Kadry i Płace systemu BREVIK SQL")},
               0),
         wybor("PRAC_OKRES", Z::PitPracowniczy, QStringLiteral("Płatny co:"), MiesiacKwartal, 0),
         dzien("TERMIN_PRAC", Z::PitPracowniczy, 1, 25, 20),
@@ -97,7 +97,7 @@ const std::vector<TOpisPolaFirmy>& PolaFirmy() {
         wybor("CIT_OKRES", Z::Cit, QStringLiteral("Płatny co:"), MiesiacKwartal, 0),
         dzien("TERMIN_CIT", Z::Cit, 1, 25, 20),
         flaga("PODATEK_CIT", Z::Cit, QStringLiteral("CIT")),
-        flaga("PODATEK_STALY_CIT", Z::Cit, QStringLiteral("Zaliczka uproszczona  CIT:")),
+        flaga("PODATEK_STALY_CIT", Z::Cit, QStringLiteral("Zaliczka uproszczona CIT:")),
         kwota("PODATEK_STALY_CIT_KWOTA", Z::Cit),
 
         wybor("VAT_OKRES", Z::JpkVat, QStringLiteral("Płatny co:"), MiesiacKwartal, 0),
@@ -124,7 +124,7 @@ const TOpisPolaFirmy* OpisPolaFirmy(const QString& kolumna) {
 
 QString NazwaZakladki(TZakladkaFirmy zakladka) {
     switch (zakladka) {
-    case Z::Firma: return QStringLiteral("Firma i Udziałowiec");
+    case Z::Firma: return QStringLiteral("Firma i udziałowiec");
     case Z::Zus: return QStringLiteral("ZUS");
     case Z::PitPracowniczy: return QStringLiteral("PIT pracowniczy");
     case Z::PitFirmowy: return QStringLiteral("PIT firmowy");
@@ -160,7 +160,7 @@ const QStringList& KolumnyZapisuFirmy() {
 
 QString KomunikatBlokadyFirmy(const QString& nazwa, const QString& wlasciciel) {
     return QStringLiteral("Firma: ") + nazwa +
-           QStringLiteral("\r\nnie może być zmieniona ponieważ jest aktualnie edytowana \r\n") + PrzezKogo(wlasciciel);
+           QStringLiteral("\r\nnie może być zmieniona, ponieważ jest aktualnie edytowana \r\n") + PrzezKogo(wlasciciel);
 }
 
 // --- e-mail checks ---
@@ -228,7 +228,7 @@ TStanZaliczki ZaliczkaCit(bool cit, bool zaznaczona, bool przyOtwarciu) {
 }
 
 const QString KomunikatZrodlaZus = QStringLiteral(
-    "Aby składki ZUS pobierać z modułu Kadry i Płace pomniejszone o zasiłki podmiont musi płacić ZUS pracowników");
+    "Aby składki ZUS pobierać z modułu Kadry i Płace pomniejszone o zasiłki, podmiot musi płacić ZUS pracowników");
 
 bool PoprawZrodloZus(int czyPlaciPracownikow, int& zrodlo) {
     if (zrodlo != 2 || czyPlaciPracownikow != 0) return false;
@@ -344,9 +344,9 @@ QString TEdycjaFirm::Sprawdz(const TWartosciFirmy& wartosci) {
     if (!polaczenie_.MaPrawoDoFirmy(numer))
         return QStringLiteral("Brak uprawnień do wybranej firmy. \r\nUprawnienie nadaje się w systemie BREVIK SQL!");
     if (!PoprawnyAdresEmail(tekst("EMAIL")))
-        return QStringLiteral("Brak lub nie poprawny adres e-mail! Wprowadź adres e-mail w polu: \"Adres e-mail\". ");
+        return QStringLiteral("Brak lub niepoprawny adres e-mail! Wprowadź adres e-mail w polu: \"Adres e-mail\". ");
     if (!PoprawnaListaEmail(tekst("ADRESYDW")))
-        return QStringLiteral("Nie poprawny jeden z adresów e-mail w polu \"Adresy email DW\"! Pamiętaj aby adresy "
+        return QStringLiteral("Niepoprawny jeden z adresów e-mail w polu \"Adresy e-mail DW\"! Pamiętaj, aby adresy "
                               "oddzielać średnikami.");
     return {};
 }

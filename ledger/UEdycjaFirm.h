@@ -64,7 +64,7 @@ TWartosciFirmy DomyslneWartosciFirmy();
 const QStringList& KolumnyZapisuFirmy();
 
 // The message when another user holds a roster row's lock: "Firma: " + name + CR LF + "nie może
-// być zmieniona ponieważ jest aktualnie edytowana " + CR LF + who holds it (PrzezKogo).
+// być zmieniona, ponieważ jest aktualnie edytowana " + CR LF + who holds it (PrzezKogo).
 QString KomunikatBlokadyFirmy(const QString& nazwa, const QString& wlasciciel);
 
 // --- e-mail checks (used also by the e-mail parameters) ---

@@ -199,7 +199,7 @@ TBladParametrowEmail SprawdzParametryEmail(const TParametryEmail& p) {
 QString KomunikatBledu(TBladParametrowEmail blad) {
     switch (blad) {
     case TBladParametrowEmail::Port:
-        return QStringLiteral("Niepoprawny port serwera e-mailowego. Poraw wartość w zakładce \"parametry e-mail, "
+        return QStringLiteral("Niepoprawny port serwera e-mailowego. Popraw wartość w zakładce \"Parametry e-mail\", "
                               "w polu \"Port serwera pocztowego\"!");
     case TBladParametrowEmail::AdresEmail:
         return QStringLiteral("Niepoprawny adres e-mail. Wprowadź poprawny e-mail w zakładce \"Parametry e-mail\", "

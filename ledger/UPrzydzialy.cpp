@@ -160,11 +160,11 @@ int TPrzydzialy::zapewnijWpisRoster(const TFirmaDoWyboru& firma, int rok, int id
     Pytania().Komunikat(QStringLiteral("UWAGA! ") + NowaLinia +
                         QStringLiteral("Przypisywanie użytkowników do firmy: ") + firma.Etykieta +
                         NowaLinia +
-                        QStringLiteral("spowodowało automatyczne dodanie tej firmy do Tavik w bieżącym "
+                        QStringLiteral("spowodowało automatyczne dodanie tej firmy do modułu Tavik w bieżącym "
                                        "roku obrachunkowym. ") +
-                        NowaLinia + QStringLiteral("Pamiętaj aby uzupełnić parametry definiujące tę firmę ") +
+                        NowaLinia + QStringLiteral("Pamiętaj, aby uzupełnić parametry definiujące tę firmę ") +
                         NowaLinia +
-                        QStringLiteral("w ustawieniach Tavik (Ustawienia/Zakładka \"Moje firmy\")!"));
+                        QStringLiteral("w ustawieniach modułu Tavik (Ustawienia, zakładka \"Moje firmy\")!"));
     return id;
 }
 
@@ -189,13 +189,13 @@ bool TPrzydzialy::Przydziel(const TFirmaDoWyboru& firma, int rok, int idWlascici
 
     const QString srodek =
         uzytkownicy.size() > 1
-            ? QStringLiteral("nie można przydzielić wybranej firmy ponieważ administrator lub użytkownik "
+            ? QStringLiteral("nie można przydzielić wybranej firmy, ponieważ administrator lub użytkownik "
                              "nie ma uprawnień do jej obsługi. ")
-            : QStringLiteral("nie można przydzielić wybranej firmy ponieważ nie ma uprawnień do jej obsługi. ");
+            : QStringLiteral("nie można przydzielić wybranej firmy, ponieważ nie ma uprawnień do jej obsługi. ");
     try {
         for (const TUzytkownikHosta& u : uzytkownicy) {
             if (!polaczenie_.MaPrawoDoFirmy(firma.NrFirmy)) {
-                Pytania().Komunikat(QStringLiteral("Użytkownikowi  ") + u.Nazwa + NowaLinia + srodek +
+                Pytania().Komunikat(QStringLiteral("Użytkownikowi ") + u.Nazwa + NowaLinia + srodek +
                                     NowaLinia + QStringLiteral("Uprawnienie nadaje się w systemie BREVIK SQL!"));
                 continue;
             }
@@ -215,8 +215,8 @@ void TPrzydzialy::UsunPrzydzial(int idUzytkownika, int idZldFirmy, const QString
     if (!blokada.Zablokuj(TBlokada::KluczFirmy(idZldFirmy))) {
         Pytania().Komunikat(QStringLiteral("Nie można usunąć powiązania z firmą ") + firma +
                             QLatin1Char(' ') + udzialowiec + NowaLinia +
-                            QStringLiteral("z użytkownikiem ") + uzytkownik + NowaLinia +
-                            QStringLiteral("ponieważ firma jest aktualnie edytowana ") +
+                            QStringLiteral("z użytkownikiem ") + uzytkownik +
+                            QStringLiteral(",\r\nponieważ firma jest aktualnie edytowana ") +
                             PrzezKogo(blokada.Wlasciciel()));
         return;  // the lock is released by its destructor
     }

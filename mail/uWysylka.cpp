@@ -7,6 +7,7 @@
 #include "ledger/UNaleznosci.h"
 #include "ledger/UParametryEmail.h"
 #include "mail/uRichEditToHtml.h"
+#include "platform/text/Liczebniki.h"
 #include "platform/pytania/Pytania.h"
 
 #include <QFileInfo>
@@ -705,8 +706,20 @@ QString TWysylka::PodstawZmienne(const QString& tekst, const QString& dodatkowaT
     static_assert(std::size(wartosci) == 59);
     const QStringList& nazwy = NazwyZmiennych();
     QString wynik = tekst;
-    for (int i = 0; i < nazwy.size(); ++i)
-        if (wynik.contains(nazwy[i])) wynik.replace(nazwy[i], wartosci[i]());
+    for (int i = 0; i < nazwy.size(); ++i) {
+        if (!wynik.contains(nazwy[i])) continue;
+        if (!nazwy[i].endsWith(QLatin1String("MIESIAC_SLOWO}"))) {
+            wynik.replace(nazwy[i], wartosci[i]());
+            continue;
+        }
+        // A month's name is capitalised only where a sentence starts.
+        const QString nazwa = wartosci[i]();
+        for (qsizetype p = wynik.indexOf(nazwy[i]); p >= 0; p = wynik.indexOf(nazwy[i], p)) {
+            const QString wstawka = NazwaMiesiacaWZdaniu(nazwa, wynik, p);
+            wynik.replace(p, nazwy[i].size(), wstawka);
+            p += wstawka.size();
+        }
+    }
     return wynik;
 }
 

@@ -83,7 +83,7 @@ QString TWysylka::SprawdzParametry() {
         wynik += QStringLiteral("Zapisanego has\u0142a serwera pocztowego nie mo\u017cna odczyta\u0107 (klucz hase\u0142 "
                                 "tej instalacji: plik P7341.ini, [poczta] klucz). Wprowad\u017a has\u0142o ponownie. \r\n");
     if (!wynik.isEmpty())
-        wynik += QStringLiteral("Aby wprowadzi\u0107 brakuj\u0105ce parametry wysy\u0142ki nale\u017cy wej\u015b\u0107 w "
+        wynik += QStringLiteral("Aby wprowadzi\u0107 brakuj\u0105ce parametry wysy\u0142ki, nale\u017cy wej\u015b\u0107 w "
                                 "opcj\u0119 \"Ustawienia\" i zak\u0142adk\u0119 \"Parametry e-mail\". \r\n");
     return wynik;
 }
@@ -457,7 +457,7 @@ void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalac
     }
     TBlokada blokada(Polaczenie);
     if (!blokada.Zablokuj(kluczDanych)) {
-        DodajDoRaportu(3, QStringLiteral("E-mail nie zosta\u0142 wys\u0142any poniewa\u017c dane s\u0105 aktualnie "
+        DodajDoRaportu(3, QStringLiteral("E-mail nie zosta\u0142 wys\u0142any, poniewa\u017c dane s\u0105 aktualnie "
                                          "edytowane przez innego u\u017cytkownika.<br>"));
         blokada.Odblokuj();
         DodajDoRaportu(0, Linia);
@@ -582,7 +582,7 @@ void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalac
             DodajDoRaportu(2, QStringLiteral("Nie uda\u0142o si\u0119 wys\u0142a\u0107 e-maila: ") + jakoTekst(wynik.Opis) +
                                   QStringLiteral(" <br>"));
         } else {
-            DodajDoRaportu(2, QStringLiteral("Niepoprawne parametry serwera pocztowego. Sprawd\u017a ustawiania "
+            DodajDoRaportu(2, QStringLiteral("Niepoprawne parametry serwera pocztowego. Sprawd\u017a ustawienia "
                                              "programu.<br>"));
         }
     }

@@ -121,7 +121,7 @@ TFrmEdycjaFirm::TFrmEdycjaFirm(TPolaczenie& polaczenie, int rok, int idZldFirmy,
       polaczenie_(polaczenie),
       dane_(polaczenie, rok),
       idZldFirmy_(idZldFirmy) {
-    setWindowTitle(QStringLiteral("Parametry firmy - Tavik  ") + WersjaTekst());
+    setWindowTitle(PodpisOkna(QStringLiteral("Parametry firmy")));
     zbuduj();
 }
 

@@ -16,8 +16,7 @@ namespace tavik {
 TFrmEdytormemo::TFrmEdytormemo(const QString& tytul, const QString& tekst, QWidget* rodzic)
     : QDialog(rodzic, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
-    const QString wersja = WersjaTekst();
-    setWindowTitle(wersja.isEmpty() ? QStringLiteral("Tavik") : QStringLiteral("Tavik ") + wersja);
+    setWindowTitle(PodpisOkna(tytul));
     setMinimumSize(600, 400);
     resize(600, 400);
 

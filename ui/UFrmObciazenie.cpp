@@ -48,7 +48,7 @@ TFrmObciazenie::TFrmObciazenie(const std::vector<TObciazenieOpiekuna>& linie, co
                                int rok, int miesiac, QWidget* parent)
     : QDialog(parent) {
     const QString okres = QStringLiteral("%1 %2").arg(NazwyMiesiecy.value(miesiac - 1).toLower()).arg(rok);
-    setWindowTitle(QStringLiteral("Obciążenie opiekunów – %1 - Tavik %2").arg(okres, WersjaTekst()));
+    setWindowTitle(PodpisOkna(QStringLiteral("Obciążenie opiekunów – %1").arg(okres)));
     auto* uklad = new QVBoxLayout(this);
     auto* opis = new QLabel(QStringLiteral("Stan tablicy za %1. Dwuklik lub Enter pokazuje firmy opiekuna na tablicy.")
                                 .arg(okres),

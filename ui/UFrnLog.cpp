@@ -1,5 +1,6 @@
 #include "ui/UFrnLog.h"
 
+#include "host/stale/uStale.h"
 #include "host/api/Q7FormatyDat.h"
 #include "platform/pytania/Pytania.h"
 #include "platform/widgets/TKolejnoscTab.h"
@@ -72,7 +73,7 @@ TDefinicjaSiatki DefinicjaLogu() {
 
 TFrmusuwanieLoga::TFrmusuwanieLoga(TPolaczenie& polaczenie, TWyslaneMaile& log, QWidget* parent)
     : QDialog(parent), polaczenie_(polaczenie), log_(log) {
-    setWindowTitle(QStringLiteral("Usuwanie historii wysłanych maili"));
+    setWindowTitle(PodpisOkna(QStringLiteral("Usuwanie historii wysłanych maili")));
     // Fixed size, no system buttons: the window ends only through its two buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
@@ -85,7 +86,7 @@ TFrmusuwanieLoga::TFrmusuwanieLoga(TPolaczenie& polaczenie, TWyslaneMaile& log, 
     ostrzezenie_->setFont(pogrubiona);
     ostrzezenie_->setText(
         QStringLiteral("Funkcja usunie wszystkie zapisane maile, których data wysłania jest starsza bądź równa dacie "
-                       "podanej w paramtrze.\nOPERACJA USUNIĘCIA MAILI JEST NIEODWRACALNA!!!"));
+                       "podanej w parametrze.\nOPERACJA USUNIĘCIA MAILI JEST NIEODWRACALNA!!!"));
     auto* ukladUwagi = new QVBoxLayout(uwaga);
     ukladUwagi->addWidget(ostrzezenie_);
 
@@ -128,7 +129,7 @@ void TFrmusuwanieLoga::BtnUsunClick() {
 
 TFrnLog::TFrnLog(TPolaczenie& polaczenie, TParametry& parametry, QWidget* parent)
     : QDialog(parent), polaczenie_(polaczenie), log_(polaczenie, parametry) {
-    setWindowTitle(QStringLiteral("Wysłane maile"));
+    setWindowTitle(PodpisOkna(QStringLiteral("Wysłane maile")));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setMinimumSize(RozmiarRejestru);

@@ -35,6 +35,7 @@
 #include "ui/uDaneSiatki.h"
 #include "ui/uWykonanie.h"
 #include "ui/uZapisOkna.h"
+#include "platform/text/Liczebniki.h"
 
 #include <QAction>
 #include <QApplication>
@@ -215,7 +216,7 @@ void TMainWindowFrm::zbudujAkcje() {
         {acnEmailVAT, "[F9] Wyślij info o VAT", Qt::Key_F9, [this] { WyslijMaile(typmaila::VAT); }},
         {AcnListaZadan, "Lista zadań", Qt::Key_F10, [this] { ListaZadan(); }},
         {AcnRaportRoczny, "Raport roczny", Qt::Key_unknown, [this] { RaportRoczny(); }},
-        {acnaEksportxlsx, "Eksport do excela (xlsx)", Qt::Key_unknown, [this] { EksportujDoExcela(); }},
+        {acnaEksportxlsx, "Eksport do Excela (xlsx)", Qt::Key_unknown, [this] { EksportujDoExcela(); }},
         {acnWykres, "Wykres kołowy statusów dokumentów w miesiącu", Qt::Key_unknown, [this] { WykresKolowy(); }},
         {acnWyslaneMaile, "Wysłane maile", Qt::Key_unknown, [this] { WyslaneMaile(); }},
         {acnPrzypomnienia, "Wyślij przypomnienia o dokumentach", Qt::Key_unknown, [this] { WyslijPrzypomnienia(); }},
@@ -803,7 +804,7 @@ void TMainWindowFrm::ustawOpisListyZadan() {
         qCWarning(lcUi).noquote() << "licznik listy zadań nieczytelny:" << e.what();
     } catch (...) {
     }
-    przyciskListy_->setText(QStringLiteral("[F10] lista zadań") + opis);
+    przyciskListy_->setText(QStringLiteral("[F10] Lista zadań") + opis);
 }
 
 void TMainWindowFrm::aktualizujDostepnosc() {
@@ -909,8 +910,8 @@ void TMainWindowFrm::odswiez(bool wszystkie) {
 void TMainWindowFrm::EksportujDoExcela() {
     wykonaj([this] {
         if (!maWiersze() || zajety_) return;
-        QString plik = Pytania().PlikDoZapisu(QStringLiteral("Eksport do excela"),
-                                              QStringLiteral("Pliki excel(*.xlsx)|*.xlsx"),
+        QString plik = Pytania().PlikDoZapisu(QStringLiteral("Eksport do Excela"),
+                                              QStringLiteral("Pliki programu Excel (*.xlsx)|*.xlsx"),
                                               QStringLiteral("Tavik.xlsx"));
         if (plik.isEmpty()) return;
         if (!plik.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) plik += QStringLiteral(".xlsx");
@@ -1495,8 +1496,7 @@ void TMainWindowFrm::pokazPodsumowanie(const TPodsumowanieTerminow& podsumowanie
     if (pokazane != tablica.Wiersze.size())
         tekst += QStringLiteral(" &nbsp;&nbsp;(filtr: %1 z %2)")
                      .arg(pokazane)
-                     .arg(tablica.Wiersze.size() == 1 ? QStringLiteral("1 wiersza")
-                                                      : QStringLiteral("%1 wierszy").arg(tablica.Wiersze.size()));
+                     .arg(PoLiczbie(tablica.Wiersze.size(), formy::WierszaDopelniacz));
     podsumowanie_->setText(tekst);
     pokazPustaTablice(pokazane);
 }

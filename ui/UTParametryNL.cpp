@@ -1,5 +1,6 @@
 #include "ui/UTParametryNL.h"
 
+#include "host/stale/uStale.h"
 #include "platform/pytania/Pytania.h"
 #include "ui/uGeometriaOkna.h"
 #include "ui/uRzadPrzyciskow.h"
@@ -21,14 +22,14 @@ const QSize RozmiarProjektu(640, 520);
 }
 
 TParametryNL::TParametryNL(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("News Letter"));
+    setWindowTitle(PodpisOkna(QStringLiteral("Newsletter")));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
 
     auto* grupaTematu = new QGroupBox(QStringLiteral("Tytuł"), this);
     temat_ = new QLineEdit(grupaTematu);
     auto* ukladTematu = new QFormLayout(grupaTematu);
-    ukladTematu->addRow(QStringLiteral("Tytuł News lettera:"), temat_);
+    ukladTematu->addRow(QStringLiteral("Tytuł newslettera:"), temat_);
 
     auto* grupaZalacznikow = new QGroupBox(QStringLiteral("Załączniki"), this);
     lista_ = new QListWidget(grupaZalacznikow);

@@ -136,7 +136,7 @@ TFrmUstawienia::TFrmUstawienia(TPolaczenie& polaczenie, TParametry& parametry, i
       raport_(raport),
       mojeFirmy_(polaczenie.BazaGlowna, polaczenie.IdUzytkownika) {
     OtworzEdycjeFirmy = &TFrmEdycjaFirm::Edytuj;
-    setWindowTitle(QStringLiteral("Ustawienia Tavik  ") + WersjaTekst());
+    setWindowTitle(PodpisOkna(QStringLiteral("Ustawienia")));
 
     zakladki_ = new QTabWidget(this);
     zakladki_->addTab(zbudujMojeFirmy(), ZakladkaMojeFirmy);
@@ -307,7 +307,7 @@ void TFrmUstawienia::showEvent(QShowEvent* e) {
 void TFrmUstawienia::FormShow() {
     zmienionoFirmy_ = false;
     zamknijModul_ = false;
-    setWindowTitle(QStringLiteral("Ustawienia Tavik  ") + WersjaTekst());
+    setWindowTitle(PodpisOkna(QStringLiteral("Ustawienia")));
     grupaFirm_->setTitle(QStringLiteral("Firmy i udziałowcy - Rok obrachunkowy: ") + QString::number(rok_));
     zakladki_->setCurrentIndex(0);
     Wykonaj(&polaczenie_, [this] { otworzListe(BiezacaFirma()); });
@@ -432,9 +432,9 @@ void TFrmUstawienia::KopiujFirmy() {
         if (!Pytania().TakNie(
                 QStringLiteral("Potwierdzenie"),
                 QStringLiteral("Czy chcesz skopiować wszystkie firmy wraz z parametrami z poprzedniego roku "
-                               "obrachnkowego? \r\nUWAGA! Pominięci zostaną udziałowcy, którzy w bieżącym roku nie "
+                               "obrachunkowego? \r\nUWAGA! Pominięci zostaną udziałowcy, którzy w bieżącym roku nie "
                                "mają przypisanych źródeł dochodu w systemie BREVIK SQL! \r\nDane firm usuniętych w "
-                               "bieżącym roku nie zostaną skopiowane, ale przywrócone z przed usunięcia.  ")))
+                               "bieżącym roku nie zostaną skopiowane, ale przywrócone sprzed usunięcia.")))
             return;
         const int biezaca = BiezacaFirma();
         const TWynikKopiiRoku wynik = mojeFirmy_.KopiujZPoprzedniegoRoku(rok_);
@@ -453,7 +453,7 @@ void TFrmUstawienia::KopiujFirmy() {
 void TFrmUstawienia::PrzywrocUkladSiatek() {
     Wykonaj(&polaczenie_, [this] {
         if (!Pytania().TakNie(QStringLiteral("Potwierdzenie"),
-                              QStringLiteral("Czy chcesz przywrócić domyślny widok układu kolum tabeli z listą firm "
+                              QStringLiteral("Czy chcesz przywrócić domyślny widok układu kolumn tabeli z listą firm "
                                              "oraz tabeli raportu rocznego?\r\nUWAGA! Operacja zamknie moduł!")))
             return;
         // A failed delete is rolled back without a word; the module closes all the same.

@@ -405,7 +405,7 @@ QWidget* TZakladkiEmail::zbudujParametry(QWidget* rodzic) {
     auto* inne = new QGroupBox(QStringLiteral("Inne parametry"), strona);
     auto* fi = new QVBoxLayout(inne);
     p_.DodatkowaTresc = new QCheckBox(
-        QStringLiteral("Możliwość dodawania dodatkowej treści do e-maila w przypadku gdy wysyłka realizowana jest "
+        QStringLiteral("Możliwość dodawania dodatkowej treści do e-maila w przypadku, gdy wysyłka realizowana jest "
                        "dla jednej firmy."),
         inne);
     p_.Podglad = new QCheckBox(QStringLiteral("Przed wysłaniem e-maila pokaż podgląd jego treści"), inne);

@@ -1,6 +1,7 @@
 #include "platform/widgets/TPolaTekstu.h"
 
 #include "platform/text/Cp1250.h"
+#include "platform/text/Liczebniki.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -25,7 +26,7 @@ QString UwagaOTekscie(const TWstawianyTekst& wstawiany, int limit) {
         zdania << QStringLiteral("Znaków, których nie można zapisać w bazie danych (spoza strony kodowej "
                                  "Windows-1250), jest %1; zastąpiono je znakiem „?”.")
                       .arg(wstawiany.Zastapione);
-    if (wstawiany.Obciety) zdania << QStringLiteral("Pole mieści najwyżej %1 znaków; resztę pominięto.").arg(limit);
+    if (wstawiany.Obciety) zdania << QStringLiteral("Pole mieści najwyżej %1; resztę pominięto.").arg(PoLiczbie(limit, formy::Znak));
     return zdania.join(QLatin1Char('\n'));
 }
 

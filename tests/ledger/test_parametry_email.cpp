@@ -181,7 +181,7 @@ TEST_F(ParametryEmail, TheChecksOfZapiszInOrder) {
         EXPECT_EQ(SprawdzParametryEmail(e), c.blad) << c.port << " / " << c.mail;
     }
     EXPECT_EQ(KomunikatBledu(TBladParametrowEmail::Port),
-              "Niepoprawny port serwera e-mailowego. Poraw wartość w zakładce \"parametry e-mail, w polu \"Port "
+              "Niepoprawny port serwera e-mailowego. Popraw wartość w zakładce \"Parametry e-mail\", w polu \"Port "
               "serwera pocztowego\"!");
     EXPECT_EQ(KomunikatBledu(TBladParametrowEmail::AdresEmail),
               "Niepoprawny adres e-mail. Wprowadź poprawny e-mail w zakładce \"Parametry e-mail\", w polu: Adres "

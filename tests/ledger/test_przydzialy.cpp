@@ -112,10 +112,10 @@ TEST_F(Przydzialy, WithoutRightsEveryUserIsSkippedWithTheWordingForOneOrSeveral)
     EXPECT_TRUE(p.Przydziel(nowak, Rok, 1, {{2, QStringLiteral("Bartosz Drugi")}, {3, QStringLiteral("Celina Trzecia")}}));
     QStringList k = pytania.skrypt.komunikaty();
     ASSERT_EQ(k.size(), 3);  // the notice of the new roster row, then one per user
-    EXPECT_EQ(k[1], QStringLiteral("Użytkownikowi  Bartosz Drugi\r\nnie można przydzielić wybranej firmy ponieważ "
+    EXPECT_EQ(k[1], QStringLiteral("Użytkownikowi Bartosz Drugi\r\nnie można przydzielić wybranej firmy, ponieważ "
                                    "administrator lub użytkownik nie ma uprawnień do jej obsługi. \r\n"
                                    "Uprawnienie nadaje się w systemie BREVIK SQL!"));
-    EXPECT_TRUE(k[2].startsWith(QStringLiteral("Użytkownikowi  Celina Trzecia\r\n")));
+    EXPECT_TRUE(k[2].startsWith(QStringLiteral("Użytkownikowi Celina Trzecia\r\n")));
     EXPECT_EQ(int(skalar(s.glowna(), QStringLiteral("select count(*) from P7341_ZLD_UZYTKOWNICY")).toInt()), 0);
     // The bare roster row stays: the links are what is refused, not the company.
     EXPECT_EQ(rosterow(), 1);
@@ -124,7 +124,7 @@ TEST_F(Przydzialy, WithoutRightsEveryUserIsSkippedWithTheWordingForOneOrSeveral)
     EXPECT_TRUE(p.Przydziel(nowak, Rok, 1, {{2, QStringLiteral("Bartosz Drugi")}}));
     k = pytania.skrypt.komunikaty();
     ASSERT_EQ(k.size(), 1);
-    EXPECT_TRUE(k[0].contains(QStringLiteral("\r\nnie można przydzielić wybranej firmy ponieważ nie ma uprawnień do jej "
+    EXPECT_TRUE(k[0].contains(QStringLiteral("\r\nnie można przydzielić wybranej firmy, ponieważ nie ma uprawnień do jej "
                                              "obsługi. \r\n")));
 }
 
@@ -156,7 +156,7 @@ TEST_F(Przydzialy, RemovingALinkKeepsTheRosterRowAndIsRefusedWhileTheRowIsLocked
         p.UsunPrzydzial(2, id, QStringLiteral("Bartosz Drugi"), QStringLiteral("Nowak Jan"), QStringLiteral("Beta s.c."));
         EXPECT_EQ(pytania.skrypt.komunikaty(),
                   QStringList{QStringLiteral("Nie można usunąć powiązania z firmą Beta s.c. Nowak Jan\r\n"
-                                             "z użytkownikiem Bartosz Drugi\r\nponieważ firma jest aktualnie "
+                                             "z użytkownikiem Bartosz Drugi,\r\nponieważ firma jest aktualnie "
                                              "edytowana przez innego użytkownika.")});
         EXPECT_EQ(linki(id, 2), 1);
     }

@@ -272,7 +272,7 @@ TEST_F(Dyspozycja, ZablokowanyWierszJestPomijany) {
     EXPECT_EQ(serwer.wiadomosci().size(), 1);
     EXPECT_EQ(tematy(serwer), QStringList{"ZUS 02/2024"});
     EXPECT_TRUE(w->RaportHtml.contains(QStringLiteral(
-        "E-mail nie został wysłany ponieważ dane są aktualnie edytowane przez innego użytkownika.<br><hr>")));
+        "E-mail nie został wysłany, ponieważ dane są aktualnie edytowane przez innego użytkownika.<br><hr>")));
     EXPECT_EQ(logi(), 1);
     EXPECT_FALSE(ostemplowany(1));
     EXPECT_TRUE(ostemplowany(2));
@@ -573,7 +573,7 @@ TEST_F(Dyspozycja, SprawdzenieParametrowIPortZeSpacji) {
               QStringLiteral("Nie podano adresu hosta serwera pocztowego. \r\nNie podano nazwy użytkownika serwera "
                              "pocztowego. \r\nNie podano hasła użytkownika serwera pocztowego. \r\nNie podano portu "
                              "serwera pocztowego. \r\nNie podano adresu mailowego nadawcy (biura rachunkowego). \r\n"
-                             "Aby wprowadzić brakujące parametry wysyłki należy wejść w opcję \"Ustawienia\" i "
+                             "Aby wprowadzić brakujące parametry wysyłki, należy wejść w opcję \"Ustawienia\" i "
                              "zakładkę \"Parametry e-mail\". \r\n"));
     ustaw(klucze::HOST, QStringLiteral("localhost"));
     ustaw(klucze::USER, UZYTKOWNIK);

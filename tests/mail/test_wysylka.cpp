@@ -53,12 +53,16 @@ TEST_F(Wysylka, ZmienneWKolejnosciIFormatach) {
     const auto miesiac = [](int m) { return [m](TWierszTablicy& r) { r.Ustaw("MIESIAC", m); }; };
     const auto udzialowiec = [](TWierszTablicy& r) { r.Ustaw("IDFIRMY", Beta).Ustaw("IDUDZIALOWCA", NowakJan); };
     const Zmienna przypadki[] = {
-        {"subject with the month's name", "ZUS {MIESIAC_SLOWO} {ROK}", "", brak, "ZUS Marzec 2024"},
+        {"subject with the month's name", "ZUS {MIESIAC_SLOWO} {ROK}", "", brak, "ZUS marzec 2024"},
+        {"a month starting a sentence keeps its capital", "{MIESIAC_SLOWO} {ROK}. {POPRZEDNI_MIESIAC_SLOWO} już rozliczony.", "",
+         brak, "Marzec 2024. Luty już rozliczony."},
+        {"a month inside a sentence of a letter", "<p>Składki za <b>{MIESIAC_SLOWO}</b></p><p>{MIESIAC_SLOWO}</p>", "", brak,
+         "<p>Składki za <b>marzec</b></p><p>Marzec</p>"},
         {"month in two digits, next without a zero", "{MIESIAC_NR} {NASTEPNY_MIESIAC_NR}", "", brak, "03 4"},
         {"December: next is January of the same year", "{NASTEPNY_MIESIAC_NR} {NASTEPNY_MIESIAC_SLOWO} {ROK}", "",
-         miesiac(12), "1 Styczeń 2024"},
+         miesiac(12), "1 styczeń 2024"},
         {"January: previous is December", "{POPRZEDNI_MIESIAC_NR} {POPRZEDNI_MIESIAC_SLOWO}", "", miesiac(1),
-         "12 Grudzień"},
+         "12 grudzień"},
         {"quarter of May", "{KWARTAL_NR_ROK}", "", miesiac(5), "2/2024"},
         {"quarter of December", "{KWARTAL_NR_ROK}", "", miesiac(12), "4/2024"},
         {"shareholder's own address over the company's", "{ODBIORCA_ADRES_ULICA}|{ODBIORCA_ADRES_MIASTO}|{ODBIORCA_NIP}",
@@ -350,7 +354,7 @@ TEST_F(Wysylka, WiadomoscJednegoWiersza) {
     const TWierszTablicy r = p.wiersz(id);
 
     tavik::TWiadomosc m = w.ZlozWiadomosc(r, std::nullopt, QStringLiteral("Pozdrawiamy"), {QStringLiteral("/tmp/a.pdf")});
-    EXPECT_EQ(m.Temat, QStringLiteral("ZUS Marzec 2024"));
+    EXPECT_EQ(m.Temat, QStringLiteral("ZUS marzec 2024"));
     EXPECT_EQ(m.AdresDo, QStringLiteral("biuro@alfa.pl"));
     EXPECT_EQ(m.NazwaDo, QStringLiteral("Alfa Sp. z o.o."));
     EXPECT_EQ(m.NadawcaNazwa, QStringLiteral("Anna Księgowa"));

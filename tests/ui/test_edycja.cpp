@@ -414,7 +414,7 @@ TEST_F(EdytorMiesiaca, RemarkEditorReplacesTheFieldOnlyOnZapiszAndKeepsLongTexts
     bool widziane = false;
     gdyOtwarte<TFrmEdytormemo>([&](TFrmEdytormemo& memo) {
         widziane = true;
-        EXPECT_TRUE(memo.windowTitle().startsWith("Tavik"));
+        EXPECT_EQ(memo.windowTitle(), PodpisOkna("Uwagi do wynagrodzeń"));
         EXPECT_EQ(memo.Grupa()->title(), "Uwagi do wynagrodzeń");
         EXPECT_EQ(memo.Memo()->Tekst(), "stare");
         EXPECT_GE(memo.width(), 600);

@@ -121,7 +121,7 @@ private:
 
 TEST_F(EdytorFirmy, AddModeOpensOnTheZusTabWithThePickerTheDefaultsAndTheLimits) {
     auto okno = otworz();
-    EXPECT_TRUE(okno->windowTitle().startsWith("Parametry firmy - Tavik  ")) << okno->windowTitle().toStdString();
+    EXPECT_EQ(okno->windowTitle(), PodpisOkna("Parametry firmy"));
     EXPECT_TRUE(widoczne(*okno, okno->Wybierak()));
     EXPECT_FALSE(widoczne(*okno, okno->LiniaFirmy()));
     EXPECT_EQ(okno->Wybierak()->currentIndex(), -1);
@@ -186,9 +186,9 @@ TEST_F(EdytorFirmy, SaveShowsTheFirstFailingCheckAndKeepsTheWindowOpenUntilAllPa
               QStringList({"Brak uprawnień do wybranej firmy. \r\nUprawnienie nadaje się w systemie BREVIK SQL!"}));
     wybierz(*okno, "Gamma");
     EXPECT_EQ(zapisz(),
-              QStringList({"Brak lub nie poprawny adres e-mail! Wprowadź adres e-mail w polu: \"Adres e-mail\". "}));
+              QStringList({"Brak lub niepoprawny adres e-mail! Wprowadź adres e-mail w polu: \"Adres e-mail\". "}));
     QTest::keyClicks(okno->Linia("EMAIL"), "biuro@gamma.pl");
-    EXPECT_EQ(zapisz(), QStringList({"Nie poprawny jeden z adresów e-mail w polu \"Adresy email DW\"! Pamiętaj aby "
+    EXPECT_EQ(zapisz(), QStringList({"Niepoprawny jeden z adresów e-mail w polu \"Adresy e-mail DW\"! Pamiętaj, aby "
                                      "adresy oddzielać średnikami."}));
     EXPECT_TRUE(okno->isVisible());
     EXPECT_EQ(wierszeRoku(), 1);
@@ -270,7 +270,7 @@ TEST_F(EdytorFirmy, LumpSumBoxesFollowTheirTaxesAndShowTheirAmountsOnlyWhileTick
 }
 
 TEST_F(EdytorFirmy, PayrollLessBenefitsFallsBackWithItsMessageWhileTheEntityPaysNoEmployeesZus) {
-    const QString komunikat = "Aby składki ZUS pobierać z modułu Kadry i Płace pomniejszone o zasiłki podmiont musi "
+    const QString komunikat = "Aby składki ZUS pobierać z modułu Kadry i Płace pomniejszone o zasiłki, podmiot musi "
                               "płacić ZUS pracowników";
     auto okno = otworz();
     TListaPozycji* czyPrac = okno->Lista("ZUS_CZY_PRAC");
@@ -450,7 +450,7 @@ TEST_F(EdytorFirmy, EscapeClosesAnUnchangedWindowAtOnceAndAsksOverChangesCtrlSSa
     okno->close();
     EXPECT_TRUE(okno->isVisible());
     EXPECT_EQ(pytania.skrypt.komunikaty(),
-              QStringList({"Brak lub nie poprawny adres e-mail! Wprowadź adres e-mail w polu: \"Adres e-mail\". "}));
+              QStringList({"Brak lub niepoprawny adres e-mail! Wprowadź adres e-mail w polu: \"Adres e-mail\". "}));
 }
 
 TEST_F(EdytorFirmy, ThePickerChoosesOnlyWhenItsListClosesOnAnEntryNotOnArrowsOrTheWheel) {
@@ -485,7 +485,7 @@ TEST_F(EdytorFirmy, ThePickerOpensAnotherUsersRowUnderItsLockAndSaysWhoHoldsIt) 
         auto okno = otworz();
         wybierz(*okno, "Gamma");
         EXPECT_EQ(pytania.skrypt.komunikaty(),
-                  QStringList({"Firma: Gamma\r\nnie może być zmieniona ponieważ jest aktualnie edytowana \r\nprzez "
+                  QStringList({"Firma: Gamma\r\nnie może być zmieniona, ponieważ jest aktualnie edytowana \r\nprzez "
                                "użytkownika Bartosz Drugi."}));
         EXPECT_TRUE(widoczne(*okno, okno->Wybierak()));
         EXPECT_EQ(okno->Wybierak()->currentIndex(), -1);

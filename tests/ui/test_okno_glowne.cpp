@@ -1,6 +1,7 @@
 // The main window on a demo installation: start period, months, layouts, refresh and busy state,
 // and how it stands up to a lost connection, to events during a refresh and to stored values
 // that make no sense.
+#include "host/stale/uStale.h"
 #include "tests/wspolne/PomocTab.h"
 #include "tests/ui/KopiaDemo.h"
 #include "tools/tavik-refresh/DemoRoster.h"
@@ -210,7 +211,7 @@ TEST_F(OknoGlowne, PlanszaPokazujeWierszeMiesiacaIPrzechodziPrzezRok) {
     pokaz(okno);
     EXPECT_EQ(okno.windowTitle(), "Brevik SQL");
     EXPECT_GT(okno.Siatka()->IleWierszy(), 0) << "the demo refreshed February 2025";
-    EXPECT_TRUE(okno.PrzyciskListyZadan()->text().startsWith("[F10] lista zadań"));
+    EXPECT_TRUE(okno.PrzyciskListyZadan()->text().startsWith("[F10] Lista zadań"));
     EXPECT_TRUE(okno.Akcja("acnEdycja")->isEnabled());
 
     okno.UstawOkres(2024, 12);
@@ -988,7 +989,7 @@ TEST_F(OknoGlowne, ReportChartAndRegisterOpenTheirWindows) {
         r.close();
     });
     okno.Akcja("AcnRaportRoczny")->trigger();
-    EXPECT_EQ(podpis, QStringLiteral("Tavik - Raport roczny 2025 ") + nazwa);
+    EXPECT_EQ(podpis, PodpisOkna(QStringLiteral("Raport roczny 2025 ") + nazwa));
     EXPECT_GT(wierszeRaportu, 0);
 
     bool wykres = false;
@@ -1135,7 +1136,7 @@ TEST_F(OknoGlowne, FiltryZawezajaPlanszeIPodsumowanieAOdswiezenieZaznaczonychDzi
         return t.Wartosc(w, "IDFIRMY").toInt() == idFirmy && okno.StanTerminow(w)->PoTerminie;
     });
     okno.FiltrPoTerminie()->setChecked(false);
-    EXPECT_EQ(okno.Filtr(), (TFiltrTablicy{false, false, false, "lodz"}));
+    EXPECT_EQ(okno.Filtr().Zapisz(), (TFiltrTablicy{false, false, false, "lodz"}).Zapisz());
 
     // The refresh of the selected rows: all of those shown, none of the others.
     fb::exec(*baza, "update P7341_ZLD_DANE set DATA_AKTUALIZACJI = '2000-01-01' where ROK = 2025 and MIESIAC = 2");
@@ -1294,7 +1295,7 @@ TEST_F(OknoGlowne, FiltrPrzetrwaPonownyStart) {
         EXPECT_TRUE(okno.FiltrMoje()->isChecked());
         EXPECT_FALSE(okno.FiltrPoTerminie()->isChecked());
         EXPECT_EQ(okno.FiltrTekstu()->text(), QStringLiteral("Ż;óЖ"));
-        EXPECT_EQ(okno.Filtr(), (TFiltrTablicy{true, true, false, QStringLiteral("Ż;óЖ")}));
+        EXPECT_EQ(okno.Filtr().Zapisz(), (TFiltrTablicy{true, true, false, QStringLiteral("Ż;óЖ")}).Zapisz());
         EXPECT_EQ(okno.Siatka()->IleWierszy(), 0) << "no company's name holds it";
         okno.FiltrTekstu()->clear();
         EXPECT_GT(okno.Siatka()->IleWierszy(), 0);

@@ -37,7 +37,7 @@ namespace {
 
 const QString Klucz = QString::fromLatin1(QByteArray(32, '\x42').toBase64());
 const QString KomunikatPortu = QStringLiteral(
-    "Niepoprawny port serwera e-mailowego. Poraw wartość w zakładce \"parametry e-mail, w polu \"Port serwera "
+    "Niepoprawny port serwera e-mailowego. Popraw wartość w zakładce \"Parametry e-mail\", w polu \"Port serwera "
     "pocztowego\"!");
 const QString KomunikatMaila = QStringLiteral(
     "Niepoprawny adres e-mail. Wprowadź poprawny e-mail w zakładce \"Parametry e-mail\", w polu: Adres e-mail!");

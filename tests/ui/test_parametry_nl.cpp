@@ -1,5 +1,6 @@
 // The extra-content dialog "News Letter" offscreen: the subject in and out, the typed text with
 // its line breaks, the attachment list with its duplicate check, and a cancel that gives nothing.
+#include "host/stale/uStale.h"
 #include "platform/pytania/Pytania.h"
 #include "tests/ui/SrodowiskoEdycji.h"
 #include "ui/UTParametryNL.h"
@@ -22,7 +23,7 @@ TEST(ParametryNL, WyslijOddajeTematTrescIZalacznikiWKolejnosci) {
     TParametryNL okno;
     okno.Temat = QStringLiteral("ZUS {MIESIAC_NR}/{ROK}");
     okno.FormShow();
-    EXPECT_EQ(okno.windowTitle(), "News Letter");
+    EXPECT_EQ(okno.windowTitle(), PodpisOkna("Newsletter"));
     EXPECT_EQ(okno.PoleTematu()->text(), "ZUS {MIESIAC_NR}/{ROK}");
     for (int i = 0; i < 4; ++i) okno.PrzyciskDodaj()->click();
     EXPECT_EQ(pytania.skrypt.komunikaty(), QStringList{"Ten załącznik został już dodany!"});

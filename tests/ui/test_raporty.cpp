@@ -1,6 +1,7 @@
 // The sent-mail register and its purge, the preview window in its modes, the annual report (its
 // rows, stored layouts and geometry, the export read back with openpyxl, the opening in the
 // desktop's program) and the document status chart, on real databases.
+#include "host/stale/uStale.h"
 #include "tests/ui/SrodowiskoEdycji.h"
 #include "tests/wspolne/PomocTab.h"
 #include "tests/wspolne/WpisLogu.h"
@@ -81,8 +82,8 @@ TEST(Podglad, EachModeShowsItsButtonsTitlesAndAttachmentGroup) {
     } przypadki[] = {
         {TPodglad::Widok, {}, false, "Zamknij", "Temat: Faktury", "Tryb testowy - adres: a@b.pl", false},
         {TPodglad::Widok, {"/tmp/a.pdf"}, false, "Zamknij", "Temat: Faktury", "Tryb testowy - adres: a@b.pl", true},
-        {TPodglad::Potwierdzenie, {}, true, "Wyślij", "Temat: Faktury", "Podgląd", true},
-        {TPodglad::Raport, {"/tmp/a.pdf"}, false, "Zamknij", "Raport", "Raport", false},
+        {TPodglad::Potwierdzenie, {}, true, "Wyślij", "Temat: Faktury", "Podgląd wiadomości", true},
+        {TPodglad::Raport, {"/tmp/a.pdf"}, false, "Zamknij", "Raport", "Raport wysyłki", false},
     };
     for (const auto& p : przypadki) {
         TFrmHtmlView okno;
@@ -95,7 +96,8 @@ TEST(Podglad, EachModeShowsItsButtonsTitlesAndAttachmentGroup) {
         EXPECT_EQ(okno.PrzyciskPomin()->isVisible(), p.pomin) << p.tryb;
         EXPECT_EQ(okno.PrzyciskDrugi()->text(), QString::fromUtf8(p.drugi)) << p.tryb;
         EXPECT_EQ(okno.GrupaPodgladu()->title(), QString::fromUtf8(p.tytul)) << p.tryb;
-        EXPECT_EQ(okno.windowTitle(), QString::fromUtf8(p.podpis)) << p.tryb;
+        EXPECT_EQ(okno.windowTitle(), p.tryb == TPodglad::Widok ? QString::fromUtf8(p.podpis) : PodpisOkna(QString::fromUtf8(p.podpis)))
+            << p.tryb;
         EXPECT_EQ(okno.GrupaZalacznikow()->isVisible(), p.grupa) << p.tryb;
         EXPECT_EQ(pozycje(*okno.ListaZalacznikow()), p.zalaczniki);
         EXPECT_EQ(okno.Przegladarka()->toPlainText(), QStringLiteral("Dzień dobry"));
@@ -189,7 +191,7 @@ TEST_F(Rejestr, OnlyAdministratorsSeeTheDeleteButton) {
         EXPECT_EQ(okno.PrzyciskUsun()->isVisible(), admin);
         EXPECT_EQ(okno.PrzyciskUsun()->text(), QStringLiteral("Usuń "));
         EXPECT_TRUE(okno.PrzyciskZamknij()->isVisible());
-        EXPECT_EQ(okno.windowTitle(), QStringLiteral("Wysłane maile"));
+        EXPECT_EQ(okno.windowTitle(), PodpisOkna(QStringLiteral("Wysłane maile")));
     }
 }
 
@@ -235,7 +237,7 @@ TEST_F(Rejestr, NewestFirstAndAMessageShownAgainWithItsAttachmentsAndTheCurrentL
     };
     const Widziane nowszy = pokaz();
     // A message of the register was really sent.
-    EXPECT_EQ(nowszy.podpis, QStringLiteral("Wysłano do: klient@example.com"));
+    EXPECT_EQ(nowszy.podpis, PodpisOkna(QStringLiteral("Wysłano do: klient@example.com")));
     EXPECT_EQ(nowszy.tytul, QStringLiteral("Temat: ZUS za maj"));
     EXPECT_TRUE(nowszy.tekst.contains(QStringLiteral("Szanowni Państwo")));
     EXPECT_EQ(nowszy.zalaczniki, (QStringList{"/biuro/umowa.pdf", "/biuro/Zestawienie 06.xlsx"}));
@@ -263,7 +265,7 @@ TEST_F(Rejestr, EnterOnAnEmptyLogOpensAnEmptyPreview) {
         p.PrzyciskDrugi()->click();
     });
     QTest::keyClick(okno.Siatka()->WidokPrzewijany(), Qt::Key_Return);
-    EXPECT_EQ(podpis, QStringLiteral("Wysłano do: "));
+    EXPECT_EQ(podpis, PodpisOkna(QStringLiteral("Wysłano do: ")));
     EXPECT_TRUE(tresc.isEmpty());
     EXPECT_FALSE(grupa);
 }
@@ -277,7 +279,7 @@ TEST_F(Rejestr, PurgeAsksWithTheDayAndKeepsTheWindowOpenOnNo) {
     EXPECT_EQ(okno.PoleDaty()->date(), QDate::currentDate().addDays(-365));
     EXPECT_EQ(okno.Ostrzezenie()->text(),
               QStringLiteral("Funkcja usunie wszystkie zapisane maile, których data wysłania jest starsza bądź równa "
-                             "dacie podanej w paramtrze.\nOPERACJA USUNIĘCIA MAILI JEST NIEODWRACALNA!!!"));
+                             "dacie podanej w parametrze.\nOPERACJA USUNIĘCIA MAILI JEST NIEODWRACALNA!!!"));
     EXPECT_TRUE(okno.Ostrzezenie()->font().bold());
     okno.PoleDaty()->setDate(QDate(2024, 3, 31));
 
@@ -381,7 +383,7 @@ protected:
 
 TEST_F(Raport, EveryMonthOfTheYearOncePerCaretakerInMonthOrder) {
     auto okno = otworz(2, 0);
-    EXPECT_EQ(okno->windowTitle(), QStringLiteral("Tavik - Raport roczny 2024 Alfa "));
+    EXPECT_EQ(okno->windowTitle(), PodpisOkna(QStringLiteral("Raport roczny 2024 Alfa ")));
     TSiatka& siatka = *okno->Siatka();
     EXPECT_EQ(okresy(siatka), (QStringList{"Marzec", "Marzec", "Maj", "Maj"}));
     EXPECT_EQ((QStringList{siatka.Wartosc(0, "WLASCICIEL").toString(), siatka.Wartosc(1, "WLASCICIEL").toString()}.join(",")),

@@ -69,11 +69,11 @@ private:
 
 const QString PytanieUsun = QStringLiteral("Czy na pewno chcesz usunąć zaznaczoną firmę lub udziałowca?");
 const QString PytanieKopia = QStringLiteral(
-    "Czy chcesz skopiować wszystkie firmy wraz z parametrami z poprzedniego roku obrachnkowego? \r\nUWAGA! Pominięci "
+    "Czy chcesz skopiować wszystkie firmy wraz z parametrami z poprzedniego roku obrachunkowego? \r\nUWAGA! Pominięci "
     "zostaną udziałowcy, którzy w bieżącym roku nie mają przypisanych źródeł dochodu w systemie BREVIK SQL! \r\nDane "
-    "firm usuniętych w bieżącym roku nie zostaną skopiowane, ale przywrócone z przed usunięcia.  ");
+    "firm usuniętych w bieżącym roku nie zostaną skopiowane, ale przywrócone sprzed usunięcia.");
 const QString PytanieUklad = QStringLiteral(
-    "Czy chcesz przywrócić domyślny widok układu kolum tabeli z listą firm oraz tabeli raportu rocznego?\r\nUWAGA! "
+    "Czy chcesz przywrócić domyślny widok układu kolumn tabeli z listą firm oraz tabeli raportu rocznego?\r\nUWAGA! "
     "Operacja zamknie moduł!");
 
 // One call of the company-year editor as the window made it.
@@ -162,7 +162,7 @@ TEST_F(Ustawienia, ShowsItsTabsCaptionAndYearAndTheAssignmentTabOnlyToAnAdminist
         SCOPED_TRACE(admin ? "administrator" : "user");
         s.polaczenie.CzyAdmin = admin;
         auto o = okno();
-        EXPECT_EQ(o->windowTitle(), QStringLiteral("Ustawienia Tavik  ") + WersjaTekst());
+        EXPECT_EQ(o->windowTitle(), PodpisOkna(QStringLiteral("Ustawienia")));
         EXPECT_EQ(o->GrupaFirm()->title(), "Firmy i udziałowcy - Rok obrachunkowy: 2025");
         QStringList zakladki;
         for (int i = 0; i < o->Zakladki()->count(); ++i) zakladki << o->Zakladki()->tabText(i);
@@ -249,7 +249,7 @@ TEST_F(Ustawienia, EditIsRefusedWhileAnotherUserHoldsTheRosterRowAndHoldsItWhile
     o->PrzyciskEdytuj()->click();
     EXPECT_TRUE(wywolania.isEmpty());
     EXPECT_EQ(pytania.skrypt.komunikaty(),
-              QStringList({"Firma: Beta Handel\r\nnie może być zmieniona ponieważ jest aktualnie edytowana \r\nprzez "
+              QStringList({"Firma: Beta Handel\r\nnie może być zmieniona, ponieważ jest aktualnie edytowana \r\nprzez "
                            "innego użytkownika."}));
     EXPECT_FALSE(o->ZmienionoFirmy());
     {
