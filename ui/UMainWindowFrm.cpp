@@ -883,6 +883,7 @@ void TMainWindowFrm::odswiez(bool wszystkie) {
         }
         // Read again after a refresh; the dates shown meanwhile keep the calendars read before.
         if (kalendarze_) kalendarze_->Zapomnij();
+        kalendarzeOdNowa_ = true;
         otworzTablice();
         // Rows whose write failed were rolled back (each is in the log with the server's text).
         if (const int nieudane = info->Podsumowanie().NieudaneZapisy; nieudane > 0)
@@ -1204,26 +1205,37 @@ bool TMainWindowFrm::SprawdzZmiany() {
         for (const QList<fb::Value>& w : zmiany.Wiersze.Wiersze) zmienione.append(int(w[id].toInt()));
         // The board's rows and their due dates first, then the rows as the filter shows them:
         // a changed row that no longer passes it leaves the grid, a new one that passes comes in.
+        // The states of the other rows are kept (by their key: rows taken off move the rest).
+        QHash<int, TStanTerminow> stare;
+        {
+            const TZbiorWierszy& przed = info->Tablica();
+            const int k = przed.Kolumna(PoleKluczaTablicy);
+            if (k >= 0 && stany_.size() == size_t(przed.Wiersze.size()))
+                for (int w = 0; w < przed.Wiersze.size(); ++w) stare.insert(int(przed.Wiersze[w][k].toInt()), std::move(stany_[size_t(w)]));
+        }
         info->ZastosujZmianyTablicy(zmiany);
-        przeliczTerminy();
-        TWierszeTablicy wiersze = WierszeTablicy(info->Tablica(), stany_, filtr_, terminy_);
-        const int kluczPokazanych = int(wiersze.Dane.Pola.indexOf(PoleKluczaTablicy));
         const QSet<int> doZamiany(zmienione.cbegin(), zmienione.cend());
-        QSet<int> pokazane;
-        TDaneSiatki nowe;
-        nowe.Pola = wiersze.Dane.Pola;
-        for (QVariantList& w : wiersze.Dane.Wiersze) {
-            const int klucz = kluczPokazanych >= 0 ? w[kluczPokazanych].toInt() : -1;
-            if (!doZamiany.contains(klucz)) continue;
-            pokazane.insert(klucz);
-            nowe.Wiersze.push_back(std::move(w));
+        const TZbiorWierszy& tablica = info->Tablica();
+        const int k = tablica.Kolumna(PoleKluczaTablicy);
+        const TPolaZbioru pola(tablica);
+        terminy_.Zegar = [dzien = dzienStanow_] { return dzien; };
+        stany_.assign(size_t(tablica.Wiersze.size()), TStanTerminow());
+        std::vector<int> wierszeZmienione;
+        for (int w = 0; w < tablica.Wiersze.size(); ++w) {
+            const int klucz = k >= 0 ? int(tablica.Wiersze[w][k].toInt()) : -1;
+            const auto it = stare.find(klucz);
+            if (it != stare.end() && !doZamiany.contains(klucz)) {
+                stany_[size_t(w)] = std::move(*it);
+                continue;
+            }
+            stany_[size_t(w)] = terminy_.Stan(pola.Pole(w), Rok(), Miesiac(), dzienStanow_);
+            wierszeZmienione.push_back(w);
         }
         QVariantList usun;
         for (int u : zmiany.Usuniete) usun.append(u);
-        for (int z : zmienione)
-            if (!pokazane.contains(z)) usun.append(z);
-        siatka_->ZastapWiersze(std::move(nowe), usun);
-        pokazPodsumowanie(wiersze.Podsumowanie, siatka_->IleWierszy());
+        pokazWierszeTablicy(wierszeZmienione, usun);
+        // A row that opened may want its company's calendar.
+        zlecKalendarze();
         const qint64 teraz = zegar_.elapsed();
         for (int z : zmienione) {
             znaczniki_.insert(z, teraz);
@@ -1452,6 +1464,7 @@ void TMainWindowFrm::PrzeliczWiersz(int wierszTablicy) {
             terminy_.Stan(TPolaZbioru(tablica).Pole(wierszTablicy), Rok(), Miesiac(), dzienStanow_);
     }
     pokazWiersze();
+    zlecKalendarze();
 }
 
 void TMainWindowFrm::pokazWiersze() {
@@ -1601,18 +1614,12 @@ void TMainWindowFrm::ObciazenieOpiekunow() {
 void TMainWindowFrm::zlecKalendarze() {
     TInfoFirmy* info = InfoFirmy();
     if (!info || !kalendarze_) return;
-    const TPolaZbioru pola(info->Tablica());
-    const int kolumna = pola.Kolumna(QStringLiteral("NRFIRMY"));
-    if (kolumna < 0) return;
+    // Only the companies of rows with an open obligation: no other row shows a date. A row that
+    // opens later (a look, an edit) asks for its company then.
     std::vector<TWczytywanieKalendarzy::TZadanie> zadania;
-    QSet<int> numery;
-    for (int w = 0; w < info->Tablica().Wiersze.size(); ++w) {
-        const int numer = pola.Liczba(w, kolumna);
-        if (numer <= 0 || numery.contains(numer)) continue;
-        numery.insert(numer);
+    for (int numer : terminy_.FirmyDoKalendarza(info->Tablica(), stany_, Rok(), std::exchange(kalendarzeOdNowa_, false)))
         zadania.push_back({numer, Rok(), polaczenie_.SciezkaBazyFirmy(numer)});
-    }
-    kalendarze_->Zlec(zadania);
+    if (!zadania.empty()) kalendarze_->Zlec(zadania);
 }
 
 void TMainWindowFrm::kalendarzeGotowe() {
@@ -1623,21 +1630,62 @@ void TMainWindowFrm::kalendarzeGotowe() {
             qCWarning(lcUi).noquote() << "kalendarz firmy nr" << w.Numer << "nieczytelny, terminy tylko bez weekendów:"
                                       << w.Blad;
         terminy_.UstawKalendarz(w.Numer, w.Rok, w.Blad.isEmpty() ? w.Kalendarz : nullptr);
+        if (w.Rok == Rok()) kalendarzeDoPokazania_.insert(w.Numer);
     }
-    if (!wyniki.empty()) kalendarzeDoPokazania_ = true;
-    if (!kalendarzeDoPokazania_ || !InfoFirmy()) return;
-    // Not under a command (a refresh shows its rows when it ends, a modal window works on the
-    // rows as they were); while calendars keep coming, at most twice a second.
-    const qint64 teraz = QDateTime::currentMSecsSinceEpoch();
-    if (zajety_ || wTrakcie_ > 0 || (!kalendarze_->Bezczynne() && teraz - ostatniePokazanie_ < 500)) {
+    if (kalendarzeDoPokazania_.empty() || !InfoFirmy()) return;
+    // Not under a command: a refresh shows its rows when it ends, a modal window works on the
+    // rows as they were.
+    if (zajety_ || wTrakcie_ > 0) {
         QTimer::singleShot(300, this, [this] { kalendarzeGotowe(); });
         return;
     }
-    kalendarzeDoPokazania_ = false;
-    ostatniePokazanie_ = teraz;
-    wykonaj([this] { pokazStanyNaNowo(); });
+    wykonaj([this] {
+        TInfoFirmy* info = InfoFirmy();
+        if (!info) return;
+        const std::set<int> numery = std::exchange(kalendarzeDoPokazania_, {});
+        if (stany_.size() != size_t(info->Tablica().Wiersze.size())) przeliczTerminy();
+        // Only the rows of these companies, and of them only those whose dates moved.
+        const std::vector<int> zmienione =
+            terminy_.PrzeliczFirmy(info->Tablica(), stany_, numery, Rok(), Miesiac(), dzienStanow_);
+        if (zmienione.empty()) return;
+        sledzWiersz_ = false;
+        try {
+            pokazWierszeTablicy(zmienione);
+        } catch (...) {
+            sledzWiersz_ = true;
+            throw;
+        }
+        sledzWiersz_ = true;
+    });
 }
 
-bool TMainWindowFrm::KalendarzeWczytane() const { return !kalendarze_ || kalendarze_->Bezczynne(); }
+void TMainWindowFrm::pokazWierszeTablicy(const std::vector<int>& wiersze, QVariantList usun) {
+    TInfoFirmy* info = InfoFirmy();
+    if (!info) return;
+    const TZbiorWierszy& tablica = info->Tablica();
+    TZbiorWierszy wybrane;
+    wybrane.Kolumny = tablica.Kolumny;
+    std::vector<TStanTerminow> stany;
+    const int id = tablica.Kolumna(PoleKluczaTablicy);
+    QSet<int> klucze;
+    for (int w : wiersze) {
+        if (w < 0 || w >= tablica.Wiersze.size() || size_t(w) >= stany_.size()) continue;
+        wybrane.Wiersze.append(tablica.Wiersze[w]);
+        stany.push_back(stany_[size_t(w)]);
+        if (id >= 0) klucze.insert(int(tablica.Wiersze[w][id].toInt()));
+    }
+    TWierszeTablicy nowe = WierszeTablicy(wybrane, stany, filtr_, terminy_);
+    // What no longer passes the filter leaves the grid.
+    const int kluczPokazanych = int(nowe.Dane.Pola.indexOf(PoleKluczaTablicy));
+    for (const QVariantList& w : nowe.Dane.Wiersze)
+        if (kluczPokazanych >= 0) klucze.remove(w[kluczPokazanych].toInt());
+    for (int k : std::as_const(klucze)) usun.append(k);
+    if (!nowe.Dane.Wiersze.empty() || !usun.isEmpty()) siatka_->ZastapWiersze(std::move(nowe.Dane), usun);
+    pokazPodsumowanie(tavik::PodsumowanieTablicy(tablica, stany_, filtr_, terminy_), siatka_->IleWierszy());
+}
+
+bool TMainWindowFrm::KalendarzeWczytane() const {
+    return !kalendarze_ || (kalendarze_->Bezczynne() && kalendarzeDoPokazania_.empty());
+}
 
 }  // namespace tavik
