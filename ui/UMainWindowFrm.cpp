@@ -1166,6 +1166,8 @@ void TMainWindowFrm::wczytajOkresPodgladu() {
 
 bool TMainWindowFrm::SprawdzZmiany() {
     if (!polaczono_ || zajety_ || wTrakcie_ > 0 || zamykanie_ || podgladWstrzymany_ || okresPodgladu_ <= 0) return false;
+    // The rows of the last look are still being shown.
+    if (!doPokazania_.Puste()) return false;
     // Not under a modal window either (the module's own, a message, a file dialog): what it
     // shows or is about to do may be about the rows as they are now.
     if (QWidget* modalne = QApplication::activeModalWidget(); modalne && modalne != this) return false;
@@ -1205,37 +1207,39 @@ bool TMainWindowFrm::SprawdzZmiany() {
         for (const QList<fb::Value>& w : zmiany.Wiersze.Wiersze) zmienione.append(int(w[id].toInt()));
         // The board's rows and their due dates first, then the rows as the filter shows them:
         // a changed row that no longer passes it leaves the grid, a new one that passes comes in.
-        // The states of the other rows are kept (by their key: rows taken off move the rest).
+        // The states of the other rows are kept (by their key: rows taken off move the rest);
+        // the changed ones are computed and shown a few at a time (pokazKrok), the rows taken
+        // off leave the grid at once.
+        // Rows replaced keep their places and new ones come at the end: only rows taken off move
+        // the others.
+        const bool naMiejscu = zmiany.Usuniete.isEmpty() && stany_.size() == size_t(info->Tablica().Wiersze.size());
         QHash<int, TStanTerminow> stare;
-        {
+        if (!naMiejscu) {
             const TZbiorWierszy& przed = info->Tablica();
             const int k = przed.Kolumna(PoleKluczaTablicy);
             if (k >= 0 && stany_.size() == size_t(przed.Wiersze.size()))
-                for (int w = 0; w < przed.Wiersze.size(); ++w) stare.insert(int(przed.Wiersze[w][k].toInt()), std::move(stany_[size_t(w)]));
+                for (int w = 0; w < przed.Wiersze.size(); ++w)
+                    stare.insert(int(przed.Wiersze[w][k].toInt()), std::move(stany_[size_t(w)]));
         }
         info->ZastosujZmianyTablicy(zmiany);
-        const QSet<int> doZamiany(zmienione.cbegin(), zmienione.cend());
         const TZbiorWierszy& tablica = info->Tablica();
-        const int k = tablica.Kolumna(PoleKluczaTablicy);
-        const TPolaZbioru pola(tablica);
-        terminy_.Zegar = [dzien = dzienStanow_] { return dzien; };
-        stany_.assign(size_t(tablica.Wiersze.size()), TStanTerminow());
-        std::vector<int> wierszeZmienione;
-        for (int w = 0; w < tablica.Wiersze.size(); ++w) {
-            const int klucz = k >= 0 ? int(tablica.Wiersze[w][k].toInt()) : -1;
-            const auto it = stare.find(klucz);
-            if (it != stare.end() && !doZamiany.contains(klucz)) {
-                stany_[size_t(w)] = std::move(*it);
-                continue;
+        if (naMiejscu) {
+            stany_.resize(size_t(tablica.Wiersze.size()));
+        } else if (stare.isEmpty()) {
+            przeliczTerminy();
+        } else {
+            const int k = tablica.Kolumna(PoleKluczaTablicy);
+            stany_.assign(size_t(tablica.Wiersze.size()), TStanTerminow());
+            for (int w = 0; w < tablica.Wiersze.size() && k >= 0; ++w) {
+                const auto it = stare.find(int(tablica.Wiersze[w][k].toInt()));
+                if (it != stare.end()) stany_[size_t(w)] = std::move(*it);
             }
-            stany_[size_t(w)] = terminy_.Stan(pola.Pole(w), Rok(), Miesiac(), dzienStanow_);
-            wierszeZmienione.push_back(w);
         }
+        doPokazania_.Dodaj(zmienione);
         QVariantList usun;
         for (int u : zmiany.Usuniete) usun.append(u);
-        pokazWierszeTablicy(wierszeZmienione, usun);
-        // A row that opened may want its company's calendar.
-        zlecKalendarze();
+        if (!usun.isEmpty()) siatka_->ZastapWiersze({}, usun);
+        pokazKrok();
         const qint64 teraz = zegar_.elapsed();
         for (int z : zmienione) {
             znaczniki_.insert(z, teraz);
@@ -1415,6 +1419,7 @@ void TMainWindowFrm::UstawZegar(std::function<QDateTime()> czas, int coIleMs) {
 }
 
 void TMainWindowFrm::przeliczTerminy() {
+    doPokazania_.Wyczysc();
     dzienStanow_ = Dzis();
     terminy_.Zegar = [dzien = dzienStanow_] { return dzien; };
     stany_ = terminy_.Stany(InfoFirmy()->Tablica(), Rok(), Miesiac());
@@ -1472,6 +1477,7 @@ void TMainWindowFrm::pokazWiersze() {
     if (!info) return;
     const TZbiorWierszy& tablica = info->Tablica();
     if (stany_.size() != size_t(tablica.Wiersze.size())) przeliczTerminy();
+    doPokazania_.Dokoncz(tablica, stany_, terminy_, Rok(), Miesiac(), dzienStanow_);
     TWierszeTablicy wiersze = WierszeTablicy(tablica, stany_, filtr_, terminy_);
     const int pokazane = int(wiersze.Dane.Wiersze.size());
     // The selection stays on the rows still shown.
@@ -1662,26 +1668,49 @@ void TMainWindowFrm::kalendarzeGotowe() {
 void TMainWindowFrm::pokazWierszeTablicy(const std::vector<int>& wiersze, QVariantList usun) {
     TInfoFirmy* info = InfoFirmy();
     if (!info) return;
-    const TZbiorWierszy& tablica = info->Tablica();
-    TZbiorWierszy wybrane;
-    wybrane.Kolumny = tablica.Kolumny;
-    std::vector<TStanTerminow> stany;
-    const int id = tablica.Kolumna(PoleKluczaTablicy);
-    QSet<int> klucze;
-    for (int w : wiersze) {
-        if (w < 0 || w >= tablica.Wiersze.size() || size_t(w) >= stany_.size()) continue;
-        wybrane.Wiersze.append(tablica.Wiersze[w]);
-        stany.push_back(stany_[size_t(w)]);
-        if (id >= 0) klucze.insert(int(tablica.Wiersze[w][id].toInt()));
+    pokazPodsumowanie(PokazWierszeWSiatce(*siatka_, info->Tablica(), stany_, wiersze, filtr_, terminy_, std::move(usun)),
+                      siatka_->IleWierszy());
+}
+
+namespace {
+// How long one step of showing changed rows computes states: their grid rows, the grid's update
+// and the summary come on top, together well within a frame.
+constexpr std::chrono::microseconds KrokPokazu{2000};
+}  // namespace
+
+void TMainWindowFrm::pokazKrok() {
+    TInfoFirmy* info = InfoFirmy();
+    if (!info || doPokazania_.Puste() || zamykanie_) return;
+    // Not under a command: a refresh reads the board anew, a modal window works on the rows as
+    // they were.
+    if (zajety_ || wTrakcie_ > 0) {
+        QTimer::singleShot(50, this, [this] { pokazKrok(); });
+        return;
     }
-    TWierszeTablicy nowe = WierszeTablicy(wybrane, stany, filtr_, terminy_);
-    // What no longer passes the filter leaves the grid.
-    const int kluczPokazanych = int(nowe.Dane.Pola.indexOf(PoleKluczaTablicy));
-    for (const QVariantList& w : nowe.Dane.Wiersze)
-        if (kluczPokazanych >= 0) klucze.remove(w[kluczPokazanych].toInt());
-    for (int k : std::as_const(klucze)) usun.append(k);
-    if (!nowe.Dane.Wiersze.empty() || !usun.isEmpty()) siatka_->ZastapWiersze(std::move(nowe.Dane), usun);
-    pokazPodsumowanie(tavik::PodsumowanieTablicy(tablica, stany_, filtr_, terminy_), siatka_->IleWierszy());
+    wykonaj([this] {
+        TInfoFirmy* info = InfoFirmy();
+        if (!info) return;
+        const QVariant biezacy = siatka_->WartoscKlucza();
+        sledzWiersz_ = false;
+        try {
+            terminy_.Zegar = [dzien = dzienStanow_] { return dzien; };
+            pokazWierszeTablicy(doPokazania_.Krok(info->Tablica(), stany_, terminy_, Rok(), Miesiac(), dzienStanow_,
+                                                  KrokPokazu));
+        } catch (...) {
+            sledzWiersz_ = true;
+            throw;
+        }
+        sledzWiersz_ = true;
+        if (!doPokazania_.Puste()) {
+            QTimer::singleShot(0, this, [this] { pokazKrok(); });
+            return;
+        }
+        // The last step: a row that opened may want its company's calendar; the checklist
+        // caption follows its row.
+        zlecKalendarze();
+        if (siatka_->WartoscKlucza() != biezacy || zmienionePrzezInnych_.contains(biezacy.toInt())) ustawOpisListyZadan();
+        aktualizujDostepnosc();
+    });
 }
 
 bool TMainWindowFrm::KalendarzeWczytane() const {

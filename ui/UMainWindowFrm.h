@@ -7,6 +7,7 @@
 #include "ledger/UPrzypomnienia.h"
 #include "mail/uWysylka.h"
 #include "ui/uPomoc.h"
+#include "ui/uZmianyWSiatce.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -210,6 +211,8 @@ private:
     // replaced in the grid or taken off it when it no longer passes the filter, the rows of the
     // keys `usun` taken off, the summary of every row shown. The rest of the grid stays.
     void pokazWierszeTablicy(const std::vector<int>& wiersze, QVariantList usun = {});
+    // One step of showing the rows a look found changed; the next one queued while rows wait.
+    void pokazKrok();
     void pokazPodsumowanie(const TPodsumowanieTerminow& podsumowanie, int pokazane);
     void pokazPustaTablice(int pokazane);
     // The date has changed since the states were computed: all of them anew and the rows shown
@@ -285,6 +288,7 @@ private:
     std::vector<TStanTerminow> stany_;  // per row of the board's query
     std::set<int> kalendarzeDoPokazania_;  // companies whose calendars the rows shown do not use yet
     bool kalendarzeOdNowa_ = false;        // after a refresh: the calendars read again
+    TWierszeDoPokazania doPokazania_;      // rows a look changed, not shown yet
 
     TPokazPodglad podgladWysylki_;
     TPokazDialogNL dialogWysylki_;
