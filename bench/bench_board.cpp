@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -113,6 +114,14 @@ struct Tablica {
 };
 
 double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+// This thread's processor time, in milliseconds: what a step costs when other programs take the
+// processor from it meanwhile.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 struct Pomiar {
     int kolumny = 0;
@@ -406,17 +415,20 @@ double zmierzPodglad(int wierszy, int powtorzenia, double* pelne) {
         const int id = z.Wiersze.Kolumna(QStringLiteral("ID"));
         for (const QList<fb::Value>& w : z.Wiersze.Wiersze) klucze.append(int(w[id].toInt()));
         doPokazania.Dodaj(klucze);
-        double najdluzszyKrok = 0, wszystkieKroki = 0;
+        double najdluzszyKrok = 0, wszystkieKroki = 0, najdluzszyKrokCpu = 0;
+        std::vector<double> czasyKrokow;
         int kroki = 0;
         QElapsedTimer razem;
         razem.start();
         while (!doPokazania.Puste()) {
+            const double cpu = cpuMs();
             t.restart();
             PokazWierszeWSiatce(siatka, info.Tablica(), stany,
-                                doPokazania.Krok(info.Tablica(), stany, terminy, 2025, 5, QDate(2025, 6, 18),
-                                                 std::chrono::microseconds(2000)),
+                                doPokazania.Krok(info.Tablica(), stany, terminy, 2025, 5, QDate(2025, 6, 18), KrokPokazu),
                                 filtr, terminy);
             najdluzszyKrok = std::max(najdluzszyKrok, ms(t));
+            czasyKrokow.push_back(ms(t));
+            najdluzszyKrokCpu = std::max(najdluzszyKrokCpu, cpuMs() - cpu);
             ++kroki;
             QApplication::processEvents();
         }
@@ -424,9 +436,9 @@ double zmierzPodglad(int wierszy, int powtorzenia, double* pelne) {
         if (stany != terminy.Stany(info.Tablica(), 2025, 5)) std::fprintf(stderr, "the states shown step by step differ\n");
         std::printf("live board, looks as the window makes them: nothing changed: longest hold %.1f ms; all %d rows "
                     "restamped: %d rows found, look held %.1f ms, rows put in %.1f ms, shown in %d steps "
-                    "(longest %.1f ms, %.0f ms in all)\n",
-                    bezZmian, wierszy, int(z.Wiersze.Wiersze.size()), spojrzenieZmian, zastosowanie, kroki, najdluzszyKrok,
-                    wszystkieKroki);
+                    "(median %.1f, longest %.1f ms, longest in processor time %.1f ms, %.0f ms in all)\n",
+                    bezZmian, wierszy, int(z.Wiersze.Wiersze.size()), spojrzenieZmian, zastosowanie, kroki,
+                    mediana(czasyKrokow), najdluzszyKrok, najdluzszyKrokCpu, wszystkieKroki);
         if (pelne) *pelne = std::max({bezZmian, spojrzenieZmian, zastosowanie, najdluzszyKrok});
         double suma = 0;
         for (double c : czasy) suma += c;

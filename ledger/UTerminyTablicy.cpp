@@ -391,9 +391,16 @@ TPodsumowanieTerminow PodsumowanieTablicy(const TZbiorWierszy& tablica, const st
     const TPolaZbioru pola(tablica);
     const int firma = pola.Kolumna(QStringLiteral("IDFIRMY")), udzialowiec = pola.Kolumna(QStringLiteral("IDUDZIALOWCA"));
     const bool zTekstem = !filtr.Tekst.trimmed().isEmpty();
+    // A filter on the states alone needs no field of the row (the summary runs for every row of
+    // a board at each step of showing changed rows).
+    const bool tylkoStany = !zTekstem && !filtr.TylkoMoje && (filtr.Opiekun == 0 || !filtr.Opiekunowie);
     const TStanTerminow brak;
     for (int w = 0; w < tablica.Wiersze.size(); ++w) {
         const TStanTerminow& stan = size_t(w) < stany.size() ? stany[size_t(w)] : brak;
+        if (tylkoStany) {
+            if ((!filtr.TylkoOtwarte || stan.Otwarte) && (!filtr.TylkoPoTerminie || stan.PoTerminie)) wynik.Dodaj(stan);
+            continue;
+        }
         // The tax ids are looked up only for a search.
         const QString nip = zTekstem ? terminy.Nip(pola.Liczba(w, firma), pola.Liczba(w, udzialowiec)) : QString();
         if (filtr.Pasuje(pola.Pole(w), stan, nip)) wynik.Dodaj(stan);

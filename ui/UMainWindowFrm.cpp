@@ -1672,12 +1672,6 @@ void TMainWindowFrm::pokazWierszeTablicy(const std::vector<int>& wiersze, QVaria
                       siatka_->IleWierszy());
 }
 
-namespace {
-// How long one step of showing changed rows computes states: their grid rows, the grid's update
-// and the summary come on top, together well within a frame.
-constexpr std::chrono::microseconds KrokPokazu{2000};
-}  // namespace
-
 void TMainWindowFrm::pokazKrok() {
     TInfoFirmy* info = InfoFirmy();
     if (!info || doPokazania_.Puste() || zamykanie_) return;

@@ -26,6 +26,10 @@ TPodsumowanieTerminow PokazWierszeWSiatce(TSiatka& siatka, const TZbiorWierszy& 
                                           const TFiltrTablicy& filtr, const TTerminyTablicy& terminy,
                                           QVariantList usun = {});
 
+// How long one step of showing changed rows computes states: their grid rows, the grid's update
+// and the summary of the whole board come on top, together within a frame.
+inline constexpr std::chrono::microseconds KrokPokazu{1000};
+
 // The keys (month row ids) of changed rows whose states are still to be computed and shown.
 class TWierszeDoPokazania {
 public:
