@@ -260,7 +260,7 @@ const QString Lista = QStringLiteral("P7341_ZLD_LISTA");
 // What the error message names as the place of the failure.
 QString tekstTabeli(const char* co) {
     return QLatin1Char(' ') + QString::fromUtf8(co) +
-           QStringLiteral(". Proszę skontaktować się z działem wsparcia firmy Brevik sp.z o.o.");
+           QStringLiteral(". Proszę skontaktować się z działem wsparcia firmy Brevik sp. z o.o.");
 }
 const QString TekstFirmy = tekstTabeli("tabela: ZLD_FIRMY");
 const QString TekstDane = tekstTabeli("tabela: ZLD_DANE");
@@ -274,7 +274,7 @@ const QString KomunikatNowszaBaza = QStringLiteral(
     "Wersja bazy danych jest starsza niż wersja wtyczki. Proszę zaktualizować wtyczkę do "
     "najnowszej wersji!");
 const QString KomunikatBlokada = QStringLiteral(
-    "Nastapiła próba aktualizacji bazy danych wtyczki \"Tavik\". Niestety ktoś inny w tej chwili "
+    "Nastąpiła próba aktualizacji bazy danych wtyczki \"Tavik\". Niestety ktoś inny w tej chwili "
     "aktualizuje tabelę danych tej wtyczki. Proszę chwilę poczekać i ponownie spróbować "
     "uruchomić wtyczkę");
 

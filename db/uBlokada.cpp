@@ -4,9 +4,67 @@
 #include "platform/fb/fb.h"
 #include "db/uPolaczenie.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
 namespace tavik {
 
-TBlokada::TBlokada(TPolaczenie& polaczenie) {
+TBlokada::TBlokada(TPolaczenie& polaczenie) : TBlokada(polaczenie.BazaGlowna) {}
+
+namespace {
+
+// Context variables of the connection (USER_SESSION): its user's name, and one per key it holds.
+const QString ZmiennaUzytkownika = QStringLiteral("TAVIK_UZYTKOWNIK");
+QString zmiennaKlucza(const QString& klucz) { return QStringLiteral("TAVIK_B_") + klucz.left(70); }
+
+void ustawZmienna(fb::Database& baza, const QString& nazwa, const fb::Value& wartosc) {
+    fb::scalar(baza, QStringLiteral("select rdb$set_context('USER_SESSION', cast(:N as varchar(80)), "
+                                    "cast(:W as varchar(255))) from rdb$database"),
+               {{QStringLiteral("N"), nazwa}, {QStringLiteral("W"), wartosc}});
+}
+
+}  // namespace
+
+void TBlokada::UstawUzytkownika(fb::Database& baza, const QString& nazwa) {
+    try {
+        ustawZmienna(baza, ZmiennaUzytkownika, nazwa.left(200));
+    } catch (const fb::Error&) {
+        // Only the lock messages of others go without the name.
+    }
+}
+
+QString TBlokada::Wlasciciel() const {
+    if (!baza_ || klucz_.isEmpty()) return QString();
+    try {
+        // A transaction of its own: the monitoring tables show the moment it starts.
+        fb::TransactionOptions opcje;
+        opcje.readOnly = true;
+        fb::Transaction t(*baza_, opcje);
+        t.start();
+        QString nazwa;
+        {
+            fb::Query q(*baza_, t);
+            q.prepare(QStringLiteral("select first 1 c.MON$VARIABLE_VALUE from MON$CONTEXT_VARIABLES c "
+                                     "where c.MON$VARIABLE_NAME = :N and c.MON$ATTACHMENT_ID <> current_connection"));
+            q.bind(QStringLiteral("N"), zmiennaKlucza(klucz_));
+            q.execute();
+            if (q.next()) nazwa = q.field(0).toString();
+        }
+        t.rollback();
+        return nazwa;
+    } catch (const fb::Error&) {
+        return QString();
+    }
+}
+
+QString PrzezKogo(const QString& wlasciciel) {
+    return wlasciciel.trimmed().isEmpty() ? QStringLiteral("przez innego użytkownika.")
+                                          : QStringLiteral("przez użytkownika ") + wlasciciel.trimmed() +
+                                                QLatin1Char('.');
+}
+
+TBlokada::TBlokada(fb::Database& baza) : baza_(&baza) {
     q7::TQ7Api* api = q7::Q7API();
     q7::IQ7Unknown* serwis = api ? api->PobierzSerwis(q7::INT_LOCK) : nullptr;
     if (!serwis) return;
@@ -15,7 +73,7 @@ TBlokada::TBlokada(TPolaczenie& polaczenie) {
         usluga_ = static_cast<q7::IQ7Blokada*>(wynik);
     serwis->Release();
     if (!usluga_) return;
-    usluga_->UstawBaze(&polaczenie.BazaGlowna);
+    usluga_->UstawBaze(&baza);
     usluga_->UstawTabele(QStringLiteral("SEMAFORY"));
     usluga_->UstawPole(QStringLiteral("NAZWA"));
 }
@@ -31,18 +89,50 @@ bool TBlokada::Zablokuj(const QString& klucz) {
     if (wywolano_) Odblokuj();
     klucz_ = klucz;
     wywolano_ = true;
-    return usluga_->Zablokuj(QString(), klucz, 0);
+    const bool wziety = usluga_->Zablokuj(QString(), klucz, 0);
+    if (wziety) {
+        // Who holds the key, for the messages of the others (Wlasciciel).
+        try {
+            fb::scalar(*baza_,
+                       QStringLiteral("select rdb$set_context('USER_SESSION', cast(:N as varchar(80)), "
+                                      "rdb$get_context('USER_SESSION', '%1')) from rdb$database")
+                           .arg(ZmiennaUzytkownika),
+                       {{QStringLiteral("N"), zmiennaKlucza(klucz)}});
+        } catch (const fb::Error&) {
+        }
+    }
+    return wziety;
+}
+
+bool TBlokada::ZablokujCzekajac(const QString& klucz, int limitMs) {
+    QElapsedTimer czas;
+    czas.start();
+    for (;;) {
+        if (Zablokuj(klucz)) return true;
+        Odblokuj();
+        if (czas.elapsed() >= limitMs) return false;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        QThread::msleep(100);
+    }
 }
 
 void TBlokada::Odblokuj() {
     if (!usluga_ || !wywolano_) return;
     wywolano_ = false;
     usluga_->Odblokuj(klucz_);
+    try {
+        ustawZmienna(*baza_, zmiennaKlucza(klucz_), fb::Value());
+    } catch (const fb::Error&) {
+    }
 }
 
 QString TBlokada::KluczDanych(int idFirmy, int idUdzialowca, int rok, int miesiac) {
     return QStringLiteral("P7341_ZLD_DANE") + QString::number(idFirmy) +
            QString::number(idUdzialowca) + QString::number(rok) + QString::number(miesiac);
+}
+
+QString TBlokada::KluczWpisuFirmy(int idFirmy, int idUdzialowca, int rok) {
+    return QStringLiteral("P7341_ZLD_FIRMY_WPIS_%1_%2_%3").arg(idFirmy).arg(idUdzialowca).arg(rok);
 }
 
 QString TBlokada::KluczFirmy(int idZldFirmy) {

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+namespace fb {
+class Database;
+}
 namespace q7 {
 class IQ7Blokada;
 }
@@ -15,6 +18,8 @@ class TPolaczenie;
 class TBlokada {
 public:
     explicit TBlokada(TPolaczenie& polaczenie);
+    // On the given main database connection (the one BazaGlowna of TPolaczenie is).
+    explicit TBlokada(fb::Database& baza);
     ~TBlokada();
     TBlokada(const TBlokada&) = delete;
     TBlokada& operator=(const TBlokada&) = delete;
@@ -24,18 +29,38 @@ public:
     // fb::Error: a caller that took it for a refusal would tell the user that someone else is
     // editing the row.
     bool Zablokuj(const QString& klucz);
+    // Zablokuj, tried again every tenth of a second while another connection holds the key,
+    // for at most `limitMs` milliseconds; events other than the user's input go on meanwhile.
+    bool ZablokujCzekajac(const QString& klucz, int limitMs);
     // Releases the key taken by Zablokuj (also after a refusal); harmless when repeated.
     void Odblokuj();
+    // After a refusal: the name of the user whose connection holds the key, as that module
+    // instance noted it when it took the key; empty when it cannot be told (a holder that is no
+    // module instance, or a database that does not show it).
+    QString Wlasciciel() const;
+
+    // Notes the name of this connection's user, which Wlasciciel shows to others.
+    static void UstawUzytkownika(fb::Database& baza, const QString& nazwa);
 
     // "P7341_ZLD_DANE" + company + shareholder + year + month, decimal, no separators.
     static QString KluczDanych(int idFirmy, int idUdzialowca, int rok, int miesiac);
     // "P7341_ZLD_FIRMY" + roster row id.
     static QString KluczFirmy(int idZldFirmy);
+    // The key of a roster row that may not exist yet: its company, shareholder and year. Taken
+    // before a roster row is looked for and inserted, so that two users adding the same
+    // company at once make one row (the second finds the first's).
+    static QString KluczWpisuFirmy(int idFirmy, int idUdzialowca, int rok);
+
 
 private:
+    fb::Database* baza_ = nullptr;
     q7::IQ7Blokada* usluga_ = nullptr;
     QString klucz_;
     bool wywolano_ = false;
 };
+
+// The words "przez innego użytkownika." of the lock messages, with the holder's name when it is
+// known: "przez użytkownika Anna Nowak.".
+QString PrzezKogo(const QString& wlasciciel);
 
 }  // namespace tavik

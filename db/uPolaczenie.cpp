@@ -1,5 +1,7 @@
 #include "db/uPolaczenie.h"
 
+#include "db/uBlokada.h"
+
 #include "platform/zakonczenie/Zakonczenie.h"
 #include "platform/fb/embedded.h"
 
@@ -259,6 +261,7 @@ bool TPolaczenie::Polacz() {
             CzyAdmin = q.field(2).toString() == QLatin1String("T");
         }
         q.close();
+        TBlokada::UstawUzytkownika(BazaGlowna, NazwaUzytkownika);
     } catch (const fb::Error& e) {
         ZapiszBladPolaczenia(Baza.StringPolaczenia, e.message());
         q7::ZwolnijBlokady(&BazaGlowna);
@@ -348,7 +351,7 @@ bool TPolaczenie::MaPrawoDoFirmy(int numerFirmy) {
         OstatniBlad.clear();
         return true;
     }
-    OstatniBlad = QStringLiteral("Użytkownik nie ma prawa dostępu do fimy nr: ") +
+    OstatniBlad = QStringLiteral("Użytkownik nie ma prawa dostępu do firmy nr: ") +
                   QString::number(numerFirmy);
     return false;
 }
@@ -370,19 +373,19 @@ void TPolaczenie::ZapiszBladUruchomienia(const QString& komunikat, const Rbaza& 
           << QStringLiteral("Czas: ") + q7::DataCzasNaTekst(teraz)
           << QStringLiteral("Błąd: ") + komunikat << Separator
           << QStringLiteral("Nazwa konfiguracji: ") + baza.NazwaKonfiguracji
-          << QStringLiteral("Rzeczywisty string połaczenia: ") + stringPolaczenia
-          << QStringLiteral("Ściezka: ") + baza.Sciezka
+          << QStringLiteral("Rzeczywisty string połączenia: ") + stringPolaczenia
+          << QStringLiteral("Ścieżka: ") + baza.Sciezka
           << QStringLiteral("String połączenia: ") + baza.StringPolaczenia
           << QStringLiteral("Serwer: ") + baza.Serwer << QStringLiteral("IP: ") + baza.IP
           << QStringLiteral("Port: ") + baza.Port << QString::fromUtf8(protokoly[p])
-          << QStringLiteral("Sciezka do dll: ") + SciezkaModulu
-          << QStringLiteral("Sciezka do Brevika: ") + SciezkaHosta;
+          << QStringLiteral("Ścieżka do biblioteki modułu: ") + SciezkaModulu
+          << QStringLiteral("Ścieżka do programu BREVIK SQL: ") + SciezkaHosta;
     const QString konfiguracja = SciezkaHosta + QStringLiteral("config.xml");
     QFile cfg(konfiguracja);
     if (cfg.open(QIODevice::ReadOnly)) {
         const QByteArray zawartosc = cfg.readAll();
         linie << QString() << QString() << Separator << QFileInfo(konfiguracja).absoluteFilePath()
-              << Separator << QStringLiteral("Plik Konfiguracyjny Brevika: ");
+              << Separator << QStringLiteral("Plik konfiguracyjny programu BREVIK SQL: ");
         QString tekst = tekstBezHasla(zawartosc);
         tekst.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         linie << tekst.split(QLatin1Char('\n'));

@@ -48,7 +48,7 @@ TKonfiguracja CzytajKonfiguracje(q7::IQ7PubliczneApi* api) {
             return k;
         }
     }
-    Pytania().Komunikat(QStringLiteral("Nie udało się pobrać informacji o bazie danych! Brak Api."),
+    Pytania().Komunikat(QStringLiteral("Nie udało się pobrać informacji o bazie danych! Brak API."),
                         TPytania::Ikona::Blad);
     k.BrakApi = true;
     return k;
@@ -57,7 +57,7 @@ TKonfiguracja CzytajKonfiguracje(q7::IQ7PubliczneApi* api) {
 int CzytajIdUzytkownika(q7::IQ7PubliczneApi* api) {
     Interfejs<q7::IQ7Sesja> sesja(api, q7::IID_IQ7Sesja);
     if (sesja) return sesja->IdUzytkownika();
-    Pytania().Komunikat(QStringLiteral("Nie udało sie pobrać Id użytkownika!"), TPytania::Ikona::Blad);
+    Pytania().Komunikat(QStringLiteral("Nie udało się pobrać Id użytkownika!"), TPytania::Ikona::Blad);
     return -1;
 }
 

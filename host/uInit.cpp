@@ -165,7 +165,7 @@ void UruchomModul(q7::IQ7PubliczneApi* api) {
                 Pytania().Komunikat(
                     QStringLiteral("Nie można połączyć się z bazą danych! Sprawdź plik: ") +
                         QFileInfo(polaczenie->SciezkaModulu).absolutePath() + QLatin1Char('/') +
-                        QStringLiteral("ErrorLog zawierający szczeguły problemu!"),
+                        QStringLiteral("ErrorLog zawierający szczegóły problemu!"),
                     TPytania::Ikona::Blad);
             } else {
                 try {

@@ -138,7 +138,7 @@ TBazyFirm::TOtwarcie otworzWTle(const QString& nazwa, const QString& uzytkownik,
         try {
             przygotuj(czesc(*baza));
         } catch (const std::exception& e) {
-            qCDebug(lcLedger).noquote() << "zapytania zalezne od bazy firmy:" << e.what();
+            qCDebug(lcLedger).noquote() << "zapytania zależne od bazy firmy:" << e.what();
         }
     }
     o.baza = std::move(baza);

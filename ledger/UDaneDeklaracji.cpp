@@ -1,5 +1,7 @@
 #include "ledger/UDaneDeklaracji.h"
 
+#include "platform/text/Liczebniki.h"
+
 #include <QtEndian>
 
 #include <cstring>
@@ -77,7 +79,7 @@ TDaneFormularza TDaneFormularza::Wczytaj(const QByteArray& strumien) {
     TDaneFormularza f;
     const uint16_t liczbaPol = c.liczba<uint16_t>("liczba pól");
     if (qsizetype(liczbaPol) * MinimalnaDefinicjaPola > c.zostalo())
-        blad(QStringLiteral("Dane deklaracji są niekompletne (zapowiedziano %1 pól).").arg(liczbaPol));
+        blad(QStringLiteral("Dane deklaracji są niekompletne (zapowiedziano %1).").arg(PoLiczbie(liczbaPol, formy::Pole)));
     f.pola_.reserve(liczbaPol);
     for (int i = 0; i < liczbaPol; ++i) {
         Pole p;
@@ -96,11 +98,11 @@ TDaneFormularza TDaneFormularza::Wczytaj(const QByteArray& strumien) {
     // A record of no fields takes no bytes, so no stream can vouch for such records; a form
     // always has boxes, and records without any are a broken stream.
     if (liczbaPol == 0 && liczbaRekordow > 0)
-        blad(QStringLiteral("Dane deklaracji: zapowiedziano %1 rekordów bez żadnego pola.").arg(liczbaRekordow));
+        blad(QStringLiteral("Dane deklaracji: zapowiedziano %1 bez żadnego pola.").arg(PoLiczbie(liczbaRekordow, formy::Rekord)));
     // Every other record takes at least its null map.
     const qsizetype bajtyMapy = (liczbaPol + 7) / 8;
     if (bajtyMapy > 0 && liczbaRekordow > uint64_t(c.zostalo() / bajtyMapy))
-        blad(QStringLiteral("Dane deklaracji są niekompletne (zapowiedziano %1 rekordów).").arg(liczbaRekordow));
+        blad(QStringLiteral("Dane deklaracji są niekompletne (zapowiedziano %1).").arg(PoLiczbie(liczbaRekordow, formy::Rekord)));
     // Only the first record is read by name; the others are checked through and not kept, so
     // what the loader holds stays proportional to the definitions, not to the record count.
     for (uint32_t r = 0; r < liczbaRekordow; ++r) {
@@ -136,7 +138,7 @@ TDaneFormularza TDaneFormularza::Wczytaj(const QByteArray& strumien) {
     }
     f.liczbaRekordow_ = liczbaRekordow;
     if (!c.koniec())
-        blad(QStringLiteral("Dane deklaracji: po ostatnim rekordzie zostało %1 bajtów.").arg(c.zostalo()));
+        blad(QStringLiteral("Dane deklaracji: nadmiarowe dane po ostatnim rekordzie (%1).").arg(PoLiczbie(c.zostalo(), formy::Bajt)));
     return f;
 }
 

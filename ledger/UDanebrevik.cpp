@@ -543,7 +543,7 @@ TStatystykiDokumentow TDanebrevik::StatystykiDokumentow(bool pomin, int numerFir
     TStatystykiDokumentow s;
     if (pomin) return s;
     const QString kolumna = dataWedlugKsiegowania() ? QStringLiteral("account_date") : QStringLiteral("document_date");
-    const QString komunikat = QStringLiteral("Błąd! zliczania ilości dokumentów firmy nr: ");
+    const QString komunikat = QStringLiteral("Błąd zliczania dokumentów firmy nr: ");
     fb::Database* baza = otworzFirme(numerFirmy, numerBiezacej, komunikat);
     if (!baza) return s;
 
@@ -620,7 +620,7 @@ double TDanebrevik::ZusPracownikow(const TWierszRostera& wiersz, int numerBiezac
 double TDanebrevik::Pit4RPodatek(const TWierszRostera& wiersz, int numerBiezacej) {
     if (wiersz.Pit48Zrodlo == 0 || wiersz.Pit4R == 0) return 0;
     fb::Database* baza = otworzFirme(wiersz.Numer, numerBiezacej,
-                                     QStringLiteral("Bład pobierania kwoty podatku z deklaracji PIT-4R firmy nr: "));
+                                     QStringLiteral("Błąd pobierania kwoty podatku z deklaracji PIT-4R firmy nr: "));
     if (!baza) return 0;
     TPowrotDoBiezacej powrot(bazy_, numerBiezacej);
     const QString podatek = listaSkladnikow(*baza, SqlZaliczki);
@@ -631,7 +631,7 @@ double TDanebrevik::Pit4RPodatek(const TWierszRostera& wiersz, int numerBiezacej
 double TDanebrevik::Pit8RPodatek(const TWierszRostera& wiersz, int numerBiezacej) {
     if (wiersz.Pit48Zrodlo == 0 || wiersz.Pit8R == 0) return 0;
     fb::Database* baza = otworzFirme(wiersz.Numer, numerBiezacej,
-                                     QStringLiteral("Bład pobierania kwoty podatku z deklaracji PIT-8R firmy nr: "));
+                                     QStringLiteral("Błąd pobierania kwoty podatku z deklaracji PIT-8R firmy nr: "));
     if (!baza) return 0;
     TPowrotDoBiezacej powrot(bazy_, numerBiezacej);
     const QString podatek = listaSkladnikow(*baza, SqlZaliczki);

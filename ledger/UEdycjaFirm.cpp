@@ -1,5 +1,6 @@
 #include "ledger/UEdycjaFirm.h"
 
+#include "db/uBlokada.h"
 #include "db/uPolaczenie.h"
 #include "host/stale/uStale.h"
 #include "ledger/UPrzydzialy.h"
@@ -75,9 +76,9 @@ const std::vector<TOpisPolaFirmy>& PolaFirmy() {
              fb::Value()),
         dzien("TERMIN_ZUS", Z::Zus, 0, 31, 10),
 
-        wybor("PIT4_8_ZRODLO", Z::PitPracowniczy, QStringLiteral("Sposób naczytania danych:"),
+        wybor("PIT4_8_ZRODLO", Z::PitPracowniczy, QStringLiteral("Sposób pobierania danych:"),
               {QStringLiteral("Wartości wpisywane ręcznie"),
-               QStringLiteral("Wartości naczytywane z modułu Kadry i Płace systemu BREVIK SQL")},
+               QStringLiteral("Wartości pobierane z modułu Kadry i Płace systemu BREVIK SQL")},
               0),
         wybor("PRAC_OKRES", Z::PitPracowniczy, QStringLiteral("Płatny co:"), MiesiacKwartal, 0),
         dzien("TERMIN_PRAC", Z::PitPracowniczy, 1, 25, 20),
@@ -96,7 +97,7 @@ const std::vector<TOpisPolaFirmy>& PolaFirmy() {
         wybor("CIT_OKRES", Z::Cit, QStringLiteral("Płatny co:"), MiesiacKwartal, 0),
         dzien("TERMIN_CIT", Z::Cit, 1, 25, 20),
         flaga("PODATEK_CIT", Z::Cit, QStringLiteral("CIT")),
-        flaga("PODATEK_STALY_CIT", Z::Cit, QStringLiteral("Zaliczka uproszczona  CIT:")),
+        flaga("PODATEK_STALY_CIT", Z::Cit, QStringLiteral("Zaliczka uproszczona CIT:")),
         kwota("PODATEK_STALY_CIT_KWOTA", Z::Cit),
 
         wybor("VAT_OKRES", Z::JpkVat, QStringLiteral("Płatny co:"), MiesiacKwartal, 0),
@@ -123,7 +124,7 @@ const TOpisPolaFirmy* OpisPolaFirmy(const QString& kolumna) {
 
 QString NazwaZakladki(TZakladkaFirmy zakladka) {
     switch (zakladka) {
-    case Z::Firma: return QStringLiteral("Firma i Udziałowiec");
+    case Z::Firma: return QStringLiteral("Firma i udziałowiec");
     case Z::Zus: return QStringLiteral("ZUS");
     case Z::PitPracowniczy: return QStringLiteral("PIT pracowniczy");
     case Z::PitFirmowy: return QStringLiteral("PIT firmowy");
@@ -155,6 +156,11 @@ const QStringList& KolumnyZapisuFirmy() {
         "ZUS_CZY_PLACI",  "PIT4_8_ZRODLO",  "WYNAGRODZENIA",
     };
     return k;
+}
+
+QString KomunikatBlokadyFirmy(const QString& nazwa, const QString& wlasciciel) {
+    return QStringLiteral("Firma: ") + nazwa +
+           QStringLiteral("\r\nnie może być zmieniona, ponieważ jest aktualnie edytowana \r\n") + PrzezKogo(wlasciciel);
 }
 
 // --- e-mail checks ---
@@ -222,7 +228,7 @@ TStanZaliczki ZaliczkaCit(bool cit, bool zaznaczona, bool przyOtwarciu) {
 }
 
 const QString KomunikatZrodlaZus = QStringLiteral(
-    "Aby składki ZUS pobierać z modułu Kadry i Płace pomniejszone o zasiłki podmiont musi płacić ZUS pracowników");
+    "Aby składki ZUS pobierać z modułu Kadry i Płace pomniejszone o zasiłki, podmiot musi płacić ZUS pracowników");
 
 bool PoprawZrodloZus(int czyPlaciPracownikow, int& zrodlo) {
     if (zrodlo != 2 || czyPlaciPracownikow != 0) return false;
@@ -338,42 +344,88 @@ QString TEdycjaFirm::Sprawdz(const TWartosciFirmy& wartosci) {
     if (!polaczenie_.MaPrawoDoFirmy(numer))
         return QStringLiteral("Brak uprawnień do wybranej firmy. \r\nUprawnienie nadaje się w systemie BREVIK SQL!");
     if (!PoprawnyAdresEmail(tekst("EMAIL")))
-        return QStringLiteral("Brak lub nie poprawny adres e-mail! Wprowadź adres e-mail w polu: \"Adres e-mail\". ");
+        return QStringLiteral("Brak lub niepoprawny adres e-mail! Wprowadź adres e-mail w polu: \"Adres e-mail\". ");
     if (!PoprawnaListaEmail(tekst("ADRESYDW")))
-        return QStringLiteral("Nie poprawny jeden z adresów e-mail w polu \"Adresy email DW\"! Pamiętaj aby adresy "
+        return QStringLiteral("Niepoprawny jeden z adresów e-mail w polu \"Adresy e-mail DW\"! Pamiętaj, aby adresy "
                               "oddzielać średnikami.");
     return {};
 }
 
+TWartosciFirmy TEdycjaFirm::czytajWartosci(int id) {
+    fb::Query q(polaczenie_.BazaGlowna);
+    q.prepare(QStringLiteral("select f.") + KolumnyZapisuFirmy().join(QStringLiteral(", f.")) +
+              QStringLiteral(", coalesce(f.ZUS_CZY_PLACI, 1) as DEF_ZUS_CZY_PLACI from P7341_ZLD_FIRMY f "
+                             "where f.ID = :ID"));
+    q.bind(QStringLiteral("ID"), id);
+    q.execute();
+    TWartosciFirmy w;
+    if (!q.next()) return w;
+    for (const QString& k : KolumnyZapisuFirmy()) w[k] = q.field(k);
+    w[QStringLiteral("ZUS_CZY_PLACI")] = q.field(QStringLiteral("DEF_ZUS_CZY_PLACI"));
+    return w;
+}
+
 bool TEdycjaFirm::Zapisz(const TWartosciFirmy& wartosci, QString* blad) {
+    return Zapisz(wartosci, TWartosciFirmy(), [](const TKonfliktZapisu&) { return true; }, blad);
+}
+
+bool TEdycjaFirm::Zapisz(const TWartosciFirmy& wartosci, const TWartosciFirmy& pokazane,
+                         const TRozstrzygniecieKonfliktu& rozstrzygnij, QString* blad) {
     fb::Database& baza = polaczenie_.BazaGlowna;
-    const auto wiazWartosci = [&](fb::Query& q) {
-        for (const QString& k : KolumnyZapisuFirmy()) {
-            const auto it = wartosci.find(k);
-            q.bind(k, it == wartosci.end() ? fb::Value() : it->second);
-        }
+    const auto wartosc = [](const TWartosciFirmy& w, const QString& k) {
+        const auto it = w.find(k);
+        return it == w.end() ? fb::Value() : it->second;
     };
-    QStringList przypisania, parametry;
-    for (const QString& k : KolumnyZapisuFirmy()) {
-        przypisania << k + QStringLiteral(" = :") + k;
-        parametry << QLatin1Char(':') + k;
-    }
+    // Without what the window showed every column counts as changed.
+    const bool wszystkie = pokazane.empty();
+    const auto zmienione = [&](const QString& k) {
+        return wszystkie || !TakieSame(wartosc(wartosci, k), wartosc(pokazane, k));
+    };
+    QStringList parametry;
+    for (const QString& k : KolumnyZapisuFirmy()) parametry << QLatin1Char(':') + k;
     try {
-        fb::WriteGuard zapis(baza);
         int id = TrybEdycji() ? wiersz_.Id : 0;
-        int idFirmy = TrybEdycji() ? wiersz_.IdFirmy : wybor_.IdFirmy;
-        int idUdzialowca = TrybEdycji() ? wiersz_.IdUdzialowca : wybor_.IdUdzialowca;
+        const int idFirmy = TrybEdycji() ? wiersz_.IdFirmy : wybor_.IdFirmy;
+        const int idUdzialowca = TrybEdycji() ? wiersz_.IdUdzialowca : wybor_.IdUdzialowca;
+        // Released after the guard has committed or rolled back.
+        TBlokada wpis(polaczenie_);
+        if (!id && !wpis.ZablokujCzekajac(TBlokada::KluczWpisuFirmy(idFirmy, idUdzialowca, rok_), 5000))
+            throw fb::Error(QStringLiteral("Tę firmę dodaje w tej chwili do Tavik inny użytkownik. Spróbuj zapisać "
+                                           "ponownie za chwilę."));
+        fb::WriteGuard zapis(baza);
         // Another user may have added the same company since the picker looked: his row is then
         // the one to write, rather than a second row of the same company and year.
         if (!id) id = znajdzWiersz(idFirmy, idUdzialowca);
         if (id) {
-            // By the row's id: a stray second row of the same company and year stays untouched.
-            fb::Query q(baza);
-            q.prepare(QStringLiteral("update P7341_ZLD_FIRMY set ") + przypisania.join(QStringLiteral(", ")) +
-                      QStringLiteral(" where ID = :ID"));
-            wiazWartosci(q);
-            q.bind(QStringLiteral("ID"), id);
-            q.execute();
+            // What the row held when the window read it (a row found only now: the defaults the
+            // window showed), and what it holds now.
+            const TWartosciFirmy przedtem = TrybEdycji() ? wiersz_.Wartosci : pokazane;
+            const TWartosciFirmy teraz = czytajWartosci(id);
+            QStringList kolumny;
+            for (const QString& k : KolumnyZapisuFirmy()) {
+                if (!zmienione(k)) continue;
+                const fb::Value moja = wartosc(wartosci, k), zapisana = wartosc(teraz, k);
+                const bool innyZmienil = !wszystkie && !TakieSame(zapisana, wartosc(przedtem, k));
+                if (innyZmienil && !TakieSame(zapisana, moja)) {
+                    const TOpisPolaFirmy* opis = OpisPolaFirmy(k);
+                    QString pole = opis && !opis->Etykieta.isEmpty() ? opis->Etykieta : NazwaZakladki(opis ? opis->Zakladka : TZakladkaFirmy::Firma);
+                    if (pole.endsWith(QLatin1Char(':'))) pole.chop(1);
+                    if (!rozstrzygnij || !rozstrzygnij({pole.trimmed(), TekstDoPytania(zapisana), TekstDoPytania(moja)}))
+                        continue;
+                }
+                kolumny << k;
+            }
+            if (!kolumny.isEmpty()) {
+                // By the row's id: a stray second row of the same company and year stays untouched.
+                QStringList przypisania;
+                for (const QString& k : kolumny) przypisania << k + QStringLiteral(" = :") + k;
+                fb::Query q(baza);
+                q.prepare(QStringLiteral("update P7341_ZLD_FIRMY set ") + przypisania.join(QStringLiteral(", ")) +
+                          QStringLiteral(" where ID = :ID"));
+                for (const QString& k : kolumny) q.bind(k, wartosc(wartosci, k));
+                q.bind(QStringLiteral("ID"), id);
+                q.execute();
+            }
         } else {
             id = int(baza.generatorValue(QStringLiteral("P7341_ZLD_FIRMY_GEN")));
             fb::Query q(baza);
@@ -381,7 +433,7 @@ bool TEdycjaFirm::Zapisz(const TWartosciFirmy& wartosci, QString* blad) {
                       KolumnyZapisuFirmy().join(QStringLiteral(", ")) +
                       QStringLiteral(") values (:ID, :ID_UZYTKOWNIKA, :IDFIRMY, :IDUDZIALOWCA, :ROK, ") +
                       parametry.join(QStringLiteral(", ")) + QStringLiteral(")"));
-            wiazWartosci(q);
+            for (const QString& k : KolumnyZapisuFirmy()) q.bind(k, wartosc(wartosci, k));
             q.bind(QStringLiteral("ID"), id);
             // Who looks after the row is told by its user links; the column is kept for the host.
             q.bind(QStringLiteral("ID_UZYTKOWNIKA"), -1);
@@ -404,10 +456,7 @@ bool TEdycjaFirm::Zapisz(const TWartosciFirmy& wartosci, QString* blad) {
             wiersz_.NrFirmy = wybor_.NrFirmy;
             wiersz_.Udzialowiec = wybor_.Tekst;
         }
-        for (const QString& k : KolumnyZapisuFirmy()) {
-            const auto it = wartosci.find(k);
-            wiersz_.Wartosci[k] = it == wartosci.end() ? fb::Value() : it->second;
-        }
+        wiersz_.Wartosci = czytajWartosci(id);
         return true;
     } catch (const fb::Error& e) {
         // The guard has rolled back the row and the link together.

@@ -6,6 +6,7 @@
 // committed together).
 #pragma once
 
+#include "ledger/UKonfliktZapisu.h"
 #include "platform/fb/fb.h"
 
 #include <QList>
@@ -61,6 +62,10 @@ TWartosciFirmy DomyslneWartosciFirmy();
 // The columns the save writes, in the order of the insert (besides ID, ID_UZYTKOWNIKA, IDFIRMY,
 // IDUDZIALOWCA and ROK). The roster's other columns are left as they are.
 const QStringList& KolumnyZapisuFirmy();
+
+// The message when another user holds a roster row's lock: "Firma: " + name + CR LF + "nie może
+// być zmieniona, ponieważ jest aktualnie edytowana " + CR LF + who holds it (PrzezKogo).
+QString KomunikatBlokadyFirmy(const QString& nazwa, const QString& wlasciciel);
 
 // --- e-mail checks (used also by the e-mail parameters) ---
 
@@ -151,10 +156,26 @@ public:
     // links the current user to it unless he already is, and commits. On any failure nothing
     // stays written, false is returned with the server's text in `blad`, and the mode does not
     // change. After a save the editor is in edit mode on the written row.
+    //
+    // `pokazane`: what the window showed when it was filled (the row as read, or the defaults
+    // of a new row). Only the columns the user changed from it are written; a column another
+    // connection changed since to something else is written only when `rozstrzygnij` says so
+    // (without it, never). An add that finds the company's row made meanwhile by another user
+    // updates that row in the same way, so that the other user's values stay where this user
+    // left the defaults. The company's row of the year is looked for and inserted under
+    // TBlokada::KluczWpisuFirmy, held until the commit.
+    bool Zapisz(const TWartosciFirmy& wartosci, const TWartosciFirmy& pokazane,
+                const TRozstrzygniecieKonfliktu& rozstrzygnij, QString* blad = nullptr);
+    // As above with every column taken as changed (all written, others' changes overwritten).
     bool Zapisz(const TWartosciFirmy& wartosci, QString* blad = nullptr);
+
+    // The roster row of the picker's entry in the year, 0 when there is none.
+    int ZnajdzWiersz(const TPozycjaWyboru& pozycja) { return znajdzWiersz(pozycja.IdFirmy, pozycja.IdUdzialowca); }
 
 private:
     int znajdzWiersz(int idFirmy, int idUdzialowca);
+    // The columns of KolumnyZapisuFirmy as stored in the row (ZUS_CZY_PLACI null read as 1).
+    TWartosciFirmy czytajWartosci(int id);
 
     TPolaczenie& polaczenie_;
     int rok_;

@@ -503,7 +503,7 @@ int TInfoFirmy::potrzebnaBazaFirmy(const TWierszRostera& w) const {
 void TInfoFirmy::komunikatZablokowany(const TWierszRostera& w) {
     ++podsumowanie_.Zablokowane;
     Pytania().Komunikat(QStringLiteral("Firma: ") + w.NazwaFirmy + QStringLiteral("\r\n") +
-                            QStringLiteral("nie została zaktualizowana ponieważ jest aktualnie edytowana ") +
+                            QStringLiteral("nie została zaktualizowana, ponieważ jest aktualnie edytowana ") +
                             QStringLiteral("\r\n") + QStringLiteral("przez innego użytkownika."),
                         TPytania::Ikona::Ostrzezenie);
 }

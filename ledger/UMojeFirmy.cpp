@@ -1,5 +1,6 @@
 #include "ledger/UMojeFirmy.h"
 
+#include "db/uBlokada.h"
 #include "ledger/UPrzydzialy.h"
 #include "ledger/uLog.h"
 #include "platform/fb/write_guard.h"
@@ -92,6 +93,7 @@ int liczba(const fb::Value& v) { return v.isNull() ? 0 : int(v.toInt()); }
 struct Zrodlo {
     int idFirmy = 0;
     int idUdzialowca = 0;
+    QString nazwa;  // short name, and the shareholder's surname and first name
     QList<fb::Value> wartosci;  // KolumnyKopii, nulls already replaced
 };
 
@@ -147,11 +149,24 @@ bool TMojeFirmy::UsunPowiazanie(int idZldFirmy) {
     }
 }
 
+QString TWynikKopiiRoku::Raport(int rok) const {
+    QString r = QStringLiteral("Skopiowano firm z roku %1: %2").arg(rok - 1).arg(Utworzone + Dolaczone);
+    if (Dolaczone > 0)
+        r += QStringLiteral(" (w tym przywrócone z parametrami roku %1: %2)").arg(rok).arg(Dolaczone);
+    r += QLatin1Char('.');
+    if (PominieteFirmy.empty()) return r + QStringLiteral("\r\nNie pominięto żadnej firmy.");
+    r += QStringLiteral("\r\nPominięto: %1").arg(PominieteFirmy.size());
+    for (const TPominieta& p : PominieteFirmy) r += QStringLiteral("\r\n - ") + p.Nazwa + QStringLiteral(": ") + p.Powod;
+    return r;
+}
+
 TWynikKopiiRoku TMojeFirmy::KopiujZPoprzedniegoRoku(int rok) {
     TWynikKopiiRoku wynik;
+    // Released after the commit (or the rollback), the guard going first.
+    std::vector<std::unique_ptr<TBlokada>> klucze;
     try {
         fb::WriteGuard zapis(baza_);
-        kopiuj(rok, wynik);
+        kopiuj(rok, wynik, klucze);
         zapis.commit();
         wynik.Udana = true;
     } catch (const std::exception& e) {
@@ -163,7 +178,7 @@ TWynikKopiiRoku TMojeFirmy::KopiujZPoprzedniegoRoku(int rok) {
     return wynik;
 }
 
-void TMojeFirmy::kopiuj(int rok, TWynikKopiiRoku& wynik) {
+void TMojeFirmy::kopiuj(int rok, TWynikKopiiRoku& wynik, std::vector<std::unique_ptr<TBlokada>>& klucze) {
     QStringList kolumny;
     for (const KolumnaKopii& k : KolumnyKopii) kolumny << QString::fromLatin1(k.nazwa);
 
@@ -171,9 +186,15 @@ void TMojeFirmy::kopiuj(int rok, TWynikKopiiRoku& wynik) {
     std::vector<Zrodlo> zrodla;
     {
         fb::Query q(baza_);
-        q.prepare(QStringLiteral("Select ef.IDFIRMY, ef.IDUDZIALOWCA, ef.%1 from P7341_ZLD_FIRMY ef "
+        q.prepare(QStringLiteral("Select ef.IDFIRMY, ef.IDUDZIALOWCA, ef.%1, "
+                                 "coalesce(a.SHORTNAME, 'firma nr ' || ef.IDFIRMY) || coalesce(' ' || "
+                                 "  (select coalesce(uo.NAZWISKO, '') || ' ' || coalesce(uo.IMIE_PIERWSZE, '') "
+                                 "   from Q7_UDZIALOWCY uo where uo.ID = ef.IDUDZIALOWCA), '') as NAZWA, "
+                                 "coalesce(ef.archiwalna, 0) as ARCH "
+                                 "from P7341_ZLD_FIRMY ef "
                                  "join P7341_ZLD_UZYTKOWNICY u on u.id_zld_firmy = ef.id and u.id_uzytkownika = :IDU "
-                                 "where ef.rok = :rokOld and coalesce(ef.archiwalna,0) <> 1 "
+                                 "left join AD_FIRMS a on a.ID = ef.IDFIRMY "
+                                 "where ef.rok = :rokOld "
                                  "order by ef.IDFIRMY, ef.IDUDZIALOWCA, ef.ID")
                       .arg(kolumny.join(QStringLiteral(", ef."))));
         q.bind(QStringLiteral("IDU"), idUzytkownika_);
@@ -183,6 +204,13 @@ void TMojeFirmy::kopiuj(int rok, TWynikKopiiRoku& wynik) {
             Zrodlo z;
             z.idFirmy = liczba(q.field(0));
             z.idUdzialowca = liczba(q.field(1));
+            const int nNazwy = 2 + int(std::size(KolumnyKopii));
+            z.nazwa = q.field(nNazwy).toString().trimmed();
+            if (liczba(q.field(nNazwy + 1)) == 1) {
+                wynik.PominieteFirmy.push_back({z.nazwa, QStringLiteral("firma archiwalna")});
+                ++wynik.Pominiete;
+                continue;
+            }
             for (int i = 0; i < int(std::size(KolumnyKopii)); ++i) {
                 const fb::Value v = q.field(2 + i);
                 z.wartosci << (v.isNull() ? zamiast(KolumnyKopii[i].brak) : v);
@@ -228,9 +256,23 @@ void TMojeFirmy::kopiuj(int rok, TWynikKopiiRoku& wynik) {
             udzialowiec.close();
         }
         if (!jestFirma || !jestUdzialowiec) {
+            wynik.PominieteFirmy.push_back(
+                {z.nazwa, !jestFirma ? QStringLiteral("firmy nie ma już w systemie BREVIK SQL")
+                                     : QStringLiteral("udziałowiec nie ma w roku %1 źródła dochodu z tym samym "
+                                                      "imieniem, nazwiskiem, NIP-em i sposobem rozliczenia")
+                                           .arg(rok)});
             ++wynik.Pominiete;
             continue;
         }
+        // Another copy (or "Przydziel") making the same row meanwhile: wait for its commit.
+        auto klucz = std::make_unique<TBlokada>(baza_);
+        if (!klucz->ZablokujCzekajac(TBlokada::KluczWpisuFirmy(z.idFirmy, idUdzialowca, rok), 15000)) {
+            wynik.PominieteFirmy.push_back(
+                {z.nazwa, QStringLiteral("dodaje ją w tej chwili inny użytkownik; skopiuj firmy ponownie za chwilę")});
+            ++wynik.Pominiete;
+            continue;
+        }
+        klucze.push_back(std::move(klucz));
 
         cel.bind(QStringLiteral("idf"), z.idFirmy);
         cel.bind(QStringLiteral("IDUdzialowca"), idUdzialowca);

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace tavik {
@@ -33,8 +34,17 @@ struct TWynikKopiiRoku {
     bool Udana = false;
     int Utworzone = 0;   // roster rows inserted into the accounting year
     int Dolaczone = 0;   // links added to rows that were there already (a removed company back)
-    int Pominiete = 0;   // source rows whose company or shareholder is missing in the year
+    int Pominiete = 0;   // source rows not copied, each in Pominiete below
     QString Blad;        // the server's text when the copy failed (for the log, not the user)
+
+    // The rows of the year before that were not copied: which company (and shareholder) and why.
+    struct TPominieta {
+        QString Nazwa;
+        QString Powod;
+    };
+    std::vector<TPominieta> PominieteFirmy;
+    // The short report the window shows after a copy.
+    QString Raport(int rok) const;
 };
 
 class TMojeFirmy {
@@ -61,10 +71,14 @@ public:
     //    ARCHIWALNA, WYNAGRODZENIA and TERMIN_WYN null) and linked to the user.
     // When any statement or the commit fails everything the copy wrote is rolled back (ids
     // drawn from the generators are not returned) and Udana is false.
+    //
+    // Each row of `rok` is looked for and inserted under its key (TBlokada::KluczWpisuFirmy),
+    // held until the commit: two copies at once make one row per company, the second waiting
+    // a little for the first and then linking its user to that row.
     TWynikKopiiRoku KopiujZPoprzedniegoRoku(int rok);
 
 private:
-    void kopiuj(int rok, TWynikKopiiRoku& wynik);
+    void kopiuj(int rok, TWynikKopiiRoku& wynik, std::vector<std::unique_ptr<class TBlokada>>& klucze);
 
     fb::Database& baza_;
     int idUzytkownika_;

@@ -1,5 +1,7 @@
 #include "ledger/UParametryEmail.h"
 
+#include <algorithm>
+
 #include "db/uHaslaPoczty.h"
 #include "ledger/UEdycjaFirm.h"
 #include "ledger/UPrzypomnienia.h"
@@ -19,15 +21,34 @@ const QString Niezaznaczony = QStringLiteral("0");
 const std::array<TOpisWzoru, LiczbaWzorow>& OpisyWzorow() {
     static const std::array<TOpisWzoru, LiczbaWzorow> opisy = {{
         {QStringLiteral("Wiadomość"), klucze::W_WIADOMOSC_TEMAT, klucze::W_WIADOMOSC_WZOR_RTF,
-         QStringLiteral("Wiadomosc.Rtf")},
-        {QStringLiteral("ZUS"), klucze::W_ZUS_TEMAT, klucze::W_ZUS_WZOR_RTF, QStringLiteral("ZUS.Rtf")},
+         QStringLiteral("Wiadomosc.Rtf"), QStringLiteral("Wiadomość z biura rachunkowego – {ODBIORCA_NAZWA}")},
+        {QStringLiteral("ZUS"), klucze::W_ZUS_TEMAT, klucze::W_ZUS_WZOR_RTF, QStringLiteral("ZUS.Rtf"),
+         QStringLiteral("Składki ZUS za {MIESIAC_NR}/{ROK} – {ODBIORCA_NAZWA}")},
         {QStringLiteral("Podatek"), klucze::W_PODATEK_TEMAT, klucze::W_PODATEK_WZOR_RTF,
-         QStringLiteral("Podatek.Rtf")},
-        {QStringLiteral("VAT"), klucze::W_VAT_TEMAT, klucze::W_VAT_WZOR_RTF, QStringLiteral("Podatek_VAT.rtf")},
+         QStringLiteral("Podatek.Rtf"), QStringLiteral("Podatek dochodowy za {MIESIAC_NR}/{ROK} – {ODBIORCA_NAZWA}")},
+        {QStringLiteral("VAT"), klucze::W_VAT_TEMAT, klucze::W_VAT_WZOR_RTF, QStringLiteral("Podatek_VAT.rtf"),
+         QStringLiteral("Podatek VAT za {MIESIAC_NR}/{ROK} – {ODBIORCA_NAZWA}")},
         {QStringLiteral("Przypomnienie o dokumentach"), klucze::W_PRZYPOMNIENIE_TEMAT, klucze::W_PRZYPOMNIENIE_WZOR_RTF,
-         QStringLiteral("Przypomnienie.Rtf")},
+         QStringLiteral("Przypomnienie.Rtf"),
+         QStringLiteral("Przypomnienie o dokumentach za {MIESIAC_NR}/{ROK} – {ODBIORCA_NAZWA}")},
     }};
     return opisy;
+}
+
+QString BrakiWzoru(TParametry& parametry, int idUzytkownika, int slot, bool zTrescia) {
+    const TOpisWzoru& o = OpisyWzorow().at(size_t(slot));
+    const int f = TParametry::FirmaModulu;
+    const bool temat =
+        !parametry.CzytajTekst(f, TParametry::KluczUzytkownika(o.KluczTematu, idUzytkownika)).trimmed().isEmpty();
+    const bool tresc =
+        !zTrescia || !parametry.CzytajStrumien(f, TParametry::KluczUzytkownika(o.KluczTresci, idUzytkownika)).isEmpty();
+    if (temat && tresc) return QString();
+    return QStringLiteral("Wzór \"%1\" nie ma %2. Uzupełnij go w opcji \"Ustawienia\", w zakładce \"Wzory e-mail\", "
+                          "i naciśnij \"Zapisz\"; %3 nie wysłano.")
+        .arg(o.Nazwa,
+             !temat && !tresc ? QStringLiteral("tematu ani treści") : !temat ? QStringLiteral("tematu")
+                                                                        : QStringLiteral("treści"),
+             o.KluczTematu == klucze::W_PRZYPOMNIENIE_TEMAT ? QStringLiteral("przypomnień") : QStringLiteral("e-maili"));
 }
 
 const QStringList& ZmienneWzorow() {
@@ -63,6 +84,23 @@ QString AutoryzacjaDlaSsl(const QString& ssl) {
     if (ssl == QLatin1String("Brak") || ssl == QLatin1String("NoTLS")) return QStringLiteral("satNone");
     if (ssl == QLatin1String("STARTTLS")) return QStringLiteral("satSASL");
     return QStringLiteral("satDefault");
+}
+
+QString OpisRodzajuSsl(const QString& ssl) {
+    if (ssl == QLatin1String("Brak")) return QStringLiteral("Bez szyfrowania (port 25)");
+    if (ssl == QLatin1String("NoTLS")) return QStringLiteral("Bez szyfrowania i bez logowania (port 25)");
+    if (ssl == QLatin1String("ImplicitTLS")) return QStringLiteral("SSL/TLS (port 465)");
+    if (ssl == QLatin1String("RequireTLS")) return QStringLiteral("STARTTLS wymagany (port 587)");
+    if (ssl == QLatin1String("ExplicitTLS")) return QStringLiteral("STARTTLS jawny (port 587)");
+    if (ssl == QLatin1String("STARTTLS")) return QStringLiteral("STARTTLS z loginem drugim (port 587)");
+    return ssl;
+}
+
+QString OpisTypuAutoryzacji(const QString& typAuth) {
+    if (typAuth == QLatin1String("satDefault")) return QStringLiteral("Zwykła: użytkownik i hasło serwera");
+    if (typAuth == QLatin1String("satNone")) return QStringLiteral("Bez osobnego logowania (wg rodzaju SSL)");
+    if (typAuth == QLatin1String("satSASL")) return QStringLiteral("SASL: login drugi i hasło drugie");
+    return typAuth;
 }
 
 bool DrugiLoginWidoczny(const QString& typAutoryzacji) { return typAutoryzacji == QLatin1String("satSASL"); }
@@ -132,6 +170,7 @@ TParametryEmail WczytajParametryEmail(TParametry& parametry, int id, const QStri
         const TOpisWzoru& o = OpisyWzorow()[size_t(i)];
         TWzorEmail& w = p.Wzory[size_t(i)];
         w.Temat = tekst(o.KluczTematu);
+        if (w.Temat.trimmed().isEmpty()) w.Temat = o.DomyslnyTemat;
         w.Tresc = parametry.CzytajStrumien(f, TParametry::KluczUzytkownika(o.KluczTresci, id));
         if (w.Tresc.isEmpty() && !folderModulu.isEmpty()) {
             const QString plik = QDir(folderModulu).filePath(o.Plik);
@@ -160,7 +199,7 @@ TBladParametrowEmail SprawdzParametryEmail(const TParametryEmail& p) {
 QString KomunikatBledu(TBladParametrowEmail blad) {
     switch (blad) {
     case TBladParametrowEmail::Port:
-        return QStringLiteral("Niepoprawny port serwera e-mailowego. Poraw wartość w zakładce \"parametry e-mail, "
+        return QStringLiteral("Niepoprawny port serwera e-mailowego. Popraw wartość w zakładce \"Parametry e-mail\", "
                               "w polu \"Port serwera pocztowego\"!");
     case TBladParametrowEmail::AdresEmail:
         return QStringLiteral("Niepoprawny adres e-mail. Wprowadź poprawny e-mail w zakładce \"Parametry e-mail\", "
@@ -170,56 +209,111 @@ QString KomunikatBledu(TBladParametrowEmail blad) {
     return QString();
 }
 
+std::vector<TWpisUstawien> WpisyParametrowEmail(const TParametryEmail& p, int id) {
+    std::vector<TWpisUstawien> w;
+    auto tekst = [&](const QString& klucz, const QString& etykieta, const QString& wartosc) {
+        w.push_back({TParametry::KluczUzytkownika(klucz, id), etykieta, wartosc.toUtf8()});
+    };
+    auto znacznik = [&](const QString& klucz, const QString& etykieta, bool zaznaczony) {
+        tekst(klucz, etykieta, zaznaczony ? Zaznaczony : Niezaznaczony);
+    };
+    auto haslo = [&](const QString& klucz, const QString& etykieta, const QString& wartosc) {
+        w.push_back({TParametry::KluczUzytkownika(klucz, id), etykieta, wartosc.toUtf8(), false, true});
+    };
+    tekst(klucze::NAZWA_BR, QStringLiteral("Nazwa biura rachunkowego"), p.NazwaBr);
+    tekst(klucze::ADRES_ULICA, QStringLiteral("Adres - ulica, nr"), p.AdresUlica);
+    tekst(klucze::ADRES_MIASTO, QStringLiteral("Adres - kod, miasto"), p.AdresMiasto);
+    tekst(klucze::TELEFON, QStringLiteral("Nr telefonu"), p.Telefon);
+    tekst(klucze::MAIL, QStringLiteral("Adres e-mail"), p.Mail);
+    tekst(klucze::ODPOWIEDZIALNA, QStringLiteral("Osoba odpowiedzialna"), p.Odpowiedzialna);
+    tekst(klucze::LOGO, QStringLiteral("Logo firmy/biura rachunkowego"), p.Logo);
+    tekst(klucze::HOST, QStringLiteral("Host serwera pocztowego"), p.Host);
+    tekst(klucze::USER, QStringLiteral("Użytkownik serwera pocztowego"), p.User);
+    haslo(klucze::PASS, QStringLiteral("Hasło serwera pocztowego"), p.Pass);
+    tekst(klucze::PORT, QStringLiteral("Port serwera pocztowego"), p.Port);
+    tekst(klucze::SSL, QStringLiteral("Rodzaj SSL"), p.Ssl);
+    tekst(klucze::TypAuth, QStringLiteral("Typ autoryzacji"), p.TypAuth);
+    tekst(klucze::username2, QStringLiteral("Login drugi"), p.Username2);
+    haslo(klucze::password2, QStringLiteral("Hasło drugie"), p.Password2);
+    znacznik(klucze::DODATKOWA_TRESC_EMAILA, QStringLiteral("Możliwość dodawania dodatkowej treści do e-maila"),
+             p.DodatkowaTresc);
+    znacznik(klucze::PODGLAD, QStringLiteral("Przed wysłaniem e-maila pokaż podgląd jego treści"), p.Podglad);
+    znacznik(klucze::PODGLAD_MAX, QStringLiteral("Maksymalizacja okna podglądu e-maila"), p.PodgladMax);
+    znacznik(klucze::TRYBTEST, QStringLiteral("Tryb testowy"), p.TrybTest);
+    znacznik(klucze::PRZYPOMNIENIA, QStringLiteral("Przypomnienia o dokumentach"), p.Przypomnienia);
+    tekst(klucze::PRZYPOMNIENIA_DZIEN, QStringLiteral("Dzień roboczy przypomnień"),
+          QString::number(p.PrzypomnieniaDzien));
+    for (int i = 0; i < LiczbaWzorow; ++i) {
+        const TOpisWzoru& o = OpisyWzorow()[size_t(i)];
+        tekst(o.KluczTematu, QStringLiteral("Domyślny temat e-maila (%1)").arg(o.Nazwa), p.Wzory[size_t(i)].Temat);
+        w.push_back({TParametry::KluczUzytkownika(o.KluczTresci, id), QStringLiteral("Treść wzoru %1").arg(o.Nazwa),
+                     p.Wzory[size_t(i)].Tresc, true});
+    }
+    tekst(klucze::STATYSTYKI_DATA_ZLICZANIA, QStringLiteral("Zliczaj dokumenty wg"),
+          QString::number(p.StatystykiDataZliczania));
+    w.push_back({klucze::TXT_WAKACJE_SKL, QStringLiteral("Tekst stosowania wakacji"), p.TekstWakacji.toUtf8()});
+    w.push_back({klucze::TXT_NIE_WAKACJE_SKL, QStringLiteral("Tekst nie stosowania wakacji"),
+                 p.TekstBrakuWakacji.toUtf8()});
+    return w;
+}
+
 QStringList ZapiszParametryEmail(TParametry& parametry, int id, const QString& kluczHasel,
-                                 const TParametryEmail& p) {
+                                 const TParametryEmail& p, const TParametryEmail* pokazane,
+                                 const TParametryEmail* zapisane,
+                                 const std::function<bool(const TKonfliktZapisu&)>& rozstrzygnij) {
     // Both passwords are protected before anything is written: without the key nothing is.
     const bool zachowajPass = p.Pass.isEmpty() && p.PassNieczytelny;
     const bool zachowajPassword2 = p.Password2.isEmpty() && p.Password2Nieczytelny;
     const QString pass = ChronHasloPoczty(p.Pass, kluczHasel);
     const QString password2 = ChronHasloPoczty(p.Password2, kluczHasel);
 
+    const std::vector<TWpisUstawien> moje = WpisyParametrowEmail(p, id);
+    std::vector<TWpisUstawien> wczesniej, przedtem, teraz;
+    const bool tylkoZmiany = pokazane && zapisane;
+    if (tylkoZmiany) {
+        wczesniej = WpisyParametrowEmail(*pokazane, id);
+        przedtem = WpisyParametrowEmail(*zapisane, id);
+        teraz = WpisyParametrowEmail(WczytajParametryEmail(parametry, id, kluczHasel, QString()), id);
+    }
+
     const int f = TParametry::FirmaModulu;
     QStringList niezapisane;
-    auto sprawdz = [&](bool zapisany, const QString& klucz) {
-        if (!zapisany) niezapisane << klucz;
-    };
-    auto tekst = [&](const QString& klucz, const QString& wartosc) {
-        const QString k = TParametry::KluczUzytkownika(klucz, id);
-        sprawdz(parametry.ZapiszTekst(f, k, wartosc), k);
-    };
-    auto znacznik = [&](const QString& klucz, bool zaznaczony) {
-        tekst(klucz, zaznaczony ? Zaznaczony : Niezaznaczony);
-    };
-    tekst(klucze::NAZWA_BR, p.NazwaBr);
-    tekst(klucze::ADRES_ULICA, p.AdresUlica);
-    tekst(klucze::ADRES_MIASTO, p.AdresMiasto);
-    tekst(klucze::TELEFON, p.Telefon);
-    tekst(klucze::MAIL, p.Mail);
-    tekst(klucze::ODPOWIEDZIALNA, p.Odpowiedzialna);
-    tekst(klucze::LOGO, p.Logo);
-    tekst(klucze::HOST, p.Host);
-    tekst(klucze::USER, p.User);
-    if (!zachowajPass) tekst(klucze::PASS, pass);
-    tekst(klucze::PORT, p.Port);
-    tekst(klucze::SSL, p.Ssl);
-    tekst(klucze::TypAuth, p.TypAuth);
-    tekst(klucze::username2, p.Username2);
-    if (!zachowajPassword2) tekst(klucze::password2, password2);
-    znacznik(klucze::DODATKOWA_TRESC_EMAILA, p.DodatkowaTresc);
-    znacznik(klucze::PODGLAD, p.Podglad);
-    znacznik(klucze::PODGLAD_MAX, p.PodgladMax);
-    znacznik(klucze::TRYBTEST, p.TrybTest);
-    znacznik(klucze::PRZYPOMNIENIA, p.Przypomnienia);
-    tekst(klucze::PRZYPOMNIENIA_DZIEN, QString::number(p.PrzypomnieniaDzien));
-    for (int i = 0; i < LiczbaWzorow; ++i) {
-        const TOpisWzoru& o = OpisyWzorow()[size_t(i)];
-        tekst(o.KluczTematu, p.Wzory[size_t(i)].Temat);
-        const QString k = TParametry::KluczUzytkownika(o.KluczTresci, id);
-        sprawdz(parametry.ZapiszStrumien(f, k, p.Wzory[size_t(i)].Tresc), k);
+    for (size_t i = 0; i < moje.size(); ++i) {
+        const TWpisUstawien& w = moje[i];
+        const bool jestPass = w.Klucz == TParametry::KluczUzytkownika(klucze::PASS, id);
+        const bool jestPassword2 = w.Klucz == TParametry::KluczUzytkownika(klucze::password2, id);
+        if ((jestPass && zachowajPass) || (jestPassword2 && zachowajPassword2)) continue;
+        if (tylkoZmiany) {
+            // A default template read from its file, and a password in an earlier form, are
+            // stored as the first save of the window stores them.
+            const bool wzorZPliku = w.Strumien && przedtem[i].Wartosc.isEmpty() && !wczesniej[i].Wartosc.isEmpty();
+            // So is a slot's default subject, shown while none is stored: the letters need one.
+            const bool domyslnyTemat =
+                std::any_of(OpisyWzorow().begin(), OpisyWzorow().end(),
+                            [&](const TOpisWzoru& o) { return w.Klucz == TParametry::KluczUzytkownika(o.KluczTematu, id); }) &&
+                !w.Wartosc.trimmed().isEmpty() && parametry.CzytajTekst(f, w.Klucz).trimmed().isEmpty();
+            const bool dawneHaslo = (jestPass && p.PassDawny) || (jestPassword2 && p.Password2Dawny);
+            if (w.Wartosc == wczesniej[i].Wartosc && !wzorZPliku && !domyslnyTemat && !dawneHaslo) continue;
+            if (teraz[i].Wartosc != przedtem[i].Wartosc && teraz[i].Wartosc != w.Wartosc) {
+                const auto pokaz = [&](const QByteArray& v) {
+                    if (w.Haslo) return v.isEmpty() ? QStringLiteral("(puste)") : QStringLiteral("(ukryte hasło)");
+                    if (w.Strumien)
+                        return v.isEmpty() ? QStringLiteral("(puste)")
+                                           : QStringLiteral("(treść wzoru, %1 bajtów)").arg(v.size());
+                    return TekstDoPytania(QString::fromUtf8(v));
+                };
+                if (!rozstrzygnij || !rozstrzygnij({w.Etykieta, pokaz(teraz[i].Wartosc), pokaz(w.Wartosc)})) continue;
+            }
+        }
+        bool zapisany;
+        if (w.Strumien)
+            zapisany = parametry.ZapiszStrumien(f, w.Klucz, w.Wartosc);
+        else if (w.Haslo)
+            zapisany = parametry.ZapiszTekst(f, w.Klucz, jestPass ? pass : password2);
+        else
+            zapisany = parametry.ZapiszTekst(f, w.Klucz, QString::fromUtf8(w.Wartosc));
+        if (!zapisany) niezapisane << w.Klucz;
     }
-    tekst(klucze::STATYSTYKI_DATA_ZLICZANIA, QString::number(p.StatystykiDataZliczania));
-    sprawdz(parametry.ZapiszTekst(f, klucze::TXT_WAKACJE_SKL, p.TekstWakacji), klucze::TXT_WAKACJE_SKL);
-    sprawdz(parametry.ZapiszTekst(f, klucze::TXT_NIE_WAKACJE_SKL, p.TekstBrakuWakacji), klucze::TXT_NIE_WAKACJE_SKL);
     return niezapisane;
 }
 

@@ -7,13 +7,16 @@
 #pragma once
 
 #include "db/Uparametry.h"
+#include "ledger/UKonfliktZapisu.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace tavik {
 
@@ -24,8 +27,13 @@ struct TOpisWzoru {
     QString KluczTematu;    // +id
     QString KluczTresci;    // +id, a stream
     QString Plik;           // default template beside the module
+    QString DomyslnyTemat;  // the subject a slot shows while none is stored
 };
 const std::array<TOpisWzoru, LiczbaWzorow>& OpisyWzorow();
+
+// Empty when the slot's stored subject is not blank; otherwise the message to show: nothing goes
+// out without a subject. `zTrescia`: a missing body is named too.
+QString BrakiWzoru(TParametry& parametry, int idUzytkownika, int slot, bool zTrescia);
 
 // The template variables, in the order of the list "Zmienne predefiniowane", with their braces.
 const QStringList& ZmienneWzorow();
@@ -37,6 +45,9 @@ const QStringList& TypyAutoryzacji();
 // "satSASL" for "STARTTLS" (which also copies the server login and password into the second
 // ones), "satDefault" otherwise.
 QString AutoryzacjaDlaSsl(const QString& ssl);
+// What the lists show for the stored values: plain Polish with the usual port.
+QString OpisRodzajuSsl(const QString& ssl);
+QString OpisTypuAutoryzacji(const QString& typAuth);
 // "Login drugi:" and "Hasło drugie:" are shown exactly while the authorisation is "satSASL".
 bool DrugiLoginWidoczny(const QString& typAutoryzacji);
 
@@ -74,7 +85,8 @@ struct TParametryEmail {
 
 // Reads every key with its default; the passwords turned back from their stored form
 // (TOdczytaneHaslo); a slot whose stored body is empty takes the bytes of its file in
-// `folderModulu` when that file is there (not stored until ZapiszParametryEmail).
+// `folderModulu` when that file is there, and a slot whose stored subject is blank its default
+// subject (neither stored until ZapiszParametryEmail).
 TParametryEmail WczytajParametryEmail(TParametry& parametry, int idUzytkownika, const QString& kluczHasel,
                                       const QString& folderModulu);
 
@@ -89,11 +101,31 @@ QString KomunikatBledu(TBladParametrowEmail blad);
 // Empty, or a port number: decimal digits only, 1 to 65535.
 bool PoprawnyPort(const QString& port);
 
+// One stored key of the settings as the window holds it: the key (with the user's id where it is
+// per user), the field's label, and the value in its stored form (texts UTF-8, "1"/"0", the RTF
+// bytes), the passwords readable (they are protected only when written).
+struct TWpisUstawien {
+    QString Klucz;
+    QString Etykieta;
+    QByteArray Wartosc;
+    bool Strumien = false;
+    bool Haslo = false;
+};
+std::vector<TWpisUstawien> WpisyParametrowEmail(const TParametryEmail& p, int idUzytkownika);
+
 // Stores every key. The passwords are protected first: without a usable key for a password that
 // is not empty, TBrakKluczaHasel is thrown and nothing at all is stored. Returns the keys the
 // database refused (each write on its own, as the settings store makes it); empty when all went.
+//
+// With `pokazane` (what the window showed after loading) and `zapisane` (what the store held
+// then, without the default template files): only the keys whose value the user changed are
+// written, besides a default template body not stored yet and a password in an earlier form.
+// A key another connection changed since to something else is written only when `rozstrzygnij`
+// says so; otherwise the other user's value stays.
 QStringList ZapiszParametryEmail(TParametry& parametry, int idUzytkownika, const QString& kluczHasel,
-                                 const TParametryEmail& p);
+                                 const TParametryEmail& p, const TParametryEmail* pokazane = nullptr,
+                                 const TParametryEmail* zapisane = nullptr,
+                                 const std::function<bool(const TKonfliktZapisu&)>& rozstrzygnij = {});
 // The message for keys that were not stored.
 QString KomunikatNiezapisanych(const QStringList& klucze);
 

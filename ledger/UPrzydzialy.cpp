@@ -160,17 +160,28 @@ int TPrzydzialy::zapewnijWpisRoster(const TFirmaDoWyboru& firma, int rok, int id
     Pytania().Komunikat(QStringLiteral("UWAGA! ") + NowaLinia +
                         QStringLiteral("Przypisywanie użytkowników do firmy: ") + firma.Etykieta +
                         NowaLinia +
-                        QStringLiteral("spowodowało automatyczne dodanie tej firmy do Tavik w bieżącym "
+                        QStringLiteral("spowodowało automatyczne dodanie tej firmy do modułu Tavik w bieżącym "
                                        "roku obrachunkowym. ") +
-                        NowaLinia + QStringLiteral("Pamiętaj aby uzupełnić parametry definiujące tę firmę ") +
+                        NowaLinia + QStringLiteral("Pamiętaj, aby uzupełnić parametry definiujące tę firmę ") +
                         NowaLinia +
-                        QStringLiteral("w ustawieniach Tavik (Ustawienia/Zakładka \"Moje firmy\")!"));
+                        QStringLiteral("w ustawieniach modułu Tavik (Ustawienia, zakładka \"Moje firmy\")!"));
     return id;
 }
 
 bool TPrzydzialy::Przydziel(const TFirmaDoWyboru& firma, int rok, int idWlasciciela,
                             const QList<TUzytkownikHosta>& uzytkownicy) {
     fb::Database& baza = polaczenie_.BazaGlowna;
+    // The company's row of the year is looked for and made under its key, held until the links
+    // are committed: another administrator assigning the same company meanwhile waits a moment
+    // and then finds this row, instead of adding a second one.
+    TBlokada wpis(polaczenie_);
+    if (!wpis.ZablokujCzekajac(TBlokada::KluczWpisuFirmy(firma.IdFirmy, firma.IdUdzialowca, rok), 3000)) {
+        Pytania().Komunikat(QStringLiteral("Firmę ") + firma.Etykieta +
+                                QStringLiteral(" dodaje w tej chwili do Tavik inny użytkownik. Spróbuj ponownie "
+                                               "za chwilę."),
+                            TPytania::Ikona::Ostrzezenie);
+        return false;
+    }
     // The roster row made here and the links are one unit: a failure takes both back.
     fb::WriteGuard zapis(baza);
     const int idZldFirmy = zapewnijWpisRoster(firma, rok, idWlasciciela);
@@ -178,13 +189,13 @@ bool TPrzydzialy::Przydziel(const TFirmaDoWyboru& firma, int rok, int idWlascici
 
     const QString srodek =
         uzytkownicy.size() > 1
-            ? QStringLiteral("nie można przydzielić wybranej firmy ponieważ administrator lub użytkownik "
+            ? QStringLiteral("nie można przydzielić wybranej firmy, ponieważ administrator lub użytkownik "
                              "nie ma uprawnień do jej obsługi. ")
-            : QStringLiteral("nie można przydzielić wybranej firmy ponieważ nie ma uprawnień do jej obsługi. ");
+            : QStringLiteral("nie można przydzielić wybranej firmy, ponieważ nie ma uprawnień do jej obsługi. ");
     try {
         for (const TUzytkownikHosta& u : uzytkownicy) {
             if (!polaczenie_.MaPrawoDoFirmy(firma.NrFirmy)) {
-                Pytania().Komunikat(QStringLiteral("Użytkownikowi  ") + u.Nazwa + NowaLinia + srodek +
+                Pytania().Komunikat(QStringLiteral("Użytkownikowi ") + u.Nazwa + NowaLinia + srodek +
                                     NowaLinia + QStringLiteral("Uprawnienie nadaje się w systemie BREVIK SQL!"));
                 continue;
             }
@@ -204,7 +215,9 @@ void TPrzydzialy::UsunPrzydzial(int idUzytkownika, int idZldFirmy, const QString
     if (!blokada.Zablokuj(TBlokada::KluczFirmy(idZldFirmy))) {
         Pytania().Komunikat(QStringLiteral("Nie można usunąć powiązania z firmą ") + firma +
                             QLatin1Char(' ') + udzialowiec + NowaLinia +
-                            QStringLiteral("z użytkownikiem ") + uzytkownik);
+                            QStringLiteral("z użytkownikiem ") + uzytkownik +
+                            QStringLiteral(",\r\nponieważ firma jest aktualnie edytowana ") +
+                            PrzezKogo(blokada.Wlasciciel()));
         return;  // the lock is released by its destructor
     }
     try {

@@ -2,6 +2,7 @@
 
 #include "db/Uparametry.h"
 #include "db/uPolaczenie.h"
+#include "ledger/UParametryEmail.h"
 #include "platform/fb/fb.h"
 
 #include <QDateTime>
@@ -53,19 +54,7 @@ TUstawieniaPrzypomnien CzytajUstawieniaPrzypomnien(TParametry& parametry, int id
 }
 
 QString BrakiWzoruPrzypomnienia(TParametry& parametry, int idUzytkownika) {
-    const int f = TParametry::FirmaModulu;
-    const bool temat =
-        !parametry.CzytajTekst(f, TParametry::KluczUzytkownika(klucze::W_PRZYPOMNIENIE_TEMAT, idUzytkownika))
-             .trimmed()
-             .isEmpty();
-    const bool tresc =
-        !parametry.CzytajStrumien(f, TParametry::KluczUzytkownika(klucze::W_PRZYPOMNIENIE_WZOR_RTF, idUzytkownika))
-             .isEmpty();
-    if (temat && tresc) return QString();
-    return QStringLiteral("Wzór \"Przypomnienie o dokumentach\" nie ma %1. Uzupełnij go w opcji \"Ustawienia\", w "
-                          "zakładce \"Wzory e-mail\", i naciśnij \"Zapisz\"; przypomnień nie wysłano.")
-        .arg(!temat && !tresc ? QStringLiteral("tematu ani treści") : !temat ? QStringLiteral("tematu")
-                                                                             : QStringLiteral("treści"));
+    return BrakiWzoru(parametry, idUzytkownika, LiczbaWzorow - 1, true);
 }
 
 bool SwietoPanstwowe(const QDate& data) {
@@ -146,7 +135,7 @@ QSet<int> TPrzypomnienia::BezDokumentow(int rok, int miesiac) {
     q.prepare(QStringLiteral(
         "select d.ID from P7341_ZLD_DANE d join P7341_ZLD_FIRMY wf on wf.IDFIRMY = d.IDFIRMY and "
         "wf.IDUDZIALOWCA = d.IDUDZIALOWCA and wf.ROK = d.ROK where d.ROK = :ROK and d.MIESIAC = :MIESIAC and "
-        "coalesce(d.DOK_DOSTARCZONE, 0) = 0 and coalesce(wf.ARCHIWALNA, 0) <> 1 and "
+        "coalesce(d.DOK_DOSTARCZONE, 0) = 0 and coalesce(d.DOK_ILOSC_DOK, 0) = 0 and coalesce(wf.ARCHIWALNA, 0) <> 1 and "
         "coalesce(trim(wf.EMAIL), '') <> ''"));
     q.bind(QStringLiteral("ROK"), rok);
     q.bind(QStringLiteral("MIESIAC"), miesiac);

@@ -66,8 +66,9 @@ public:
     QString Wyslano(int idFirmy, int idUdzialowca, int rok, int miesiac);
     bool ZapiszWyslanie(int idFirmy, int idUdzialowca, int rok, int miesiac, const QDateTime& kiedy);
 
-    // The ids of the month rows whose documents are still missing ("Brak", also when never set)
-    // and whose roster row is not archived and has an e-mail address. Exclusions and earlier
+    // The ids of the month rows whose documents are still missing ("Brak", also when never set,
+    // and none booked for the month) and whose roster row is not archived and has an e-mail
+    // address. Exclusions and earlier
     // reminders are not looked at here.
     QSet<int> BezDokumentow(int rok, int miesiac);
 

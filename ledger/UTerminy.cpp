@@ -54,6 +54,10 @@ QString TTermin::Uwaga(TObowiazek obowiazek) const {
                               "dniem miesi\u0105ca, termin pomini\u0119to.")
             .arg(nazwa)
             .arg(Dzien);
+    if (BezDnia)
+        return QStringLiteral("Termin zap\u0142aty %1: w parametrach firmy nie ustawiono dnia zap\u0142aty (dzie\u0144 0), "
+                              "termin pozostawiono pusty.")
+            .arg(nazwa);
     if (Skrocony)
         return QStringLiteral("Termin zap\u0142aty %1: miesi\u0105c %2 nie ma dnia %3, przyj\u0119to ostatni dzie\u0144 "
                               "miesi\u0105ca (%4).")
@@ -66,7 +70,10 @@ QString TTermin::Uwaga(TObowiazek obowiazek) const {
 TTermin DataBazowa(const fb::Value& dzien, const fb::Value& okres, int miesiac, int rok) {
     TTermin t;
     const int64_t d = dzien.isNull() ? 0 : dzien.toInt();
-    if (d == 0) return t;
+    if (d == 0) {
+        t.BezDnia = true;
+        return t;
+    }
     t.Dzien = int(std::clamp<int64_t>(d, -1000, 1000));
     if (d < 0) {
         t.Niepoprawny = true;

@@ -130,22 +130,29 @@ const QStringList& KolumnyZapisu() {
     return k;
 }
 
-bool ZapiszWierszMiesiaca(fb::Database& baza, int idDanych, int idUzytkownika, int idFirmy, int rok,
-                          const std::map<QString, fb::Value>& wartosci, QString* blad) {
+namespace {
+
+// One UPDATE of `kolumny` of the row (with the user and the time of the change) and, when the
+// opening-balance flag is among them, that flag carried to the whole company-year.
+bool zapiszKolumny(fb::Database& baza, int idDanych, int idUzytkownika, int idFirmy, int rok,
+                   const QStringList& kolumny, const std::map<QString, fb::Value>& wartosci, QString* blad) {
     QStringList przypisania;
-    for (const QString& k : KolumnyZapisu()) {
+    for (const QString& k : kolumny) {
         przypisania << k + QStringLiteral(" = :") + k;
         // The user and the time of the change sit where they always stood in the statement.
         if (k == QLatin1String("JPK_UWAGI"))
             przypisania << QStringLiteral("LOG_IDUSER_ZM = :LOG_IDUSER_ZM")
                         << QStringLiteral("LOG_DATA_ZM = current_timestamp");
     }
+    if (!kolumny.contains(QStringLiteral("JPK_UWAGI")))
+        przypisania << QStringLiteral("LOG_IDUSER_ZM = :LOG_IDUSER_ZM")
+                    << QStringLiteral("LOG_DATA_ZM = current_timestamp");
     try {
         fb::WriteGuard zapis(baza);
         fb::Query wiersz(baza);
         wiersz.prepare(QStringLiteral("update P7341_ZLD_DANE set ") + przypisania.join(QStringLiteral(", ")) +
                        QStringLiteral(" where ID = :ID"));
-        for (const QString& k : KolumnyZapisu()) {
+        for (const QString& k : kolumny) {
             const auto it = wartosci.find(k);
             wiersz.bind(k, it == wartosci.end() ? fb::Value() : it->second);
         }
@@ -153,14 +160,16 @@ bool ZapiszWierszMiesiaca(fb::Database& baza, int idDanych, int idUzytkownika, i
         wiersz.bind(QStringLiteral("ID"), idDanych);
         wiersz.execute();
 
-        const auto bo = wartosci.find(QStringLiteral("BO_PRZENIESIONY"));
-        fb::Query bilans(baza);
-        bilans.prepare(QStringLiteral("UPDATE P7341_ZLD_DANE SET BO_PRZENIESIONY = :BO_PRZENIESIONY "
-                                      "WHERE IDFIRMY=:IdFirmy and ROK = :RokFirmy "));
-        bilans.bind(QStringLiteral("BO_PRZENIESIONY"), bo == wartosci.end() ? fb::Value(0) : bo->second);
-        bilans.bind(QStringLiteral("IdFirmy"), idFirmy);
-        bilans.bind(QStringLiteral("RokFirmy"), rok);
-        bilans.execute();
+        if (kolumny.contains(QStringLiteral("BO_PRZENIESIONY"))) {
+            const auto bo = wartosci.find(QStringLiteral("BO_PRZENIESIONY"));
+            fb::Query bilans(baza);
+            bilans.prepare(QStringLiteral("UPDATE P7341_ZLD_DANE SET BO_PRZENIESIONY = :BO_PRZENIESIONY "
+                                          "WHERE IDFIRMY=:IdFirmy and ROK = :RokFirmy "));
+            bilans.bind(QStringLiteral("BO_PRZENIESIONY"), bo == wartosci.end() ? fb::Value(0) : bo->second);
+            bilans.bind(QStringLiteral("IdFirmy"), idFirmy);
+            bilans.bind(QStringLiteral("RokFirmy"), rok);
+            bilans.execute();
+        }
 
         zapis.commit();
         return true;
@@ -169,6 +178,22 @@ bool ZapiszWierszMiesiaca(fb::Database& baza, int idDanych, int idUzytkownika, i
         if (blad) *blad = e.message();
         return false;
     }
+}
+
+}  // namespace
+
+bool ZapiszWierszMiesiaca(fb::Database& baza, int idDanych, int idUzytkownika, int idFirmy, int rok,
+                          const std::map<QString, fb::Value>& wartosci, QString* blad) {
+    return zapiszKolumny(baza, idDanych, idUzytkownika, idFirmy, rok, KolumnyZapisu(), wartosci, blad);
+}
+
+bool ZapiszZmianyWierszaMiesiaca(fb::Database& baza, int idDanych, int idUzytkownika, int idFirmy, int rok,
+                                 const std::map<QString, fb::Value>& zmiany, QString* blad) {
+    QStringList kolumny;
+    for (const QString& k : KolumnyZapisu())
+        if (zmiany.count(k)) kolumny << k;
+    if (kolumny.isEmpty()) return true;
+    return zapiszKolumny(baza, idDanych, idUzytkownika, idFirmy, rok, kolumny, zmiany, blad);
 }
 
 }  // namespace tavik

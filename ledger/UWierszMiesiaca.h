@@ -49,4 +49,10 @@ const QStringList& KolumnyZapisu();
 bool ZapiszWierszMiesiaca(fb::Database& baza, int idDanych, int idUzytkownika, int idFirmy, int rok,
                           const std::map<QString, fb::Value>& wartosci, QString* blad = nullptr);
 
+// Writes only the columns of KolumnyZapisu found in `zmiany` (what the user changed), with the
+// user and the time of the change; the opening-balance flag goes to the company-year only when
+// it is among them. Nothing at all is written when `zmiany` holds none of them.
+bool ZapiszZmianyWierszaMiesiaca(fb::Database& baza, int idDanych, int idUzytkownika, int idFirmy, int rok,
+                                 const std::map<QString, fb::Value>& zmiany, QString* blad = nullptr);
+
 }  // namespace tavik

@@ -81,4 +81,25 @@ bool TWyslaneMaile::Usun(const QDate& doDnia) {
     }
 }
 
+TZbiorWierszy TWyslaneMaile::Filtruj(const TZbiorWierszy& log, const QString& szukaj, const QDate& od,
+                                     const QDate& doDnia) {
+    TZbiorWierszy wynik;
+    wynik.Kolumny = log.Kolumny;
+    const QString tekst = szukaj.trimmed();
+    const int data = log.Kolumna(QStringLiteral("DATA_WYSLANIA"));
+    const int kolumny[] = {log.Kolumna(QStringLiteral("FIRMA")), log.Kolumna(QStringLiteral("ADRES_EMAIL_DO")),
+                           log.Kolumna(QStringLiteral("TEMAT"))};
+    for (const QList<fb::Value>& w : log.Wiersze) {
+        if (od.isValid() || doDnia.isValid()) {
+            const QDate dzien = data >= 0 && !w.value(data).isNull() ? w.value(data).toDateTime().date() : QDate();
+            if (!dzien.isValid() || (od.isValid() && dzien < od) || (doDnia.isValid() && dzien > doDnia)) continue;
+        }
+        bool pasuje = tekst.isEmpty();
+        for (int k : kolumny)
+            if (!pasuje && k >= 0 && w.value(k).toString().contains(tekst, Qt::CaseInsensitive)) pasuje = true;
+        if (pasuje) wynik.Wiersze << w;
+    }
+    return wynik;
+}
+
 }  // namespace tavik

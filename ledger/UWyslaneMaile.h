@@ -33,6 +33,12 @@ public:
     // A row of what Otworz returned (an index outside it gives an empty message).
     static TMailZLogu Mail(const TZbiorWierszy& log, int wiersz);
 
+    // The messages of `log` whose company, recipient address or subject holds `szukaj` (letter
+    // case ignored; an empty text holds everywhere) and that were sent from `od` to `doDnia`,
+    // both days included (a null day sets no bound); in the log's order.
+    static TZbiorWierszy Filtruj(const TZbiorWierszy& log, const QString& szukaj, const QDate& od,
+                                 const QDate& doDnia);
+
     // The attachment list as the log keeps it ("path; " for each) split back into its paths.
     static QStringList RozdzielZalaczniki(const QString& zalaczniki);
 

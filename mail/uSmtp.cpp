@@ -269,7 +269,7 @@ struct TSesjaSmtp::Stan {
         const bool sasl = u.TypAuth == QLatin1String("satSASL");
         if (ZLogowaniem(u) && (sasl ? u.Uzytkownik2 : u.Uzytkownik).isEmpty()) {
             bladKonfiguracji = true;
-            opisKonfiguracji = QStringLiteral("Logowanie do serwera SMTP nie powiodło się (Authenticate = False): nie "
+            opisKonfiguracji = QStringLiteral("Logowanie do serwera SMTP nie powiodło się: nie "
                                               "podano nazwy użytkownika.");
             return;
         }
@@ -341,7 +341,7 @@ struct TSesjaSmtp::Stan {
         case CURLE_SSL_CACERT_BADFILE:
             return QStringLiteral("Nie można wczytać certyfikatów z pliku CA „%1”.").arg(u.PlikCA);
         case CURLE_LOGIN_DENIED:
-            return QStringLiteral("Logowanie do serwera SMTP nie powiodło się (Authenticate = False).");
+            return QStringLiteral("Logowanie do serwera SMTP nie powiodło się: serwer nie przyjął nazwy użytkownika lub hasła.");
         case CURLE_SEND_ERROR:
         case CURLE_RECV_ERROR:
         case CURLE_GOT_NOTHING:
@@ -570,10 +570,10 @@ TWynikWysylki TSesjaSmtp::Wyslij(const TWiadomoscMime& w, const TCzekanie& czeka
         } else if (s.bezLogowania) {
             wynik.Kod = 0;
             wynik.Odpowiedz.clear();
-            wynik.Opis = QStringLiteral("Logowanie do serwera SMTP nie powiodło się (Authenticate = False): serwer "
+            wynik.Opis = QStringLiteral("Logowanie do serwera SMTP nie powiodło się: serwer "
                                         "nie oferuje logowania AUTH LOGIN.");
         } else if (rc == CURLE_LOGIN_DENIED || s.logowanieOdrzucone) {
-            wynik.Opis = QStringLiteral("Logowanie do serwera SMTP nie powiodło się (Authenticate = False).");
+            wynik.Opis = QStringLiteral("Logowanie do serwera SMTP nie powiodło się: serwer nie przyjął nazwy użytkownika lub hasła.");
         } else if (s.kod < 400) {
             // No reply from the server says what went wrong: describe it ourselves.
             wynik.Kod = 0;

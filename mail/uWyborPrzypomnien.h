@@ -7,6 +7,10 @@
 #include "ledger/UPrzypomnienia.h"
 #include "mail/uWysylka.h"
 
+#include <QSet>
+
+#include <optional>
+
 namespace tavik {
 
 struct TZbiorWierszy;
@@ -17,7 +21,14 @@ struct TWyborPrzypomnien {
     int Wylaczone = 0;                      // would qualify, but their company is excluded
 };
 
+// `tylkoId`: only the month rows of these ids (the rows a filtered board shows).
 TWyborPrzypomnien WybierzDoPrzypomnien(TPolaczenie& polaczenie, TParametry& parametry, const TZbiorWierszy& tablica,
-                                       int rok, int miesiac);
+                                       int rok, int miesiac, const std::optional<QSet<int>>& tylkoId = std::nullopt);
+
+// Who gets a letter from these rows, one name per letter in their order (a partnership's
+// partners with one address get one, under the company's name).
+QStringList OdbiorcyListow(const TWysylka& wysylka, const QList<TWierszTablicy>& wiersze);
+// The names joined for a question: all of them, or the first `ile` and how many more.
+QString ListaNazw(const QStringList& nazwy, int ile = 12);
 
 }  // namespace tavik

@@ -5,13 +5,22 @@
 #include "host/stale/uStale.h"
 #include "ledger/UInfoFirmy.h"
 #include "ledger/UNaleznosci.h"
+#include "ledger/UParametryEmail.h"
 #include "mail/uRichEditToHtml.h"
+#include "platform/text/Liczebniki.h"
+#include "platform/pytania/Pytania.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace tavik {
 
 namespace {
+
+const QString ZnacznikLogo = QStringLiteral("<img style=\"float: left; margin: 10px;\" src=\"cid:logo_small\"/>");
 
 // --- the literal pieces of the payment tables ---------------------------------------------------
 const QString TabelaStart = QStringLiteral("<table style=\"width: 80%;  margin-left: auto; margin-right: auto;\">");
@@ -54,6 +63,17 @@ Wyrownanie wyrownanie(const TWierszTablicy& w) {
     const qint64 k = w.Kwota(QStringLiteral("ZUS_WYROWNANIE"));
     if (k <= 0) return {};
     return {QStringLiteral("<BR>ZUS wyr\u00f3wnanie roczne: "), QStringLiteral("<BR>") + Kwota(k)};
+}
+
+// Whether every word of `nazwa` is already a word of `tekst` (letter case ignored): a sole
+// trader's business usually carries its owner's name.
+bool maSlowa(const QString& tekst, const QString& nazwa) {
+    static const QRegularExpression granice(QStringLiteral("[\\s,.;\"()]+"));
+    const QStringList slowa = tekst.toLower().split(granice, Qt::SkipEmptyParts);
+    const QStringList szukane = nazwa.toLower().split(granice, Qt::SkipEmptyParts);
+    for (const QString& s : szukane)
+        if (!slowa.contains(s)) return false;
+    return true;
 }
 
 QString nazwaMiesiaca(int m) { return m >= 1 && m <= 12 ? NazwyMiesiecy.at(m - 1) : QString(); }
@@ -198,6 +218,15 @@ QString KluczWzoru(int typMaila) {
     throw std::invalid_argument("mail kind out of range");
 }
 
+QString KolumnaDatyMaila(int typMaila) {
+    switch (typMaila) {
+    case typmaila::ZUS: return QStringLiteral("ZUS_DATA_MAILA");
+    case typmaila::Podatek: return QStringLiteral("PODATEK_DATA_MAILA");
+    case typmaila::VAT: return QStringLiteral("VAT_DATA_MAILA");
+    default: return QString();
+    }
+}
+
 // --- the dispatcher's assembly -------------------------------------------------------------------
 
 TWysylka::TWysylka(TPolaczenie& polaczenie, TParametry& parametry, int typMaila)
@@ -209,6 +238,92 @@ QString TWysylka::kluczTematu() const {
 
 QString TWysylka::kluczWzoru() const {
     return Przypomnienie ? QString(klucze::W_PRZYPOMNIENIE_WZOR_RTF) : KluczWzoru(TypMaila);
+}
+
+int TWysylka::slotWzoru() const { return Przypomnienie ? LiczbaWzorow - 1 : TypMaila; }
+
+QString TWysylka::BrakTematu() { return BrakiWzoru(Parametry, Polaczenie.IdUzytkownika, slotWzoru(), false); }
+
+QString TWysylka::stronaWzoru() {
+    TKonwerterRTF konwerter;
+    return konwerter.RtfToHtml(Parametry.CzytajStrumien(
+        TParametry::FirmaModulu, TParametry::KluczUzytkownika(kluczWzoru(), Polaczenie.IdUzytkownika)));
+}
+
+bool TWysylka::WzorMaMiejsceNaTresc() { return stronaWzoru().contains(QStringLiteral("{WIADOMOSC}")); }
+
+QString TWysylka::UwagaDoTresci() {
+    if (WzorMaMiejsceNaTresc()) return QString();
+    return QStringLiteral("Wz\u00f3r \"%1\" nie ma miejsca na dodatkow\u0105 tre\u015b\u0107 (zmiennej {WIADOMOSC}): "
+                          "wpisany tekst znajdzie si\u0119 w osobnym akapicie nad tre\u015bci\u0105 listu.")
+        .arg(OpisyWzorow()[size_t(slotWzoru())].Nazwa);
+}
+
+QString TWysylka::NazwaWzoru() const { return OpisyWzorow()[size_t(slotWzoru())].Nazwa; }
+
+QList<TWysylka::TGrupaWierszy> TWysylka::Grupy(const QList<TWierszTablicy>& wiersze) const {
+    QList<TGrupaWierszy> grupy;
+    QHash<QString, qsizetype> grupaAdresu;
+    for (const TWierszTablicy& w : wiersze) {
+        const QString adres = w.Tekst(QStringLiteral("EMAIL")).trimmed().toLower();
+        if (ListFirmowy() && !adres.isEmpty()) {
+            const QString klucz = QStringLiteral("%1|%2|%3|").arg(w.Liczba(QStringLiteral("IDFIRMY"))).arg(w.Liczba(QStringLiteral("ROK"))).arg(w.Liczba(QStringLiteral("MIESIAC"))) + adres;
+            if (const auto it = grupaAdresu.constFind(klucz); it != grupaAdresu.constEnd()) {
+                grupy[*it].Razem << w;
+                continue;
+            }
+            grupaAdresu.insert(klucz, grupy.size());
+        }
+        grupy << TGrupaWierszy{w, {}};
+    }
+    return grupy;
+}
+
+bool TWysylka::PominWyslane() {
+    const QString kolumna = KolumnaDatyMaila(TypMaila);
+    if (kolumna.isEmpty() || Przypomnienie) return true;
+    const bool jeden = Zaznaczone.size() < 2;
+    const QList<TWierszTablicy> wiersze = jeden ? (Biezacy ? QList<TWierszTablicy>{*Biezacy} : QList<TWierszTablicy>{})
+                                                : Zaznaczone;
+    const QList<TGrupaWierszy> grupy = Grupy(wiersze);
+    const auto wyslana = [&](const TGrupaWierszy& g) {
+        if (!g.Wiersz.Wartosc(kolumna).isNull()) return true;
+        for (const TWierszTablicy& r : g.Razem)
+            if (!r.Wartosc(kolumna).isNull()) return true;
+        return false;
+    };
+    const auto ile = std::count_if(grupy.cbegin(), grupy.cend(), wyslana);
+    if (ile == 0) return true;
+    const QString pytanie =
+        jeden ? QStringLiteral("E-mail \"%1\" za ten miesi\u0105c zosta\u0142 ju\u017c wys\u0142any do tej firmy. "
+                               "Czy wys\u0142a\u0107 go ponownie?")
+                    .arg(NazwaWzoru())
+              : QStringLiteral("E-mail \"%1\" za ten miesi\u0105c zosta\u0142 ju\u017c wys\u0142any do %2 z %3 "
+                               "wybranych firm. Czy wys\u0142a\u0107 go do nich ponownie? Przy odpowiedzi \"Nie\" "
+                               "e-mail dostan\u0105 tylko pozosta\u0142e firmy.")
+                    .arg(NazwaWzoru())
+                    .arg(ile)
+                    .arg(grupy.size());
+    if (Pytania().TakNie(QStringLiteral("Potwierdzenie"), pytanie)) return true;
+    QList<TWierszTablicy> zostaja;
+    for (const TGrupaWierszy& g : grupy)
+        if (!wyslana(g)) zostaja << g.Wiersz << g.Razem;
+    if (jeden || zostaja.isEmpty()) {
+        Biezacy.reset();
+        Zaznaczone.clear();
+        return false;
+    }
+    Zaznaczone = zostaja;
+    // One row left is sent as the single row it now is.
+    if (Zaznaczone.size() == 1) Biezacy = Zaznaczone.first();
+    return true;
+}
+
+int TWysylka::udzialowiecListu(const TWierszTablicy& w) {
+    const int idu = w.Liczba(QStringLiteral("IDUDZIALOWCA"));
+    if (idu == 0 || !ListFirmowy()) return idu;
+    // A sole trader is the company; a partnership's letter goes to the company.
+    return CzyJDG(w.Liczba(QStringLiteral("IDFIRMY")), idu, w.Liczba(QStringLiteral("ROK"))) ? idu : 0;
 }
 
 QString TWysylka::Ustawienie(const QString& klucz) {
@@ -501,6 +616,12 @@ const QStringList& NazwyZmiennych() {
 QString TWysylka::PodstawZmienne(const QString& tekst, const QString& dodatkowaTresc, const TWierszTablicy& w) {
     const int idf = w.Liczba(QStringLiteral("IDFIRMY")), idu = w.Liczba(QStringLiteral("IDUDZIALOWCA"));
     const int rok = w.Liczba(QStringLiteral("ROK")), m = w.Liczba(QStringLiteral("MIESIAC"));
+    // Whose name and address the letter carries (the roster's own figures stay the row's).
+    std::optional<int> osobaListu;
+    const auto osoba = [&] {
+        if (!osobaListu) osobaListu = udzialowiecListu(w);
+        return *osobaListu;
+    };
     const int nastepny = m == 12 ? 1 : m + 1, poprzedni = m == 1 ? 12 : m - 1;
     const auto kwota = [&](const char* kolumna) { return Kwota(w.Kwota(QLatin1String(kolumna))); };
 
@@ -512,12 +633,16 @@ QString TWysylka::PodstawZmienne(const QString& tekst, const QString& dodatkowaT
         [&] { return Ustawienie(klucze::TELEFON); },
         [&] { return Ustawienie(klucze::MAIL); },
         [&] { return Ustawienie(klucze::ODPOWIEDZIALNA); },
-        [] { return QStringLiteral("<img style=\"float: left; margin: 10px;\" src=\"cid:logo_small\"/>"); },
+        [] { return ZnacznikLogo; },
         [&] { return NazwaFirmy(idf); },
-        [&] { return NazwaUdzialowca(idu); },
-        [&] { return UlicaOdbiorcy(idf, idu); },
-        [&] { return MiastoOdbiorcy(idf, idu); },
-        [&] { return NipOdbiorcy(idf, idu); },
+        [&] {
+            // Not said twice: a name the company's name already holds is left out.
+            const QString u = osoba() == 0 ? QString() : NazwaUdzialowca(osoba());
+            return u.isEmpty() || maSlowa(NazwaFirmy(idf), u) ? QString() : u;
+        },
+        [&] { return UlicaOdbiorcy(idf, osoba()); },
+        [&] { return MiastoOdbiorcy(idf, osoba()); },
+        [&] { return NipOdbiorcy(idf, osoba()); },
         [&] { return Dzis().toString(QStringLiteral("yyyy-MM-dd")); },
         [&] { return QString::number(rok); },
         [&] { return QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')); },
@@ -581,8 +706,20 @@ QString TWysylka::PodstawZmienne(const QString& tekst, const QString& dodatkowaT
     static_assert(std::size(wartosci) == 59);
     const QStringList& nazwy = NazwyZmiennych();
     QString wynik = tekst;
-    for (int i = 0; i < nazwy.size(); ++i)
-        if (wynik.contains(nazwy[i])) wynik.replace(nazwy[i], wartosci[i]());
+    for (int i = 0; i < nazwy.size(); ++i) {
+        if (!wynik.contains(nazwy[i])) continue;
+        if (!nazwy[i].endsWith(QLatin1String("MIESIAC_SLOWO}"))) {
+            wynik.replace(nazwy[i], wartosci[i]());
+            continue;
+        }
+        // A month's name is capitalised only where a sentence starts.
+        const QString nazwa = wartosci[i]();
+        for (qsizetype p = wynik.indexOf(nazwy[i]); p >= 0; p = wynik.indexOf(nazwy[i], p)) {
+            const QString wstawka = NazwaMiesiacaWZdaniu(nazwa, wynik, p);
+            wynik.replace(p, nazwy[i].size(), wstawka);
+            p += wstawka.size();
+        }
+    }
     return wynik;
 }
 
@@ -594,16 +731,37 @@ TWiadomosc TWysylka::ZlozWiadomosc(const TWierszTablicy& wiersz, const std::opti
     w.AdresDo = AdresOdbiorcy(idf, idu, rok).trimmed();
     w.Temat = PodstawZmienne(tematZDialogu ? *tematZDialogu : Ustawienie(kluczTematu()), QString(), wiersz);
     w.Logo = Ustawienie(klucze::LOGO);
-    w.NazwaDo = NazwaFirmy(idf) + QLatin1Char(' ') + NazwaUdzialowca(idu);
+    {
+        // The company's name, and the partner's unless the company's letter or a name already
+        // in it; no blank at the end.
+        const QString firma = NazwaFirmy(idf).trimmed();
+        const int osoba = idu == 0 ? 0 : udzialowiecListu(wiersz);
+        const QString udzialowiec = osoba == 0 ? QString() : NazwaUdzialowca(osoba).trimmed();
+        w.NazwaDo = udzialowiec.isEmpty() || maSlowa(firma, udzialowiec)
+                        ? firma
+                        : firma.isEmpty() ? udzialowiec : firma + QStringLiteral(", ") + udzialowiec;
+    }
     w.NadawcaAdres = Ustawienie(klucze::MAIL);
     w.NadawcaNazwa = Ustawienie(klucze::ODPOWIEDZIALNA).trimmed();
     {
-        TKonwerterRTF konwerter;
-        const QString strona =
-            konwerter.RtfToHtml(Parametry.CzytajStrumien(TParametry::FirmaModulu,
-                                                         TParametry::KluczUzytkownika(kluczWzoru(),
-                                                                                      Polaczenie.IdUzytkownika)));
+        QString strona = stronaWzoru();
+        // A letter without a place for the extra text still carries it: in a paragraph of its own
+        // above the letter, filled like the variable itself.
+        static const QString zmiennaTresci = QStringLiteral("{WIADOMOSC}");
+        if (!dodatkowaTresc.isEmpty() && !strona.contains(zmiennaTresci)) {
+            const QString akapit = QStringLiteral("<P style=\"font-family: Tahoma; font-size: 10pt;\">") + zmiennaTresci +
+                                   QStringLiteral("</P>");
+            const qsizetype body = strona.indexOf(QStringLiteral("<BODY>"), 0, Qt::CaseInsensitive);
+            strona.insert(body < 0 ? 0 : body + 6, akapit);
+        }
         w.Tresc = PodstawZmienne(strona, dodatkowaTresc, wiersz);
+    }
+    // No picture is referred to without its part: without a logo file the tag goes. A logo named
+    // that is there but not a regular file (a FIFO, a folder) stays, so that the message is
+    // refused with the reason (such a file is never read).
+    if (w.Logo.isEmpty() || !QFileInfo::exists(w.Logo)) {
+        w.Logo.clear();
+        w.Tresc.remove(ZnacznikLogo);
     }
     w.AdresyDW = adresy(wiersz.Tekst(QStringLiteral("ADRESYDW")));
     w.AdresyUDW = adresy(wiersz.Tekst(QStringLiteral("ADRESYUDW")));

@@ -81,8 +81,9 @@ struct TDodatkiWysylki {
     QString DodatkowaTresc;  // every line break already "<BR>"
     TZalaczniki Zalaczniki;
 };
-// Shows the dialog modally with `temat` in its subject field; std::nullopt when cancelled.
-using TPokazDialogNL = std::function<std::optional<TDodatkiWysylki>(const QString& temat)>;
+// Shows the dialog modally with `temat` in its subject field and `uwaga` (when not empty) above
+// its text field; std::nullopt when cancelled.
+using TPokazDialogNL = std::function<std::optional<TDodatkiWysylki>(const QString& temat, const QString& uwaga)>;
 
 // An amount of ten-thousandths as messages write it: two decimals (half away from zero), a
 // decimal comma, no grouping, a leading minus ("1234,50", "-12,50", "0,00").
@@ -90,6 +91,8 @@ QString Kwota(qint64 dziesieciotysieczne);
 // Subject and template keys of a mail kind (0 to 3); another kind throws std::invalid_argument.
 QString KluczTematu(int typMaila);
 QString KluczWzoru(int typMaila);
+// The month row's column stamped when a notice of the kind was sent; empty for the free message.
+QString KolumnaDatyMaila(int typMaila);
 // The 59 variable names in the order of their replacement.
 const QStringList& NazwyZmiennych();
 
@@ -116,6 +119,33 @@ public:
     // it stands by then (text put in by an earlier one is searched by the later ones). A variable
     // that does not occur costs nothing, so its look-ups and due dates are not computed.
     QString PodstawZmienne(const QString& tekst, const QString& dodatkowaTresc, const TWierszTablicy& wiersz);
+    // Whether the kind's stored letter has a place for the extra text ("{WIADOMOSC}"). Without
+    // one, ZlozWiadomosc puts an extra text in a paragraph of its own above the letter.
+    bool WzorMaMiejsceNaTresc();
+    // What the extra-content dialog says about where the typed text goes; empty when the letter
+    // has its place.
+    QString UwagaDoTresci();
+    // Empty when the kind's stored subject is not blank; otherwise the message to show (which
+    // template lacks it).
+    QString BrakTematu();
+    // The template's name as the list "Wzory" shows it.
+    QString NazwaWzoru() const;
+
+    // What belongs to a company (VAT, the reminder of documents) goes once per company and
+    // address: a partnership's partners get one letter, addressed to the company. What belongs
+    // to a partner (ZUS, income tax) and the free message go per row.
+    bool ListFirmowy() const { return Przypomnienie || TypMaila == typmaila::VAT; }
+    struct TGrupaWierszy {
+        TWierszTablicy Wiersz;          // the row the letter is built from and sent for
+        QList<TWierszTablicy> Razem;    // the other rows it serves (stamped with it)
+    };
+    // The rows in their order, those of one company and one address put together (for a
+    // company's letter; otherwise each row on its own).
+    QList<TGrupaWierszy> Grupy(const QList<TWierszTablicy>& wiersze) const;
+    // Before a notice (kinds 1 to 3) goes to rows already stamped with its date for the month:
+    // asks (naming how many, "Nie" by default) and on "Nie" leaves them out of Zaznaczone and
+    // Biezacy. False when nothing is left to send.
+    bool PominWyslane();
 
     // Notes of the assembly since the last WyczyscUwagi, each once: due days a month lacks (the
     // month's last day was taken) and refused days. The dispatch shows them in its report.
@@ -164,9 +194,10 @@ public:
     bool Przypomnienie = false;
     bool Ponownie = false;
     // What became of the last row WyslijMail handled.
+    // Zablokowany: the month row is held (an editor); Wysylany: another run is sending it.
     // Niepewny: an earlier run ended before the server confirmed this row's message, so it is
     // not sent again (the report says so).
-    enum class TWynikWiersza { Wyslany, TrybTestowy, Pominiety, Zablokowany, JuzPrzypomniany, Niepewny, Blad };
+    enum class TWynikWiersza { Wyslany, TrybTestowy, Pominiety, Zablokowany, JuzPrzypomniany, Niepewny, Blad, Wysylany };
     struct TOstatniWiersz {
         TWynikWiersza Wynik = TWynikWiersza::Blad;
         QString NazwaDo, AdresDo, Temat;
@@ -237,10 +268,18 @@ private:
     void dodajUwage(const QString& uwaga);
     QString kluczTematu() const;
     QString kluczWzoru() const;
+    int slotWzoru() const;
+    // The kind's stored letter as HTML, its variables not yet replaced.
+    QString stronaWzoru();
     void pokazRaport();
     // The sums of the batch above its rows.
     void dodajSumy();
 
+    // The shareholder whose name and address a row's letter carries: none (0) for a company's
+    // letter to a partner of a partnership.
+    int udzialowiecListu(const TWierszTablicy& w);
+
+    QList<TWierszTablicy> razem_;  // the other rows the letter being sent serves
     TTerminy terminy_;
     QStringList uwagi_;
     // The batch's session and its settings, made at the first row that needs them.

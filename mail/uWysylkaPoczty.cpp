@@ -1,6 +1,7 @@
 // The dispatch of TWysylka: the check of the server settings, the batch, one row's exchange with
 // the server under the month row's lock, the sent-mail log, the stamp and the report.
 #include "mail/uWysylka.h"
+#include "ledger/UParametryEmail.h"
 
 #include "db/Uparametry.h"
 #include "db/uBlokada.h"
@@ -32,16 +33,6 @@ const QString Linia = QStringLiteral("<hr>");
 // "550 <jan@x.pl>: Recipient address rejected" must show its address.
 QString jakoTekst(const QString& t) { return t.toHtmlEscaped(); }
 
-// The stamped column of a mail kind; empty for the free message.
-QString kolumnaDaty(int typMaila) {
-    switch (typMaila) {
-    case typmaila::ZUS: return QStringLiteral("ZUS_DATA_MAILA");
-    case typmaila::Podatek: return QStringLiteral("PODATEK_DATA_MAILA");
-    case typmaila::VAT: return QStringLiteral("VAT_DATA_MAILA");
-    default: return QString();
-    }
-}
-
 // Ends the batch's session on every way out of the batch.
 struct KoniecSesji {
     std::unique_ptr<TSesjaSmtp>& sesja;
@@ -66,18 +57,33 @@ QString TWysylka::SprawdzParametry() {
         {klucze::PORT, "Nie podano portu serwera pocztowego. "},
         {klucze::MAIL, "Nie podano adresu mailowego nadawcy (biura rachunkowego). "},
     };
+    // A login is asked for only where the chosen kind logs in, and then the pair it logs in with.
+    TUstawieniaSmtp rodzaj;
+    rodzaj.Ssl = Ustawienie(klucze::SSL);
+    rodzaj.TypAuth = Ustawienie(klucze::TypAuth);
+    const bool logowanie = TSesjaSmtp::ZLogowaniem(rodzaj);
+    const bool drugie = rodzaj.TypAuth == QLatin1String("satSASL");
     QString wynik;
-    for (const auto& w : wymagane)
+    for (const auto& w : wymagane) {
+        const bool login = w.klucz == klucze::USER || w.klucz == klucze::PASS;
+        if (login && (!logowanie || drugie)) continue;
         if (Ustawienie(w.klucz).isEmpty()) wynik += QString::fromUtf8(w.brak) + QStringLiteral("\r\n");
+    }
+    if (logowanie && drugie) {
+        if (Ustawienie(klucze::username2).isEmpty())
+            wynik += QStringLiteral("Nie podano loginu drugiego (wybrane logowanie SASL). \r\n");
+        if (Ustawienie(klucze::password2).isEmpty())
+            wynik += QStringLiteral("Nie podano has\u0142a drugiego (wybrane logowanie SASL). \r\n");
+    }
     // A password stored under another installation's key cannot log in: better said now than
     // as a refused login at every row.
     const QString pass = Ustawienie(klucze::PASS);
-    if (!pass.isEmpty() &&
+    if (logowanie && !drugie && !pass.isEmpty() &&
         CzytajHasloPoczty(pass, Polaczenie.Wdrozenie().KluczHasel, THasloPoczty::PASS).Nieczytelne)
         wynik += QStringLiteral("Zapisanego has\u0142a serwera pocztowego nie mo\u017cna odczyta\u0107 (klucz hase\u0142 "
                                 "tej instalacji: plik P7341.ini, [poczta] klucz). Wprowad\u017a has\u0142o ponownie. \r\n");
     if (!wynik.isEmpty())
-        wynik += QStringLiteral("Aby wprowadzi\u0107 brakuj\u0105ce parametry wysy\u0142ki nale\u017cy wej\u015b\u0107 w "
+        wynik += QStringLiteral("Aby wprowadzi\u0107 brakuj\u0105ce parametry wysy\u0142ki, nale\u017cy wej\u015b\u0107 w "
                                 "opcj\u0119 \"Ustawienia\" i zak\u0142adk\u0119 \"Parametry e-mail\". \r\n");
     return wynik;
 }
@@ -131,7 +137,8 @@ void TWysylka::policzWiersz() {
     case TWynikWiersza::Pominiety:
     case TWynikWiersza::Zablokowany:
     case TWynikWiersza::JuzPrzypomniany:
-    case TWynikWiersza::Niepewny: ++pominiete_; break;
+    case TWynikWiersza::Niepewny:
+    case TWynikWiersza::Wysylany: ++pominiete_; break;
     case TWynikWiersza::TrybTestowy: ++testowe_; break;
     case TWynikWiersza::Wyslany:
     case TWynikWiersza::Blad: break;
@@ -182,9 +189,19 @@ QString TWysylka::NiepewnaWysylka(const TWierszTablicy& w) {
 
 void TWysylka::WyslijMaile() {
     RaportHtml.clear();
+    // Nothing goes out without a subject: said before anything is asked. Where the dialog is
+    // shown, its "Temat" is the subject (checked there).
+    const bool tematZDialogu =
+        TypMaila == typmaila::Wiadomosc || Ustawienie(klucze::DODATKOWA_TRESC_EMAILA) == QLatin1String("1");
+    if (const QString braki = tematZDialogu ? QString() : BrakTematu(); !braki.isEmpty()) {
+        Pytania().Komunikat(braki, TPytania::Ikona::Ostrzezenie);
+        return;
+    }
     if (!Pytania().TakNie(QStringLiteral("Potwierdzenie"),
                           QStringLiteral("Czy na pewno chcesz wys\u0142a\u0107 e-maile do zaznaczonych w tabeli klient\u00f3w?")))
         return;
+    // The rows that already got this kind for the month are sent again only when the user says so.
+    if (!PominWyslane()) return;
     KoniecSesji koniec{sesja_, ustawieniaSmtp_};
     rozpocznijLiczenie();
     if (Ustawienie(klucze::TRYBTEST) != QLatin1String("1"))
@@ -197,8 +214,12 @@ void TWysylka::WyslijMaile() {
     const QString brakTresci = QStringLiteral("Brak tre\u015bci wiadomo\u015bci!");
     const auto dialog = [&]() -> std::optional<TDodatkiWysylki> {
         if (!DialogNL) return std::nullopt;
-        return DialogNL(Ustawienie(KluczTematu(TypMaila)));
+        // The stored subject, or the slot's default one while none is stored (as the editor shows it).
+        const QString temat = Ustawienie(KluczTematu(TypMaila));
+        return DialogNL(temat.trimmed().isEmpty() ? OpisyWzorow()[size_t(slotWzoru())].DomyslnyTemat : temat,
+                        UwagaDoTresci());
     };
+    const QString brakTematu = QStringLiteral("Brak tematu wiadomo\u015bci!");
 
     if (Zaznaczone.size() < 2) {
         if (Biezacy) {
@@ -212,6 +233,9 @@ void TWysylka::WyslijMaile() {
                     dalej = false;
                 } else if (TypMaila == typmaila::Wiadomosc && dodatki->DodatkowaTresc.isEmpty()) {
                     Pytania().Komunikat(brakTresci);
+                    dalej = false;
+                } else if (dodatki->Temat.trimmed().isEmpty()) {
+                    Pytania().Komunikat(brakTematu);
                     dalej = false;
                 }
             }
@@ -234,17 +258,22 @@ void TWysylka::WyslijMaile() {
             } else if (dodatki->DodatkowaTresc.isEmpty()) {
                 Pytania().Komunikat(brakTresci);
                 dalej = false;
+            } else if (dodatki->Temat.trimmed().isEmpty()) {
+                Pytania().Komunikat(brakTematu);
+                dalej = false;
             }
         }
         if (dalej) {
-            for (const TWierszTablicy& w : Zaznaczone) {
+            for (const TGrupaWierszy& g : Grupy(Zaznaczone)) {
+                razem_ = g.Razem;
                 if (dodatki)
-                    WyslijMail(w, dodatki->Zalaczniki, dodatki->Temat, dodatki->DodatkowaTresc);
+                    WyslijMail(g.Wiersz, dodatki->Zalaczniki, dodatki->Temat, dodatki->DodatkowaTresc);
                 else
-                    WyslijMail(w, {}, std::nullopt, QString());
+                    WyslijMail(g.Wiersz, {}, std::nullopt, QString());
+                razem_.clear();
                 policzWiersz();
                 // Between two rows: a close of the window asked for meanwhile stops here.
-                krok();
+                for (qsizetype i = 0; i <= g.Razem.size(); ++i) krok();
             }
         }
     }
@@ -288,24 +317,29 @@ void TWysylka::WyslijPrzypomnienia() {
     pytajONiepewne(Zaznaczone);
     const int z = int(Zaznaczone.size());
     if (Postep) Postep->Rozpocznij(z, QStringLiteral("Wysy\u0142anie przypomnie\u0144... Prosz\u0119 czeka\u0107."));
-    int i = 0;
+    int nr = 0;
     bool wWierszu = false;
     try {
-        for (; i < z; ++i) {
+        for (const TGrupaWierszy& g : Grupy(Zaznaczone)) {
+            razem_ = g.Razem;
             wWierszu = true;
-            WyslijMail(Zaznaczone[i], {}, std::nullopt, QString());
+            WyslijMail(g.Wiersz, {}, std::nullopt, QString());
             wWierszu = false;
+            razem_.clear();
             policzWiersz();
-            if (PoWierszu) PoWierszu(i + 1, z, ostatni_);
+            nr += int(g.Razem.size()) + 1;
+            if (PoWierszu) PoWierszu(nr, z, ostatni_);
             // Between two rows: an end asked for meanwhile stops here.
-            if (Postep) Postep->Krok();
+            for (qsizetype i = 0; i <= g.Razem.size(); ++i)
+                if (Postep) Postep->Krok();
         }
     } catch (const TPrzerwanie&) {
         // A stop inside a row's exchange: that row is told too. The batch tool prints the report
         // of a stopped run: with its sums.
+        razem_.clear();
         if (wWierszu) {
             policzWiersz();
-            if (PoWierszu) PoWierszu(i + 1, z, ostatni_);
+            if (PoWierszu) PoWierszu(nr + 1, z, ostatni_);
         }
         dodajSumy();
         throw;
@@ -331,6 +365,15 @@ void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalac
     if (!udw.isEmpty()) DodajDoRaportu(0, QStringLiteral("UDW: <i>") + jakoTekst(udw) + QStringLiteral("</i><br>"));
     // What the assembly had to mend (a due day the month lacks).
     for (const QString& uwaga : Uwagi()) DodajDoRaportu(3, jakoTekst(uwaga) + QStringLiteral("<br>"));
+    if (m.Temat.trimmed().isEmpty()) {
+        // A subject made only of variables that came out empty.
+        DodajDoRaportu(2, QStringLiteral("E-mail nie zosta\u0142 wys\u0142any: po podstawieniu zmiennych jego temat "
+                                         "jest pusty. Popraw temat wzoru \"") +
+                              jakoTekst(NazwaWzoru()) + QStringLiteral("\" w opcji \"Ustawienia\", w zak\u0142adce "
+                                                                       "\"Wzory e-mail\".<br>"));
+        DodajDoRaportu(0, Linia);
+        return;
+    }
 
     const bool maks = Ustawienie(klucze::PODGLAD_MAX) == QLatin1String("1");
     const auto podglad = [&](int tryb, const QString& podpis) {
@@ -396,12 +439,25 @@ void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalac
         return;
     }
 
+    // A run holds the row's own key of the dispatch while it sends, so that a second run that
+    // finds the row taken can say so instead of blaming an editor.
+    TBlokada wysylka(Polaczenie);
+    const QString kluczDanych = TBlokada::KluczDanych(
+        wiersz.Liczba(QStringLiteral("IDFIRMY")), wiersz.Liczba(QStringLiteral("IDUDZIALOWCA")),
+        wiersz.Liczba(QStringLiteral("ROK")), wiersz.Liczba(QStringLiteral("MIESIAC")));
+    if (!wysylka.Zablokuj(QStringLiteral("P7341_ZLD_WYSYLKA_") + kluczDanych)) {
+        DodajDoRaportu(3, (Przypomnienie ? QStringLiteral("Przypomnienie nie zosta\u0142o wys\u0142ane")
+                                         : QStringLiteral("E-mail nie zosta\u0142 wys\u0142any")) +
+                              QStringLiteral(": ten wiersz wysy\u0142a w\u0142a\u015bnie inne uruchomienie "
+                                             "wysy\u0142ki (innego u\u017cytkownika albo tavik-remind).<br>"));
+        wysylka.Odblokuj();
+        DodajDoRaportu(0, Linia);
+        ostatni_.Wynik = TWynikWiersza::Wysylany;
+        return;
+    }
     TBlokada blokada(Polaczenie);
-    if (!blokada.Zablokuj(TBlokada::KluczDanych(wiersz.Liczba(QStringLiteral("IDFIRMY")),
-                                                wiersz.Liczba(QStringLiteral("IDUDZIALOWCA")),
-                                                wiersz.Liczba(QStringLiteral("ROK")),
-                                                wiersz.Liczba(QStringLiteral("MIESIAC"))))) {
-        DodajDoRaportu(3, QStringLiteral("E-mail nie zosta\u0142 wys\u0142any poniewa\u017c dane s\u0105 aktualnie "
+    if (!blokada.Zablokuj(kluczDanych)) {
+        DodajDoRaportu(3, QStringLiteral("E-mail nie zosta\u0142 wys\u0142any, poniewa\u017c dane s\u0105 aktualnie "
                                          "edytowane przez innego u\u017cytkownika.<br>"));
         blokada.Odblokuj();
         DodajDoRaportu(0, Linia);
@@ -483,7 +539,21 @@ void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalac
             DodajDoRaportu(3, QStringLiteral("W rejestrze wys\u0142anych maili znaki spoza strony kodowej "
                                              "Windows-1250 zapisano jako \"?\", a teksty d\u0142u\u017csze ni\u017c "
                                              "pole rejestru skr\u00f3cono (\u201e\u2026\u201d).<br>"));
-        const bool ostemplowany = ZapiszDateWysylki(wiersz);
+        bool ostemplowany = ZapiszDateWysylki(wiersz);
+        // The partners' rows that this one letter served carry its date as well, each under its
+        // own lock: a row open in another user's editor is left as it is, and the report says so.
+        for (const TWierszTablicy& r : razem_) {
+            TBlokada blokadaWspolnika(Polaczenie);
+            if (blokadaWspolnika.Zablokuj(TBlokada::KluczDanych(
+                    r.Liczba(QStringLiteral("IDFIRMY")), r.Liczba(QStringLiteral("IDUDZIALOWCA")),
+                    r.Liczba(QStringLiteral("ROK")), r.Liczba(QStringLiteral("MIESIAC")))))
+                ostemplowany = ZapiszDateWysylki(r) && ostemplowany;
+            else
+                DodajDoRaportu(3, QStringLiteral("Daty wysy\u0142ki nie zapisano w wierszu wsp\u00f3lnika <i>") +
+                                      jakoTekst(NazwaUdzialowca(r.Liczba(QStringLiteral("IDUDZIALOWCA")))) +
+                                      QStringLiteral("</i>: dane s\u0105 aktualnie edytowane przez innego "
+                                                     "u\u017cytkownika.<br>"));
+        }
         if (!ostemplowany && Przypomnienie)
             DodajDoRaportu(3, QStringLiteral("Nie uda\u0142o si\u0119 zapisa\u0107, \u017ce przypomnienie wys\u0142ano; "
                                              "zosta\u0142 zapis wysy\u0142ki w toku, wi\u0119c kolejne wysy\u0142ki go "
@@ -512,7 +582,7 @@ void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalac
             DodajDoRaportu(2, QStringLiteral("Nie uda\u0142o si\u0119 wys\u0142a\u0107 e-maila: ") + jakoTekst(wynik.Opis) +
                                   QStringLiteral(" <br>"));
         } else {
-            DodajDoRaportu(2, QStringLiteral("Niepoprawne parametry serwera pocztowego. Sprawd\u017a ustawiania "
+            DodajDoRaportu(2, QStringLiteral("Niepoprawne parametry serwera pocztowego. Sprawd\u017a ustawienia "
                                              "programu.<br>"));
         }
     }
@@ -593,7 +663,7 @@ bool TWysylka::ZapiszDateWysylki(const TWierszTablicy& wiersz) {
             return false;
         }
     }
-    const QString kolumna = kolumnaDaty(TypMaila);
+    const QString kolumna = KolumnaDatyMaila(TypMaila);
     if (kolumna.isEmpty()) return true;
     fb::Database& baza = Polaczenie.BazaGlowna;
     try {

@@ -8,7 +8,7 @@ packages=(
     libcurl4-openssl-dev libgmime-3.0-dev libpugixml-dev libssl-dev libxlsxwriter-dev
     libgtest-dev libgmock-dev googletest
     xvfb xauth xdotool fonts-dejavu-core
-    python3 python3-aiosmtpd python3-openpyxl python3-cryptography
+    python3 python3-aiosmtpd python3-openpyxl python3-cryptography python3-icalendar khal
     dpkg-dev file lintian systemd
 )
 # Installed without their recommendations: the office suite's would pull in a desktop.

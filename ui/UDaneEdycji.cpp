@@ -66,7 +66,7 @@ std::vector<TOpisPola> utworzPola() {
         pole("PODATEK_PIT5_ZAP", G::Podatek, P::PitFirmowy, S("Zapłacony PIT-5(PIT)"), R::PoleWyboru),
         kwota("PODATEK_PIT5L_KWOTA", G::Podatek, P::PitFirmowy, S("PIT-5L(PPL) zapłacony:"), 0, Kwota9),
         pole("PODATEK_PIT5L_ZAP", G::Podatek, P::PitFirmowy, S("Zapłacony PIT-5L(PPL)"), R::PoleWyboru),
-        kwota("PODATEK_PIT28_KWOTA", G::Podatek, P::PitFirmowy, S("Pit-28(PPE) zapłacony:"), 0, Kwota9),
+        kwota("PODATEK_PIT28_KWOTA", G::Podatek, P::PitFirmowy, S("PIT-28(PPE) zapłacony:"), 0, Kwota9),
         pole("PODATEK_PIT28_ZAP", G::Podatek, P::PitFirmowy, S("Zapłacony PIT-28(PPE)"), R::PoleWyboru),
 
         pole("CIT_AKCEPT", G::Podatek, P::Cit, S("Zaakceptowany CIT"), R::PoleWyboru),

@@ -1,4 +1,6 @@
 #include "ui/UFrmEdycja.h"
+#include "ui/uZamykanieOkna.h"
+#include "platform/widgets/TKolejnoscTab.h"
 
 #include "platform/pytania/Pytania.h"
 #include "platform/widgets/TEtykietaSkracana.h"
@@ -242,6 +244,7 @@ void TFrmEdycja::zbuduj() {
     connect(przelacz_, &QPushButton::clicked, this, &TFrmEdycja::BtnPrzelaczClick);
     connect(zapisz_, &QPushButton::clicked, this, &TFrmEdycja::BtnZapiszClick);
     connect(anuluj_, &QPushButton::clicked, this, &QDialog::reject);
+    DodajSkrotZapisu(*this, zapisz_);
     auto* przyciski = new QHBoxLayout;
     przyciski->addWidget(przelacz_);
     przyciski->addStretch(1);
@@ -297,6 +300,7 @@ int TFrmEdycja::WysokoscGrupy(TGrupaEdycji grupa) const { return grupy_.at(grupa
 void TFrmEdycja::showEvent(QShowEvent* e) {
     if (!e->spontaneous()) FormShow();
     QDialog::showEvent(e);
+    UstawKolejnoscTab(this);
 }
 
 void TFrmEdycja::FormShow() {
@@ -307,7 +311,7 @@ void TFrmEdycja::FormShow() {
         // Nothing to edit without the row: say why and close before the user types anything.
         Pytania().Komunikat(QStringLiteral("Nie udało się wczytać danych do edycji.\n") + e.message(),
                             TPytania::Ikona::Blad);
-        QTimer::singleShot(0, this, &QDialog::reject);
+        QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
     }
 }
 
@@ -391,6 +395,8 @@ void TFrmEdycja::BtnPrzelaczClick() {
         ZastosujWidocznosc(false, TMiejsceOkna::Zostaw);
         przelacz_->setText(QStringLiteral("Pokaż wszystkie pola edycyjne"));
     }
+    // The fields shown moved: Tab follows them.
+    UstawKolejnoscTab(this);
 }
 
 QVariant TFrmEdycja::pokazane(const TKontrolka& k) {
@@ -409,13 +415,9 @@ QVariant TFrmEdycja::pokazane(const TKontrolka& k) {
 std::map<QString, fb::Value> TFrmEdycja::wartosciDoZapisu() const {
     std::map<QString, fb::Value> w;
     for (const auto& [kolumna, k] : kontrolki_) {
-        // What the user left alone goes back exactly as it was read: a null stays null, a date
-        // of any year stays that date, a remark keeps its own line breaks. The opening-balance
-        // flag is the year's, not the row's, and is always written as the box shows it.
-        if (k.Wczytane && pokazane(k) == k.Pokazane && kolumna != QLatin1String("BO_PRZENIESIONY")) {
-            w[kolumna] = wiersz_.Wartosc(kolumna);
-            continue;
-        }
+        // Only what the user changed is written: whatever else the row holds (a null, a date of
+        // any year, a remark's own line breaks, a value the field cannot show) stays as stored.
+        if (pokazane(k) == k.Pokazane) continue;
         switch (k.Opis->Rodzaj) {
         case TRodzajPola::PoleWyboru: w[kolumna] = static_cast<QCheckBox*>(k.Edytor)->isChecked() ? 1 : 0; break;
         case TRodzajPola::Kwota:
@@ -426,7 +428,7 @@ std::map<QString, fb::Value> TFrmEdycja::wartosciDoZapisu() const {
         case TRodzajPola::StatusWynagrodzen: {
             // Nothing chosen: the column keeps what it held (null or a value without a name).
             const int wartosc = static_cast<TWybierakStatusu*>(k.Edytor)->Wartosc();
-            w[kolumna] = wartosc >= 0 ? fb::Value(wartosc) : wiersz_.Wartosc(kolumna);
+            if (wartosc >= 0) w[kolumna] = wartosc;
             break;
         }
         }
@@ -439,6 +441,16 @@ TPoleDaty* TFrmEdycja::blednaData() const {
         if (k.Opis->Rodzaj == TRodzajPola::Data && !static_cast<TPoleDaty*>(k.Edytor)->Poprawna())
             return static_cast<TPoleDaty*>(k.Edytor);
     return nullptr;
+}
+
+bool TFrmEdycja::Zmieniono() const {
+    for (const auto& [kolumna, k] : kontrolki_)
+        if (pokazane(k) != k.Pokazane) return true;
+    return false;
+}
+
+void TFrmEdycja::reject() {
+    ZamknijPoPytaniu(*this, wiersz_.Znaleziony && Zmieniono(), [this] { BtnZapiszClick(); });
 }
 
 void TFrmEdycja::BtnZapiszClick() {
@@ -454,8 +466,8 @@ void TFrmEdycja::BtnZapiszClick() {
         return;
     }
     QString blad;
-    zapisano_ = ZapiszWierszMiesiaca(polaczenie_.BazaGlowna, idDanych_, polaczenie_.IdUzytkownika, idFirmy_, rok_,
-                                     wartosciDoZapisu(), &blad);
+    zapisano_ = ZapiszZmianyWierszaMiesiaca(polaczenie_.BazaGlowna, idDanych_, polaczenie_.IdUzytkownika, idFirmy_,
+                                            rok_, wartosciDoZapisu(), &blad);
     if (!zapisano_) {
         // Both statements were rolled back; the window stays open with everything entered, so
         // that nothing is lost and the user can try again or cancel.
@@ -473,5 +485,7 @@ void TFrmEdycja::BtnUwagiClick(const QString& kolumna) {
     QString tekst = memo->Tekst();
     if (TFrmEdytormemo::Edytuj(this, k.Opis->TytulUwag, tekst)) memo->UstawTekst(tekst);
 }
+
+bool TFrmEdycja::focusNextPrevChild(bool dalej) { return PrzejdzTabem(this, dalej) || QDialog::focusNextPrevChild(dalej); }
 
 }  // namespace tavik

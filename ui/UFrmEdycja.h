@@ -65,8 +65,15 @@ public:
     // Whether the last "Zapisz" was committed (false also when it was rolled back: the window
     // then stays open with what the user entered).
     bool Zapisano() const { return zapisano_; }
+    // Whether any field shows other than it did after loading.
+    bool Zmieniono() const;
+
+    // Escape, "Anuluj" and the close box: asks "Zapisać zmiany?" when something was changed.
+    void reject() override;
 
 protected:
+    // Tab and Shift+Tab in reading order (TKolejnoscTab.h).
+    bool focusNextPrevChild(bool dalej) override;
     void showEvent(QShowEvent* e) override;
 
 private:

@@ -1,5 +1,10 @@
 #include "ui/UFrmEdycjaFirm.h"
 
+#include "db/uBlokada.h"
+#include "platform/widgets/TEtykietaSkracana.h"
+#include "platform/widgets/TKolejnoscTab.h"
+#include "ui/uZamykanieOkna.h"
+
 #include "db/uPolaczenie.h"
 #include "host/stale/uStale.h"
 #include "platform/pytania/Pytania.h"
@@ -14,6 +19,8 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,6 +92,27 @@ fb::Value TListaPozycji::Wartosc() const {
     return currentIndex() >= 0 ? fb::Value(currentIndex()) : zapisana_;
 }
 
+// --- TWybierakFirmy ---
+
+void TWybierakFirmy::keyPressEvent(QKeyEvent* e) {
+    const bool otwiera = e->key() == Qt::Key_F4 || e->key() == Qt::Key_Space ||
+                         (e->key() == Qt::Key_Down && (e->modifiers() & Qt::AltModifier));
+    if (otwiera) {
+        showPopup();
+        e->accept();
+        return;
+    }
+    // Tab, Escape and the window's shortcuts go on as usual; nothing else chooses an entry.
+    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab || e->key() == Qt::Key_Escape ||
+        (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        QComboBox::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+}
+
+void TWybierakFirmy::wheelEvent(QWheelEvent* e) { e->accept(); }
+
 // --- TFrmEdycjaFirm ---
 
 TFrmEdycjaFirm::TFrmEdycjaFirm(TPolaczenie& polaczenie, int rok, int idZldFirmy, QWidget* rodzic)
@@ -93,9 +121,11 @@ TFrmEdycjaFirm::TFrmEdycjaFirm(TPolaczenie& polaczenie, int rok, int idZldFirmy,
       polaczenie_(polaczenie),
       dane_(polaczenie, rok),
       idZldFirmy_(idZldFirmy) {
-    setWindowTitle(QStringLiteral("Parametry firmy - Tavik  ") + WersjaTekst());
+    setWindowTitle(PodpisOkna(QStringLiteral("Parametry firmy")));
     zbuduj();
 }
+
+TFrmEdycjaFirm::~TFrmEdycjaFirm() = default;
 
 bool TFrmEdycjaFirm::Edytuj(TPolaczenie& polaczenie, TParametry& /*parametry*/, int rok, int idZldFirmy,
                             QWidget* rodzic) {
@@ -168,14 +198,17 @@ void TFrmEdycjaFirm::zbuduj() {
     auto* grupaFirmy = new QGroupBox(NazwaZakladki(TZakladkaFirmy::Firma), tresc);
     QGridLayout* siatkaFirmy = nowaSiatka(grupaFirmy);
     etykietaFirmy_ = etykieta(QStringLiteral("Firma i udziałowiec:"), grupaFirmy);
-    liniaFirmy_ = new QLabel(grupaFirmy);
-    // Names from the database, shown as they are written, never as markup.
-    liniaFirmy_->setTextFormat(Qt::PlainText);
+    // Names from the database, shown as they are written, never as markup; a name longer than
+    // the window is cut with "…" and shown whole in the tooltip.
+    liniaFirmy_ = new TEtykietaSkracana(grupaFirmy);
     QFont pogrubiona = liniaFirmy_->font();
     pogrubiona.setBold(true);
     liniaFirmy_->setFont(pogrubiona);
     etykietaWyboru_ = etykieta(QStringLiteral("Wybierz firmę i udziałowca:"), grupaFirmy);
-    wybierak_ = new QComboBox(grupaFirmy);
+    wybierak_ = new TWybierakFirmy(grupaFirmy);
+    // As wide as the window gives it, whatever the longest name of the list.
+    wybierak_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    wybierak_->setMinimumContentsLength(30);
     modelWyboru_ = new QStandardItemModel(0, 2, wybierak_);
     modelWyboru_->setHorizontalHeaderLabels({QStringLiteral("Nr firmy"), QStringLiteral("Firma, udziałowiec")});
     auto* widok = new QTreeView(wybierak_);
@@ -294,6 +327,9 @@ void TFrmEdycjaFirm::zbuduj() {
     }
     connect(zapisz_, &QPushButton::clicked, this, Bezpiecznie(&polaczenie_, [this] { BtnZapiszClick(); }));
     connect(anuluj_, &QPushButton::clicked, this, &QDialog::reject);
+    DodajSkrotZapisu(*this, zapisz_);
+    // The content has no stop of its own between the fields and the buttons.
+    przewijanie_->setFocusPolicy(Qt::NoFocus);
     auto* przyciski = new QHBoxLayout;
     przyciski->addStretch(1);
     przyciski->addWidget(zapisz_);
@@ -351,7 +387,29 @@ bool TFrmEdycjaFirm::Przygotuj() {
     }
     ustawTryb();
     zakladki_->setCurrentIndex(0);  // "ZUS"
+    pokazane_ = Wartosci();
     return true;
+}
+
+bool TFrmEdycjaFirm::Zmieniono() const {
+    if (!dane_.TrybEdycji() && dane_.Wybrano()) return true;
+    const TWartosciFirmy teraz = Wartosci();
+    for (const auto& [kolumna, wartosc] : teraz) {
+        const auto it = pokazane_.find(kolumna);
+        if (!TakieSame(wartosc, it == pokazane_.end() ? fb::Value() : it->second)) return true;
+    }
+    return false;
+}
+
+void TFrmEdycjaFirm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Tab in reading order: the upper group, the tab bar and the shown tab, the buttons.
+    UstawKolejnoscTab(this);
+}
+
+void TFrmEdycjaFirm::reject() {
+    wybierak_->hidePopup();
+    ZamknijPoPytaniu(*this, Zmieniono(), [this] { Wykonaj(&polaczenie_, [this] { BtnZapiszClick(); }); });
 }
 
 void TFrmEdycjaFirm::ustawTryb() {
@@ -407,11 +465,28 @@ TWartosciFirmy TFrmEdycjaFirm::Wartosci() const {
 
 void TFrmEdycjaFirm::WybierzPozycje(int wiersz) {
     if (dane_.TrybEdycji() || wiersz < 0 || wiersz >= pozycje_.size()) return;
+    const TPozycjaWyboru& pozycja = pozycje_[wiersz];
+    // A row of the year that another user already made is edited under its lock, as "Edytuj"
+    // does; while someone holds it, the window stays in add mode with nothing chosen.
+    if (const int id = dane_.ZnajdzWiersz(pozycja)) {
+        auto blokada = std::make_unique<TBlokada>(polaczenie_);
+        if (!blokada->Zablokuj(TBlokada::KluczFirmy(id))) {
+            blokada->Odblokuj();
+            Pytania().Komunikat(KomunikatBlokadyFirmy(pozycja.Tekst, blokada->Wlasciciel()), TPytania::Ikona::Ostrzezenie);
+            wybierak_->setCurrentIndex(-1);
+            return;
+        }
+        blokadaWiersza_ = std::move(blokada);
+    }
     wybierak_->setCurrentIndex(wiersz);
-    if (dane_.Wybierz(pozycje_[wiersz])) {
+    // The values entered before the choice stay in the fields for a new row.
+    if (dane_.Wybierz(pozycja)) {
         // The company already has its row for the year: that row is edited from now on.
         wczytaj(dane_.Wiersz().Wartosci);
         ustawTryb();
+        pokazane_ = Wartosci();
+    } else {
+        blokadaWiersza_.reset();
     }
 }
 
@@ -471,7 +546,7 @@ void TFrmEdycjaFirm::BtnZapiszClick() {
         return;
     }
     QString blad;
-    if (!dane_.Zapisz(wartosci, &blad)) {
+    if (!dane_.Zapisz(wartosci, pokazane_, &PytajOKonflikt, &blad)) {
         // Rolled back as a whole; the window stays open with everything entered, so that
         // nothing is lost and the user can try again or cancel.
         Pytania().Komunikat(
@@ -482,5 +557,7 @@ void TFrmEdycjaFirm::BtnZapiszClick() {
     zapisano_ = true;
     accept();
 }
+
+bool TFrmEdycjaFirm::focusNextPrevChild(bool dalej) { return PrzejdzTabem(this, dalej) || QDialog::focusNextPrevChild(dalej); }
 
 }  // namespace tavik

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 
 #include <map>
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
@@ -61,11 +62,27 @@ private:
     fb::Value zapisana_;
 };
 
+// The picker of "Wybierz firmę i udziałowca:": a choice is made only when its list closes on an
+// entry (Enter or a click there). With the list closed, the arrow and page keys, typed letters
+// and the mouse wheel change nothing; F4, Alt+Down and Space open the list.
+class TWybierakFirmy : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+};
+
+class TBlokada;
+
 class TFrmEdycjaFirm : public QDialog {
     Q_OBJECT
 public:
     // idZldFirmy: the roster row to edit; 0 adds a new one.
     TFrmEdycjaFirm(TPolaczenie& polaczenie, int rok, int idZldFirmy, QWidget* rodzic = nullptr);
+    ~TFrmEdycjaFirm() override;
 
     // Opens the window modally for the roster row (0: add mode) of the accounting year. True
     // when something was stored. What goes wrong while it opens is shown to the user.
@@ -96,8 +113,21 @@ public:
     TWartosciFirmy Wartosci() const;
     bool Zapisano() const { return zapisano_; }
 
-    // The picker's entry at `wiersz` chosen as the user chooses it (on close-up).
+    // The picker's entry at `wiersz` chosen as the user chooses it (on close-up). An entry whose
+    // roster row exists turns the window into edit mode on it under the row's lock; while another
+    // user holds that lock the window says so and stays in add mode.
     void WybierzPozycje(int wiersz);
+
+    // Whether anything differs from what the window showed when it was filled (in add mode
+    // also a chosen company).
+    bool Zmieniono() const;
+    // Escape, "Anuluj" and the close box: asks "Zapisać zmiany?" when something was changed.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    // Tab and Shift+Tab in reading order (TKolejnoscTab.h).
+    bool focusNextPrevChild(bool dalej) override;
 
 private:
     void zbuduj();
@@ -115,11 +145,13 @@ private:
     int idZldFirmy_;
     bool zapisano_ = false;
     bool wczytywanie_ = false;
+    TWartosciFirmy pokazane_;  // Wartosci() right after the window was filled
+    std::unique_ptr<TBlokada> blokadaWiersza_;  // a row the picker opened
     QList<TPozycjaWyboru> pozycje_;
 
     std::map<QString, QWidget*> pola_;
     std::map<QString, QLabel*> etykiety_;
-    QComboBox* wybierak_ = nullptr;
+    TWybierakFirmy* wybierak_ = nullptr;
     QStandardItemModel* modelWyboru_ = nullptr;
     QLabel* etykietaWyboru_ = nullptr;
     QLabel* etykietaFirmy_ = nullptr;

@@ -3,6 +3,8 @@
 #include "ui/UPolaEdycji.h"
 #include "host/stale/uStale.h"
 #include "ui/uGeometriaOkna.h"
+#include "ui/uZamykanieOkna.h"
+#include "platform/widgets/TKolejnoscTab.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,15 +16,15 @@ namespace tavik {
 TFrmEdytormemo::TFrmEdytormemo(const QString& tytul, const QString& tekst, QWidget* rodzic)
     : QDialog(rodzic, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
-    const QString wersja = WersjaTekst();
-    setWindowTitle(wersja.isEmpty() ? QStringLiteral("Tavik") : QStringLiteral("Tavik ") + wersja);
+    setWindowTitle(PodpisOkna(tytul));
     setMinimumSize(600, 400);
     resize(600, 400);
 
     grupa_ = new QGroupBox(tytul, this);
     memo_ = new TPoleUwag(LimitZnakow, grupa_);
     memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo_->setTabChangesFocus(false);
+    // Tab goes on to the buttons, as in every window of the module.
+    memo_->setTabChangesFocus(true);
     memo_->UstawTekst(tekst);
     auto* ukladGrupy = new QVBoxLayout(grupa_);
     ukladGrupy->addWidget(memo_);
@@ -33,6 +35,7 @@ TFrmEdytormemo::TFrmEdytormemo(const QString& tytul, const QString& tekst, QWidg
     anuluj_->setAutoDefault(false);
     connect(zapisz_, &QPushButton::clicked, this, &TFrmEdytormemo::BtnZapiszClick);
     connect(anuluj_, &QPushButton::clicked, this, &QDialog::reject);
+    DodajSkrotZapisu(*this, zapisz_);
 
     auto* przyciski = new QHBoxLayout;
     przyciski->addStretch();
@@ -47,6 +50,14 @@ void TFrmEdytormemo::BtnZapiszClick() {
     wynik_ = memo_->Tekst();
     zaakceptowano_ = true;
     accept();
+}
+
+void TFrmEdytormemo::reject() {
+    ZamknijPoPytaniu(*this, memo_->Zmieniony(), [this] { BtnZapiszClick(); });
+}
+
+bool TFrmEdytormemo::focusNextPrevChild(bool dalej) {
+    return PrzejdzTabem(this, dalej) || QDialog::focusNextPrevChild(dalej);
 }
 
 bool TFrmEdytormemo::Edytuj(QWidget* rodzic, const QString& tytul, QString& tekst) {

@@ -33,6 +33,13 @@ public:
     QPushButton* PrzyciskZapisz() const { return zapisz_; }
     QPushButton* PrzyciskAnuluj() const { return anuluj_; }
 
+    // Escape, "Anuluj" and the close box: asks "Zapisać zmiany?" when the text was changed.
+    void reject() override;
+
+protected:
+    // Tab and Shift+Tab in reading order (TKolejnoscTab.h).
+    bool focusNextPrevChild(bool dalej) override;
+
 private:
     void BtnZapiszClick();
 

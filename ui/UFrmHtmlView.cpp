@@ -1,5 +1,6 @@
 #include "ui/UFrmHtmlView.h"
 
+#include "host/stale/uStale.h"
 #include "ui/uGeometriaOkna.h"
 #include "ui/uRzadPrzyciskow.h"
 
@@ -34,7 +35,7 @@ QVariant TPrzegladarkaMaila::loadResource(int typ, const QUrl& adres) {
 }
 
 TFrmHtmlView::TFrmHtmlView(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Podgląd"));
+    setWindowTitle(PodpisOkna(QStringLiteral("Podgląd wiadomości")));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setMinimumSize(600, 500);
@@ -97,7 +98,7 @@ void TFrmHtmlView::FormShow() {
         pomin_->setVisible(false);
         drugi_->setText(QStringLiteral("Zamknij"));
         grupaPodgladu_->setTitle(QStringLiteral("Raport"));
-        setWindowTitle(QStringLiteral("Raport"));
+        setWindowTitle(PodpisOkna(QStringLiteral("Raport wysyłki")));
         grupaZalacznikow_->setVisible(false);
         break;
     case TPodglad::Widok:
@@ -121,7 +122,7 @@ bool TFrmHtmlView::Pokaz(const TPodglad& podglad, QWidget* rodzic) {
     okno.Temat = podglad.Temat;
     okno.Zalaczniki = podglad.Zalaczniki;
     okno.Logo = podglad.Logo;
-    if (!podglad.Podpis.isEmpty()) okno.setWindowTitle(podglad.Podpis);
+    if (!podglad.Podpis.isEmpty()) okno.setWindowTitle(PodpisOkna(podglad.Podpis));
     if (podglad.Maksymalizuj) okno.setWindowState(Qt::WindowMaximized);
     okno.exec();
     return okno.Pominiety;

@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavik {
 
 namespace {
@@ -46,7 +48,7 @@ TFrmObciazenie::TFrmObciazenie(const std::vector<TObciazenieOpiekuna>& linie, co
                                int rok, int miesiac, QWidget* parent)
     : QDialog(parent) {
     const QString okres = QStringLiteral("%1 %2").arg(NazwyMiesiecy.value(miesiac - 1).toLower()).arg(rok);
-    setWindowTitle(QStringLiteral("Obciążenie opiekunów – %1 - Tavik %2").arg(okres, WersjaTekst()));
+    setWindowTitle(PodpisOkna(QStringLiteral("Obciążenie opiekunów – %1").arg(okres)));
     auto* uklad = new QVBoxLayout(this);
     auto* opis = new QLabel(QStringLiteral("Stan tablicy za %1. Dwuklik lub Enter pokazuje firmy opiekuna na tablicy.")
                                 .arg(okres),
@@ -74,9 +76,14 @@ TFrmObciazenie::TFrmObciazenie(const std::vector<TObciazenieOpiekuna>& linie, co
     }
     tabela_->setSortingEnabled(true);
     tabela_->sortByColumn(4, Qt::DescendingOrder);
-    tabela_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int k = 1; k < tabela_->columnCount(); ++k)
-        tabela_->horizontalHeader()->setSectionResizeMode(k, QHeaderView::ResizeToContents);
+    // Whole names and captions on one line (the sort mark beside a caption included).
+    tabela_->setWordWrap(false);
+    QHeaderView* naglowek = tabela_->horizontalHeader();
+    for (int k = 0; k < tabela_->columnCount(); ++k) {
+        tabela_->resizeColumnToContents(k);
+        naglowek->resizeSection(k, naglowek->sectionSize(k) + 16);
+    }
+    naglowek->setStretchLastSection(true);
     if (tabela_->rowCount() > 0) tabela_->setCurrentCell(0, 0);
     uklad->addWidget(tabela_, 1);
 
@@ -99,7 +106,7 @@ TFrmObciazenie::TFrmObciazenie(const std::vector<TObciazenieOpiekuna>& linie, co
 
     tabela->Wybor = [this](int w) { wybierz(w); };
     connect(tabela_, &QTableWidget::cellDoubleClicked, this, [this](int w, int) { wybierz(w); });
-    resize(760, 420);
+    resize(std::max(760, naglowek->length() + 40), 420);
 }
 
 void TFrmObciazenie::wybierz(int wiersz) {

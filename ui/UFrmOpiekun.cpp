@@ -1,4 +1,5 @@
 #include "ui/UFrmOpiekun.h"
+#include "platform/widgets/TKolejnoscTab.h"
 
 #include "db/uPolaczenie.h"
 #include "platform/pytania/Pytania.h"
@@ -57,6 +58,8 @@ TFrmOpiekun::TFrmOpiekun(TPolaczenie& polaczenie, int rok, QWidget* rodzic)
     auto* grupaUzytkownikow = new QGroupBox(QStringLiteral("Użytkownicy"), this);
     auto* ukladUzytkownikow = new QVBoxLayout(grupaUzytkownikow);
     uzytkownicy_ = new QTableWidget(grupaUzytkownikow);
+    // Tab leaves the list for the buttons; the arrows move in it.
+    uzytkownicy_->setTabKeyNavigation(false);
     uzytkownicy_->setColumnCount(1);
     uzytkownicy_->setHorizontalHeaderLabels({QStringLiteral("Nazwa")});
     uzytkownicy_->setColumnWidth(0, 748);
@@ -124,5 +127,7 @@ bool TFrmOpiekun::Pokaz(TPolaczenie& polaczenie, int rok, QWidget* rodzic) {
     TFrmOpiekun okno(polaczenie, rok, rodzic);
     return okno.exec() == QDialog::Accepted;
 }
+
+bool TFrmOpiekun::focusNextPrevChild(bool dalej) { return PrzejdzTabem(this, dalej) || QDialog::focusNextPrevChild(dalej); }
 
 }  // namespace tavik

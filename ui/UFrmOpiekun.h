@@ -27,6 +27,10 @@ public:
     // "Przydziel".
     void BtnPrzydzielClick();
 
+protected:
+    // Tab and Shift+Tab in reading order (TKolejnoscTab.h).
+    bool focusNextPrevChild(bool dalej) override;
+
 private:
     TPolaczenie& polaczenie_;
     int rok_;

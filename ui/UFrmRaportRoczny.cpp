@@ -1,5 +1,6 @@
 #include "ui/UFrmRaportRoczny.h"
 
+#include "host/stale/uStale.h"
 #include "db/Uparametry.h"
 #include "db/uPolaczenie.h"
 #include "platform/eksport/EksportSiatki.h"
@@ -43,7 +44,7 @@ TFrmRaportRoczny::TFrmRaportRoczny(TPolaczenie& polaczenie, TParametry& parametr
       parametry_(parametry),
       raport_(polaczenie, info, rok, idFirmy, idUdzialowca),
       nazwa_(nazwa) {
-    setWindowTitle(QStringLiteral("Tavik - Raport roczny"));
+    setWindowTitle(PodpisOkna(QStringLiteral("Raport roczny")));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setMinimumSize(600, 400);
@@ -89,7 +90,7 @@ void TFrmRaportRoczny::Przygotuj() {
     const QByteArray uklad = parametry_.CzytajStrumien(TParametry::FirmaModulu, raport_.KluczUkladu());
     if (!uklad.isEmpty()) siatka_->WczytajUklad(uklad);
     PrzywrocGeometrie(*this, parametry_, polaczenie_.IdUzytkownika, RozmiarProjektu);
-    setWindowTitle(QStringLiteral("Tavik - Raport roczny ") + QString::number(raport_.Rok()) + QLatin1Char(' ') + nazwa_);
+    setWindowTitle(PodpisOkna(QStringLiteral("Raport roczny ") + QString::number(raport_.Rok()) + QLatin1Char(' ') + nazwa_));
     // Stored from here on: a window that could not be prepared keeps what was stored.
     przygotowano_ = true;
     siatka_->UstawDane(DaneSiatki(raport_.Otworz()));
@@ -97,7 +98,7 @@ void TFrmRaportRoczny::Przygotuj() {
 
 void TFrmRaportRoczny::Eksportuj(bool otworz) {
     QString plik = Pytania().PlikDoZapisu(QStringLiteral("Eksport do Excela"),
-                                          QStringLiteral("Pliki excel(*.xlsx)|*.xlsx"),
+                                          QStringLiteral("Pliki programu Excel (*.xlsx)|*.xlsx"),
                                           NazwaEksportuRaportu(raport_.Rok(), nazwa_));
     if (plik.isEmpty()) return;
     if (!plik.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) plik += QStringLiteral(".xlsx");

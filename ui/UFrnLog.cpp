@@ -1,9 +1,12 @@
 #include "ui/UFrnLog.h"
 
+#include "host/stale/uStale.h"
 #include "host/api/Q7FormatyDat.h"
 #include "platform/pytania/Pytania.h"
+#include "platform/widgets/TKolejnoscTab.h"
 #include "platform/widgets/TSiatka.h"
 #include "ui/UFrmHtmlView.h"
+#include "ui/UPolaEdycji.h"
 #include "ui/uGeometriaOkna.h"
 #include "ui/uDaneSiatki.h"
 #include "ui/uKolumnyTablicy.h"
@@ -11,6 +14,8 @@
 #include "ui/uWykonanie.h"
 
 #include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QTableView>
@@ -68,7 +73,7 @@ TDefinicjaSiatki DefinicjaLogu() {
 
 TFrmusuwanieLoga::TFrmusuwanieLoga(TPolaczenie& polaczenie, TWyslaneMaile& log, QWidget* parent)
     : QDialog(parent), polaczenie_(polaczenie), log_(log) {
-    setWindowTitle(QStringLiteral("Usuwanie historii wysłanych maili"));
+    setWindowTitle(PodpisOkna(QStringLiteral("Usuwanie historii wysłanych maili")));
     // Fixed size, no system buttons: the window ends only through its two buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
@@ -81,7 +86,7 @@ TFrmusuwanieLoga::TFrmusuwanieLoga(TPolaczenie& polaczenie, TWyslaneMaile& log, 
     ostrzezenie_->setFont(pogrubiona);
     ostrzezenie_->setText(
         QStringLiteral("Funkcja usunie wszystkie zapisane maile, których data wysłania jest starsza bądź równa dacie "
-                       "podanej w paramtrze.\nOPERACJA USUNIĘCIA MAILI JEST NIEODWRACALNA!!!"));
+                       "podanej w parametrze.\nOPERACJA USUNIĘCIA MAILI JEST NIEODWRACALNA!!!"));
     auto* ukladUwagi = new QVBoxLayout(uwaga);
     ukladUwagi->addWidget(ostrzezenie_);
 
@@ -124,12 +129,38 @@ void TFrmusuwanieLoga::BtnUsunClick() {
 
 TFrnLog::TFrnLog(TPolaczenie& polaczenie, TParametry& parametry, QWidget* parent)
     : QDialog(parent), polaczenie_(polaczenie), log_(polaczenie, parametry) {
-    setWindowTitle(QStringLiteral("Wysłane maile"));
+    setWindowTitle(PodpisOkna(QStringLiteral("Wysłane maile")));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setMinimumSize(RozmiarRejestru);
 
     auto* grupa = new QGroupBox(QStringLiteral("Wysłane maile"), this);
+    // The search over company, address and subject, and the days sent from and to; an empty day
+    // sets no bound.
+    szukaj_ = new QLineEdit(grupa);
+    szukaj_->setPlaceholderText(QStringLiteral("firma, adres e-mail lub temat"));
+    szukaj_->setClearButtonEnabled(true);
+    const auto poleDnia = [grupa] {
+        auto* d = new TPoleDaty(grupa);
+        d->setFixedWidth(110);
+        return d;
+    };
+    od_ = poleDnia();
+    do_ = poleDnia();
+    auto* filtr = new QHBoxLayout;
+    filtr->addWidget(new QLabel(QStringLiteral("Szukaj:"), grupa));
+    filtr->addWidget(szukaj_, 1);
+    filtr->addSpacing(12);
+    filtr->addWidget(new QLabel(QStringLiteral("Wysłane od:"), grupa));
+    filtr->addWidget(od_);
+    filtr->addWidget(new QLabel(QStringLiteral("do:"), grupa));
+    filtr->addWidget(do_);
+    connect(szukaj_, &QLineEdit::textChanged, this, Bezpiecznie(&polaczenie_, [this] { Filtruj(); }));
+    // A day is taken once it is a whole date, or empty.
+    for (TPoleDaty* d : {od_, do_})
+        connect(d, &QLineEdit::textChanged, this, Bezpiecznie(&polaczenie_, [this, d] {
+                    if (d->Poprawna()) Filtruj();
+                }));
     siatka_ = new TSiatka(grupa);
     siatka_->UstawDefinicje(DefinicjaLogu());
     siatka_->UstawPoleKlucza(QStringLiteral("id"));
@@ -138,6 +169,7 @@ TFrnLog::TFrnLog(TPolaczenie& polaczenie, TParametry& parametry, QWidget* parent
     siatka_->UstawFormaty(FormatyTablicy());
     auto* ukladGrupy = new QVBoxLayout(grupa);
     ukladGrupy->setContentsMargins(4, 4, 4, 4);
+    ukladGrupy->addLayout(filtr);
     ukladGrupy->addWidget(siatka_);
     connect(siatka_, &TSiatka::wierszAktywowany, this, Bezpiecznie(&polaczenie_, [this] { PokazMail(); }));
     siatka_->WidokPrzypiety()->installEventFilter(this);
@@ -164,8 +196,18 @@ TFrnLog::~TFrnLog() = default;
 
 void TFrnLog::Otworz() {
     wiersze_ = log_.Otworz();
-    siatka_->UstawDane(DaneSiatki(wiersze_));
+    Filtruj();
+}
+
+void TFrnLog::Filtruj() {
+    const auto dzien = [](const TPoleDaty* d) { return d->Poprawna() ? d->Data() : QDate(); };
+    siatka_->UstawDane(DaneSiatki(TWyslaneMaile::Filtruj(wiersze_, szukaj_->text(), dzien(od_), dzien(do_))));
     if (siatka_->IleWierszy() > 0) siatka_->PrzejdzDoWiersza(0);
+}
+
+void TFrnLog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    UstawKolejnoscTab(this);
 }
 
 bool TFrnLog::eventFilter(QObject* obiekt, QEvent* e) {
@@ -194,7 +236,8 @@ void TFrnLog::PokazMail() {
     podglad.Temat = mail.Temat;
     podglad.Zalaczniki = mail.Zalaczniki;
     podglad.Logo = log_.Logo();
-    podglad.Podpis = QStringLiteral("Tryb testowy - adres: ") + mail.AdresDo;
+    // A message of the register was really sent.
+    podglad.Podpis = QStringLiteral("Wysłano do: ") + mail.AdresDo;
     TFrmHtmlView::Pokaz(podglad, this);
 }
 
@@ -206,5 +249,7 @@ void TFrnLog::Usun() {
     }
     Otworz();
 }
+
+bool TFrnLog::focusNextPrevChild(bool dalej) { return PrzejdzTabem(this, dalej) || QDialog::focusNextPrevChild(dalej); }
 
 }  // namespace tavik

@@ -11,6 +11,7 @@
 
 class QDateEdit;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace tavik {
@@ -18,6 +19,7 @@ namespace tavik {
 class TPolaczenie;
 class TParametry;
 class TSiatka;
+class TPoleDaty;
 
 class TFrmusuwanieLoga : public QDialog {
     Q_OBJECT
@@ -56,17 +58,29 @@ public:
     void Usun();
 
     TSiatka* Siatka() const { return siatka_; }
+    // "Szukaj:" (company, address, subject) and the days "Od:" and "Do:" (empty: no bound).
+    QLineEdit* PoleSzukaj() const { return szukaj_; }
+    TPoleDaty* PoleOd() const { return od_; }
+    TPoleDaty* PoleDo() const { return do_; }
+    // The grid shows the messages the search and the days let through.
+    void Filtruj();
     QPushButton* PrzyciskUsun() const { return usun_; }
     QPushButton* PrzyciskZamknij() const { return zamknij_; }
 
 protected:
+    // Tab and Shift+Tab in reading order (TKolejnoscTab.h).
+    bool focusNextPrevChild(bool dalej) override;
     bool eventFilter(QObject* obiekt, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     TPolaczenie& polaczenie_;
     TWyslaneMaile log_;
     TZbiorWierszy wiersze_;
     TSiatka* siatka_ = nullptr;
+    QLineEdit* szukaj_ = nullptr;
+    TPoleDaty* od_ = nullptr;
+    TPoleDaty* do_ = nullptr;
     QPushButton* usun_ = nullptr;
     QPushButton* zamknij_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "mail/uWysylka.h"
 #include "mail/uWyborPrzypomnien.h"
 
+#include "platform/widgets/TKolejnoscTab.h"
 #include "platform/eksport/EksportSiatki.h"
 #include "platform/pytania/Pytania.h"
 #include "host/api/Q7FormatyDat.h"
@@ -34,6 +35,7 @@
 #include "ui/uDaneSiatki.h"
 #include "ui/uWykonanie.h"
 #include "ui/uZapisOkna.h"
+#include "platform/text/Liczebniki.h"
 
 #include <QAction>
 #include <QApplication>
@@ -214,7 +216,7 @@ void TMainWindowFrm::zbudujAkcje() {
         {acnEmailVAT, "[F9] Wyślij info o VAT", Qt::Key_F9, [this] { WyslijMaile(typmaila::VAT); }},
         {AcnListaZadan, "Lista zadań", Qt::Key_F10, [this] { ListaZadan(); }},
         {AcnRaportRoczny, "Raport roczny", Qt::Key_unknown, [this] { RaportRoczny(); }},
-        {acnaEksportxlsx, "Eksport do excela (xlsx)", Qt::Key_unknown, [this] { EksportujDoExcela(); }},
+        {acnaEksportxlsx, "Eksport do Excela (xlsx)", Qt::Key_unknown, [this] { EksportujDoExcela(); }},
         {acnWykres, "Wykres kołowy statusów dokumentów w miesiącu", Qt::Key_unknown, [this] { WykresKolowy(); }},
         {acnWyslaneMaile, "Wysłane maile", Qt::Key_unknown, [this] { WyslaneMaile(); }},
         {acnPrzypomnienia, "Wyślij przypomnienia o dokumentach", Qt::Key_unknown, [this] { WyslijPrzypomnienia(); }},
@@ -802,7 +804,7 @@ void TMainWindowFrm::ustawOpisListyZadan() {
         qCWarning(lcUi).noquote() << "licznik listy zadań nieczytelny:" << e.what();
     } catch (...) {
     }
-    przyciskListy_->setText(QStringLiteral("[F10] lista zadań") + opis);
+    przyciskListy_->setText(QStringLiteral("[F10] Lista zadań") + opis);
 }
 
 void TMainWindowFrm::aktualizujDostepnosc() {
@@ -909,8 +911,8 @@ void TMainWindowFrm::odswiez(bool wszystkie) {
 void TMainWindowFrm::EksportujDoExcela() {
     wykonaj([this] {
         if (!maWiersze() || zajety_) return;
-        QString plik = Pytania().PlikDoZapisu(QStringLiteral("Eksport do excela"),
-                                              QStringLiteral("Pliki excel(*.xlsx)|*.xlsx"),
+        QString plik = Pytania().PlikDoZapisu(QStringLiteral("Eksport do Excela"),
+                                              QStringLiteral("Pliki programu Excel (*.xlsx)|*.xlsx"),
                                               QStringLiteral("Tavik.xlsx"));
         if (plik.isEmpty()) return;
         if (!plik.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) plik += QStringLiteral(".xlsx");
@@ -1021,8 +1023,8 @@ void TMainWindowFrm::WyslijMaile(int typMaila) {
                 if (auto r = wiersz(w)) wysylka.Zaznaczone.append(*r);
             if (siatka_->BiezacyWiersz() >= 0) wysylka.Biezacy = wiersz(siatka_->BiezacyWiersz());
             wysylka.Podglad = podgladWysylki();
-            wysylka.DialogNL = dialogWysylki_ ? dialogWysylki_ : TPokazDialogNL([this](const QString& temat) {
-                return TParametryNL::Pokaz(temat, this);
+            wysylka.DialogNL = dialogWysylki_ ? dialogWysylki_ : TPokazDialogNL([this](const QString& temat, const QString& uwaga) {
+                return TParametryNL::Pokaz(temat, uwaga, this);
             });
             const QString braki = wysylka.SprawdzParametry();
             if (!braki.isEmpty())
@@ -1100,24 +1102,34 @@ void TMainWindowFrm::WyslijPrzypomnienia() {
             Pytania().Komunikat(braki, TPytania::Ikona::Ostrzezenie);
             return;
         }
+        // Like every other command: the rows the board shows.
+        QSet<int> pokazane;
+        for (int i = 0; i < siatka_->IleWierszy(); ++i) pokazane.insert(siatka_->Wartosc(i, QStringLiteral("ID")).toInt());
         TWyborPrzypomnien wybor =
-            WybierzDoPrzypomnien(polaczenie_, *Parametry(), InfoFirmy()->Tablica(), Rok(), Miesiac());
+            WybierzDoPrzypomnien(polaczenie_, *Parametry(), InfoFirmy()->Tablica(), Rok(), Miesiac(), pokazane);
         if (!wybor.JuzPrzypomniane.isEmpty() &&
-            Pytania().TakNie(QStringLiteral("Potwierdzenie"),
-                             QStringLiteral("Przypomnienie za ten miesiąc wysłano już do firm: %1. Czy wysłać je tym "
-                                            "firmom ponownie?")
-                                 .arg(wybor.JuzPrzypomniane.size()))) {
+            Pytania().TakNie(
+                QStringLiteral("Potwierdzenie"),
+                QStringLiteral("Przypomnienie za ten miesiąc wysłano już do firm (%1): %2. Czy wysłać je tym firmom "
+                               "ponownie?")
+                    .arg(OdbiorcyListow(wysylka, wybor.JuzPrzypomniane).size())
+                    .arg(ListaNazw(OdbiorcyListow(wysylka, wybor.JuzPrzypomniane))))) {
             wybor.Wiersze += wybor.JuzPrzypomniane;
             wysylka.Ponownie = true;
         }
         if (wybor.Wiersze.isEmpty()) {
-            Pytania().Komunikat(QStringLiteral("Żadna firma nie czeka na przypomnienie o dokumentach za ten miesiąc."));
+            Pytania().Komunikat(pokazane.size() == InfoFirmy()->Tablica().Wiersze.size()
+                                    ? QStringLiteral("Żadna firma nie czeka na przypomnienie o dokumentach za ten miesiąc.")
+                                    : QStringLiteral("Żadna z firm pokazanych na tablicy nie czeka na przypomnienie o "
+                                                     "dokumentach za ten miesiąc."));
             return;
         }
+        const QStringList odbiorcy = OdbiorcyListow(wysylka, wybor.Wiersze);
         if (!Pytania().TakNie(QStringLiteral("Potwierdzenie"),
                               QStringLiteral("Czy na pewno chcesz wysłać przypomnienia o brakujących dokumentach do "
-                                             "firm: %1?")
-                                  .arg(wybor.Wiersze.size())))
+                                             "firm (%1): %2?")
+                                  .arg(odbiorcy.size())
+                                  .arg(ListaNazw(odbiorcy))))
             return;
         wysylkaWsadowa([&] {
             wysylka.Postep = raport_.get();
@@ -1503,8 +1515,7 @@ void TMainWindowFrm::pokazPodsumowanie(const TPodsumowanieTerminow& podsumowanie
     if (pokazane != tablica.Wiersze.size())
         tekst += QStringLiteral(" &nbsp;&nbsp;(filtr: %1 z %2)")
                      .arg(pokazane)
-                     .arg(tablica.Wiersze.size() == 1 ? QStringLiteral("1 wiersza")
-                                                      : QStringLiteral("%1 wierszy").arg(tablica.Wiersze.size()));
+                     .arg(PoLiczbie(tablica.Wiersze.size(), formy::WierszaDopelniacz));
     podsumowanie_->setText(tekst);
     pokazPustaTablice(pokazane);
 }
@@ -1710,5 +1721,7 @@ void TMainWindowFrm::pokazKrok() {
 bool TMainWindowFrm::KalendarzeWczytane() const {
     return !kalendarze_ || (kalendarze_->Bezczynne() && kalendarzeDoPokazania_.empty());
 }
+
+bool TMainWindowFrm::focusNextPrevChild(bool dalej) { return PrzejdzTabem(this, dalej) || QDialog::focusNextPrevChild(dalej); }
 
 }  // namespace tavik

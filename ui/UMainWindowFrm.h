@@ -170,6 +170,8 @@ protected:
     // The keys of the window's commands in the open context menu.
     bool eventFilter(QObject* obiekt, QEvent* e) override;
     void done(int wynik) override;
+    // Tab and Shift+Tab in reading order: the period and the filters above the board first.
+    bool focusNextPrevChild(bool dalej) override;
 
 private:
     void FormShow();

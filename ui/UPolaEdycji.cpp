@@ -55,12 +55,6 @@ QString FormatDatyQt(const QString& formatModulu, QChar separatorDaty) {
     return wynik.isEmpty() ? QStringLiteral("yyyy-MM-dd") : wynik;
 }
 
-QString PodpisOkna(const QString& tytul) {
-    const QString wersja = WersjaTekst();
-    return wersja.isEmpty() ? tytul + QStringLiteral(" - Tavik")
-                            : tytul + QStringLiteral(" - Tavik ") + wersja;
-}
-
 // --- TPoleKwoty ---
 
 TPoleKwoty::TPoleKwoty(double minimum, double maksimum, bool grupujTysiace, QWidget* rodzic)

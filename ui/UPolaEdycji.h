@@ -4,6 +4,7 @@
 // changed what it was given, so that an untouched value is written back as it was read.
 #pragma once
 
+#include "host/stale/uStale.h"
 #include "platform/widgets/TPolaTekstu.h"
 #include "platform/fb/fb.h"
 
@@ -16,9 +17,6 @@ namespace tavik {
 
 // The module's date format (Delphi style, "yyyy-mm-dd") as a Qt display format ("yyyy-MM-dd").
 QString FormatDatyQt(const QString& formatModulu, QChar separatorDaty);
-
-// A caption ending with the version text: "<tytul> - Tavik <version>".
-QString PodpisOkna(const QString& tytul);
 
 // An amount (or hours) with two decimals and the module's decimal separator. Only what the
 // format allows can be typed or pasted: digits, one decimal separator (',' or '.') with at most

@@ -25,9 +25,11 @@ bool UruchomEdycjeMiesiaca(TPolaczenie& polaczenie, TParametry& parametry, const
                            const TWidocznoscTablicy& widocznosc, QWidget* rodzic) {
     TBlokada blokada(polaczenie);
     if (!blokada.Zablokuj(TBlokada::KluczDanych(wiersz.IdFirmy, wiersz.IdUdzialowca, wiersz.Rok, wiersz.Miesiac))) {
+        // The verb of what the user asked for: editing, not an update that did not happen.
         Pytania().Komunikat(QStringLiteral("Firma: ") + wiersz.NazwaPelna +
-                                QStringLiteral("\r\nnie została zaktualizowana ponieważ jest aktualnie edytowana "
-                                               "\r\nprzez innego użytkownika."),
+                                QStringLiteral("\r\nnie może być teraz edytowana, ponieważ jest aktualnie edytowana "
+                                               "\r\n") +
+                                PrzezKogo(blokada.Wlasciciel()),
                             TPytania::Ikona::Ostrzezenie);
         blokada.Odblokuj();
         return true;
@@ -44,7 +46,8 @@ bool UruchomListeZadan(TPolaczenie& polaczenie, const TWierszPolecenia& wiersz, 
     TBlokada blokada(polaczenie);
     if (!blokada.Zablokuj(TBlokada::KluczDanych(wiersz.IdFirmy, wiersz.IdUdzialowca, wiersz.Rok, wiersz.Miesiac))) {
         Pytania().Komunikat(QStringLiteral("Nie można modyfikować listy zadań dla firmy: ") + wiersz.NazwaPelna +
-                                QStringLiteral("\r\nponieważ jest aktualnie edytowana \r\nprzez innego użytkownika."),
+                                QStringLiteral(",\r\nponieważ jest aktualnie edytowana \r\n") +
+                                PrzezKogo(blokada.Wlasciciel()),
                             TPytania::Ikona::Ostrzezenie);
         blokada.Odblokuj();
         return false;
@@ -65,6 +68,6 @@ QString NaglowekListyZadan(const TWierszPolecenia& wiersz) {
     return wiersz.NazwaSkrocona + QStringLiteral(" - ") + wiersz.Udzialowiec;
 }
 
-QString PodpisPrzyciskuListyZadan(const QString& opisZadan) { return QStringLiteral("[F10] lista zadań") + opisZadan; }
+QString PodpisPrzyciskuListyZadan(const QString& opisZadan) { return QStringLiteral("[F10] Lista zadań") + opisZadan; }
 
 }  // namespace tavik

@@ -69,7 +69,7 @@ bool UruchomListeZadan(TPolaczenie& polaczenie, const TWierszPolecenia& wiersz, 
 // NazwaSkrocona, followed by " - " and Udzialowiec when there is a shareholder name.
 QString NaglowekListyZadan(const TWierszPolecenia& wiersz);
 
-// The checklist button's caption: "[F10] lista zadań" followed by the counter text of the
+// The checklist button's caption: "[F10] Lista zadań" followed by the counter text of the
 // ledger (TInfoFirmy::OpisZadan, " (done/planned)").
 QString PodpisPrzyciskuListyZadan(const QString& opisZadan);
 

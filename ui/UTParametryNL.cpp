@@ -1,5 +1,6 @@
 #include "ui/UTParametryNL.h"
 
+#include "host/stale/uStale.h"
 #include "platform/pytania/Pytania.h"
 #include "ui/uGeometriaOkna.h"
 #include "ui/uRzadPrzyciskow.h"
@@ -8,6 +9,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -20,14 +22,14 @@ const QSize RozmiarProjektu(640, 520);
 }
 
 TParametryNL::TParametryNL(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("News Letter"));
+    setWindowTitle(PodpisOkna(QStringLiteral("Newsletter")));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
 
     auto* grupaTematu = new QGroupBox(QStringLiteral("Tytuł"), this);
     temat_ = new QLineEdit(grupaTematu);
     auto* ukladTematu = new QFormLayout(grupaTematu);
-    ukladTematu->addRow(QStringLiteral("Tytuł News lettera:"), temat_);
+    ukladTematu->addRow(QStringLiteral("Tytuł newslettera:"), temat_);
 
     auto* grupaZalacznikow = new QGroupBox(QStringLiteral("Załączniki"), this);
     lista_ = new QListWidget(grupaZalacznikow);
@@ -44,7 +46,12 @@ TParametryNL::TParametryNL(QWidget* parent) : QDialog(parent) {
 
     auto* grupaTresci = new QGroupBox(QStringLiteral("Treść"), this);
     tresc_ = new QPlainTextEdit(grupaTresci);
+    uwaga_ = new QLabel(grupaTresci);
+    uwaga_->setWordWrap(true);
+    uwaga_->setTextFormat(Qt::PlainText);
+    uwaga_->hide();
     auto* ukladTresci = new QVBoxLayout(grupaTresci);
+    ukladTresci->addWidget(uwaga_);
     ukladTresci->addWidget(tresc_);
 
     wyslij_ = new TPrzycisk(QStringLiteral("Wyślij"), this);
@@ -76,6 +83,8 @@ void TParametryNL::FormShow() {
     Zalaczniki.clear();
     Zatwierdzono = false;
     temat_->setText(Temat);
+    uwaga_->setText(Uwaga);
+    uwaga_->setVisible(!Uwaga.isEmpty());
     tresc_->setFocus();
 }
 
@@ -110,9 +119,10 @@ void TParametryNL::BtnWyslijClick() {
     accept();
 }
 
-std::optional<TDodatkiWysylki> TParametryNL::Pokaz(const QString& temat, QWidget* rodzic) {
+std::optional<TDodatkiWysylki> TParametryNL::Pokaz(const QString& temat, const QString& uwaga, QWidget* rodzic) {
     TParametryNL okno(rodzic);
     okno.Temat = temat;
+    okno.Uwaga = uwaga;
     okno.exec();
     if (!okno.Zatwierdzono) return std::nullopt;
     return TDodatkiWysylki{okno.Temat, okno.DodatkowaTresc, okno.Zalaczniki};

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -26,9 +27,12 @@ public:
     TZalaczniki Zalaczniki;
     bool Zatwierdzono = false;
 
-    // Shows the dialog modally over `rodzic` with `temat`; the results when the user pressed
-    // "Wyślij". Fits a TPokazDialogNL.
-    static std::optional<TDodatkiWysylki> Pokaz(const QString& temat, QWidget* rodzic);
+    // In: a note shown above the text field (where the text will go), hidden when empty.
+    QString Uwaga;
+
+    // Shows the dialog modally over `rodzic` with `temat` and `uwaga`; the results when the user
+    // pressed "Wyślij". Fits a TPokazDialogNL.
+    static std::optional<TDodatkiWysylki> Pokaz(const QString& temat, const QString& uwaga, QWidget* rodzic);
 
     // The handlers (tests call them without a human).
     void FormShow();
@@ -39,6 +43,7 @@ public:
     QLineEdit* PoleTematu() const { return temat_; }
     QListWidget* ListaZalacznikow() const { return lista_; }
     QPlainTextEdit* PoleTresci() const { return tresc_; }
+    QLabel* EtykietaUwagi() const { return uwaga_; }
     QPushButton* PrzyciskDodaj() const { return dodaj_; }
     QPushButton* PrzyciskUsun() const { return usun_; }
     QPushButton* PrzyciskWyslij() const { return wyslij_; }
@@ -51,6 +56,7 @@ private:
     QLineEdit* temat_ = nullptr;
     QListWidget* lista_ = nullptr;
     QPlainTextEdit* tresc_ = nullptr;
+    QLabel* uwaga_ = nullptr;
     QPushButton* dodaj_ = nullptr;
     QPushButton* usun_ = nullptr;
     QPushButton* wyslij_ = nullptr;

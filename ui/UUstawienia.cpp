@@ -2,6 +2,8 @@
 #include "ui/uZakladkaPrzydzialy.h"
 #include "ui/uZakladkiEmail.h"
 #include "ui/UUstawienia.h"
+#include "ui/uZamykanieOkna.h"
+#include "platform/widgets/TKolejnoscTab.h"
 
 #include "platform/pytania/Pytania.h"
 #include "db/Uparametry.h"
@@ -134,7 +136,7 @@ TFrmUstawienia::TFrmUstawienia(TPolaczenie& polaczenie, TParametry& parametry, i
       raport_(raport),
       mojeFirmy_(polaczenie.BazaGlowna, polaczenie.IdUzytkownika) {
     OtworzEdycjeFirmy = &TFrmEdycjaFirm::Edytuj;
-    setWindowTitle(QStringLiteral("Ustawienia Tavik  ") + WersjaTekst());
+    setWindowTitle(PodpisOkna(QStringLiteral("Ustawienia")));
 
     zakladki_ = new QTabWidget(this);
     zakladki_->addTab(zbudujMojeFirmy(), ZakladkaMojeFirmy);
@@ -154,6 +156,8 @@ TFrmUstawienia::TFrmUstawienia(TPolaczenie& polaczenie, TParametry& parametry, i
     zakladki_->addTab(zbudujParametryRozne(), ZakladkaParametryRozne);
     connect(zakladki_, &QTabWidget::currentChanged, this, [this](int indeks) {
         if (zakladki_->widget(indeks) == przydzialy_ && polaczenie_.CzyAdmin) emit zakladkaPrzydzialowWybrana();
+        // A page laid out only now: Tab follows its fields.
+        if (isVisible()) UstawKolejnoscTab(this);
     });
 
     zapisz_ = new QPushButton(QStringLiteral("Zapisz"), this);
@@ -161,6 +165,7 @@ TFrmUstawienia::TFrmUstawienia(TPolaczenie& polaczenie, TParametry& parametry, i
     for (QPushButton* p : {zapisz_, anuluj_}) p->setAutoDefault(false);
     connect(zapisz_, &QPushButton::clicked, this, [this] { Zapisz(); });
     connect(anuluj_, &QPushButton::clicked, this, &QDialog::reject);
+    DodajSkrotZapisu(*this, zapisz_);
     auto* przyciski = new QHBoxLayout;
     przyciski->addStretch(1);
     przyciski->addWidget(zapisz_);
@@ -190,6 +195,8 @@ QWidget* TFrmUstawienia::zbudujMojeFirmy() {
     lista_->setSelectionBehavior(QAbstractItemView::SelectRows);
     lista_->setSelectionMode(QAbstractItemView::SingleSelection);
     lista_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the buttons; the arrows move in it.
+    lista_->setTabKeyNavigation(false);
     lista_->setWordWrap(false);
     lista_->verticalHeader()->hide();
     lista_->verticalHeader()->setDefaultSectionSize(22);
@@ -294,12 +301,13 @@ bool TFrmUstawienia::UstawBiezacaFirme(int idZldFirmy) {
 void TFrmUstawienia::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!e->spontaneous()) FormShow();
+    UstawKolejnoscTab(this);
 }
 
 void TFrmUstawienia::FormShow() {
     zmienionoFirmy_ = false;
     zamknijModul_ = false;
-    setWindowTitle(QStringLiteral("Ustawienia Tavik  ") + WersjaTekst());
+    setWindowTitle(PodpisOkna(QStringLiteral("Ustawienia")));
     grupaFirm_->setTitle(QStringLiteral("Firmy i udziałowcy - Rok obrachunkowy: ") + QString::number(rok_));
     zakladki_->setCurrentIndex(0);
     Wykonaj(&polaczenie_, [this] { otworzListe(BiezacaFirma()); });
@@ -319,8 +327,14 @@ void TFrmUstawienia::wczytajEmail() {
     Wykonaj(&polaczenie_, [this] {
         const QString folder =
             polaczenie_.SciezkaModulu.isEmpty() ? QString() : QFileInfo(polaczenie_.SciezkaModulu).absolutePath();
+        // What the store holds, and what the window shows (the default template files added):
+        // "Zapisz" writes what the user changed and leaves what others stored since.
+        zapisaneEmail_ = WczytajParametryEmail(parametry_, polaczenie_.IdUzytkownika,
+                                               polaczenie_.Wdrozenie().KluczHasel, QString());
         email_->Wczytaj(WczytajParametryEmail(parametry_, polaczenie_.IdUzytkownika,
                                               polaczenie_.Wdrozenie().KluczHasel, folder));
+        pokazaneEmail_ = email_->Pobierz();
+        email_->UstawPlikCA(polaczenie_.Wdrozenie().PlikCA);
         emailWczytany_ = true;
     });
 }
@@ -386,10 +400,7 @@ void TFrmUstawienia::edytuj() {
     Wykonaj(&polaczenie_, [&] {
         TBlokada blokada(polaczenie_);
         if (!blokada.Zablokuj(TBlokada::KluczFirmy(id))) {
-            Pytania().Komunikat(QStringLiteral("Firma: ") + nazwa +
-                                    QStringLiteral("\r\nnie może być zmieniona ponieważ jest aktualnie edytowana "
-                                                   "\r\nprzez innego użytkownika."),
-                                TPytania::Ikona::Ostrzezenie);
+            Pytania().Komunikat(KomunikatBlokadyFirmy(nazwa, blokada.Wlasciciel()), TPytania::Ikona::Ostrzezenie);
         } else {
             zmienionoFirmy_ = true;
             OtworzEdycjeFirmy(polaczenie_, parametry_, rok_, id, this);
@@ -421,15 +432,18 @@ void TFrmUstawienia::KopiujFirmy() {
         if (!Pytania().TakNie(
                 QStringLiteral("Potwierdzenie"),
                 QStringLiteral("Czy chcesz skopiować wszystkie firmy wraz z parametrami z poprzedniego roku "
-                               "obrachnkowego? \r\nUWAGA! Pominięci zostaną udziałowcy, którzy w bieżącym roku nie "
+                               "obrachunkowego? \r\nUWAGA! Pominięci zostaną udziałowcy, którzy w bieżącym roku nie "
                                "mają przypisanych źródeł dochodu w systemie BREVIK SQL! \r\nDane firm usuniętych w "
-                               "bieżącym roku nie zostaną skopiowane, ale przywrócone z przed usunięcia.  ")))
+                               "bieżącym roku nie zostaną skopiowane, ale przywrócone sprzed usunięcia.")))
             return;
         const int biezaca = BiezacaFirma();
         const TWynikKopiiRoku wynik = mojeFirmy_.KopiujZPoprzedniegoRoku(rok_);
-        if (wynik.Udana)
+        if (wynik.Udana) {
             zmienionoFirmy_ = true;
-        else
+            otworzListe(biezaca);
+            // What was copied and what was left, with why.
+            Pytania().Komunikat(wynik.Raport(rok_), TPytania::Ikona::Informacja);
+        } else
             Pytania().Komunikat(QStringLiteral("Nie udało się skopiować firm z poprzedniego roku!"),
                                 TPytania::Ikona::Blad);
         otworzListe(biezaca);
@@ -439,7 +453,7 @@ void TFrmUstawienia::KopiujFirmy() {
 void TFrmUstawienia::PrzywrocUkladSiatek() {
     Wykonaj(&polaczenie_, [this] {
         if (!Pytania().TakNie(QStringLiteral("Potwierdzenie"),
-                              QStringLiteral("Czy chcesz przywrócić domyślny widok układu kolum tabeli z listą firm "
+                              QStringLiteral("Czy chcesz przywrócić domyślny widok układu kolumn tabeli z listą firm "
                                              "oraz tabeli raportu rocznego?\r\nUWAGA! Operacja zamknie moduł!")))
             return;
         // A failed delete is rolled back without a word; the module closes all the same.
@@ -477,8 +491,8 @@ void TFrmUstawienia::zapisz() {
     }
     QStringList niezapisane;
     try {
-        niezapisane =
-            ZapiszParametryEmail(parametry_, polaczenie_.IdUzytkownika, polaczenie_.Wdrozenie().KluczHasel, p);
+        niezapisane = ZapiszParametryEmail(parametry_, polaczenie_.IdUzytkownika, polaczenie_.Wdrozenie().KluczHasel,
+                                           p, &pokazaneEmail_, &zapisaneEmail_, &PytajOKonflikt);
     } catch (const TBrakKluczaHasel& e) {
         Pytania().Komunikat(QString::fromUtf8(e.what()), TPytania::Ikona::Blad);
         doPola(email_->Pole().Pass);
@@ -493,11 +507,27 @@ void TFrmUstawienia::zapisz() {
     accept();
 }
 
+bool TFrmUstawienia::Zmieniono() const {
+    if (!emailWczytany_) return false;
+    email_->ZachowajBiezacyWzor();
+    const std::vector<TWpisUstawien> teraz = WpisyParametrowEmail(email_->Pobierz(), polaczenie_.IdUzytkownika);
+    const std::vector<TWpisUstawien> wczesniej = WpisyParametrowEmail(pokazaneEmail_, polaczenie_.IdUzytkownika);
+    for (size_t i = 0; i < teraz.size(); ++i)
+        if (teraz[i].Wartosc != wczesniej[i].Wartosc) return true;
+    return false;
+}
+
+void TFrmUstawienia::reject() {
+    ZamknijPoPytaniu(*this, Zmieniono(), [this] { Zapisz(); });
+}
+
 void TFrmUstawienia::PrzydzialyZmienione() {
     Wykonaj(&polaczenie_, [this] {
         zmienionoFirmy_ = true;
         otworzListe(BiezacaFirma());
     });
 }
+
+bool TFrmUstawienia::focusNextPrevChild(bool dalej) { return PrzejdzTabem(this, dalej) || QDialog::focusNextPrevChild(dalej); }
 
 }  // namespace tavik

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "ledger/UMojeFirmy.h"
+#include "ledger/UParametryEmail.h"
 
 #include <QDialog>
 
@@ -81,6 +82,11 @@ public:
     void PrzywrocUkladSiatek();
     void Zapisz();
 
+    // Whether the e-mail settings differ from what the window showed when it was filled.
+    bool Zmieniono() const;
+    // Escape, "Anuluj" and the close box: asks "Zapisać zmiany?" when something was changed.
+    void reject() override;
+
 public slots:
     // For the caretaker assignment tab after it changed links: reopens "Moje firmy" and sets the
     // roster-changed flag.
@@ -91,6 +97,8 @@ signals:
     void zakladkaPrzydzialowWybrana();
 
 protected:
+    // Tab and Shift+Tab in reading order (TKolejnoscTab.h).
+    bool focusNextPrevChild(bool dalej) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* obiekt, QEvent* e) override;
 
@@ -124,6 +132,7 @@ private:
     QPushButton* przywrocUklad_ = nullptr;
     TZakladkiEmail* email_ = nullptr;
     bool emailWczytany_ = false;  // a failed load is never stored over what the database holds
+    TParametryEmail zapisaneEmail_, pokazaneEmail_;
     QPushButton* zapisz_ = nullptr;
     QPushButton* anuluj_ = nullptr;
 };

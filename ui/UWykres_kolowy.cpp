@@ -30,7 +30,7 @@ const int SzerokoscListy = 260;
 
 TWykres_kolowy::TWykres_kolowy(TPolaczenie& polaczenie, TParametry&, int miesiac, int rok, QWidget* parent)
     : QDialog(parent), polaczenie_(polaczenie), miesiac_(miesiac), rok_(rok) {
-    setWindowTitle(QStringLiteral("Wykres kołowy statusów dokumentów w miesiącu"));
+    setWindowTitle(PodpisOkna(QStringLiteral("Wykres statusów dokumentów")));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     auto* wykres = new QChart;

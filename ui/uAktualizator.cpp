@@ -327,7 +327,7 @@ void TAktualizator::kliknieto() {
                                  QStringLiteral("Aktualizacja wymaga zamknięcia modułu dodatkowego ") + nazwa +
                                      QStringLiteral(".\r\nWszystkie niezapisane dane zostaną utracone.\r\n"
                                                     "Czy chcesz teraz zamknąć moduł ") +
-                                     nazwa + QStringLiteral(" i rozpocząć aktyalizację?")))
+                                     nazwa + QStringLiteral(" i rozpocząć aktualizację?")))
                 nowy = Instalacja;
         }
         if (nowy < 0) return;

@@ -38,8 +38,8 @@ const Pasmo Pasma[] = {
         {"Okres", "OKRES"}, {"Id", "ID", N}, {"Id Firmy", "IDFIRMY", U}, {"Id Udziałowca", "IDUDZIALOWCA", U},
         {"id_uzytkownika", "ID_UZYTKOWNIKA", U}, {"Nr Firmy", "NRFIRMY"}, {"Firma nazwa skrócona", "NazwaSkrocona"},
         {"Firma nazwa pełna", "NazwaPelna", U}, {"Udziałowiec", "Udzialowiec"}, {"FK rodzaj", "RODZAJ_FK"},
-        {"Czy są pracownicy", "ZUS_CZY_PRAC"}, {"Rodzaj Oskładkowania", "ZUS_CZY_PR"},
-        {"Data zakońcczenia preferencyjnej składki ZUS", "ZUS_DATA_PR"}, {"Firma E-mail", "EMAIL"},
+        {"Czy są pracownicy", "ZUS_CZY_PRAC"}, {"Rodzaj oskładkowania", "ZUS_CZY_PR"},
+        {"Data zakończenia preferencyjnej składki ZUS", "ZUS_DATA_PR"}, {"Firma E-mail", "EMAIL"},
         {"Firma uwagi bieżące", "UWAGI"}, {"Firma opis", "UWAGI_F"}, {"Opiekun firmy", "WLASCICIEL", U},
         {"Bilans otwarcia", "BO_PRZENIESIONY", U}}},
     {"DOKUMENTY", false, {
@@ -53,7 +53,7 @@ const Pasmo Pasma[] = {
         {"PIT-5L(PPL) do zapłaty", "PODATEK_PIT5L"}, {"PIT-5L(PPL) Wpłata", "PODATEK_PIT5L_KWOTA", U},
         {"PIT-5L(PPL) Zapłacony", "PODATEK_PIT5L_ZAP"}, {"PIT-28(PPE) do zapłaty", "PODATEK_PIT28"},
         {"PIT-28(PPE) Wpłata", "PODATEK_PIT28_KWOTA", U}, {"PIT-28(PPE) Zapłacony", "PODATEK_PIT28_ZAP"},
-        {"Pit zaliczka uproszczona zapłacony", "PODATEK_STALY"}, {"PIT FIRMOWY e-mail", "PODATEK_DATA_MAILA"},
+        {"PIT zaliczka uproszczona zapłacona", "PODATEK_STALY"}, {"PIT FIRMOWY e-mail", "PODATEK_DATA_MAILA"},
         {"PIT FIRMOWY uwagi", "PODATEK_UWAGI"}, {"PIT5W", "PODATEK_PIT5W", N}, {"PIT5LW", "PODATEK_PIT5LW", N},
         {"PIT28W", "PODATEK_PIT28W", N}}},
     {"CIT", false, {
@@ -80,8 +80,8 @@ const Pasmo Pasma[] = {
         {"E-mail Wynagrodzenia data", "WYN_DATA_WYS", U}, {"Wynagrodzenie uwagi", "WYN_UWAGI", U}}},
     {"ZUS", false, {
         {"Wysłana DRA", "ZUS_STAN"}, {"Wakacje składkowe", "ZUS_CZY_WAKACJE_SKLADKOWE"},
-        {"SUMA ZUS do zapłaty", "ZUS_SUMA"}, {"Przedsiębiorca ZUS  do zapłaty", "ZUS_SUMA_BP"},
-        {"Społeczne składki przedsiębiorcy", "ZUS_SPOLECZNE", U}, {"Zdrowotna składka Przedsiębiorcy", "ZUS_ZDROWOTNE", U},
+        {"SUMA ZUS do zapłaty", "ZUS_SUMA"}, {"Przedsiębiorca ZUS do zapłaty", "ZUS_SUMA_BP"},
+        {"Społeczne składki przedsiębiorcy", "ZUS_SPOLECZNE", U}, {"Zdrowotna składka przedsiębiorcy", "ZUS_ZDROWOTNE", U},
         {"FP składka przedsiębiorcy", "ZUS_FP", U}, {"FEP", "ZUS_EP", U},
         {"Pracownicy ZUS do zapłaty", "ZUS_PRACOWNICY"}, {"FGŚP", "ZUS_SP", U}, {"Data ZUS e-mail", "ZUS_DATA_MAILA"},
         {"ZUS uwagi", "ZUS_UWAGI"}, {"PFRON wysłany", "ZUS_PFRON", U}, {"PFRON do zapłaty", "ZUS_PFRON_KWOTA", U},
@@ -94,7 +94,7 @@ const Pasmo Pasma[] = {
         {"PIT4RW", "PODATEK_PIT4RW", N}, {"PIT8RW", "PODATEK_PIT8RW", N}, {"PIT pracownicy e-mail", "PODATEK_DATA_MAILA"}}},
     {"INFO", false, {
         {"Rok", "ROK"}, {"Miesiąc", "MIESIAC"}, {"Data aktualizacji", "DATA_AKTUALIZACJI", U},
-        {"ID UżytkownikaZM", "LOG_IDUSER_ZM", U}, {"Data zmiany", "LOG_DATA_ZM", U}, {"Zmienił", "ZMIENIL", U},
+        {"ID użytkownika zmiany", "LOG_IDUSER_ZM", U}, {"Data zmiany", "LOG_DATA_ZM", U}, {"Zmienił", "ZMIENIL", U},
         {"Czy własna", "CZY_ADMIN", U}}},
 };
 // clang-format on

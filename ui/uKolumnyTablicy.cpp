@@ -121,8 +121,8 @@ TDefinicjaSiatki DefinicjaTablicy() {
     // Stored -1: no kind chosen yet.
     d.Kolumny.last().Pozycje.append({-1, QString(), QPixmap()});
     b.kol("GVZUS_CZY_PRAC", QStringLiteral("Czy są pracownicy"), "ZUS_CZY_PRAC", E::PoleWyboru, 55);
-    b.kol("GVZUS_CZY_PR", QStringLiteral("Rodzaj Oskładkowania"), "ZUS_CZY_PR", E::ListaObrazkow, 90).Pozycje =
-        lista({QStringLiteral("Skladka podstawowa"), QStringLiteral("Składka preferencyjna"),
+    b.kol("GVZUS_CZY_PR", QStringLiteral("Rodzaj oskładkowania"), "ZUS_CZY_PR", E::ListaObrazkow, 90).Pozycje =
+        lista({QStringLiteral("Składka podstawowa"), QStringLiteral("Składka preferencyjna"),
                QStringLiteral("Ulga na start"), QStringLiteral("Mały ZUS plus")});
     b.kol("GVZUS_DATA_PR", QStringLiteral("Data zakończenia preferencyjnej składki ZUS"), "ZUS_DATA_PR", E::Data, 78);
     // Offered but not shown by design: on a 1366-pixel screen an obligation band fits next to
@@ -238,7 +238,7 @@ TDefinicjaSiatki DefinicjaTablicy() {
     b.kol("GVZUS_WYROWNANIE", QStringLiteral("ZUS Wyrównanie roczne"), "ZUS_WYROWNANIE", E::Liczba, 70, kwota);
     b.kol("GVZUS_SUMA_BP", QStringLiteral("ZUS przedsiębiorca do zapłaty"), "ZUS_SUMA_BP", E::Liczba, 75, kwota);
     b.kol("GVZUS_SPOLECZNE", QStringLiteral("Społeczne składki przedsiębiorcy"), "ZUS_SPOLECZNE", E::Liczba, 0, kwota);
-    b.kol("GVZUS_ZDROWOTNE", QStringLiteral("Zdrowotna składka Przedsiębiorcy"), "ZUS_ZDROWOTNE", E::Liczba, 0, kwota);
+    b.kol("GVZUS_ZDROWOTNE", QStringLiteral("Zdrowotna składka przedsiębiorcy"), "ZUS_ZDROWOTNE", E::Liczba, 0, kwota);
     b.kol("GVZUS_FP", QStringLiteral("FP składka przedsiębiorcy"), "ZUS_FP", E::Liczba, 0, kwota);
     b.kol("GVZUS_EP", QStringLiteral("FEP"), "ZUS_EP", E::Liczba, 0, kwota);
     b.kol("GVZUS_PRACOWNICY", QStringLiteral("ZUS pracownicy do zapłaty"), "ZUS_PRACOWNICY", E::Liczba, 75, kwota);
@@ -263,13 +263,13 @@ TDefinicjaSiatki DefinicjaTablicy() {
     b.kol("GVPODATEK_PIT8R_ZAP", QStringLiteral("PIT-8R zapłacony"), "PODATEK_PIT8R_ZAP", E::PoleWyboru, 0);
     b.ukryta("GVPODATEK_PIT4RW", QStringLiteral("PIT4RW"), "PODATEK_PIT4RW", E::Tekst);
     b.ukryta("GVPODATEK_PIT8RW", QStringLiteral("PIT8RW"), "PODATEK_PIT8RW", E::Tekst);
-    b.kol("GVPODATEK_DATA_MAIL", QStringLiteral("PIT Pracownicy  e-mail"), "PODATEK_DATA_MAILA", E::Data, 150);
+    b.kol("GVPODATEK_DATA_MAIL", QStringLiteral("PIT pracownicy e-mail"), "PODATEK_DATA_MAILA", E::Data, 150);
 
     b.pasmo(QStringLiteral("INFO"), 270, std::nullopt, kSzary, false, false);
     b.kol("GVROK", QStringLiteral("Rok"), "ROK", E::Tekst, 135);
     b.kol("GVMIESIAC", QStringLiteral("Miesiąc"), "MIESIAC", E::Tekst, 135);
     b.kol("GVDATA_AKTUALIZACJI", QStringLiteral("Data aktualizacji"), "DATA_AKTUALIZACJI", E::DataCzas, 0);
-    b.kol("GVLOG_IDUSER_ZM", QStringLiteral("ID UżytkownikaZM"), "LOG_IDUSER_ZM", E::Tekst, 0);
+    b.kol("GVLOG_IDUSER_ZM", QStringLiteral("ID użytkownika zmiany"), "LOG_IDUSER_ZM", E::Tekst, 0);
     b.kol("GVLOG_DATA_ZM", QStringLiteral("Data zmiany"), "LOG_DATA_ZM", E::DataCzas, 0);
     b.kol("GVZMIENIL", QStringLiteral("Zmienił"), "ZMIENIL", E::Tekst, 0);
     b.kol("GVCZY_ADMIN", QStringLiteral("Czy Własna"), "CZY_ADMIN", E::Tekst, 0);

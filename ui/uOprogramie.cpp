@@ -38,7 +38,7 @@ void dodajLinie(QTextCursor& kursor, bool pierwsza, const QString& tekst, const 
 TOprogramie::TOprogramie(const QString& wersja, const QString& stronaWsparcia, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
-    setWindowTitle(QStringLiteral("O programie"));
+    setWindowTitle(PodpisOkna(QStringLiteral("O programie")));
     setMinimumSize(500, 400);
     resize(560, 520);
 

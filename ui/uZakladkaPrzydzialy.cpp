@@ -23,6 +23,8 @@ TZakladkaPrzydzialy::TZakladkaPrzydzialy(TPolaczenie& polaczenie, int rok, QWidg
     : QWidget(rodzic), polaczenie_(polaczenie), rok_(rok), dane_(polaczenie) {
     auto* uklad = new QVBoxLayout(this);
     lista_ = new QTableWidget(this);
+    // Tab leaves the list for the buttons; the arrows move in it.
+    lista_->setTabKeyNavigation(false);
     lista_->setColumnCount(3);
     lista_->setHorizontalHeaderLabels({QStringLiteral("Firma"), QStringLiteral("Udziałowiec"), QStringLiteral("Opiekun")});
     lista_->setColumnWidth(KolFirma, 421);

@@ -6,6 +6,7 @@
 #include "platform/widgets/TPolaTekstu.h"
 #include "ledger/UPrzypomnienia.h"
 #include "ui/uWykonanie.h"
+#include "mail/uWiadomoscTestowa.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -38,7 +39,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTimer>
+
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace tavik {
 
@@ -219,6 +226,9 @@ const QString TPoleWzoru::TypZmiennej = QStringLiteral("application/x-tavik-zmie
 TPoleWzoru::TPoleWzoru(QWidget* rodzic) : QTextEdit(rodzic) {
     setObjectName(QStringLiteral("EdytorWzoru"));
     setAcceptRichText(false);
+    // Tab goes on to the next field, as everywhere in the window: a tab character means nothing
+    // in a letter's HTML, and Ctrl+Tab belongs to the window's pages.
+    setTabChangesFocus(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tahoma 8 pt (Central European text: the RTF writer marks every font with that set).
     QFont czcionka(QStringLiteral("Tahoma"));
@@ -360,10 +370,11 @@ QWidget* TZakladkiEmail::zbudujParametry(QWidget* rodzic) {
     p_.Port->setInsertPolicy(QComboBox::NoInsert);
     p_.Port->addItems({QStringLiteral("25"), QStringLiteral("465"), QStringLiteral("587")});
     OgraniczPoleTekstu(p_.Port->lineEdit(), DlugoscPola);
+    // Plain Polish with the usual port; the stored value of each item stays its own.
     p_.Ssl = new QComboBox(serwer);
-    p_.Ssl->addItems(RodzajeSsl());
+    for (const QString& r : RodzajeSsl()) p_.Ssl->addItem(OpisRodzajuSsl(r), r);
     p_.TypAuth = new QComboBox(serwer);
-    p_.TypAuth->addItems(TypyAutoryzacji());
+    for (const QString& t : TypyAutoryzacji()) p_.TypAuth->addItem(OpisTypuAutoryzacji(t), t);
     p_.Username2 = poleTekstu(serwer);
     p_.Password2 = poleHasla(serwer);
     fs->addRow(QStringLiteral("Host serwera pocztowego:"), p_.Host);
@@ -376,6 +387,16 @@ QWidget* TZakladkiEmail::zbudujParametry(QWidget* rodzic) {
     fs->addRow(QStringLiteral("Hasło drugie:"), p_.Password2);
     p_.EtykietaUsername2 = fs->labelForField(p_.Username2);
     p_.EtykietaPassword2 = fs->labelForField(p_.Password2);
+    // Which login and password the chosen kind uses, and the test of the settings on screen.
+    p_.UzywaneHaslo = new QLabel(serwer);
+    p_.UzywaneHaslo->setWordWrap(true);
+    fs->addRow(p_.UzywaneHaslo);
+    p_.WyslijTestowa = new QPushButton(QStringLiteral("Wyślij wiadomość testową"), serwer);
+    p_.WyslijTestowa->setAutoDefault(false);
+    p_.WyslijTestowa->setToolTip(QStringLiteral("Wysyła jedną wiadomość na adres nadawcy (pole „Adres e-mail:”) "
+                                                "z ustawieniami serwera widocznymi w oknie, zapisanymi lub nie"));
+    fs->addRow(QString(), p_.WyslijTestowa);
+    connect(p_.WyslijTestowa, &QPushButton::clicked, this, Bezpiecznie(nullptr, [this] { WyslijTestowa(); }));
     connect(p_.Ssl, &QComboBox::activated, this, Bezpiecznie(nullptr, [this] { regulaSsl(); }));
     connect(p_.TypAuth, &QComboBox::activated, this, Bezpiecznie(nullptr, [this] { regulaAutoryzacji(); }));
     connect(p_.Pass, &QLineEdit::textEdited, this, Bezpiecznie(nullptr, [this] { passZmienione_ = true; }));
@@ -384,7 +405,7 @@ QWidget* TZakladkiEmail::zbudujParametry(QWidget* rodzic) {
     auto* inne = new QGroupBox(QStringLiteral("Inne parametry"), strona);
     auto* fi = new QVBoxLayout(inne);
     p_.DodatkowaTresc = new QCheckBox(
-        QStringLiteral("Możliwość dodawania dodatkowej treści do e-maila w przypadku gdy wysyłka realizowana jest "
+        QStringLiteral("Możliwość dodawania dodatkowej treści do e-maila w przypadku, gdy wysyłka realizowana jest "
                        "dla jednej firmy."),
         inne);
     p_.Podglad = new QCheckBox(QStringLiteral("Przed wysłaniem e-maila pokaż podgląd jego treści"), inne);
@@ -526,6 +547,9 @@ QWidget* TZakladkiEmail::zbudujPasek(QWidget* rodzic) {
     for (int r = NajmniejszyRozmiarListy; r <= NajwiekszyRozmiarListy; ++r) p_.Rozmiar->addItem(QString::number(r));
     p_.Rozmiar->setMinimumContentsLength(3);
     connect(p_.Rozmiar, &QComboBox::activated, this, Bezpiecznie(nullptr, [this] { UstawRozmiarZPola(); }));
+    // Keys typed into the list reach the list itself (it hands them to its line on); Enter is
+    // taken on both.
+    p_.Rozmiar->installEventFilter(this);
     p_.Rozmiar->lineEdit()->installEventFilter(this);
     listy->addWidget(new QLabel(QStringLiteral("Rozmiar:"), pasek));
     listy->addWidget(p_.Rozmiar);
@@ -640,8 +664,36 @@ void TZakladkiEmail::zbudujRozne(QWidget* rodzic) {
     fw->addRow(QStringLiteral("Tekst nie stosowania wakacji"), p_.TekstBrakuWakacji);
 }
 
-void TZakladkiEmail::ustawKombo(QComboBox* kombo, const QString& tekst) {
-    kombo->setCurrentIndex(kombo->findText(tekst));
+void TZakladkiEmail::ustawKombo(QComboBox* kombo, const QString& wartosc) {
+    kombo->setCurrentIndex(kombo->findData(wartosc));
+}
+
+void TZakladkiEmail::WyslijTestowa() {
+    const TParametryEmail p = Pobierz();
+    // Busy until the server has answered (the session's own time limits bound the wait); the
+    // window goes on drawing meanwhile.
+    QWidget* okno = stronaParametrow_->window();
+    okno->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TWynikTestuPoczty wynik;
+    std::atomic<bool> gotowe{false};
+    std::thread watek([&] {
+        wynik = WyslijWiadomoscTestowa(p, plikCA_);
+        gotowe = true;
+    });
+    QEventLoop petla;
+    QTimer zegar;
+    connect(&zegar, &QTimer::timeout, &petla, [&] {
+        if (gotowe) petla.quit();
+    });
+    zegar.start(20);
+    petla.exec(QEventLoop::ExcludeUserInputEvents);
+    watek.join();
+    QApplication::restoreOverrideCursor();
+    okno->setEnabled(true);
+    Pytania().Komunikat(wynik.Komunikat, wynik.Wynik == TWynikTestuPoczty::Rodzaj::Przyjeta
+                                             ? TPytania::Ikona::Informacja
+                                             : TPytania::Ikona::Ostrzezenie);
 }
 
 void TZakladkiEmail::Wczytaj(const TParametryEmail& p) {
@@ -750,8 +802,8 @@ TParametryEmail TZakladkiEmail::Pobierz() const {
     p.Pass = p_.Pass->text();
     p.Port = p_.Port->currentText();
     // A stored kind the lists do not offer stays as it was until the user chooses one.
-    p.Ssl = p_.Ssl->currentIndex() >= 0 ? p_.Ssl->currentText() : sslZapisany_;
-    p.TypAuth = p_.TypAuth->currentIndex() >= 0 ? p_.TypAuth->currentText() : typAuthZapisany_;
+    p.Ssl = p_.Ssl->currentIndex() >= 0 ? p_.Ssl->currentData().toString() : sslZapisany_;
+    p.TypAuth = p_.TypAuth->currentIndex() >= 0 ? p_.TypAuth->currentData().toString() : typAuthZapisany_;
     p.Username2 = p_.Username2->text();
     p.Password2 = p_.Password2->text();
     // A password that could not be read is kept, unless the user typed a new one.
@@ -771,7 +823,7 @@ TParametryEmail TZakladkiEmail::Pobierz() const {
 }
 
 void TZakladkiEmail::regulaSsl() {
-    const QString ssl = p_.Ssl->currentText();
+    const QString ssl = p_.Ssl->currentData().toString();
     ustawKombo(p_.TypAuth, AutoryzacjaDlaSsl(ssl));
     if (ssl == QLatin1String("STARTTLS")) {
         p_.Username2->setText(p_.User->text());
@@ -782,10 +834,30 @@ void TZakladkiEmail::regulaSsl() {
 }
 
 void TZakladkiEmail::regulaAutoryzacji() {
-    const bool widoczne = DrugiLoginWidoczny(p_.TypAuth->currentText());
+    const QString typ = p_.TypAuth->currentIndex() >= 0 ? p_.TypAuth->currentData().toString() : typAuthZapisany_;
+    const bool widoczne = DrugiLoginWidoczny(typ);
     for (QWidget* w : std::initializer_list<QWidget*>{p_.Username2, p_.Password2, p_.EtykietaUsername2,
                                                         p_.EtykietaPassword2})
         if (w) w->setVisible(widoczne);
+    pokazUzywaneHaslo();
+}
+
+void TZakladkiEmail::pokazUzywaneHaslo() {
+    const QString ssl = p_.Ssl->currentIndex() >= 0 ? p_.Ssl->currentData().toString() : sslZapisany_;
+    const QString typ = p_.TypAuth->currentIndex() >= 0 ? p_.TypAuth->currentData().toString() : typAuthZapisany_;
+    const TUzywaneLogowanie l = UzywaneLogowanie(ssl, typ);
+    const QString uzywane = QStringLiteral("używane przy logowaniu"), nieuzywane =
+                                                                          QStringLiteral("nieużywane w wybranym trybie");
+    p_.UzywaneHaslo->setText(
+        l == TUzywaneLogowanie::Brak
+            ? QStringLiteral("Wybrany rodzaj połączenia nie loguje się do serwera: użytkownik i hasła nie są potrzebne.")
+        : l == TUzywaneLogowanie::Drugie
+            ? QStringLiteral("Logowanie: „Login drugi:” i „Hasło drugie:” (hasło serwera pocztowego nie jest używane).")
+            : QStringLiteral("Logowanie: „Użytkownik serwera pocztowego:” i „Hasło serwera pocztowego:”."));
+    p_.Pass->setToolTip(l == TUzywaneLogowanie::Pierwsze ? uzywane : nieuzywane);
+    p_.User->setToolTip(l == TUzywaneLogowanie::Pierwsze ? uzywane : nieuzywane);
+    p_.Password2->setToolTip(l == TUzywaneLogowanie::Drugie ? uzywane : nieuzywane);
+    p_.Username2->setToolTip(l == TUzywaneLogowanie::Drugie ? uzywane : nieuzywane);
 }
 
 void TZakladkiEmail::formatuj(const QTextCharFormat& format) {
@@ -844,7 +916,7 @@ void TZakladkiEmail::PokazFormatZaznaczenia() {
 }
 
 bool TZakladkiEmail::eventFilter(QObject* obiekt, QEvent* e) {
-    if (obiekt == p_.Rozmiar->lineEdit() && e->type() == QEvent::KeyPress) {
+    if ((obiekt == p_.Rozmiar || obiekt == p_.Rozmiar->lineEdit()) && e->type() == QEvent::KeyPress) {
         const int klawisz = static_cast<QKeyEvent*>(e)->key();
         if (klawisz == Qt::Key_Return || klawisz == Qt::Key_Enter) {
             Wykonaj(nullptr, [this] { UstawRozmiarZPola(); });

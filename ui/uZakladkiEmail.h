@@ -18,6 +18,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QPushButton;
 class QGroupBox;
 class QLineEdit;
 class QSpinBox;
@@ -88,6 +90,11 @@ public:
     void PokazFormatZaznaczenia();
     // "Rozmiar:" after typing: the number is set, anything else refused with a message.
     void UstawRozmiarZPola();
+    // "Wyślij wiadomość testową": one message to the sender's address with the server settings
+    // on screen; what happened is said in a message.
+    void WyslijTestowa();
+    // The installation's extra CA file for the test message.
+    void UstawPlikCA(const QString& plik) { plikCA_ = plik; }
 
     // The fields, for the window's focus and for tests.
     struct Pola {
@@ -96,6 +103,8 @@ public:
         QLineEdit *Host, *User, *Pass, *Username2, *Password2;
         QComboBox *Port, *Ssl, *TypAuth;
         QWidget *EtykietaUsername2, *EtykietaPassword2;
+        QLabel* UzywaneHaslo;  // which login and password the chosen kind uses
+        QPushButton* WyslijTestowa;
         QCheckBox *DodatkowaTresc, *Podglad, *PodgladMax, *TrybTest;
         QListWidget* Wzory;
         TListaZmiennych* Zmienne;
@@ -127,6 +136,7 @@ private:
     void pokazWzor(int i);
     void regulaSsl();
     void regulaAutoryzacji();
+    void pokazUzywaneHaslo();
     void formatuj(const QTextCharFormat& format);
     void wyrownaj(Qt::Alignment wyrownanie);
     void ustawKombo(QComboBox* kombo, const QString& tekst);
@@ -143,6 +153,7 @@ private:
     // What the window does not change unless the user does: a stored SSL kind or authorisation
     // that the lists do not offer, and how the passwords were read.
     QString sslZapisany_, typAuthZapisany_;
+    QString plikCA_;
     TParametryEmail wczytane_;
     bool passZmienione_ = false, password2Zmienione_ = false;
 };

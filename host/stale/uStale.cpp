@@ -21,6 +21,11 @@ QString WersjaZWersjiPliku(const QString& wersjaPliku) {
 
 QString WersjaTekst() { return WersjaZWersjiPliku(QString::fromLatin1(WersjaPliku)); }
 
+QString PodpisOkna(const QString& co) {
+    const QString wersja = WersjaTekst();
+    return wersja.isEmpty() ? co + QStringLiteral(" - Tavik") : co + QStringLiteral(" - Tavik ") + wersja;
+}
+
 const QString OpisModulu = QStringLiteral("Narzędzie dla księgowej. ");
 
 const QStringList NazwyMiesiecy = {

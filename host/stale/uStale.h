@@ -10,6 +10,9 @@ namespace tavik {
 QString WersjaTekst();
 // The same rule for any "a.b.c.d" file version text (empty in, empty out).
 QString WersjaZWersjiPliku(const QString& wersjaPliku);
+// Every window's caption: what the window is about, then the module and its version,
+// "<co> - Tavik <version>" ("<co> - Tavik" without a version).
+QString PodpisOkna(const QString& co);
 
 extern const QString OpisModulu;           // "Narzędzie dla księgowej. "
 extern const QString HistoriaWersji;       // release notes, "[3.33] ..." first, CR LF lines

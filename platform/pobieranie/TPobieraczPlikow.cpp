@@ -1,5 +1,7 @@
 #include "platform/pobieranie/TPobieraczPlikow.h"
 
+#include "platform/text/Liczebniki.h"
+
 #include <QIODevice>
 #include <QBuffer>
 #include <QRegularExpression>
@@ -364,7 +366,7 @@ bool TPobieraczPlikow::Pobierz(const QString& url, QIODevice& cel, qint64 limitB
     } else if (!s.bladCertyfikatu.isEmpty()) {
         blad_ = s.bladCertyfikatu;
     } else if (s.zaDuzo || wynik == CURLE_FILESIZE_EXCEEDED) {
-        blad_ = QStringLiteral("odpowiedź serwera jest większa niż dopuszczalne %1 bajtów").arg(s.limit);
+        blad_ = QStringLiteral("odpowiedź serwera jest większa niż dopuszczalne %1").arg(PoLiczbie(qint64(s.limit), formy::Bajt));
     } else if (s.bladZapisu) {
         blad_ = QStringLiteral("nie można zapisać pobieranych danych: ") + cel.errorString();
     } else if (wynik == CURLE_OK || wynik == CURLE_HTTP_RETURNED_ERROR) {

@@ -113,15 +113,31 @@ public:
         box.setTextFormat(Qt::PlainText);
         box.exec();
     }
-    bool TakNie(const QString& tytul, const QString& tekst) override {
+    bool TakNie(const QString& tytul, const QString& tekst, bool domyslnieTak) override {
         if (!okna()) return false;
         QMessageBox box(QMessageBox::Question, tytul, tekst, QMessageBox::NoButton,
                         QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
-        QAbstractButton* tak = box.addButton(QStringLiteral("Tak"), QMessageBox::YesRole);
-        box.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);
+        QPushButton* tak = box.addButton(QStringLiteral("Tak"), QMessageBox::YesRole);
+        QPushButton* nie = box.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);
+        box.setDefaultButton(domyslnieTak ? tak : nie);
+        box.setEscapeButton(nie);
         box.exec();
         return box.clickedButton() == tak;
+    }
+    Odpowiedz ZapisacZmiany() override {
+        if (!okna()) return Odpowiedz::Anuluj;
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Potwierdzenie"), QStringLiteral("Zapisać zmiany?"),
+                        QMessageBox::NoButton, QApplication::activeWindow());
+        QPushButton* tak = box.addButton(QStringLiteral("Tak"), QMessageBox::YesRole);
+        QPushButton* nie = box.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);
+        QPushButton* anuluj = box.addButton(QStringLiteral("Anuluj"), QMessageBox::RejectRole);
+        box.setDefaultButton(tak);
+        box.setEscapeButton(anuluj);
+        box.exec();
+        if (box.clickedButton() == tak) return Odpowiedz::Tak;
+        if (box.clickedButton() == nie) return Odpowiedz::Nie;
+        return Odpowiedz::Anuluj;
     }
     QString PlikDoZapisu(const QString& tytul, const QString& filtr, const QString& domyslnaNazwa,
                          const QString& rozszerzenie, bool pytajOZastapienie) override {
@@ -164,9 +180,15 @@ void TPytaniaSkrypt::Komunikat(const QString& tekst, Ikona) {
     wpisy.append({QStringLiteral("komunikat"), QString(), tekst, QString()});
 }
 
-bool TPytaniaSkrypt::TakNie(const QString& tytul, const QString& tekst) {
-    wpisy.append({QStringLiteral("taknie"), tytul, tekst, QString()});
+bool TPytaniaSkrypt::TakNie(const QString& tytul, const QString& tekst, bool domyslnieTak) {
+    wpisy.append({QStringLiteral("taknie"), tytul, tekst, QString(), domyslnieTak});
     return odpowiedziTakNie.isEmpty() ? false : odpowiedziTakNie.takeFirst();
+}
+
+TPytania::Odpowiedz TPytaniaSkrypt::ZapisacZmiany() {
+    wpisy.append({QStringLiteral("zapisac"), QStringLiteral("Potwierdzenie"), QStringLiteral("Zapisać zmiany?"),
+                  QString(), true});
+    return odpowiedziZapisu.isEmpty() ? Odpowiedz::Anuluj : odpowiedziZapisu.takeFirst();
 }
 
 QString TPytaniaSkrypt::PlikDoZapisu(const QString& tytul, const QString& filtr, const QString& domyslnaNazwa,

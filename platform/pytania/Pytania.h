@@ -14,8 +14,13 @@ public:
     virtual ~TPytania() = default;
     // A plain message box with an OK button.
     virtual void Komunikat(const QString& tekst, Ikona ikona = Ikona::Informacja) = 0;
-    // A Yes/No box; true for Yes.
-    virtual bool TakNie(const QString& tytul, const QString& tekst) = 0;
+    // A Yes/No box; true for Yes. "Nie" is the default button unless `domyslnieTak`: Enter alone
+    // never confirms what cannot be undone.
+    virtual bool TakNie(const QString& tytul, const QString& tekst, bool domyslnieTak = false) = 0;
+    // "Zapisać zmiany?" of a window closed with unsaved changes: Tak (the default), Nie, or
+    // Anuluj (also Escape and the close box), which keeps the window open.
+    enum class Odpowiedz { Tak, Nie, Anuluj };
+    virtual Odpowiedz ZapisacZmiany() = 0;
     // A file to save to; empty when the user cancels. `filtr` uses the "Opis|*.ext" form.
     // `domyslnaNazwa` may be a path: the dialog starts in its folder. `rozszerzenie` (without
     // the dot) is added to a name typed without one. `pytajOZastapienie` false: the caller asks
@@ -43,9 +48,11 @@ public:
         QString tytul;
         QString tekst;   // the message; for the file dialogs the default name or starting place
         QString filtr;   // the file dialogs' filter
+        bool domyslnieTak = false;  // questions: the default button
     };
     void Komunikat(const QString& tekst, Ikona ikona) override;
-    bool TakNie(const QString& tytul, const QString& tekst) override;
+    bool TakNie(const QString& tytul, const QString& tekst, bool domyslnieTak = false) override;
+    Odpowiedz ZapisacZmiany() override;
     QString PlikDoZapisu(const QString& tytul, const QString& filtr, const QString& domyslnaNazwa,
                          const QString& rozszerzenie = QString(), bool pytajOZastapienie = true) override;
     QStringList PlikiDoOtwarcia(const QString& tytul, const QString& filtr, bool wiele,
@@ -53,6 +60,7 @@ public:
 
     QList<Wpis> wpisy;
     QList<bool> odpowiedziTakNie;       // taken from the front; No when empty
+    QList<Odpowiedz> odpowiedziZapisu;  // "Zapisać zmiany?", from the front; Anuluj when empty
     QStringList plikiDoZapisu;          // taken from the front; cancel when empty
     QList<QStringList> plikiDoOtwarcia; // taken from the front; cancel when empty
     QStringList komunikaty() const;     // texts of the plain messages, in order

@@ -1,6 +1,7 @@
 #include "platform/widgets/TPolaTekstu.h"
 
 #include "platform/text/Cp1250.h"
+#include "platform/text/Liczebniki.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -25,7 +26,7 @@ QString UwagaOTekscie(const TWstawianyTekst& wstawiany, int limit) {
         zdania << QStringLiteral("Znaków, których nie można zapisać w bazie danych (spoza strony kodowej "
                                  "Windows-1250), jest %1; zastąpiono je znakiem „?”.")
                       .arg(wstawiany.Zastapione);
-    if (wstawiany.Obciety) zdania << QStringLiteral("Pole mieści najwyżej %1 znaków; resztę pominięto.").arg(limit);
+    if (wstawiany.Obciety) zdania << QStringLiteral("Pole mieści najwyżej %1; resztę pominięto.").arg(PoLiczbie(limit, formy::Znak));
     return zdania.join(QLatin1Char('\n'));
 }
 
@@ -75,11 +76,23 @@ void TPoleTekstu::UstawTekst(const QString& tekst) {
 
 bool TPoleTekstu::Zmieniony() const { return toPlainText() != pokazany_; }
 
-QString TPoleTekstu::Tekst() const { return Zmieniony() ? toPlainText() : wstawiony_; }
+// Stored line breaks are CR LF, as every memo column of the databases holds them.
+QString TPoleTekstu::Tekst() const {
+    if (!Zmieniony()) return wstawiony_;
+    QString tekst = toPlainText();
+    tekst.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    tekst.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    tekst.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return tekst;
+}
 
 int TPoleTekstu::wolneMiejsce() const {
-    const int zaznaczone = textCursor().selectedText().size();
-    return limit_ - (toPlainText().size() - zaznaczone);
+    // A line break takes two characters of the column (CR LF).
+    const auto dlugosc = [](const QString& t) {
+        return int(t.size() + t.count(QLatin1Char('\n')) + t.count(QChar::ParagraphSeparator));
+    };
+    const int zaznaczone = dlugosc(textCursor().selectedText());
+    return limit_ - (dlugosc(toPlainText()) - zaznaczone);
 }
 
 void TPoleTekstu::wstaw(const QString& tekst) {

@@ -42,7 +42,8 @@ void OgraniczPoleTekstu(QLineEdit* pole, int dlugosc);
 // A multi-line text field. Typing stops at `limitPisania` characters, a paste or a drop is cut
 // at it; a text put in by the program (UstawTekst) stays whole. As long as the user has not
 // changed it, Tekst() gives back exactly the text that was put in (with its "\r\n" and its
-// other characters that the editor itself would show otherwise).
+// other characters that the editor itself would show otherwise); a changed text comes back with
+// its line breaks as CR LF, each counting two characters against the limit.
 class TPoleTekstu : public QPlainTextEdit {
     Q_OBJECT
 public:

@@ -145,21 +145,21 @@ TEST_F(Formaty, LogStartowyMaPietnascieLiniiIKopieConfiguBezHasla) {
     EXPECT_TRUE(linie[2].startsWith("Czas: " + QDate::currentDate().toString("yyyy-MM-dd") + " "));
     EXPECT_EQ(linie[4], sep);
     EXPECT_EQ(linie[5], "Nazwa konfiguracji: Biuro");
-    EXPECT_EQ(linie[6], "Rzeczywisty string połaczenia: srv:C:\\Dane\\BREVIK.FDB");
-    EXPECT_EQ(linie[7], "Ściezka: C:\\Dane\\BREVIK.FDB");
+    EXPECT_EQ(linie[6], "Rzeczywisty string połączenia: srv:C:\\Dane\\BREVIK.FDB");
+    EXPECT_EQ(linie[7], "Ścieżka: C:\\Dane\\BREVIK.FDB");
     EXPECT_EQ(linie[8], "String połączenia: srv:C:\\Dane\\BREVIK.FDB");
     EXPECT_EQ(linie[9], "Serwer: srv");
     EXPECT_EQ(linie[10], "IP: 10.0.0.1");
     EXPECT_EQ(linie[11], "Port: 3050");
     EXPECT_EQ(linie[12], "Protokół: nr 1 - npTCP");
-    EXPECT_EQ(linie[13], "Sciezka do dll: " + inst.modul());
-    EXPECT_EQ(linie[14], "Sciezka do Brevika: " + inst.host());
+    EXPECT_EQ(linie[13], "Ścieżka do biblioteki modułu: " + inst.modul());
+    EXPECT_EQ(linie[14], "Ścieżka do programu BREVIK SQL: " + inst.host());
     EXPECT_EQ(linie[15], "");
     EXPECT_EQ(linie[16], "");
     EXPECT_EQ(linie[17], sep);
     EXPECT_EQ(linie[18], inst.host() + "config.xml");
     EXPECT_EQ(linie[19], sep);
-    EXPECT_EQ(linie[20], "Plik Konfiguracyjny Brevika: ");
+    EXPECT_EQ(linie[20], "Plik konfiguracyjny programu BREVIK SQL: ");
     EXPECT_TRUE(linie.mid(21).join("\n").contains("DATABASE_PASSWORD=\"********\""));
     EXPECT_FALSE(surowy.contains("\n\n")) << "same LF bez CR";
 }
@@ -274,7 +274,7 @@ TEST_F(Formaty, KopiaConfiguWLoguWKazdymKodowaniuZZamaskowanymHaslem) {
             ADD_FAILURE() << s(tekst);
             continue;
         }
-        EXPECT_EQ(linie[20], "Plik Konfiguracyjny Brevika: ");
+        EXPECT_EQ(linie[20], "Plik konfiguracyjny programu BREVIK SQL: ");
         QStringList oczekiwane = linieConfigu(k.deklaracja, zaszyfrowane);
         oczekiwane.replaceInStrings(zaszyfrowane, QStringLiteral("********"));
         EXPECT_EQ(s(linie.mid(21, oczekiwane.size())), s(oczekiwane));

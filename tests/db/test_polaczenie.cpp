@@ -90,7 +90,7 @@ TEST_F(Polaczenie, UzytkownikIUprawnienia) {
             else if (numery[i] == 0 || c.uzytkownik == 0)
                 EXPECT_EQ(p.OstatniBlad, "poprzedni");
             else
-                EXPECT_EQ(p.OstatniBlad, QStringLiteral("Użytkownik nie ma prawa dostępu do fimy nr: ") +
+                EXPECT_EQ(p.OstatniBlad, QStringLiteral("Użytkownik nie ma prawa dostępu do firmy nr: ") +
                                              QString::number(numery[i]));
         }
     }
@@ -122,7 +122,7 @@ TEST_F(Polaczenie, NiedostepnaBazaDajeKomunikatILog) {
     EXPECT_GT(p.OstatniBlad.size(), QString("Błąd: Nie udało się połączyć z bazą danych: \n\r").size() + nazwa.size());
     ASSERT_EQ(inst_.logi().size(), 1);
     const QString log = tekst::ZCp1250(inst_.log(inst_.logi()[0]));
-    EXPECT_TRUE(log.contains(QStringLiteral("Rzeczywisty string połaczenia: ") + nazwa + "\r\n"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Rzeczywisty string połączenia: ") + nazwa + "\r\n"));
 
     // The main database missing altogether.
     TPolaczenie q;

@@ -17,7 +17,7 @@ using tavik::TParametry;
 namespace {
 
 const QString KomunikatBlokady = QStringLiteral(
-    "Nastapiła próba aktualizacji bazy danych wtyczki \"Tavik\". Niestety ktoś inny w tej chwili "
+    "Nastąpiła próba aktualizacji bazy danych wtyczki \"Tavik\". Niestety ktoś inny w tej chwili "
     "aktualizuje tabelę danych tej wtyczki. Proszę chwilę poczekać i ponownie spróbować "
     "uruchomić wtyczkę");
 const QString KomunikatWersji = QStringLiteral(
@@ -231,7 +231,7 @@ TEST_P(SchematPoBledzie, PonownyPrzebiegKonczyNaTymSamymSchemacie) {
     const QString prefiks = QStringLiteral("Błąd aktualizacji bazy danych do wersji 15") +
                             QString::fromUtf8(p.tekstTabeli) +
                             QStringLiteral(". Proszę skontaktować się z działem wsparcia firmy "
-                                           "Brevik sp.z o.o.\r\n");
+                                           "Brevik sp. z o.o.\r\n");
     EXPECT_TRUE(komunikaty()[0].startsWith(prefiks)) << s(komunikaty()[0]);
     EXPECT_GT(komunikaty()[0].size(), prefiks.size()) << "no database error text";
     EXPECT_EQ(pasek.zdarzenia.last(), QStringLiteral("opis Błąd!"));

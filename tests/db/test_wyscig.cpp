@@ -169,7 +169,7 @@ TEST(SchematWieleProcesow, DwieInstancjeNaRazJednaAktualizujeDrugaDostajeKomunik
     EXPECT_FALSE(przegrany.wynik());
     EXPECT_FALSE(przegrany.linie.contains(QStringLiteral("ZABLOKOWANO")));
     EXPECT_EQ(s(przegrany.komunikaty()),
-              "Nastapiła próba aktualizacji bazy danych wtyczki \"Tavik\". Niestety ktoś inny w "
+              "Nastąpiła próba aktualizacji bazy danych wtyczki \"Tavik\". Niestety ktoś inny w "
               "tej chwili aktualizuje tabelę danych tej wtyczki. Proszę chwilę poczekać i "
               "ponownie spróbować uruchomić wtyczkę");
 
@@ -188,7 +188,7 @@ TEST(SchematWieleProcesow, DwieInstancjeNaRazJednaAktualizujeDrugaDostajeKomunik
 }
 
 const char* const KomunikatBlokady =
-    "Nastapiła próba aktualizacji bazy danych wtyczki \"Tavik\". Niestety ktoś inny w tej chwili "
+    "Nastąpiła próba aktualizacji bazy danych wtyczki \"Tavik\". Niestety ktoś inny w tej chwili "
     "aktualizuje tabelę danych tej wtyczki. Proszę chwilę poczekać i ponownie spróbować "
     "uruchomić wtyczkę";
 

@@ -114,7 +114,7 @@ TEST_F(Uruchomienie, BrakApiKonczyBiegIPrzywracaFormaty) {
         UruchomModul(&api_);
         EXPECT_FALSE(pokazano);
         EXPECT_EQ(pytania_.skrypt.komunikaty(),
-                  QStringList{"Nie udało się pobrać informacji o bazie danych! Brak Api."});
+                  QStringList{"Nie udało się pobrać informacji o bazie danych! Brak API."});
         EXPECT_TRUE(takieSame(q7::Formaty(), formatyHosta()));
         EXPECT_EQ(api_.odwolania, 1) << "every interface the run asked for is released";
     }
@@ -126,7 +126,7 @@ TEST_F(Uruchomienie, NieudanaKonfiguracjaWskazujeLogIPrzywracaFormaty) {
     EXPECT_EQ(pytania_.skrypt.komunikaty(),
               QStringList{QStringLiteral("Nie można połączyć się z bazą danych! Sprawdź plik: ") +
                           inst_.katalog.path() + QStringLiteral("/Moduly/P7341/") +
-                          QStringLiteral("ErrorLog zawierający szczeguły problemu!")});
+                          QStringLiteral("ErrorLog zawierający szczegóły problemu!")});
     EXPECT_EQ(inst_.logi().size(), 1);
     EXPECT_TRUE(takieSame(q7::Formaty(), formatyHosta()));
 }

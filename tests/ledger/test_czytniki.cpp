@@ -398,12 +398,12 @@ TEST_P(Czytniki, MissingCompanyDatabase) {
     };
     const Przypadek przypadki[] = {
         {[&] { return double(dane->StatystykiDokumentow(false, 7, 1).Dokumenty); },
-         QStringLiteral("Błąd! zliczania ilości dokumentów firmy nr: 7")},
+         QStringLiteral("Błąd zliczania dokumentów firmy nr: 7")},
         {[&] { return dane->ZusPracownikow(w, 1); }, QStringLiteral("Błąd pobierania składek pracowników firmy nr: 7")},
         {[&] { return dane->Pit4RPodatek(w, 1); },
-         QStringLiteral("Bład pobierania kwoty podatku z deklaracji PIT-4R firmy nr: 7")},
+         QStringLiteral("Błąd pobierania kwoty podatku z deklaracji PIT-4R firmy nr: 7")},
         {[&] { return dane->Pit8RPodatek(w, 1); },
-         QStringLiteral("Bład pobierania kwoty podatku z deklaracji PIT-8R firmy nr: 7")},
+         QStringLiteral("Błąd pobierania kwoty podatku z deklaracji PIT-8R firmy nr: 7")},
     };
     for (const Przypadek& p : przypadki) {
         s.pytania.skrypt.wpisy.clear();
@@ -441,7 +441,7 @@ TEST_P(Czytniki, AnErrorInACompanyReaderLeavesTheCurrentCompanyOpen) {
     const tavik::TStatystykiDokumentow st = dane->StatystykiDokumentow(false, NrFirmy, 1);
     EXPECT_EQ(st.Dokumenty, 1);
     EXPECT_EQ(st.Pozycje, 0);
-    EXPECT_EQ(s.komunikaty(), QStringList{QStringLiteral("Błąd! zliczania ilości dokumentów firmy nr: 2")});
+    EXPECT_EQ(s.komunikaty(), QStringList{QStringLiteral("Błąd zliczania dokumentów firmy nr: 2")});
     EXPECT_TRUE(biezacaOtwarta());
 
     // Other readers let the error through, after bringing the current company back: here a

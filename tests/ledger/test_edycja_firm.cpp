@@ -284,10 +284,10 @@ TEST_F(EdycjaFirm, ChecksRunInOrderAndStopAtTheFirstThatFails) {
         {nullptr, "", "a@b.pl;", "Należy wybrać firmę lub firmę i udziałowca!"},
         {"Delta", "", "a@b.pl;", "Brak uprawnień do wybranej firmy. \r\nUprawnienie nadaje się w systemie BREVIK SQL!"},
         {"Gamma", "", "a@b.pl;",
-         "Brak lub nie poprawny adres e-mail! Wprowadź adres e-mail w polu: \"Adres e-mail\". "},
-        {"Gamma", "biuro@gamma", "", "Brak lub nie poprawny adres e-mail! Wprowadź adres e-mail w polu: \"Adres e-mail\". "},
+         "Brak lub niepoprawny adres e-mail! Wprowadź adres e-mail w polu: \"Adres e-mail\". "},
+        {"Gamma", "biuro@gamma", "", "Brak lub niepoprawny adres e-mail! Wprowadź adres e-mail w polu: \"Adres e-mail\". "},
         {"Gamma", "biuro@gamma.pl", "a@b.pl;",
-         "Nie poprawny jeden z adresów e-mail w polu \"Adresy email DW\"! Pamiętaj aby adresy oddzielać średnikami."},
+         "Niepoprawny jeden z adresów e-mail w polu \"Adresy e-mail DW\"! Pamiętaj, aby adresy oddzielać średnikami."},
         {"Gamma", "biuro@gamma.pl", "a@b.pl; c@d.pl", ""},
     };
     for (const Przypadek& p : przypadki) {

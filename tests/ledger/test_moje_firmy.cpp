@@ -3,6 +3,10 @@
 // it fills in, and how a failure leaves nothing behind.
 #include "tests/ledger/SrodowiskoLedgera.h"
 #include "ledger/UMojeFirmy.h"
+#include "db/uBlokada.h"
+#include "host/api/Q7Blokady.h"
+
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -125,7 +129,19 @@ TEST_F(MojeFirmy, CopyCarriesTheRosterOverOnceAndSkipsArchivedMissingAndOtherUse
     const TWynikKopiiRoku wynik = moje.KopiujZPoprzedniegoRoku(2025);
     ASSERT_TRUE(wynik.Udana) << wynik.Blad.toStdString();
     EXPECT_EQ(wynik.Utworzone, 2);
-    EXPECT_EQ(wynik.Pominiete, 3);
+    // The archived one, the company gone, the two shareholders without their record of the year:
+    // each named with why.
+    EXPECT_EQ(wynik.Pominiete, 4);
+    ASSERT_EQ(wynik.PominieteFirmy.size(), 4u);
+    QStringList powody;
+    for (const auto& p : wynik.PominieteFirmy) powody << p.Nazwa + ": " + p.Powod;
+    EXPECT_TRUE(powody.contains("Beta: firma archiwalna")) << powody.join(" | ").toStdString();
+    EXPECT_TRUE(powody.contains("firma nr 40: firmy nie ma już w systemie BREVIK SQL")) << powody.join(" | ").toStdString();
+    EXPECT_TRUE(powody.filter("Alfa Kowalska Anna: udziałowiec nie ma w roku 2025").size() == 1)
+        << powody.join(" | ").toStdString();
+    const QString raport = wynik.Raport(2025);
+    EXPECT_TRUE(raport.startsWith("Skopiowano firm z roku 2024: 2.\r\nPominięto: 4")) << raport.toStdString();
+    EXPECT_TRUE(raport.contains("\r\n - Beta: firma archiwalna")) << raport.toStdString();
     EXPECT_EQ(klucze(moje.Lista(2025)), (QList<std::pair<int, int>>{{10, 0}, {10, 17}}));
     EXPECT_EQ(wierszeRoku(2025), 2);
     EXPECT_EQ(kolumna(idWiersza(10, 0, 2025), "EMAIL").toString(), "alfa@firma.pl");
@@ -255,3 +271,38 @@ TEST_F(MojeFirmy, FailingInsertRollsTheWholeCopyBack) {
 }
 
 }  // namespace
+
+TEST_F(MojeFirmy, TwoCopiesOfTheYearAtOnceMakeOneRosterRowPerCompany) {
+    firma(10, "Alfa");
+    firma(20, "Beta");
+    const int alfa = s.rosterZOpiekunem(10, 0, 2024, {{"EMAIL", "alfa@firma.pl"}});
+    const int beta = s.rosterZOpiekunem(20, 0, 2024);
+    s.opiekun(alfa, 2);
+    s.opiekun(beta, 2);
+    s.glowna().commitRetaining();
+
+    // The other caretaker's copy is under way: it holds Alfa's key of 2025 and has inserted the
+    // row, not yet committed; it commits a moment later.
+    fb::Database inna;
+    inna.setName(s.sciezkaGlownej());
+    inna.connect();
+    tavik::TBlokada jego(inna);
+    ASSERT_TRUE(jego.Zablokuj(tavik::TBlokada::KluczWpisuFirmy(10, 0, 2025)));
+    fb::exec(inna, "insert into P7341_ZLD_FIRMY (ID, ID_UZYTKOWNIKA, IDFIRMY, IDUDZIALOWCA, ROK, EMAIL) "
+                   "values (5000, -1, 10, 0, 2025, 'jego@firma.pl')");
+    fb::exec(inna, "insert into P7341_ZLD_UZYTKOWNICY (ID, ID_UZYTKOWNIKA, ID_ZLD_FIRMY) values (5000, 2, 5000)");
+    QTimer::singleShot(400, [&] {
+        inna.commitRetaining();
+        jego.Odblokuj();
+    });
+    const TWynikKopiiRoku wynik = moje.KopiujZPoprzedniegoRoku(2025);
+    ASSERT_TRUE(wynik.Udana) << wynik.Blad.toStdString();
+    EXPECT_EQ(wierszeRoku(2025), 2);
+    EXPECT_EQ(wynik.Utworzone, 1);
+    EXPECT_EQ(wynik.Dolaczone, 1);
+    EXPECT_EQ(idWiersza(10, 0, 2025), 5000);
+    EXPECT_EQ(klucze(moje.Lista(2025)), (QList<std::pair<int, int>>{{10, 0}, {20, 0}}));
+    EXPECT_EQ(powiazania(2025, 2), 1);
+    q7::ZwolnijBlokady(&inna);
+    inna.disconnect();
+}

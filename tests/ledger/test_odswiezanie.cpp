@@ -477,7 +477,7 @@ TEST_F(Odswiezanie, LockedRowsAndSharedLockKeys) {
     EXPECT_EQ(s.liczbaWierszy(1, 23, Rok, Mies), 1);
     EXPECT_EQ(k(12, 3, "VAT_7W").toInt(), 5);
     EXPECT_EQ(s.komunikaty(),
-              QStringList{QStringLiteral("Firma: Dwunastka\r\nnie została zaktualizowana ponieważ jest aktualnie "
+              QStringList{QStringLiteral("Firma: Dwunastka\r\nnie została zaktualizowana, ponieważ jest aktualnie "
                                          "edytowana \r\nprzez innego użytkownika.")});
     EXPECT_EQ(info.Podsumowanie().Zablokowane, 1);
     // The refresh gave back everything it took and left the other user's lock alone; once that
@@ -541,10 +541,10 @@ TEST_P(OdswiezanieObuTrybow, OrderOfMessagesWhenTheCompanyDatabaseIsMissing) {
     s.rosterZOpiekunem(30, 0, Rok,
                        {{"ZUS_ZRODLO", 1}, {"PIT4_8_ZRODLO", 1}, {"PODATEK_PIT4R", 1}, {"PODATEK_PIT8R", 1},
                         {"ZUS_DATA_PR", QDate(2024, 1, 31)}});
-    const QString dok = QStringLiteral("Błąd! zliczania ilości dokumentów firmy nr: 7");
+    const QString dok = QStringLiteral("Błąd zliczania dokumentów firmy nr: 7");
     const QString zus = QStringLiteral("Błąd pobierania składek pracowników firmy nr: 7");
-    const QString pit4 = QStringLiteral("Bład pobierania kwoty podatku z deklaracji PIT-4R firmy nr: 7");
-    const QString pit8 = QStringLiteral("Bład pobierania kwoty podatku z deklaracji PIT-8R firmy nr: 7");
+    const QString pit4 = QStringLiteral("Błąd pobierania kwoty podatku z deklaracji PIT-4R firmy nr: 7");
+    const QString pit8 = QStringLiteral("Błąd pobierania kwoty podatku z deklaracji PIT-8R firmy nr: 7");
     const QString uwaga = QStringLiteral("Uwaga dla firmy: Bez bazy  skończył się okres ulgi na start");
     info.AktualizujWszystkie();
     EXPECT_EQ(s.komunikaty(), (QStringList{dok, zus, uwaga, pit4, pit8}));
@@ -640,9 +640,9 @@ TEST_P(OdswiezanieObuTrybow, EveryRowOfACompanyWithoutItsDatabaseTriesAndSaysSo)
         s.rosterZOpiekunem(30, u, Rok, {{"ZUS_ZRODLO", 1}, {"PIT4_8_ZRODLO", 1}, {"PODATEK_PIT4R", 1}});
     }
     info.AktualizujWszystkie();
-    const QStringList wiersza = {QStringLiteral("Błąd! zliczania ilości dokumentów firmy nr: 7"),
+    const QStringList wiersza = {QStringLiteral("Błąd zliczania dokumentów firmy nr: 7"),
                                  QStringLiteral("Błąd pobierania składek pracowników firmy nr: 7"),
-                                 QStringLiteral("Bład pobierania kwoty podatku z deklaracji PIT-4R firmy nr: 7")};
+                                 QStringLiteral("Błąd pobierania kwoty podatku z deklaracji PIT-4R firmy nr: 7")};
     EXPECT_EQ(s.komunikaty(), wiersza + wiersza);
     if (GetParam()) {
         EXPECT_EQ(info.Podsumowanie().OtwarciaBaz, 2);

@@ -41,9 +41,11 @@ TEST_F(ParametryEmail, AUserWithNothingStoredGetsTheDefaults) {
               " zastosowano przepisy o wakacjach składkowych, składka społeczna nie podlega zapłacie ");
     EXPECT_EQ(e.TekstBrakuWakacji, " w danym miesiącu nie stosuje się przepisów o wakacjach składkowych, składka "
                                    "społeczna podlega zapłacie ");
-    for (const TWzorEmail& w : e.Wzory) {
-        EXPECT_TRUE(w.Temat.isEmpty());
-        EXPECT_TRUE(w.Tresc.isEmpty());
+    // Every slot shows its default subject, made of variables, until one is stored.
+    for (size_t i = 0; i < e.Wzory.size(); ++i) {
+        EXPECT_EQ(e.Wzory[i].Temat, OpisyWzorow()[i].DomyslnyTemat);
+        EXPECT_TRUE(e.Wzory[i].Temat.contains(QStringLiteral("{ODBIORCA_NAZWA}")));
+        EXPECT_TRUE(e.Wzory[i].Tresc.isEmpty());
     }
     EXPECT_FALSE(e.PassDawny || e.PassNieczytelny || e.Password2Dawny || e.Password2Nieczytelny);
     EXPECT_EQ(ZmienneWzorow().size(), 59);
@@ -111,7 +113,8 @@ TEST_F(ParametryEmail, EveryKeyIsStoredInItsFormUnderTheUsersKeyAndReadsBack) {
     EXPECT_FALSE(w.PassDawny || w.Password2Dawny);
     // Another user sees nothing of it but the shared texts.
     const TParametryEmail inny = WczytajParametryEmail(p(), 16, Klucz, QString());
-    EXPECT_TRUE(inny.Host.isEmpty() && inny.Pass.isEmpty() && inny.Wzory[0].Temat.isEmpty());
+    EXPECT_TRUE(inny.Host.isEmpty() && inny.Pass.isEmpty());
+    EXPECT_EQ(inny.Wzory[3].Temat, OpisyWzorow()[3].DomyslnyTemat);
     EXPECT_EQ(inny.TekstWakacji, " tak ");
 }
 
@@ -178,7 +181,7 @@ TEST_F(ParametryEmail, TheChecksOfZapiszInOrder) {
         EXPECT_EQ(SprawdzParametryEmail(e), c.blad) << c.port << " / " << c.mail;
     }
     EXPECT_EQ(KomunikatBledu(TBladParametrowEmail::Port),
-              "Niepoprawny port serwera e-mailowego. Poraw wartość w zakładce \"parametry e-mail, w polu \"Port "
+              "Niepoprawny port serwera e-mailowego. Popraw wartość w zakładce \"Parametry e-mail\", w polu \"Port "
               "serwera pocztowego\"!");
     EXPECT_EQ(KomunikatBledu(TBladParametrowEmail::AdresEmail),
               "Niepoprawny adres e-mail. Wprowadź poprawny e-mail w zakładce \"Parametry e-mail\", w polu: Adres "

@@ -6,6 +6,10 @@
 
 #include "db/uBlokada.h"
 #include "ledger/UPrzydzialy.h"
+#include "db/uPolaczenie.h"
+
+#include <functional>
+#include <utility>
 
 using namespace tavik;
 using namespace ledgertest;
@@ -108,10 +112,10 @@ TEST_F(Przydzialy, WithoutRightsEveryUserIsSkippedWithTheWordingForOneOrSeveral)
     EXPECT_TRUE(p.Przydziel(nowak, Rok, 1, {{2, QStringLiteral("Bartosz Drugi")}, {3, QStringLiteral("Celina Trzecia")}}));
     QStringList k = pytania.skrypt.komunikaty();
     ASSERT_EQ(k.size(), 3);  // the notice of the new roster row, then one per user
-    EXPECT_EQ(k[1], QStringLiteral("Użytkownikowi  Bartosz Drugi\r\nnie można przydzielić wybranej firmy ponieważ "
+    EXPECT_EQ(k[1], QStringLiteral("Użytkownikowi Bartosz Drugi\r\nnie można przydzielić wybranej firmy, ponieważ "
                                    "administrator lub użytkownik nie ma uprawnień do jej obsługi. \r\n"
                                    "Uprawnienie nadaje się w systemie BREVIK SQL!"));
-    EXPECT_TRUE(k[2].startsWith(QStringLiteral("Użytkownikowi  Celina Trzecia\r\n")));
+    EXPECT_TRUE(k[2].startsWith(QStringLiteral("Użytkownikowi Celina Trzecia\r\n")));
     EXPECT_EQ(int(skalar(s.glowna(), QStringLiteral("select count(*) from P7341_ZLD_UZYTKOWNICY")).toInt()), 0);
     // The bare roster row stays: the links are what is refused, not the company.
     EXPECT_EQ(rosterow(), 1);
@@ -120,7 +124,7 @@ TEST_F(Przydzialy, WithoutRightsEveryUserIsSkippedWithTheWordingForOneOrSeveral)
     EXPECT_TRUE(p.Przydziel(nowak, Rok, 1, {{2, QStringLiteral("Bartosz Drugi")}}));
     k = pytania.skrypt.komunikaty();
     ASSERT_EQ(k.size(), 1);
-    EXPECT_TRUE(k[0].contains(QStringLiteral("\r\nnie można przydzielić wybranej firmy ponieważ nie ma uprawnień do jej "
+    EXPECT_TRUE(k[0].contains(QStringLiteral("\r\nnie można przydzielić wybranej firmy, ponieważ nie ma uprawnień do jej "
                                              "obsługi. \r\n")));
 }
 
@@ -152,8 +156,30 @@ TEST_F(Przydzialy, RemovingALinkKeepsTheRosterRowAndIsRefusedWhileTheRowIsLocked
         p.UsunPrzydzial(2, id, QStringLiteral("Bartosz Drugi"), QStringLiteral("Nowak Jan"), QStringLiteral("Beta s.c."));
         EXPECT_EQ(pytania.skrypt.komunikaty(),
                   QStringList{QStringLiteral("Nie można usunąć powiązania z firmą Beta s.c. Nowak Jan\r\n"
-                                             "z użytkownikiem Bartosz Drugi")});
+                                             "z użytkownikiem Bartosz Drugi,\r\nponieważ firma jest aktualnie "
+                                             "edytowana przez innego użytkownika.")});
         EXPECT_EQ(linki(id, 2), 1);
+    }
+    {
+        // Held by another module instance: the message names its user.
+        fb::Database inna;
+        inna.setName(s.sciezkaGlownej());
+        inna.connect();
+        TBlokada::UstawUzytkownika(inna, QStringLiteral("Celina Trzecia"));
+        {
+            TBlokada jej(inna);
+            ASSERT_TRUE(jej.Zablokuj(TBlokada::KluczFirmy(id)));
+            pytania.skrypt.wpisy.clear();
+            p.UsunPrzydzial(2, id, QStringLiteral("Bartosz Drugi"), QStringLiteral("Nowak Jan"),
+                            QStringLiteral("Beta s.c."));
+            ASSERT_EQ(pytania.skrypt.komunikaty().size(), 1);
+            EXPECT_TRUE(pytania.skrypt.komunikaty()[0].endsWith(
+                QStringLiteral("ponieważ firma jest aktualnie edytowana przez użytkownika Celina Trzecia.")))
+                << pytania.skrypt.komunikaty()[0].toStdString();
+            EXPECT_EQ(linki(id, 2), 1);
+        }
+        q7::ZwolnijBlokady(&inna);
+        inna.disconnect();
     }
     p.UsunPrzydzial(2, id, QStringLiteral("Bartosz Drugi"), QStringLiteral("Nowak Jan"), QStringLiteral("Beta s.c."));
     EXPECT_EQ(linki(id, 2), 0);
@@ -165,3 +191,52 @@ TEST_F(Przydzialy, RemovingALinkKeepsTheRosterRowAndIsRefusedWhileTheRowIsLocked
 }
 
 }  // namespace
+
+namespace {
+
+// The messages of the first administrator; his "UWAGA!" box, while it is open, is when the
+// second one presses "Przydziel" for the same company.
+class PytaniaZeWstawka : public TPytaniaSkrypt {
+public:
+    std::function<void()> wstawka;
+    void Komunikat(const QString& tekst, Ikona ikona) override {
+        TPytaniaSkrypt::Komunikat(tekst, ikona);
+        if (wstawka && tekst.startsWith(QStringLiteral("UWAGA!"))) std::exchange(wstawka, nullptr)();
+    }
+};
+
+}  // namespace
+
+TEST_F(Przydzialy, TwoAdministratorsAssigningOneNewCompanyAtOnceMakeOneRosterRow) {
+    TPolaczenie drugie;
+    drugie.Baza.StringPolaczenia = s.sciezkaGlownej();
+    drugie.Baza.Uzytkownik = QStringLiteral("SYSDBA");
+    drugie.IdUzytkownika = 1;
+    drugie.NumerFirmy = 1;
+    ASSERT_TRUE(drugie.Polacz());
+    TPrzydzialy jego(drugie);
+    const TFirmaDoWyboru alfa = wybor(QStringLiteral("Alfa Sp. z o.o."));
+
+    PytaniaZeWstawka moje;
+    TPytania* poprzednie = UstawPytania(&moje);
+    bool jegoWynik = true;
+    moje.wstawka = [&] { jegoWynik = jego.Przydziel(alfa, Rok, 3, {{3, QStringLiteral("Celina Trzecia")}}); };
+    const bool mojWynik = p.Przydziel(alfa, Rok, 2, {{2, QStringLiteral("Bartosz Drugi")}});
+    UstawPytania(poprzednie);
+    EXPECT_TRUE(mojWynik);
+    // The second waited a moment, then was told; nothing of his was written.
+    EXPECT_FALSE(jegoWynik);
+    EXPECT_EQ(rosterow(), 1);
+    ASSERT_EQ(moje.komunikaty().size(), 2);
+    EXPECT_EQ(moje.komunikaty()[1],
+              QStringLiteral("Firmę Alfa Sp. z o.o. dodaje w tej chwili do Tavik inny użytkownik. Spróbuj ponownie za "
+                             "chwilę."));
+    // Once more: he finds the first one's row and links his user to it.
+    EXPECT_TRUE(jego.Przydziel(alfa, Rok, 3, {{3, QStringLiteral("Celina Trzecia")}}));
+    EXPECT_EQ(rosterow(), 1);
+    const int id = int(skalar(s.glowna(), QStringLiteral("select ID from P7341_ZLD_FIRMY")).toInt());
+    EXPECT_EQ(linki(id, 2), 1);
+    EXPECT_EQ(linki(id, 3), 1);
+    q7::ZwolnijBlokady(&drugie.BazaGlowna);
+    drugie.BazaGlowna.disconnect();
+}

@@ -125,7 +125,9 @@ TEST_F(Terminy, DzienRoboczyWedlugKalendarzaLubSwiat) {
         EXPECT_EQ(t.Data, p.oczekiwany);
         EXPECT_EQ(t.Skrocony, p.skrocony);
         EXPECT_EQ(t.Tekst(), p.oczekiwany.isNull() ? QString() : p.oczekiwany.toString(QStringLiteral("yyyy-MM-dd")));
-        EXPECT_EQ(t.Uwaga(p.obowiazek).isEmpty(), !p.skrocony) << t.Uwaga(p.obowiazek).toStdString();
+        // A mended day and a day left unset are both noted.
+        EXPECT_EQ(t.Uwaga(p.obowiazek).isEmpty(), !p.skrocony && !p.oczekiwany.isNull())
+            << t.Uwaga(p.obowiazek).toStdString();
 
         // The calendar read once for the year gives the same date.
         const TKalendarzFirmy k = TKalendarzFirmy::WczytajRok(s.firma(p.firma), 2024);

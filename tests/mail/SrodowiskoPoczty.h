@@ -6,6 +6,8 @@
 
 #include "tests/ledger/SrodowiskoLedgera.h"
 #include "hostsim/demo/SwietaPolskie.h"
+#include "db/uHaslaPoczty.h"
+#include "db/uPolaczenie.h"
 #include "ledger/UInfoFirmy.h"
 #include "mail/uWysylka.h"
 
@@ -17,6 +19,10 @@ constexpr int Alfa = 1;        // Alfa Sp. z o.o.: monthly VAT, employees, CIT
 constexpr int Beta = 2;        // a sole trader's business of Jan Nowak (shareholder 21, 100 %)
 constexpr int NowakJan = 21;
 constexpr int Gamma = 3;       // Gamma S.A.: a VAT refund
+// A civil partnership of three partners (none holds 100 %), added by dodajSpolke: two share the
+// firm's mailbox, one has his own.
+constexpr int Pracownia = 4;
+constexpr int Lewandowska = 31, Grabowski = 32, Pawlowski = 33;
 
 inline void ustawUzytkownika(tavik::TParametry& p, int uzytkownik, QLatin1StringView klucz, const QString& wartosc) {
     p.ZapiszTekst(tavik::TParametry::FirmaModulu, tavik::TParametry::KluczUzytkownika(klucz, uzytkownik), wartosc);
@@ -43,12 +49,7 @@ public:
                {"MIEJSCOWOSC", "Kraków"}});
         wstaw(s.glowna(), QStringLiteral("Q7_UDZIALY"),
               {{"ID", 1}, {"ID_ZRODLA", Beta}, {"ID_UDZIALOWCA", NowakJan}, {"LATA_KALEND_ID", 1}, {"UDZIAL", 100}});
-        for (int f : {Alfa, Beta, Gamma})
-            for (int rok : {2024, 2025})
-                for (const demo::Swieto& sw : demo::swietaPolskie(rok))
-                    wstaw(s.firma(f), QStringLiteral("KP_DNI_SWIATECZNE"),
-                          {{"ID", int(s.firma(f).generatorValue(QStringLiteral("GEN_KP_DNI_SWIATECZNE")))},
-                           {"DZIEN", sw.dzien}, {"NAZWA", sw.nazwa}});
+        for (int f : {Alfa, Beta, Gamma}) dodajSwieta(f);
         rosterAlfa = s.roster(Alfa, 0, 2024,
                               {{"EMAIL", " biuro@alfa.pl "}, {"ADRESYDW", " prezes@alfa.pl ; ;kadry@alfa.pl;"},
                                {"ADRESYUDW", "archiwum@biuro.pl"}, {"TERMIN_ZUS", 15}, {"ZUS_OKRES", 0},
@@ -71,6 +72,55 @@ public:
         ustawUzytkownika(p, 1, tavik::klucze::ODPOWIEDZIALNA, QStringLiteral(" Anna Księgowa "));
         ustawUzytkownika(p, 1, tavik::klucze::LOGO, QStringLiteral("/srv/logo.png"));
         ustawUzytkownika(p, 2, tavik::klucze::NAZWA_BR, QStringLiteral("Inne Biuro"));
+    }
+
+    // The partnership, its partners (no one holds 100 %) and their roster rows for 2024.
+    void dodajSpolke() {
+        s.dodajFirme(Pracownia, Pracownia, QStringLiteral("Pracownia Projektowa Anna Lewandowska"));
+        fb::exec(s.glowna(), QStringLiteral("update AD_FIRMS set FIRM_STREET = 'Ogrodowa', FIRM_BUILDING_NUMBER = '12', "
+                                            "FIRM_ZIPCODE = '80-001', FIRM_PLACE = 'Gdańsk', TAXID = '5830000003' "
+                                            "where ID = 4"));
+        const struct {
+            int id;
+            const char *nazwisko, *imie, *email;
+            int udzial;
+        } wspolnicy[] = {{Lewandowska, "Lewandowska", "Anna", "biuro@pracownia.pl ", 40},
+                         {Grabowski, "Grabowski", "Rafał", "biuro@pracownia.pl", 30},
+                         {Pawlowski, "Pawłowski", "Michał", " Michal@Pracownia.pl", 30}};
+        for (const auto& w : wspolnicy) {
+            s.dodajUdzialowca(w.id, QString::fromUtf8(w.nazwisko), QString::fromUtf8(w.imie));
+            wstaw(s.glowna(), QStringLiteral("Q7_UDZIALY"),
+                  {{"ID", w.id}, {"ID_ZRODLA", Pracownia}, {"ID_UDZIALOWCA", w.id}, {"LATA_KALEND_ID", 1},
+                   {"UDZIAL", w.udzial}});
+            s.roster(Pracownia, w.id, 2024,
+                     {{"EMAIL", QString::fromUtf8(w.email)}, {"TERMIN_ZUS", 15}, {"TERMIN_PODATEK", 20},
+                      {"TERMIN_VAT", 25}, {"VAT_OKRES", 0}});
+        }
+        dodajSwieta(Pracownia);
+    }
+
+    // The Polish public holidays of 2024 and 2025 in the company's holiday table.
+    void dodajSwieta(int firma) {
+        for (int rok : {2024, 2025})
+            for (const demo::Swieto& sw : demo::swietaPolskie(rok))
+                wstaw(s.firma(firma), QStringLiteral("KP_DNI_SWIATECZNE"),
+                      {{"ID", int(s.firma(firma).generatorValue(QStringLiteral("GEN_KP_DNI_SWIATECZNE")))},
+                       {"DZIEN", sw.dzien}, {"NAZWA", sw.nazwa}});
+    }
+
+    // User 1's server settings for a plain server without login (the loopback test server), the
+    // password protected with `klucz`; the port when given.
+    void serwerBezLogowania(const QString& klucz, int port = 0) {
+        tavik::TUstawieniaWdrozenia wd;
+        wd.KluczHasel = klucz;
+        s.polaczenie.UstawWdrozenie(wd);
+        auto& p = *s.parametry;
+        ustawUzytkownika(p, 1, tavik::klucze::HOST, QStringLiteral("localhost"));
+        ustawUzytkownika(p, 1, tavik::klucze::USER, QStringLiteral("biuro"));
+        ustawUzytkownika(p, 1, tavik::klucze::PASS, tavik::ChronHasloPoczty(QStringLiteral("haslo"), klucz));
+        ustawUzytkownika(p, 1, tavik::klucze::SSL, QStringLiteral("NoTLS"));
+        ustawUzytkownika(p, 1, tavik::klucze::TypAuth, QStringLiteral("satNone"));
+        if (port) ustawUzytkownika(p, 1, tavik::klucze::PORT, QString::number(port));
     }
 
     // A board row of the ledger row with the roster's columns, read as the board reads values.

@@ -4,6 +4,7 @@
 // missing attachment and the check of the server settings. The preview and the dialog are
 // scripted; the prompts service answers by script.
 #include "tests/mail/SrodowiskoPoczty.h"
+#include "ledger/UParametryEmail.h"
 #include "tests/wspolne/DrugiUzytkownik.h"
 #include "tests/wspolne/PomocRtf.h"
 #include "tests/wspolne/SerwerSmtp.h"
@@ -67,6 +68,7 @@ protected:
     QList<TPodglad> podglady;          // every preview shown, in order
     QList<bool> pominiecia;            // answers of the previews in mode 2, from the front
     QList<QString> dialogi;            // subjects the dialog was shown with
+    QList<QString> uwagiDialogu;       // and the notes above its text field
     std::optional<tavik::TDodatkiWysylki> dodatki;  // what the dialog gives back
 
     void SetUp() override {
@@ -118,8 +120,9 @@ protected:
             podglady << pg;
             return pg.Tryb == TPodglad::Potwierdzenie && !pominiecia.isEmpty() && pominiecia.takeFirst();
         };
-        w->DialogNL = [this](const QString& temat) {
+        w->DialogNL = [this](const QString& temat, const QString& uwaga) {
             dialogi << temat;
+            uwagiDialogu << uwaga;
             return dodatki;
         };
         return w;
@@ -180,7 +183,7 @@ TEST_F(Dyspozycja, PartiaWKazdymTrybieJednaSesja) {
         EXPECT_EQ(k.value("rcpt_tos").toArray().size(), 4) << "To, two Cc and the Bcc";
         EXPECT_EQ(w->RaportHtml.count(QStringLiteral("<font color=\"green\">E-mail został wysłany<br></Font>")), 2);
         EXPECT_TRUE(w->RaportHtml.contains(
-            QStringLiteral("E-mail do: <b>Alfa Sp. z o.o. </b> Adres: <i>biuro@alfa.pl</i><br>DW: <i>prezes@alfa.pl ; "
+            QStringLiteral("E-mail do: <b>Alfa Sp. z o.o.</b> Adres: <i>biuro@alfa.pl</i><br>DW: <i>prezes@alfa.pl ; "
                            ";kadry@alfa.pl;</i><br>UDW: <i>archiwum@biuro.pl</i><br>")))
             << w->RaportHtml.toStdString();
         EXPECT_EQ(logi() - przed, 2);
@@ -269,7 +272,7 @@ TEST_F(Dyspozycja, ZablokowanyWierszJestPomijany) {
     EXPECT_EQ(serwer.wiadomosci().size(), 1);
     EXPECT_EQ(tematy(serwer), QStringList{"ZUS 02/2024"});
     EXPECT_TRUE(w->RaportHtml.contains(QStringLiteral(
-        "E-mail nie został wysłany ponieważ dane są aktualnie edytowane przez innego użytkownika.<br><hr>")));
+        "E-mail nie został wysłany, ponieważ dane są aktualnie edytowane przez innego użytkownika.<br><hr>")));
     EXPECT_EQ(logi(), 1);
     EXPECT_FALSE(ostemplowany(1));
     EXPECT_TRUE(ostemplowany(2));
@@ -296,7 +299,7 @@ TEST_F(Dyspozycja, TrybTestowyNicNieWysylaINieStempluje) {
         EXPECT_EQ(podglady[i].Podpis, "Tryb testowy - adres: biuro@alfa.pl");
         EXPECT_EQ(podglady[i].Temat, QStringLiteral("ZUS %1/2024").arg(i + 1, 2, 10, QLatin1Char('0')));
         EXPECT_TRUE(podglady[i].Maksymalizuj);
-        EXPECT_EQ(podglady[i].Logo, "/srv/logo.png");
+        EXPECT_TRUE(podglady[i].Logo.isEmpty()) << "the logo file is not there";
     }
     EXPECT_EQ(podglady[2].Tryb, TPodglad::Raport);
     EXPECT_EQ(w->LiczbaPolaczen(), 0);
@@ -534,6 +537,17 @@ TEST_F(Dyspozycja, JedenWierszIDialog) {
         EXPECT_TRUE(w->RaportHtml.isEmpty());
     }
     {
+        SCOPED_TRACE("no subject stored: the dialog offers the default one");
+        ustaw(klucze::W_ZUS_TEMAT, QString());
+        dialogi.clear();
+        auto w = wysylka(tavik::typmaila::ZUS, {}, wiersz);
+        w->WyslijMaile();
+        EXPECT_EQ(dialogi, QStringList{tavik::OpisyWzorow()[tavik::typmaila::ZUS].DomyslnyTemat});
+        EXPECT_FALSE(dialogi.value(0).isEmpty());
+        ustaw(klucze::W_ZUS_TEMAT, QStringLiteral("ZUS {MIESIAC_NR}/{ROK}"));
+        dialogi.clear();
+    }
+    {
         SCOPED_TRACE("free message with an empty text");
         dodatki = tavik::TDodatkiWysylki{QStringLiteral("Temat"), QString(), {}};
         auto w = wysylka(tavik::typmaila::Wiadomosc, {}, wiersz);
@@ -559,7 +573,7 @@ TEST_F(Dyspozycja, SprawdzenieParametrowIPortZeSpacji) {
               QStringLiteral("Nie podano adresu hosta serwera pocztowego. \r\nNie podano nazwy użytkownika serwera "
                              "pocztowego. \r\nNie podano hasła użytkownika serwera pocztowego. \r\nNie podano portu "
                              "serwera pocztowego. \r\nNie podano adresu mailowego nadawcy (biura rachunkowego). \r\n"
-                             "Aby wprowadzić brakujące parametry wysyłki należy wejść w opcję \"Ustawienia\" i "
+                             "Aby wprowadzić brakujące parametry wysyłki, należy wejść w opcję \"Ustawienia\" i "
                              "zakładkę \"Parametry e-mail\". \r\n"));
     ustaw(klucze::HOST, QStringLiteral("localhost"));
     ustaw(klucze::USER, UZYTKOWNIK);

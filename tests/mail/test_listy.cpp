@@ -1,5 +1,6 @@
 // The four default letters assembled as clients receive them: a monthly VAT payer with
-// employees, a quarterly sole trader and a company with a VAT refund. Each letter must read as a
+// employees, a quarterly sole trader, a company with a VAT refund, a partner of a civil
+// partnership (with a text typed for the notices) and a company with nothing to pay. Each letter must read as a
 // finished letter: every variable filled, no bullet, no amount line of zero, the client's own
 // figures and due dates present. With TAVIK_LISTY_KATALOG set, the pages are also written there
 // (UTF-8, the logo beside them) to be looked at in a browser.
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,8 @@ using namespace poczta;
 using tavik::TWysylka;
 
 namespace {
+
+constexpr int Epsilon = 5;  // a company with nothing to pay this month
 
 QByteArray szablon(const char* plik) {
     QFile f(QStringLiteral(TAVIK_SZABLONY_ZRODLO "/") + QLatin1String(plik));
@@ -43,20 +47,26 @@ struct Klient {
     testy::Wartosci dane;
     QStringList zus, podatek, vat;  // what each notice must show, in order
     QStringList bezPodatku;        // what the tax notice must not show
+    QString dodatkowa = {};        // typed for the notices too
+    QStringList bezVat = {};       // what the VAT notice must not show
+    bool bezTabel = false;         // nothing to pay: the notices list nothing
 };
 
-void zapiszDoObejrzenia(const QString& katalog, const QString& plik, const QString& tresc) {
+// The office's logo in `katalog`; its path.
+QString zapiszLogo(const QString& katalog) {
     QDir().mkpath(katalog);
     const QString logo = katalog + QStringLiteral("/logo.png");
-    if (!QFile::exists(logo)) {
-        QImage obraz(120, 48, QImage::Format_ARGB32);
-        obraz.fill(QColor(31, 58, 104));
-        QPainter malarz(&obraz);
-        malarz.setPen(Qt::white);
-        malarz.drawText(obraz.rect(), Qt::AlignCenter, QStringLiteral("RACHMISTRZ"));
-        malarz.end();
-        obraz.save(logo);
-    }
+    QImage obraz(120, 48, QImage::Format_ARGB32);
+    obraz.fill(QColor(31, 58, 104));
+    QPainter malarz(&obraz);
+    malarz.setPen(Qt::white);
+    malarz.drawText(obraz.rect(), Qt::AlignCenter, QStringLiteral("RACHMISTRZ"));
+    malarz.end();
+    EXPECT_TRUE(obraz.save(logo));
+    return logo;
+}
+
+void zapiszDoObejrzenia(const QString& katalog, const QString& plik, const QString& tresc) {
     QString strona = tresc;
     strona.replace(QStringLiteral("cid:logo_small"), QStringLiteral("logo.png"));
     strona.replace(QStringLiteral("<!DOCTYPE html><HTML>"), QStringLiteral("<!DOCTYPE html><HTML><meta charset=\"utf-8\">"));
@@ -97,8 +107,26 @@ TEST(Listy, CzteryListyDlaTrzechRodzajowKlientow) {
          {"    Podatek PIT-4R:", "3100,00", "    Termin zapłaty podatku pracowniczego:", "2024-04-22"},
          {"    VAT DO ZWROTU:", "15400,00"},
          {"CIT", "Termin zapłaty:  "}},
+        {"delta_wspolnik_spolki", Pracownia, Grabowski,
+         {{"ZUS_SUMA", 1600}, {"ZUS_SUMA_BP", 1600}, {"PODATEK_PIT5W", 1}, {"PODATEK_PIT5", 700}, {"VAT_7W", 1},
+          {"VAT_7", 1200}},
+         {"    Składki ZUS", "1600,00", "2024-04-15"},
+         {"    Podatek PIT-5(PIT)(M):", "700,00", "    Termin zapłaty podatku firmowego:", "2024-04-22"},
+         {"    VAT-7(M):", "1200,00", "    Termin zapłaty VAT:", "2024-04-25"},
+         {"CIT"},
+         QStringLiteral("Prosimy także o przesłanie wyciągu bankowego za kwiecień."),
+         {"Grabowski"}},
+        {"epsilon_nic_do_zaplaty", Epsilon, 0,
+         {{"ZUS_SUMA", 0}, {"PODATEK_CITW", 1}, {"PODATEK_CIT", 0}, {"VAT_7W", 1}, {"VAT_7", 0}},
+         {}, {}, {}, {}, QString(), {}, true},
     };
+    p.dodajSpolke();
+    p.s.dodajFirme(Epsilon, Epsilon, QStringLiteral("Epsilon Sp. z o.o."));
+    p.dodajSwieta(Epsilon);
+    p.s.roster(Epsilon, 0, 2024, {{"EMAIL", "biuro@epsilon.pl"}, {"TERMIN_ZUS", 15}, {"TERMIN_CIT", 20}, {"TERMIN_VAT", 25}});
     const QString katalog = qEnvironmentVariable("TAVIK_LISTY_KATALOG");
+    QTemporaryDir tymczasowy;
+    ustawUzytkownika(par, 1, tavik::klucze::LOGO, zapiszLogo(katalog.isEmpty() ? tymczasowy.path() : katalog));
     for (const Klient& k : klienci) {
         SCOPED_TRACE(k.nazwa);
         const tavik::TWierszTablicy wiersz = p.wiersz(p.s.wstawWierszDanych(k.firma, k.udzialowiec, 2024, 3, k.dane));
@@ -111,13 +139,14 @@ TEST(Listy, CzteryListyDlaTrzechRodzajowKlientow) {
             const QString dodatkowa = r.typ == tavik::typmaila::Wiadomosc
                                           ? QStringLiteral("uprzejmie prosimy o przekazanie wyciągów bankowych za "
                                                            "marzec 2024 r.<BR>Dziękujemy.")
-                                          : QString();
+                                          : k.dodatkowa;
             const tavik::TWiadomosc m = w.ZlozWiadomosc(wiersz, temat, dodatkowa, {});
             EXPECT_FALSE(m.Temat.contains(QLatin1Char('{'))) << m.Temat.toStdString();
             EXPECT_TRUE(r.typ == 0 || m.Temat.endsWith(QStringLiteral("okres 03/2024"))) << m.Temat.toStdString();
             EXPECT_FALSE(m.Tresc.contains(QLatin1Char('{')) || m.Tresc.contains(QLatin1Char('}')));
             EXPECT_FALSE(m.Tresc.contains(QStringLiteral("<LI"), Qt::CaseInsensitive));
             EXPECT_TRUE(m.Tresc.contains(QStringLiteral("Szanowni Pa&#324;stwo,")));
+            EXPECT_TRUE(m.Tresc.contains(QStringLiteral("src=\"cid:logo_small\"")));
             EXPECT_TRUE(w.Uwagi().isEmpty());
             const QStringList* oczekiwane = r.typ == 1 ? &k.zus : r.typ == 2 ? &k.podatek : r.typ == 3 ? &k.vat : nullptr;
             if (oczekiwane) {
@@ -129,6 +158,15 @@ TEST(Listy, CzteryListyDlaTrzechRodzajowKlientow) {
                     EXPECT_GE(i, 0) << z.toStdString();
                     if (i >= 0) od = i + z.size();
                 }
+            }
+            if (r.typ != tavik::typmaila::Wiadomosc) {
+                EXPECT_EQ(m.Tresc.contains(QStringLiteral("<table")), !k.bezTabel);
+                if (!k.dodatkowa.isEmpty()) {
+                    EXPECT_TRUE(m.Tresc.contains(k.dodatkowa));
+                }
+            }
+            if (r.typ == tavik::typmaila::VAT) {
+                for (const QString& z : k.bezVat) EXPECT_FALSE(m.Tresc.contains(z)) << z.toStdString();
             }
             if (r.typ == tavik::typmaila::Podatek) {
                 for (const QString& z : k.bezPodatku) EXPECT_FALSE(m.Tresc.contains(z)) << z.toStdString();

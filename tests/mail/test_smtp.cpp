@@ -340,7 +340,7 @@ TEST_F(Smtp, LogowanieKtoregoSerwerNieOferujeZatrzymujeWiadomosc) {
         const bool zLogowaniem = ssl[0] == 'B';
         EXPECT_EQ(w.Przyjeta, !zLogowaniem) << w.Komunikat().toStdString();
         if (zLogowaniem) {
-            EXPECT_TRUE(w.Opis.contains(QStringLiteral("Authenticate = False"))) << w.Opis.toStdString();
+            EXPECT_TRUE(w.Opis.contains(QStringLiteral("Logowanie do serwera SMTP nie powiodło się: serwer nie oferuje"))) << w.Opis.toStdString();
         }
         EXPECT_FALSE(w.MoglaZostacPrzyjeta);
     }

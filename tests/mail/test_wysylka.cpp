@@ -53,20 +53,24 @@ TEST_F(Wysylka, ZmienneWKolejnosciIFormatach) {
     const auto miesiac = [](int m) { return [m](TWierszTablicy& r) { r.Ustaw("MIESIAC", m); }; };
     const auto udzialowiec = [](TWierszTablicy& r) { r.Ustaw("IDFIRMY", Beta).Ustaw("IDUDZIALOWCA", NowakJan); };
     const Zmienna przypadki[] = {
-        {"subject with the month's name", "ZUS {MIESIAC_SLOWO} {ROK}", "", brak, "ZUS Marzec 2024"},
+        {"subject with the month's name", "ZUS {MIESIAC_SLOWO} {ROK}", "", brak, "ZUS marzec 2024"},
+        {"a month starting a sentence keeps its capital", "{MIESIAC_SLOWO} {ROK}. {POPRZEDNI_MIESIAC_SLOWO} już rozliczony.", "",
+         brak, "Marzec 2024. Luty już rozliczony."},
+        {"a month inside a sentence of a letter", "<p>Składki za <b>{MIESIAC_SLOWO}</b></p><p>{MIESIAC_SLOWO}</p>", "", brak,
+         "<p>Składki za <b>marzec</b></p><p>Marzec</p>"},
         {"month in two digits, next without a zero", "{MIESIAC_NR} {NASTEPNY_MIESIAC_NR}", "", brak, "03 4"},
         {"December: next is January of the same year", "{NASTEPNY_MIESIAC_NR} {NASTEPNY_MIESIAC_SLOWO} {ROK}", "",
-         miesiac(12), "1 Styczeń 2024"},
+         miesiac(12), "1 styczeń 2024"},
         {"January: previous is December", "{POPRZEDNI_MIESIAC_NR} {POPRZEDNI_MIESIAC_SLOWO}", "", miesiac(1),
-         "12 Grudzień"},
+         "12 grudzień"},
         {"quarter of May", "{KWARTAL_NR_ROK}", "", miesiac(5), "2/2024"},
         {"quarter of December", "{KWARTAL_NR_ROK}", "", miesiac(12), "4/2024"},
         {"shareholder's own address over the company's", "{ODBIORCA_ADRES_ULICA}|{ODBIORCA_ADRES_MIASTO}|{ODBIORCA_NIP}",
          "", udzialowiec, "Polna 3 7|30-002 Kraków|6760000002"},
         {"company's address; no apartment number keeps the street",
          "{ODBIORCA_ADRES_ULICA}|{ODBIORCA_ADRES_MIASTO}|{ODBIORCA_NIP}", "", brak, "Długa 5|00-950 Warszawa|5250000001"},
-        {"names: company and shareholder", "{ODBIORCA_NAZWA}|{ODBIORCA_UDZIALOWIEC}", "", udzialowiec,
-         "Usługi Remontowe Jan Nowak|Nowak Jan"},
+        {"names: the shareholder's name that the company's name holds is not said twice",
+         "{ODBIORCA_NAZWA}|{ODBIORCA_UDZIALOWIEC}", "", udzialowiec, "Usługi Remontowe Jan Nowak|"},
         {"company row has no shareholder", "[{ODBIORCA_UDZIALOWIEC}]", "", brak, "[]"},
         {"lower case stays", "{zus_suma} {ZUS_SUMA}", "", brak, "{zus_suma} 1234,50"},
         {"extra text: later variables filled, earlier ones not", "<p>{WIADOMOSC}</p>", "Do zapłaty {ZUS_SUMA} ({DATA})",
@@ -350,12 +354,14 @@ TEST_F(Wysylka, WiadomoscJednegoWiersza) {
     const TWierszTablicy r = p.wiersz(id);
 
     tavik::TWiadomosc m = w.ZlozWiadomosc(r, std::nullopt, QStringLiteral("Pozdrawiamy"), {QStringLiteral("/tmp/a.pdf")});
-    EXPECT_EQ(m.Temat, QStringLiteral("ZUS Marzec 2024"));
+    EXPECT_EQ(m.Temat, QStringLiteral("ZUS marzec 2024"));
     EXPECT_EQ(m.AdresDo, QStringLiteral("biuro@alfa.pl"));
-    EXPECT_EQ(m.NazwaDo, QStringLiteral("Alfa Sp. z o.o. "));
+    EXPECT_EQ(m.NazwaDo, QStringLiteral("Alfa Sp. z o.o."));
     EXPECT_EQ(m.NadawcaNazwa, QStringLiteral("Anna Księgowa"));
     EXPECT_EQ(m.NadawcaAdres, QStringLiteral("biuro@rachmistrz.pl"));
-    EXPECT_EQ(m.Logo, QStringLiteral("/srv/logo.png"));
+    // The logo named in the settings is not there: no picture is referred to.
+    EXPECT_EQ(m.Logo, QString());
+    EXPECT_FALSE(m.Tresc.contains(QStringLiteral("cid:")));
     EXPECT_EQ(m.AdresyDW, QStringList({"prezes@alfa.pl", "kadry@alfa.pl"}));
     EXPECT_EQ(m.AdresyUDW, QStringList({"archiwum@biuro.pl"}));
     EXPECT_EQ(m.Zalaczniki, QStringList({"/tmp/a.pdf"}));
@@ -363,13 +369,14 @@ TEST_F(Wysylka, WiadomoscJednegoWiersza) {
     EXPECT_TRUE(m.Tresc.contains(QStringLiteral("Dla Alfa Sp. z o.o.: 1234,50 z&#322;. Pozdrawiamy")))
         << m.Tresc.toStdString();
 
-    // The dialog's subject wins, also when emptied; the shareholder's name ends the display name.
+    // The dialog's subject wins, also when emptied; the shareholder's name is not repeated when
+    // the company's name holds it.
     m = w.ZlozWiadomosc(r, QStringLiteral("Pilne: {ZUS_SUMA}"), QString(), {});
     EXPECT_EQ(m.Temat, QStringLiteral("Pilne: 1234,50"));
     EXPECT_EQ(w.ZlozWiadomosc(r, QString(), QString(), {}).Temat, QString());
     const int idBety = p.s.wstawWierszDanych(Beta, NowakJan, 2024, 3);
     EXPECT_EQ(w.ZlozWiadomosc(p.wiersz(idBety), std::nullopt, QString(), {}).NazwaDo,
-              QStringLiteral("Usługi Remontowe Jan Nowak Nowak Jan"));
+              QStringLiteral("Usługi Remontowe Jan Nowak"));
 
     // Another kind reads its own keys; a kind without a template gives the bare page.
     TWysylka vat(p.s.polaczenie, *p.s.parametry, tavik::typmaila::VAT);

@@ -27,7 +27,7 @@ dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles 2>/dev/null | grep -qx /etc
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 opt="$root/opt/tavik"
-for f in bin/tavik-refresh bin/tavik-remind bin/tavik-rtf2html Moduly/libP7341Registry.so Moduly/P7341/libP7341.so \
+for f in bin/tavik-refresh bin/tavik-remind bin/tavik-calendar bin/tavik-rtf2html Moduly/libP7341Registry.so Moduly/P7341/libP7341.so \
          Moduly/P7341/Pomoc.pdf Moduly/P7341/Przypomnienie.Rtf Moduly/P7341/Wiadomosc.Rtf; do
     [[ -f "$opt/$f" ]] || fail "missing /opt/tavik/$f"
 done
@@ -38,7 +38,7 @@ for f in "$opt"/bin/* "$opt"/lib/*.so "$opt"/Moduly/P7341/libP7341.so; do
     grep -q "$build" <<< "$resolved" && fail "$(basename "$f") loads from the build tree: $(grep "$build" <<< "$resolved")"
 done
 
-for program in tavik-remind tavik-refresh tavik-rtf2html; do
+for program in tavik-remind tavik-refresh tavik-calendar tavik-rtf2html; do
     env -i PATH=/usr/bin:/bin "$opt/bin/$program" --help > "$work/help" 2>&1 || fail "$program --help: status $?: $(head -c 300 "$work/help")"
     grep -q "^Użycie: $program" "$work/help" || fail "$program --help: $(head -c 300 "$work/help")"
 done
@@ -49,18 +49,22 @@ env -i PATH=/usr/bin:/bin HOME="$work" "$opt/bin/tavik-refresh" "$work/host" --p
     fail "tavik-refresh --previous-month: status $?: $(tail -5 "$work/refresh")"
 env -i PATH=/usr/bin:/bin HOME="$work" "$opt/bin/tavik-remind" "$work/host" --dry-run > "$work/remind" 2>&1 ||
     fail "tavik-remind --dry-run: status $?: $(tail -5 "$work/remind")"
+env -i PATH=/usr/bin:/bin HOME="$work" "$opt/bin/tavik-calendar" "$work/host" "$work/terminy.ics" --months 1 > "$work/calendar" 2>&1 ||
+    fail "tavik-calendar: status $?: $(tail -5 "$work/calendar")"
+grep -q '^BEGIN:VCALENDAR' "$work/terminy.ics" 2>/dev/null || fail "tavik-calendar wrote no calendar"
 
 # The units with the unpacked paths, as systemd reads them.
 mkdir "$work/units"
 for f in "$root"/lib/systemd/system/tavik-*; do
     sed "s|/opt/tavik|$opt|g; s|/etc/default/tavik|$root/etc/default/tavik|g" "$f" > "$work/units/$(basename "$f")"
 done
-for u in tavik-refresh.service tavik-refresh.timer tavik-remind.service tavik-remind.timer; do
+for u in tavik-refresh.service tavik-refresh.timer tavik-remind.service tavik-remind.timer tavik-calendar.service \
+         tavik-calendar.timer; do
     [[ -f "$work/units/$u" ]] || fail "no unit $u"
 done
 systemd-analyze verify "$work"/units/* > "$work/verify" 2>&1 || fail "systemd-analyze verify: $(cat "$work/verify")"
 # The program each service runs as the installation's user (after runuser's "--").
-for s in tavik-refresh tavik-remind; do
+for s in tavik-refresh tavik-remind tavik-calendar; do
     command=$(sed -n 's/^ExecStart=.* -- \([^ ]*\).*/\1/p' "$work/units/$s.service")
     [[ -x $command ]] || fail "$s.service runs $command, which is not an executable of the package"
 done

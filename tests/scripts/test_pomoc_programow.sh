@@ -44,7 +44,7 @@ for program in "$@"; do
     case $name in
     brevik-host) option=--config ;;
     brevik-demo) option=--companies ;;
-    tavik-refresh|tavik-remind) option=--year ;;
+    tavik-refresh|tavik-remind|tavik-calendar) option=--year ;;
     *) continue ;;
     esac
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 10 "$program" "$option" > out 2> err

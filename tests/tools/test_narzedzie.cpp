@@ -97,7 +97,7 @@ TEST_F(Narzedzie, ReaderMessagesArePrintedAndTheRunGoesOn) {
     ASSERT_TRUE(QFile::remove(inst.plikBazyFirmy(2)));
     const auto w = InstalacjaDemo::uruchom(argumenty(2025, 1));
     ASSERT_EQ(w.kod, 0) << w.bledy.toStdString();
-    EXPECT_TRUE(w.wyjscie.contains(QStringLiteral("Błąd: Błąd! zliczania ilości dokumentów firmy nr: 2")))
+    EXPECT_TRUE(w.wyjscie.contains(QStringLiteral("Błąd: Błąd zliczania dokumentów firmy nr: 2")))
         << w.wyjscie.toStdString();
     EXPECT_EQ(wiersze(2025, 1), roster.WierszeMiesiaca);
     // The failed opening is in the module's start-up error log, as in the host.

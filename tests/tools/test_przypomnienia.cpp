@@ -42,14 +42,7 @@ protected:
     QString wyjscie, bledy;
 
     void SetUp() override {
-        tavik::TUstawieniaWdrozenia wd;
-        wd.KluczHasel = klucz;
-        p.s.polaczenie.UstawWdrozenie(wd);
-        ustaw(klucze::HOST, QStringLiteral("localhost"));
-        ustaw(klucze::USER, QStringLiteral("biuro"));
-        ustaw(klucze::PASS, tavik::ChronHasloPoczty(QStringLiteral("haslo"), klucz));
-        ustaw(klucze::SSL, QStringLiteral("NoTLS"));
-        ustaw(klucze::TypAuth, QStringLiteral("satNone"));
+        p.serwerBezLogowania(klucz);
         ustaw(klucze::W_PRZYPOMNIENIE_TEMAT, QStringLiteral("Brak dokumentów za {MIESIAC_SLOWO} {ROK}"));
         p.s.parametry->ZapiszStrumien(
             tavik::TParametry::FirmaModulu, tavik::TParametry::KluczUzytkownika(klucze::W_PRZYPOMNIENIE_WZOR_RTF, 1),
@@ -143,7 +136,7 @@ TEST_F(Przypomnienia, TylkoKwalifikujaceSieRazNaMiesiac) {
     EXPECT_EQ(logi(), 1);
     EXPECT_EQ(ile("select TYP_MAILA from P7341_ZLD_LOG"), 0);
     EXPECT_EQ(fb::scalar(p.s.glowna(), "select TEMAT from P7341_ZLD_LOG").toString(),
-              QStringLiteral("Brak dokumentów za Marzec 2024"));
+              QStringLiteral("Brak dokumentów za marzec 2024"));
     const QString tresc = fb::scalar(p.s.glowna(), "select ADRES_EMAIL_DO from P7341_ZLD_LOG").toString();
     EXPECT_EQ(tresc, QStringLiteral("biuro@alfa.pl"));
     const QByteArray html = fb::scalar(p.s.glowna(), "select TERESC from P7341_ZLD_LOG").toBytes();
@@ -191,7 +184,7 @@ TEST_F(Przypomnienia, ProbaNicNieWysylaAniNieZapisuje) {
     naSerwer(serwer);
     const int parametry = ile("select count(*) from WTY_PARAMETRY");
     ASSERT_EQ(uruchom(marzec(true)), tavik::Zakonczono) << bledy.toStdString();
-    EXPECT_TRUE(wyjscie.contains(QStringLiteral("[1/1] Alfa Sp. z o.o. <biuro@alfa.pl>: Brak dokumentów za Marzec 2024")))
+    EXPECT_TRUE(wyjscie.contains(QStringLiteral("[1/1] Alfa Sp. z o.o. <biuro@alfa.pl>: Brak dokumentów za marzec 2024")))
         << wyjscie.toStdString();
     EXPECT_EQ(serwer.wiadomosci().size(), 0);
     EXPECT_EQ(logi(), 0);
@@ -233,12 +226,23 @@ TEST_F(Przypomnienia, ZablokowanyWierszPominiety) {
     ASSERT_TRUE(drugi.zablokuj(zajety));
     EXPECT_EQ(uruchom(marzec()), tavik::Zakonczono);
     EXPECT_TRUE(wyjscie.contains(QStringLiteral("pominięto, dane edytuje inny użytkownik"))) << wyjscie.toStdString();
-    EXPECT_TRUE(wyjscie.contains(QStringLiteral("E-mail nie został wysłany ponieważ dane są aktualnie edytowane przez "
+    EXPECT_TRUE(wyjscie.contains(QStringLiteral("E-mail nie został wysłany, ponieważ dane są aktualnie edytowane przez "
                                                 "innego użytkownika.")));
     EXPECT_EQ(serwer.wiadomosci().size(), 0);
     EXPECT_EQ(logi(), 0);
     EXPECT_TRUE(stan().Wyslane.isEmpty());
     drugi.odblokuj(zajety);
+
+    // Another run sending the row (a window's batch, a second tavik-remind) is named as such.
+    const QString wysylany = QStringLiteral("P7341_ZLD_WYSYLKA_") + zajety;
+    ASSERT_TRUE(drugi.zablokuj(wysylany));
+    EXPECT_EQ(uruchom(marzec()), tavik::Zakonczono);
+    EXPECT_TRUE(wyjscie.contains(QStringLiteral("pominięto, ten wiersz wysyła właśnie inne uruchomienie wysyłki")))
+        << wyjscie.toStdString();
+    EXPECT_FALSE(wyjscie.contains(QStringLiteral("edytuje")));
+    EXPECT_EQ(serwer.wiadomosci().size(), 0);
+    drugi.odblokuj(wysylany);
+
     EXPECT_EQ(uruchom(marzec()), tavik::Zakonczono);
     EXPECT_EQ(serwer.wiadomosci().size(), 1);
 }

@@ -329,7 +329,7 @@ TEST_F(Aktualizator, DownloadsThroughARedirectChecksTheDigestAndStartsAfterYes) 
     EXPECT_EQ(pytania_.skrypt.wpisy[0].tytul, "Potwierdzenie");
     EXPECT_EQ(pytania_.skrypt.wpisy[0].tekst,
               "Aktualizacja wymaga zamknięcia modułu dodatkowego Tavik.\r\nWszystkie niezapisane dane zostaną "
-              "utracone.\r\nCzy chcesz teraz zamknąć moduł Tavik i rozpocząć aktyalizację?");
+              "utracone.\r\nCzy chcesz teraz zamknąć moduł Tavik i rozpocząć aktualizację?");
 }
 
 TEST_F(Aktualizator, ADigestMismatchIsNeverStarted) {

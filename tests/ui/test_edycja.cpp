@@ -8,6 +8,7 @@
 #include "ui/UFrmEdycja.h"
 #include "ui/UFrmEdytormemo.h"
 #include "ui/UPolaEdycji.h"
+#include "tests/wspolne/PomocTab.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -205,15 +207,16 @@ TEST_F(EdytorMiesiaca, TaxFieldsLoadAndEditOnlyWhereTheTaxAppliesAndSaveWhatThey
     okno->Kwota("PODATEK_CIT_KWOTA")->setValue(42.1);
     okno->PrzyciskZapisz()->click();
     EXPECT_TRUE(okno->Zapisano());
-    EXPECT_EQ(wartosc(s, id, "PODATEK_PIT5_KWOTA"), 0);
-    EXPECT_EQ(s.kolumna(id, "PODATEK_PIT5_ZAP").toInt(), 0);
+    // Fields of a tax that does not apply show zero and write nothing: the stored values stay.
+    EXPECT_EQ(wartosc(s, id, "PODATEK_PIT5_KWOTA"), 123.45);
+    EXPECT_EQ(s.kolumna(id, "PODATEK_PIT5_ZAP").toInt(), 1);
     EXPECT_EQ(wartosc(s, id, "PODATEK_PIT5L_KWOTA"), 200.5);
     EXPECT_EQ(s.kolumna(id, "PODATEK_PIT5L_ZAP").toInt(), 1);
     EXPECT_EQ(wartosc(s, id, "PODATEK_PIT4R"), 300);
     EXPECT_EQ(wartosc(s, id, "PODATEK_PIT4R_KWOTA"), 250);
-    EXPECT_EQ(wartosc(s, id, "PODATEK_PIT8R"), 0);
-    EXPECT_EQ(wartosc(s, id, "PODATEK_PIT8R_KWOTA"), 0);
-    EXPECT_EQ(s.kolumna(id, "PODATEK_PIT8R_ZAP").toInt(), 0);
+    EXPECT_EQ(wartosc(s, id, "PODATEK_PIT8R"), 77);
+    EXPECT_EQ(wartosc(s, id, "PODATEK_PIT8R_KWOTA"), 66);
+    EXPECT_EQ(s.kolumna(id, "PODATEK_PIT8R_ZAP").toInt(), 1);
     EXPECT_EQ(wartosc(s, id, "PODATEK_CIT_KWOTA"), 42.1);
 
     // Entered by hand: the amount to pay may be changed.
@@ -319,12 +322,14 @@ TEST_F(EdytorMiesiaca, HeadingShowsTheSeparatorOnlyWithAShareholder) {
 }
 
 TEST_F(EdytorMiesiaca, SaveStampsTheUserAndAnulujWritesNothing) {
+    TPytaniaZastepcze pytania;
     const int id = s.wiersz(10, 7, 2024, 3, {{"UWAGI", "stare"}, {"KP_CZAS", 12.5}});
     auto okno = otworzWszystko(id);
     EXPECT_EQ(okno->windowTitle(), PodpisOkna("Edycja danych: Alfa"));
     EXPECT_EQ(okno->Naglowek()->text(), "Alfa Budownictwo sp. z o.o. - Nowak Jan");
     EXPECT_EQ(okno->Kwota("KP_CZAS")->text(), "12,50 godz.");
     okno->Uwagi("UWAGI")->UstawTekst("nowe");
+    pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Nie};
     okno->PrzyciskAnuluj()->click();
     EXPECT_EQ(okno->result(), QDialog::Rejected);
     EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "stare");
@@ -409,7 +414,7 @@ TEST_F(EdytorMiesiaca, RemarkEditorReplacesTheFieldOnlyOnZapiszAndKeepsLongTexts
     bool widziane = false;
     gdyOtwarte<TFrmEdytormemo>([&](TFrmEdytormemo& memo) {
         widziane = true;
-        EXPECT_TRUE(memo.windowTitle().startsWith("Tavik"));
+        EXPECT_EQ(memo.windowTitle(), PodpisOkna("Uwagi do wynagrodzeń"));
         EXPECT_EQ(memo.Grupa()->title(), "Uwagi do wynagrodzeń");
         EXPECT_EQ(memo.Memo()->Tekst(), "stare");
         EXPECT_GE(memo.width(), 600);
@@ -482,3 +487,133 @@ TEST(EdytorUwag, TypingAndPastingStopAtTheLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every column of the ledger rows, row by row, as text (null apart).
+QStringList wszystkieWiersze(fb::Database& baza) {
+    QStringList w;
+    fb::Query q(baza);
+    q.prepare("select * from P7341_ZLD_DANE order by ID");
+    q.execute();
+    while (q.next()) {
+        QStringList pola;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            pola << q.fieldName(i) + "=" + (q.field(i).isNull() ? QStringLiteral("<null>") : q.field(i).toString());
+        w << pola.join(";");
+    }
+    return w;
+}
+
+}  // namespace
+
+TEST_F(EdytorMiesiaca, AnUntouchedSaveChangesNoStoredByteOfTheRowOrOfTheCompanyYear) {
+    // Nulls everywhere the refresh left them, a remark with bare line feeds, a value the field
+    // cannot show (more decimals than it has), and another month of the company-year.
+    const int id = s.wiersz(10, 0, 2024, 3,
+                            {{"UWAGI", "stare\nuwagi"}, {"KP_CZAS", fb::Decimal(123456, 4)},
+                             {"PODATEK_PIT4RW", 1}, {"PODATEK_PIT8RW", 0}, {"VAT_7W", 1}});
+    s.wiersz(10, 0, 2024, 4, {{"BO_PRZENIESIONY", 0}});
+    const QStringList przed = wszystkieWiersze(s.baza());
+    TPytaniaZastepcze pytania;
+    auto okno = otworzWszystko(id);
+    EXPECT_FALSE(okno->Zmieniono());
+    okno->PrzyciskZapisz()->click();
+    EXPECT_TRUE(okno->Zapisano());
+    EXPECT_EQ(wszystkieWiersze(s.baza()), przed);
+
+    // A change writes that one column (with the user and the time), nothing else.
+    okno = otworzWszystko(id);
+    okno->PoleWyboru("DOK_OPISANE")->setFocus();
+    QTest::keyClick(okno->focusWidget(), Qt::Key_Space);
+    okno->PrzyciskZapisz()->click();
+    EXPECT_EQ(s.kolumna(id, "DOK_OPISANE").toInt(), 1);
+    for (const char* k : {"BO_PRZENIESIONY", "PODATEK_PIT4R", "PODATEK_PIT8R", "PODATEK_PIT5_KWOTA", "VAT_7_ZAP",
+                          "ZUS_SUMA_KWOTA"})
+        EXPECT_TRUE(s.kolumna(id, k).isNull()) << k;
+    EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "stare\nuwagi");
+    EXPECT_EQ(s.kolumna(id, "LOG_IDUSER_ZM").toInt(), 1);
+}
+
+TEST_F(EdytorMiesiaca, EscapeClosesAnUnchangedEditorAtOnceAndAsksOverChangesCtrlSSaves) {
+    const int id = s.wiersz(10, 0, 2024, 3, {{"UWAGI", "stare"}});
+    TPytaniaZastepcze pytania;
+    auto okno = otworzWszystko(id);
+    okno->Uwagi("UWAGI")->setFocus();
+    QTest::keyClick(okno->focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(okno->isVisible());
+    EXPECT_TRUE(pytania.skrypt.wpisy.isEmpty());
+
+    okno = otworzWszystko(id);
+    EXPECT_EQ(okno->PrzyciskZapisz()->toolTip(), "Zapisz (Ctrl+S)");
+    okno->Uwagi("UWAGI")->setFocus();
+    QTest::keyClick(okno->focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(okno->focusWidget(), " i nowe");
+    for (const auto odpowiedz : {TPytania::Odpowiedz::Anuluj, TPytania::Odpowiedz::Nie}) {
+        pytania.skrypt.wpisy.clear();
+        pytania.skrypt.odpowiedziZapisu = {odpowiedz};
+        okno->close();
+        ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
+        EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, "Zapisać zmiany?");
+        EXPECT_EQ(okno->isVisible(), odpowiedz == TPytania::Odpowiedz::Anuluj);
+        EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "stare");
+    }
+    okno = otworzWszystko(id);
+    QApplication::setActiveWindow(okno.get());
+    okno->Uwagi("UWAGI")->setFocus();
+    QTest::keyClicks(okno->focusWidget(), "x");
+    pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Tak};
+    QTest::keyClick(okno->focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(okno->isVisible());
+    EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "xstare");
+
+    okno = otworzWszystko(id);
+    QApplication::setActiveWindow(okno.get());
+    okno->Uwagi("UWAGI")->setFocus();
+    QTest::keyClicks(okno->focusWidget(), "y");
+    QTest::keyClick(okno->focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(okno->isVisible());
+    EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "yxstare");
+}
+
+TEST_F(EdytorMiesiaca, TabFollowsTheFieldsInReadingOrderWithTheBoardsFieldsAndWithAll) {
+    const int id = s.wiersz(10, 0, 2024, 3, {{"PODATEK_PIT4RW", 1}, {"VAT_7W", 1}, {"ZUS_CZY_PR", 1}});
+    auto okno = otworz(id, TWidocznoscTablicy::Zbuduj({"UWAGI", "DOK_DOSTARCZONE", "VAT_7_KWOTA"},
+                                                      {"FIRMA", "DOKUMENTY", "JPK VAT"}));
+    testy::SprawdzKolejnoscTab(okno.get());
+    okno->PrzyciskPrzelacz()->click();
+    testy::SprawdzKolejnoscTab(okno.get());
+}
+
+TEST_F(EdytorMiesiaca, TheRemarkEditorAsksOverATypedTextOnEscapeAndTabLeavesTheText) {
+    TPytaniaZastepcze pytania;
+    QString tekst = QStringLiteral("stare");
+    bool pytano = false, otwartePoAnuluj = false;
+    gdyOtwarte<TFrmEdytormemo>([&](TFrmEdytormemo& memo) {
+        QApplication::setActiveWindow(&memo);
+        memo.Memo()->setFocus();
+        QTest::keyClick(memo.focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(memo.focusWidget(), memo.PrzyciskZapisz()) << "Tab leaves the text for the buttons";
+        memo.Memo()->setFocus();
+        QTest::keyClicks(memo.focusWidget(), " i nowe");
+        pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Anuluj, TPytania::Odpowiedz::Nie};
+        QTest::keyClick(memo.focusWidget(), Qt::Key_Escape);
+        otwartePoAnuluj = memo.isVisible();
+        QTest::keyClick(memo.focusWidget(), Qt::Key_Escape);
+        pytano = pytania.skrypt.wpisy.size() == 2;
+    });
+    EXPECT_FALSE(TFrmEdytormemo::Edytuj(nullptr, QStringLiteral("Uwagi"), tekst));
+    EXPECT_TRUE(otwartePoAnuluj);
+    EXPECT_TRUE(pytano);
+    EXPECT_EQ(tekst, "stare");
+
+    // Ctrl+S takes the text.
+    gdyOtwarte<TFrmEdytormemo>([&](TFrmEdytormemo& memo) {
+        QApplication::setActiveWindow(&memo);
+        memo.Memo()->setFocus();
+        QTest::keyClicks(memo.focusWidget(), "x");
+        QTest::keyClick(memo.focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    });
+    EXPECT_TRUE(TFrmEdytormemo::Edytuj(nullptr, QStringLiteral("Uwagi"), tekst));
+    EXPECT_EQ(tekst, "xstare");
+}

@@ -6,6 +6,12 @@
 
 #include "ui/UFrmEdycjaFirm.h"
 #include "ui/UPolaEdycji.h"
+#include "ui/uGeometriaOkna.h"
+#include "db/uBlokada.h"
+#include "db/uPolaczenie.h"
+#include "host/api/Q7Blokady.h"
+#include "tests/wspolne/PomocTab.h"
+#include "platform/widgets/TEtykietaSkracana.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -14,6 +20,9 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QWheelEvent>
 
 using namespace tavik;
 using namespace edycjatest;
@@ -112,7 +121,7 @@ private:
 
 TEST_F(EdytorFirmy, AddModeOpensOnTheZusTabWithThePickerTheDefaultsAndTheLimits) {
     auto okno = otworz();
-    EXPECT_TRUE(okno->windowTitle().startsWith("Parametry firmy - Tavik  ")) << okno->windowTitle().toStdString();
+    EXPECT_EQ(okno->windowTitle(), PodpisOkna("Parametry firmy"));
     EXPECT_TRUE(widoczne(*okno, okno->Wybierak()));
     EXPECT_FALSE(widoczne(*okno, okno->LiniaFirmy()));
     EXPECT_EQ(okno->Wybierak()->currentIndex(), -1);
@@ -177,9 +186,9 @@ TEST_F(EdytorFirmy, SaveShowsTheFirstFailingCheckAndKeepsTheWindowOpenUntilAllPa
               QStringList({"Brak uprawnień do wybranej firmy. \r\nUprawnienie nadaje się w systemie BREVIK SQL!"}));
     wybierz(*okno, "Gamma");
     EXPECT_EQ(zapisz(),
-              QStringList({"Brak lub nie poprawny adres e-mail! Wprowadź adres e-mail w polu: \"Adres e-mail\". "}));
+              QStringList({"Brak lub niepoprawny adres e-mail! Wprowadź adres e-mail w polu: \"Adres e-mail\". "}));
     QTest::keyClicks(okno->Linia("EMAIL"), "biuro@gamma.pl");
-    EXPECT_EQ(zapisz(), QStringList({"Nie poprawny jeden z adresów e-mail w polu \"Adresy email DW\"! Pamiętaj aby "
+    EXPECT_EQ(zapisz(), QStringList({"Niepoprawny jeden z adresów e-mail w polu \"Adresy e-mail DW\"! Pamiętaj, aby "
                                      "adresy oddzielać średnikami."}));
     EXPECT_TRUE(okno->isVisible());
     EXPECT_EQ(wierszeRoku(), 1);
@@ -261,7 +270,7 @@ TEST_F(EdytorFirmy, LumpSumBoxesFollowTheirTaxesAndShowTheirAmountsOnlyWhileTick
 }
 
 TEST_F(EdytorFirmy, PayrollLessBenefitsFallsBackWithItsMessageWhileTheEntityPaysNoEmployeesZus) {
-    const QString komunikat = "Aby składki ZUS pobierać z modułu Kadry i Płace pomniejszone o zasiłki podmiont musi "
+    const QString komunikat = "Aby składki ZUS pobierać z modułu Kadry i Płace pomniejszone o zasiłki, podmiot musi "
                               "płacić ZUS pracowników";
     auto okno = otworz();
     TListaPozycji* czyPrac = okno->Lista("ZUS_CZY_PRAC");
@@ -371,3 +380,234 @@ TEST_F(EdytorFirmy, EdytujTellsWhetherSomethingWasStored) {
 }
 
 }  // namespace
+
+namespace {
+
+// A key into the widget that has the focus, as the user presses it.
+void klawisz(QWidget& okno, int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QWidget* w = okno.focusWidget();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w, Qt::Key(k), m);
+}
+
+// The other user: a module connection of his own to the same database, his name noted for the
+// lock messages.
+struct InnyUzytkownik {
+    TPolaczenie polaczenie;
+    explicit InnyUzytkownik(const QString& sciezka) {
+        polaczenie.Baza.StringPolaczenia = sciezka;
+        polaczenie.Baza.Uzytkownik = QStringLiteral("SYSDBA");
+        polaczenie.IdUzytkownika = 2;
+        polaczenie.NumerFirmy = 1;
+        EXPECT_TRUE(polaczenie.Polacz());
+    }
+    ~InnyUzytkownik() {
+        q7::ZwolnijBlokady(&polaczenie.BazaGlowna);
+        polaczenie.BazaGlowna.disconnect();
+    }
+};
+
+}  // namespace
+
+TEST_F(EdytorFirmy, EscapeClosesAnUnchangedWindowAtOnceAndAsksOverChangesCtrlSSaves) {
+    {
+        auto okno = otworz(wlasnaAlfa);
+        okno->Linia("EMAIL")->setFocus();
+        klawisz(*okno, Qt::Key_Escape);
+        EXPECT_FALSE(okno->isVisible());
+        EXPECT_TRUE(pytania.skrypt.wpisy.isEmpty());
+    }
+    auto okno = otworz(wlasnaAlfa);
+    EXPECT_EQ(okno->PrzyciskZapisz()->toolTip(), "Zapisz (Ctrl+S)");
+    okno->Linia("EMAIL")->setFocus();
+    QTest::keyClicks(okno->focusWidget(), ".pl");
+    pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Anuluj};
+    klawisz(*okno, Qt::Key_Escape);
+    ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
+    EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, "Zapisać zmiany?");
+    EXPECT_TRUE(okno->isVisible());
+    EXPECT_EQ(okno->Linia("EMAIL")->text(), "alfa@alfa.pl.pl");
+    pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Nie};
+    okno->PrzyciskAnuluj()->click();
+    EXPECT_FALSE(okno->isVisible());
+    EXPECT_EQ(kolumna(wlasnaAlfa, "EMAIL").toString(), "alfa@alfa.pl");
+
+    okno = otworz(wlasnaAlfa);
+    QApplication::setActiveWindow(okno.get());
+    okno->Linia("ZUS_KONTO_BANKOWE")->setFocus();
+    QTest::keyClicks(okno->focusWidget(), "11 2222");
+    klawisz(*okno, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(okno->isVisible());
+    EXPECT_TRUE(okno->Zapisano());
+    EXPECT_EQ(kolumna(wlasnaAlfa, "ZUS_KONTO_BANKOWE").toString(), "11 2222");
+
+    // Add mode: a chosen company is something to lose; "Tak" saves, and a failed check keeps
+    // the window open.
+    okno = otworz();
+    wybierz(*okno, "Gamma");
+    pytania.skrypt.wpisy.clear();
+    pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Tak};
+    okno->close();
+    EXPECT_TRUE(okno->isVisible());
+    EXPECT_EQ(pytania.skrypt.komunikaty(),
+              QStringList({"Brak lub niepoprawny adres e-mail! Wprowadź adres e-mail w polu: \"Adres e-mail\". "}));
+}
+
+TEST_F(EdytorFirmy, ThePickerChoosesOnlyWhenItsListClosesOnAnEntryNotOnArrowsOrTheWheel) {
+    auto okno = otworz();
+    TWybierakFirmy* w = qobject_cast<TWybierakFirmy*>(okno->Wybierak());
+    ASSERT_NE(w, nullptr);
+    w->setFocus();
+    for (int k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_End, Qt::Key_PageDown, Qt::Key_G}) klawisz(*okno, k);
+    QWheelEvent koło(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &koło);
+    EXPECT_EQ(w->currentIndex(), -1);
+    EXPECT_FALSE(okno->Dane().Wybrano());
+    EXPECT_TRUE(widoczne(*okno, w));
+
+    // F4 opens the list; the arrows move in it and Enter closes it on the entry.
+    klawisz(*okno, Qt::Key_F4);
+    ASSERT_TRUE(w->view()->isVisible());
+    QTest::keyClick(w->view(), Qt::Key_Home);
+    QTest::keyClick(w->view(), Qt::Key_Down);
+    QTest::keyClick(w->view(), Qt::Key_Return);
+    EXPECT_EQ(w->currentText(), "Gamma");
+    EXPECT_TRUE(okno->Dane().Wybrano());
+}
+
+TEST_F(EdytorFirmy, ThePickerOpensAnotherUsersRowUnderItsLockAndSaysWhoHoldsIt) {
+    const int gamma = roster(30, 0, {{"EMAIL", "gamma@gamma.pl"}}, 2);
+    InnyUzytkownik inny(s.sciezka());
+    {
+        TBlokada jego(inny.polaczenie);
+        ASSERT_TRUE(jego.Zablokuj(TBlokada::KluczFirmy(gamma)));
+        auto okno = otworz();
+        wybierz(*okno, "Gamma");
+        EXPECT_EQ(pytania.skrypt.komunikaty(),
+                  QStringList({"Firma: Gamma\r\nnie może być zmieniona, ponieważ jest aktualnie edytowana \r\nprzez "
+                               "użytkownika Bartosz Drugi."}));
+        EXPECT_TRUE(widoczne(*okno, okno->Wybierak()));
+        EXPECT_EQ(okno->Wybierak()->currentIndex(), -1);
+        EXPECT_FALSE(okno->Dane().TrybEdycji());
+    }
+    // Free: the row opens, and stays locked while the window is open.
+    auto okno = otworz();
+    wybierz(*okno, "Gamma");
+    ASSERT_TRUE(okno->Dane().TrybEdycji());
+    EXPECT_EQ(okno->Linia("EMAIL")->text(), "gamma@gamma.pl");
+    {
+        TBlokada jego(inny.polaczenie);
+        EXPECT_FALSE(jego.Zablokuj(TBlokada::KluczFirmy(gamma)));
+        EXPECT_EQ(jego.Wlasciciel(), "Anna Księgowa");
+    }
+    okno.reset();
+    TBlokada jego(inny.polaczenie);
+    EXPECT_TRUE(jego.Zablokuj(TBlokada::KluczFirmy(gamma)));
+}
+
+TEST_F(EdytorFirmy, WhatAnotherUserSavedMeanwhileStaysUnlessTheUserChangedItTooAndSaysSo) {
+    for (int f : {30}) wstaw(s.baza(), "AD_FIRM_RIGHTS", {{"ID", 100 + f}, {"USERID", 2}, {"FIRMID", f}});
+    InnyUzytkownik inny(s.sciezka());
+    // Both add Gamma, which has no row yet.
+    auto moje = otworz();
+    TFrmEdycjaFirm jego(inny.polaczenie, Rok, 0);
+    ASSERT_TRUE(jego.Przygotuj());
+    jego.show();
+    wybierz(*moje, "Gamma");
+    wybierz(jego, "Gamma");
+    QTest::keyClicks(moje->Linia("EMAIL"), "biuro@gamma.pl");
+    moje->Dzien("TERMIN_VAT")->setValue(15);
+    QTest::keyClicks(jego.Linia("EMAIL"), "kadry@gamma.pl");
+    jego.Dzien("TERMIN_ZUS")->setValue(5);
+    moje->PrzyciskZapisz()->click();
+    ASSERT_TRUE(moje->Zapisano()) << pytania.skrypt.komunikaty().join("|").toStdString();
+    pytania.skrypt.wpisy.clear();
+    pytania.skrypt.odpowiedziTakNie = {false};
+    jego.PrzyciskZapisz()->click();
+    ASSERT_TRUE(jego.Zapisano()) << pytania.skrypt.komunikaty().join("|").toStdString();
+    // One row: the first user's address (the second was asked, seeing both, and kept it), his
+    // VAT day, the second user's ZUS day; both linked.
+    EXPECT_EQ(wierszeRoku(), 2);
+    const int gamma = int(fb::scalar(s.baza(), "select ID from P7341_ZLD_FIRMY where IDFIRMY = 30").toInt());
+    ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
+    EXPECT_FALSE(pytania.skrypt.wpisy[0].domyslnieTak);
+    EXPECT_EQ(pytania.skrypt.wpisy[0].tekst,
+              "Pole „Adres e-mail” zmienił w tym czasie inny użytkownik.\r\n\r\nZapisana wartość: „biuro@gamma.pl”\r\n"
+              "Twoja wartość: „kadry@gamma.pl”\r\n\r\nCzy zastąpić zapisaną wartość Twoją?");
+    EXPECT_EQ(kolumna(gamma, "EMAIL").toString(), "biuro@gamma.pl");
+    EXPECT_EQ(kolumna(gamma, "TERMIN_VAT").toInt(), 15);
+    EXPECT_EQ(kolumna(gamma, "TERMIN_ZUS").toInt(), 5);
+    EXPECT_EQ(linki(gamma, 1), 1);
+    EXPECT_EQ(linki(gamma, 2), 1);
+
+    // Edit mode: a change stored by another connection after the window read the row stays.
+    auto edycja = otworz(wlasnaAlfa);
+    fb::exec(inny.polaczenie.BazaGlowna, "update P7341_ZLD_FIRMY set EMAIL = 'nowy@alfa.pl', TERMIN_PRAC = 12 "
+                                          "where ID = :ID", {{"ID", wlasnaAlfa}});
+    inny.polaczenie.BazaGlowna.commitRetaining();
+    edycja->Dzien("TERMIN_VAT")->setValue(24);
+    pytania.skrypt.wpisy.clear();
+    edycja->PrzyciskZapisz()->click();
+    ASSERT_TRUE(edycja->Zapisano());
+    EXPECT_TRUE(pytania.skrypt.wpisy.isEmpty());
+    EXPECT_EQ(kolumna(wlasnaAlfa, "EMAIL").toString(), "nowy@alfa.pl");
+    EXPECT_EQ(kolumna(wlasnaAlfa, "TERMIN_PRAC").toInt(), 12);
+    EXPECT_EQ(kolumna(wlasnaAlfa, "TERMIN_VAT").toInt(), 24);
+}
+
+TEST_F(EdytorFirmy, ALongNameFitsALaptopScreenCutWithItsWholeTextInTheTooltip) {
+    const QString nazwa = QStringLiteral("Zakład Produkcyjno-Handlowo-Usługowy Wielkopolan Sp. z o.o.");
+    ASSERT_EQ(nazwa.size(), 59);
+    s.firma(50, nazwa, nazwa);
+    wstaw(s.baza(), "AD_FIRM_RIGHTS", {{"ID", 50}, {"USERID", 1}, {"FIRMID", 50}});
+    // With a shareholder: the company line adds his names to the short name.
+    s.udzialowiec(9, "Wiśniewska-Kowalczyk", "Małgorzata");
+    const int id = roster(50, 9, {{"EMAIL", "biuro@phu.pl"}}, 1);
+    const TEkranyZastepcze laptop({QRect(0, 0, 1366, 768)});
+    for (int tryb : {0, id}) {
+        SCOPED_TRACE(tryb);
+        auto okno = otworz(tryb);
+        EXPECT_LE(okno->frameGeometry().width(), 1366);
+        EXPECT_LE(okno->frameGeometry().height(), 768);
+        // Every field shown keeps its right edge inside the window.
+        for (QWidget* w : okno->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(okno.get()) || !(w->focusPolicy() & Qt::TabFocus)) continue;
+            const QRect r(w->mapTo(okno.get(), QPoint(0, 0)), w->size());
+            EXPECT_LE(r.right(), okno->width()) << w->metaObject()->className() << " " << w->objectName().toStdString();
+        }
+        if (tryb) {
+            EXPECT_EQ(okno->LiniaFirmy()->text().trimmed(), nazwa + " Wiśniewska-Kowalczyk Małgorzata");
+            const QRect r(okno->LiniaFirmy()->mapTo(okno.get(), QPoint(0, 0)), okno->LiniaFirmy()->size());
+            EXPECT_LE(r.right(), okno->width());
+            // Longer than its room: cut with "…" where the eye sees it, whole in the tooltip.
+            const auto* linia = qobject_cast<const TEtykietaSkracana*>(okno->LiniaFirmy());
+            ASSERT_NE(linia, nullptr);
+            EXPECT_TRUE(linia->Skrocona());
+            EXPECT_TRUE(linia->WidocznyTekst().endsWith(QStringLiteral("…"))) << linia->WidocznyTekst().toStdString();
+        }
+    }
+}
+
+TEST_F(EdytorFirmy, TheDescriptionIsStoredWithCrLfLineBreaks) {
+    auto okno = otworz(wlasnaAlfa);
+    okno->Zakladki()->setCurrentIndex(5);
+    okno->Memo("UWAGI")->setFocus();
+    QTest::keyClicks(okno->focusWidget(), "pierwsza");
+    klawisz(*okno, Qt::Key_Return);
+    QTest::keyClicks(okno->focusWidget(), "druga");
+    okno->PrzyciskZapisz()->click();
+    ASSERT_TRUE(okno->Zapisano());
+    EXPECT_EQ(kolumna(wlasnaAlfa, "UWAGI").toString(), "pierwsza\r\ndruga");
+}
+
+TEST_F(EdytorFirmy, TabFollowsTheFieldsInReadingOrderInBothModesAndOnEveryTab) {
+    for (int tryb : {0, wlasnaAlfa}) {
+        auto okno = otworz(tryb);
+        for (int z = 0; z < okno->Zakladki()->count(); ++z) {
+            SCOPED_TRACE(testing::Message() << "tryb " << tryb << ", zakładka " << z);
+            okno->Zakladki()->setCurrentIndex(z);
+            testy::SprawdzKolejnoscTab(okno.get());
+        }
+    }
+}

@@ -273,7 +273,7 @@ TEST(KolumnyTablicy, TekstyKomorekTablicy) {
     auto tekst = [&](const char* k) { return s.Model().Tekst(0, s.IndeksKolumny(QString::fromLatin1(k))); };
     EXPECT_EQ(tekst("GVRODZAJ_FK"), QStringLiteral("Ryczałt"));
     EXPECT_EQ(tekst("GVDOK_DOSTARCZONE"), QStringLiteral("Zaksięgowane"));
-    EXPECT_EQ(tekst("GVZUS_CZY_PR"), QStringLiteral("Skladka podstawowa"));
+    EXPECT_EQ(tekst("GVZUS_CZY_PR"), QStringLiteral("Składka podstawowa"));
     EXPECT_EQ(tekst("GVPODATEK_OKRES"), QStringLiteral("K"));
     EXPECT_EQ(tekst("GVDOK_ILOSC_DOK"), QStringLiteral("17"));
     EXPECT_EQ(tekst("GVPODATEK_PIT5"), QStringLiteral("1234,50"));

@@ -1,6 +1,8 @@
 // The main window on a demo installation: start period, months, layouts, refresh and busy state,
 // and how it stands up to a lost connection, to events during a refresh and to stored values
 // that make no sense.
+#include "host/stale/uStale.h"
+#include "tests/wspolne/PomocTab.h"
 #include "tests/ui/KopiaDemo.h"
 #include "tools/tavik-refresh/DemoRoster.h"
 #include "hostsim/demo/Instalacja.h"
@@ -133,6 +135,16 @@ protected:
         b->connect();
         return b;
     }
+    // User 1's reminder letter: its subject and a short body.
+    void zapiszWzorPrzypomnienia() const {
+        auto b = glowna();
+        TParametry par(*b);
+        par.ZapiszTekst(TParametry::FirmaModulu, QStringLiteral("W_PRZYPOMNIENIE_TEMAT1"),
+                        QStringLiteral("Dokumenty za {MIESIAC_NR}/{ROK}"));
+        par.ZapiszStrumien(TParametry::FirmaModulu, QStringLiteral("W_PRZYPOMNIENIE_WZOR_RTF1"),
+                           QByteArray("{\\rtf1\\ansi\\pard Czekamy na dokumenty.\\par}"));
+        b->commitRetaining();
+    }
     int wiersze(int rok, int miesiac) const {
         return int(fb::scalar(*glowna(), "select count(*) from P7341_ZLD_DANE where ROK = :R and MIESIAC = :M",
                               {{"R", rok}, {"M", miesiac}})
@@ -199,7 +211,7 @@ TEST_F(OknoGlowne, PlanszaPokazujeWierszeMiesiacaIPrzechodziPrzezRok) {
     pokaz(okno);
     EXPECT_EQ(okno.windowTitle(), "Brevik SQL");
     EXPECT_GT(okno.Siatka()->IleWierszy(), 0) << "the demo refreshed February 2025";
-    EXPECT_TRUE(okno.PrzyciskListyZadan()->text().startsWith("[F10] lista zadań"));
+    EXPECT_TRUE(okno.PrzyciskListyZadan()->text().startsWith("[F10] Lista zadań"));
     EXPECT_TRUE(okno.Akcja("acnEdycja")->isEnabled());
 
     okno.UstawOkres(2024, 12);
@@ -977,7 +989,7 @@ TEST_F(OknoGlowne, ReportChartAndRegisterOpenTheirWindows) {
         r.close();
     });
     okno.Akcja("AcnRaportRoczny")->trigger();
-    EXPECT_EQ(podpis, QStringLiteral("Tavik - Raport roczny 2025 ") + nazwa);
+    EXPECT_EQ(podpis, PodpisOkna(QStringLiteral("Raport roczny 2025 ") + nazwa));
     EXPECT_GT(wierszeRaportu, 0);
 
     bool wykres = false;
@@ -1124,7 +1136,7 @@ TEST_F(OknoGlowne, FiltryZawezajaPlanszeIPodsumowanieAOdswiezenieZaznaczonychDzi
         return t.Wartosc(w, "IDFIRMY").toInt() == idFirmy && okno.StanTerminow(w)->PoTerminie;
     });
     okno.FiltrPoTerminie()->setChecked(false);
-    EXPECT_EQ(okno.Filtr(), (TFiltrTablicy{false, false, false, "lodz"}));
+    EXPECT_EQ(okno.Filtr().Zapisz(), (TFiltrTablicy{false, false, false, "lodz"}).Zapisz());
 
     // The refresh of the selected rows: all of those shown, none of the others.
     fb::exec(*baza, "update P7341_ZLD_DANE set DATA_AKTUALIZACJI = '2000-01-01' where ROK = 2025 and MIESIAC = 2");
@@ -1283,7 +1295,7 @@ TEST_F(OknoGlowne, FiltrPrzetrwaPonownyStart) {
         EXPECT_TRUE(okno.FiltrMoje()->isChecked());
         EXPECT_FALSE(okno.FiltrPoTerminie()->isChecked());
         EXPECT_EQ(okno.FiltrTekstu()->text(), QStringLiteral("Ż;óЖ"));
-        EXPECT_EQ(okno.Filtr(), (TFiltrTablicy{true, true, false, QStringLiteral("Ż;óЖ")}));
+        EXPECT_EQ(okno.Filtr().Zapisz(), (TFiltrTablicy{true, true, false, QStringLiteral("Ż;óЖ")}).Zapisz());
         EXPECT_EQ(okno.Siatka()->IleWierszy(), 0) << "no company's name holds it";
         okno.FiltrTekstu()->clear();
         EXPECT_GT(okno.Siatka()->IleWierszy(), 0);
@@ -1615,7 +1627,7 @@ TEST_F(OknoGlowne, SerwerKtoryPrzestajeCzytacKonczySieWLimicieCzasu) {
     TMainWindowFrm okno(*p, nullptr);
     QList<TPodglad> podglady;
     ASSERT_EQ(pokazDoWysylki(okno, podglady,
-                              [&](const QString&) {
+                              [&](const QString&, const QString&) {
                                   return std::optional<TDodatkiWysylki>(TDodatkiWysylki{
                                       QStringLiteral("Archiwum"), QStringLiteral("W załączeniu archiwum."), {zalacznik}});
                               })
@@ -1626,7 +1638,7 @@ TEST_F(OknoGlowne, SerwerKtoryPrzestajeCzytacKonczySieWLimicieCzasu) {
     okno.Akcja("acnEmailWiadomosc")->trigger();
     const qint64 trwalo = zegar.elapsed();
     EXPECT_LT(trwalo, 2000 + 3000) << "the time limit and a margin for the connection and the message";
-    ASSERT_EQ(podglady.size(), 1);
+    ASSERT_EQ(podglady.size(), 1) << pytania_.skrypt.komunikaty().join("|").toStdString();
     EXPECT_TRUE(podglady[0].Html.contains(QStringLiteral("nie odpowiada (przekroczony czas oczekiwania)")))
         << podglady[0].Html.toStdString();
     EXPECT_TRUE(serwer.wiadomosci().isEmpty());
@@ -1697,15 +1709,7 @@ TEST_F(OknoGlowne, PrzypomnieniaZTablicy) {
     testy::SerwerSmtp serwer(testy::OpcjeSerwera{});
     ASSERT_GT(serwer.port(), 0) << serwer.blad().toStdString();
     dodajKlientowPoczty(host_, 3, serwer.port(), false);
-    {
-        auto b = glowna();
-        TParametry par(*b);
-        par.ZapiszTekst(TParametry::FirmaModulu, QStringLiteral("W_PRZYPOMNIENIE_TEMAT1"),
-                        QStringLiteral("Dokumenty za {MIESIAC_NR}/{ROK}"));
-        par.ZapiszStrumien(TParametry::FirmaModulu, QStringLiteral("W_PRZYPOMNIENIE_WZOR_RTF1"),
-                           QByteArray("{\\rtf1\\ansi\\pard Czekamy na dokumenty.\\par}"));
-        b->commitRetaining();
-    }
+    zapiszWzorPrzypomnienia();
     auto p = polaczenie();
     TMainWindowFrm okno(*p, nullptr);
     okno.UstawDzis(DzienDemo);
@@ -1759,6 +1763,31 @@ TEST_F(OknoGlowne, PrzypomnieniaZTablicy) {
     EXPECT_TRUE(pytania_.skrypt.komunikaty().join("|").contains(
         QStringLiteral("Żadna firma nie czeka na przypomnienie o dokumentach za ten miesiąc.")))
         << pytania_.skrypt.komunikaty().join("|").toStdString();
+    okno.close();
+}
+
+// "Wyślij przypomnienia o dokumentach" on a filtered board: only the rows shown are reminded and
+// the question names them.
+TEST_F(OknoGlowne, PrzypomnieniaTylkoPokazanymFirmom) {
+    testy::SerwerSmtp serwer(testy::OpcjeSerwera{});
+    ASSERT_GT(serwer.port(), 0) << serwer.blad().toStdString();
+    dodajKlientowPoczty(host_, 3, serwer.port(), false);
+    zapiszWzorPrzypomnienia();
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    okno.UstawDzis(DzienDemo);
+    pokaz(okno);
+    okno.UstawOknaWysylki([](const TPodglad&) { return false; }, nullptr);
+    okno.FiltrTekstu()->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Pocztowy 1"));
+    ASSERT_EQ(okno.Siatka()->IleWierszy(), 1);
+    pytania_.skrypt.odpowiedziTakNie = {true};
+    okno.Akcja("acnPrzypomnienia")->trigger();
+    ASSERT_EQ(pytania_.skrypt.wpisy.size(), 1) << pytania_.skrypt.komunikaty().join("|").toStdString();
+    EXPECT_EQ(pytania_.skrypt.wpisy[0].tekst,
+              QStringLiteral("Czy na pewno chcesz wysłać przypomnienia o brakujących dokumentach do firm (1): Klient 1?"));
+    ASSERT_EQ(serwer.wiadomosci().size(), 1);
+    EXPECT_EQ(fb::scalar(*glowna(), "select count(*) from P7341_ZLD_LOG where ADRES_EMAIL_DO = 'klient1@test.tavik'").toInt(), 1);
     okno.close();
 }
 
@@ -1917,3 +1946,11 @@ TEST_F(OknoGlowne, MenuKontekstoweKlawiszRazIDzialaWOtwartymMenu) {
 }
 
 }  // namespace
+
+TEST_F(OknoGlowne, TabIdzieWKolejnosciCzytaniaOdOkresuIFiltrowDoTablicy) {
+    auto p = polaczenie();
+    TMainWindowFrm okno(*p, nullptr);
+    pokaz(okno);
+    testy::SprawdzKolejnoscTab(&okno);
+    okno.close();
+}

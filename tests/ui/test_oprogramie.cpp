@@ -1,8 +1,14 @@
 // The About window and the help document.
 #include "ui/uOprogramie.h"
 #include "ui/uPomoc.h"
+#include "ui/UMainWindowFrm.h"
+#include "db/uPolaczenie.h"
 #include "host/stale/uStale.h"
+#include "ledger/UParametryEmail.h"
+#include "mail/uWysylka.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -24,7 +30,7 @@ QStringList linie(QTextEdit* pole) {
 TEST(Oprogramie, InformacjeIWersja) {
     for (const QString& wersja : {QStringLiteral("3.33"), QString()}) {
         TOprogramie okno(wersja, QStringLiteral("https://wsparcie.example/zgloszenie"));
-        EXPECT_EQ(okno.windowTitle(), "O programie");
+        EXPECT_EQ(okno.windowTitle(), PodpisOkna("O programie"));
         EXPECT_EQ(okno.minimumSize(), QSize(500, 400));
         const QStringList l = linie(okno.Informacje());
         ASSERT_EQ(l.size(), 6);
@@ -71,6 +77,55 @@ TEST(Oprogramie, HistoriaWersjiMaWpisyOd10Do333) {
     EXPECT_EQ(wpisy, 54);
     EXPECT_TRUE(l.first().startsWith("[" + WersjaTekst() + "] "));
     EXPECT_TRUE(l[l.size() - 2].startsWith("      ") || l[l.size() - 2].startsWith("[1.0] "));
+}
+
+// A variable the history promises is one the template editor lists and a message fills.
+TEST(Oprogramie, HistoriaObiecujeTylkoZmienneZListy) {
+    QStringList obiecane;
+    for (const QRegularExpressionMatch& m : QRegularExpression("\\{[A-Z0-9_]+\\}").globalMatch(HistoriaWersji))
+        obiecane << m.captured();
+    ASSERT_FALSE(obiecane.isEmpty());
+    for (const QString& z : obiecane) {
+        EXPECT_TRUE(ZmienneWzorow().contains(z)) << z.toStdString() << " is not in the template editor's list";
+        EXPECT_TRUE(NazwyZmiennych().contains(z)) << z.toStdString() << " is not filled in a message";
+    }
+}
+
+// The rendered help names every command of the main window as the window writes it (buttons,
+// the "Operacje" menu, the grid's menu, the filters) and every function key the window answers.
+TEST(Pomoc, OpisujeKazdePolecenieIKlawiszOknaGlownego) {
+    QFile plik(QStringLiteral(TAVIK_POMOC_TEKST));
+    ASSERT_TRUE(plik.open(QIODevice::ReadOnly)) << TAVIK_POMOC_TEKST;
+    const auto jednaSpacja = [](QString t) { return t.replace(QRegularExpression("\\s+"), " ").trimmed(); };
+    const QString pomoc = jednaSpacja(QString::fromUtf8(plik.readAll()));
+    ASSERT_GT(pomoc.size(), 1000);
+    // The shipped document is the same text on several pages with the picture of the board.
+    QFile pdf(QStringLiteral(TAVIK_POMOC_PDF));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << TAVIK_POMOC_PDF;
+    const QByteArray dane = pdf.readAll();
+    EXPECT_TRUE(dane.startsWith("%PDF-"));
+    EXPECT_GE(dane.count("/Type /Page\n"), 3);
+    EXPECT_TRUE(dane.contains("/Subtype /Image"));
+
+    TPolaczenie polaczenie;
+    TMainWindowFrm okno(polaczenie, nullptr);
+    QStringList polecenia, klawisze;
+    for (const QAction* a : okno.findChildren<QAction*>()) {
+        if (!a->text().isEmpty()) polecenia << a->text();
+        if (!a->shortcut().isEmpty()) klawisze << "[" + a->shortcut().toString() + "]";
+    }
+    for (const QAbstractButton* b : okno.findChildren<QAbstractButton*>())
+        if (!b->text().isEmpty()) polecenia << b->text();
+    polecenia.removeDuplicates();
+    ASSERT_GT(polecenia.size(), 20);
+    ASSERT_GE(klawisze.size(), 9);
+    for (const QString& p : polecenia) EXPECT_TRUE(pomoc.contains(jednaSpacja(p))) << p.toStdString();
+    for (const QString& k : klawisze) EXPECT_TRUE(pomoc.contains(k)) << k.toStdString();
+    for (const char* okno : {"Edycja danych", "Lista zadań", "Ustawienia", "Parametry firmy", "Przydzielanie opiekuna",
+                             "Newsletter", "Podgląd wiadomości", "Raport wysyłki", "Wysłane maile",
+                             "Usuwanie historii wysłanych maili", "Raport roczny", "Wykres statusów dokumentów",
+                             "Obciążenie opiekunów", "O programie"})
+        EXPECT_TRUE(pomoc.contains(QString::fromUtf8(okno))) << okno;
 }
 
 TEST(Pomoc, PrzyciskTylkoGdyDokumentIstnieje) {

@@ -9,11 +9,15 @@
 #include "platform/rtf/RtfQt.h"
 #include "ui/UUstawienia.h"
 #include "ui/uZakladkiEmail.h"
+#include "tests/wspolne/PomocTab.h"
+#include "tests/wspolne/SerwerSmtp.h"
+#include "mail/uWiadomoscTestowa.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -23,6 +27,9 @@
 #include <QTextBlock>
 #include <QToolButton>
 
+#include <functional>
+#include <map>
+
 using namespace tavik;
 using namespace edycjatest;
 
@@ -30,7 +37,7 @@ namespace {
 
 const QString Klucz = QString::fromLatin1(QByteArray(32, '\x42').toBase64());
 const QString KomunikatPortu = QStringLiteral(
-    "Niepoprawny port serwera e-mailowego. Poraw wartość w zakładce \"parametry e-mail, w polu \"Port serwera "
+    "Niepoprawny port serwera e-mailowego. Popraw wartość w zakładce \"Parametry e-mail\", w polu \"Port serwera "
     "pocztowego\"!");
 const QString KomunikatMaila = QStringLiteral(
     "Niepoprawny adres e-mail. Wprowadź poprawny e-mail w zakładce \"Parametry e-mail\", w polu: Adres e-mail!");
@@ -223,25 +230,25 @@ TEST_F(OknoEmail, StarttlsFillsTheSecondLoginAndShowsItImplicitTlsHidesItKeeping
     EXPECT_EQ(p.Password2->echoMode(), QLineEdit::Password);
     p.User->setText("biuro@saldo.pl");
     p.Pass->setText("tajne");
-    wybierz(p.Ssl, "STARTTLS");
-    EXPECT_EQ(p.TypAuth->currentText(), "satSASL");
+    wybierz(p.Ssl, "STARTTLS z loginem drugim (port 587)");
+    EXPECT_EQ(p.TypAuth->currentData().toString(), "satSASL");
     EXPECT_EQ(p.Username2->text(), "biuro@saldo.pl");
     EXPECT_EQ(p.Password2->text(), "tajne");
     EXPECT_FALSE(p.Username2->isHidden());
     EXPECT_FALSE(p.Password2->isHidden());
     EXPECT_FALSE(p.EtykietaUsername2->isHidden());
 
-    wybierz(p.Ssl, "ImplicitTLS");
-    EXPECT_EQ(p.TypAuth->currentText(), "satDefault");
+    wybierz(p.Ssl, "SSL/TLS (port 465)");
+    EXPECT_EQ(p.TypAuth->currentData().toString(), "satDefault");
     EXPECT_TRUE(p.Username2->isHidden() && p.Password2->isHidden() && p.EtykietaPassword2->isHidden());
     EXPECT_EQ(p.Username2->text(), "biuro@saldo.pl");
     EXPECT_EQ(p.Password2->text(), "tajne");
-    wybierz(p.Ssl, "NoTLS");
-    EXPECT_EQ(p.TypAuth->currentText(), "satNone");
+    wybierz(p.Ssl, "Bez szyfrowania i bez logowania (port 25)");
+    EXPECT_EQ(p.TypAuth->currentData().toString(), "satNone");
     // The authorisation list on its own.
-    wybierz(p.TypAuth, "satSASL");
+    wybierz(p.TypAuth, "SASL: login drugi i hasło drugie");
     EXPECT_FALSE(p.Username2->isHidden());
-    EXPECT_EQ(p.Ssl->currentText(), "NoTLS");
+    EXPECT_EQ(p.Ssl->currentData().toString(), "NoTLS");
 
     zapisz(*o);
     EXPECT_EQ(zapisane("SSL1"), "NoTLS");
@@ -583,6 +590,15 @@ TEST_F(OknoEmail, APortThatIsNotANumberOrABadAddressKeepsTheWindowOpenOnTheTabAn
     pola(*o).Port->setEditText("");
     zapisz(*o);
     EXPECT_FALSE(o->isVisible());
+    // Left empty as it was: nothing to store for it.
+    EXPECT_FALSE(jest("PORT1"));
+    o = okno();
+    pola(*o).Port->setEditText("587");
+    zapisz(*o);
+    EXPECT_EQ(zapisane("PORT1"), "587");
+    o = okno();
+    pola(*o).Port->setEditText("");
+    zapisz(*o);
     EXPECT_EQ(zapisane("PORT1"), "");
 }
 
@@ -611,7 +627,8 @@ TEST_F(OknoEmail, TwoUsersKeepTheirOwnServerAndTemplatesAndShareTheHolidayTexts)
         EXPECT_EQ(p.DataZliczania->currentIndex(), 0);
         EXPECT_EQ(p.TekstWakacji->text(), " wakacje wspólne ");
         kliknijWzor(*o, 1);
-        EXPECT_EQ(p.Temat->text(), "");
+        // Not the first user's subject: the default one, stored by this "Zapisz".
+        EXPECT_EQ(p.Temat->text(), OpisyWzorow()[1].DomyslnyTemat);
         p.Host->setText("smtp.dwa.pl");
         p.TekstBrakuWakacji->setText(" bez wakacji ");
         zapisz(*o, "dwa@saldo.pl");
@@ -619,9 +636,10 @@ TEST_F(OknoEmail, TwoUsersKeepTheirOwnServerAndTemplatesAndShareTheHolidayTexts)
     EXPECT_EQ(zapisane("HOST1"), "smtp.jeden.pl");
     EXPECT_EQ(zapisane("HOST2"), "smtp.dwa.pl");
     EXPECT_EQ(zapisane("W_ZUS_TEMAT1"), "ZUS pierwszego");
-    EXPECT_EQ(zapisane("W_ZUS_TEMAT2"), "");
+    // A default subject shown is stored on "Zapisz", as the default letters are.
+    EXPECT_EQ(zapisane("W_ZUS_TEMAT2"), OpisyWzorow()[1].DomyslnyTemat);
     EXPECT_EQ(zapisane("TRYBTEST1"), "1");
-    EXPECT_EQ(zapisane("TRYBTEST2"), "0");
+    EXPECT_FALSE(jest("TRYBTEST2"));
     EXPECT_EQ(zapisane("STATYSTYKI_DATA_ZLICZANIA1"), "1");
     s.polaczenie.IdUzytkownika = 1;
     auto o = okno();
@@ -673,7 +691,7 @@ TEST_F(OknoEmail, WithoutThePasswordKeyZapiszSaysSoAndStoresNothing) {
     zapisz(*o);
     EXPECT_FALSE(o->isVisible());
     EXPECT_EQ(zapisane("HOST1"), "smtp.saldo.pl");
-    EXPECT_EQ(zapisane("PASS1"), "");
+    EXPECT_FALSE(jest("PASS1"));
 }
 
 TEST_F(OknoEmail, ASaveTheDatabaseRefusesInPartSaysSoAndKeepsTheWindowOpenForAnotherTry) {
@@ -712,8 +730,9 @@ TEST_F(OknoEmail, EveryFieldAndSwitchIsLoadedAndStoredAndAnulujStoresNothing) {
     EXPECT_EQ(p.NazwaBr->text(), "Biuro Saldo");
     EXPECT_EQ(p.AdresMiasto->text(), "00-950 Warszawa");
     EXPECT_EQ(p.Port->currentText(), "465");
-    EXPECT_EQ(p.Ssl->currentText(), "ImplicitTLS");
-    EXPECT_EQ(p.TypAuth->currentText(), "satDefault");
+    EXPECT_EQ(p.Ssl->currentData().toString(), "ImplicitTLS");
+    EXPECT_EQ(p.Ssl->currentText(), "SSL/TLS (port 465)");
+    EXPECT_EQ(p.TypAuth->currentData().toString(), "satDefault");
     EXPECT_TRUE(p.DodatkowaTresc->isChecked());
     EXPECT_FALSE(p.Podglad->isChecked()) << "only \"1\" ticks";
     EXPECT_TRUE(p.PodgladMax->isChecked());
@@ -735,3 +754,278 @@ TEST_F(OknoEmail, EveryFieldAndSwitchIsLoadedAndStoredAndAnulujStoresNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every stored setting, key by key, with its bytes.
+std::map<QString, QByteArray> wszystkieUstawienia(fb::Database& baza) {
+    std::map<QString, QByteArray> w;
+    fb::Query q(baza);
+    q.prepare("select ID, KLUCZ, WARTOSC from WTY_PARAMETRY order by ID");
+    q.execute();
+    while (q.next()) w[q.field(0).toString() + "|" + q.field(1).toString()] = q.field(2).toBytes();
+    return w;
+}
+
+}  // namespace
+
+TEST_F(OknoEmail, EscapeClosesAnUnchangedWindowAtOnceAndAsksOverChangesTheCloseBoxAndAnulujToo) {
+    std::unique_ptr<TFrmUstawienia> o;
+    const auto escape = [&] { QTest::keyClick(o->focusWidget(), Qt::Key_Escape); };
+    {
+        o = okno();
+        pola(*o).NazwaBr->setFocus();
+        escape();
+        EXPECT_FALSE(o->isVisible());
+        EXPECT_TRUE(pytania.skrypt.wpisy.isEmpty());
+    }
+    o = okno();
+    EXPECT_EQ(o->PrzyciskZapisz()->toolTip(), "Zapisz (Ctrl+S)");
+    pola(*o).Mail->setFocus();
+    QTest::keyClicks(o->focusWidget(), "biuro@saldo.pl");
+    pola(*o).NazwaBr->setFocus();
+    QTest::keyClicks(o->focusWidget(), "Saldo");
+    // Anuluj (also the box's Escape): the window stays as it is.
+    for (const auto& zamknij : std::initializer_list<std::function<void()>>{
+             escape, [&] { o->PrzyciskAnuluj()->click(); }, [&] { o->close(); }}) {
+        pytania.skrypt.wpisy.clear();
+        pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Anuluj};
+        zamknij();
+        ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
+        EXPECT_EQ(pytania.skrypt.wpisy[0].rodzaj, "zapisac");
+        EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, "Zapisać zmiany?");
+        EXPECT_TRUE(o->isVisible());
+        EXPECT_EQ(pola(*o).NazwaBr->text(), "Saldo");
+    }
+    EXPECT_FALSE(jest("NAZWA_BR1"));
+    // Tak: stored and closed.
+    pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Tak};
+    escape();
+    EXPECT_FALSE(o->isVisible());
+    EXPECT_EQ(zapisane("NAZWA_BR1"), "Saldo");
+
+    // Nie: closed, nothing stored.
+    o = okno();
+    pola(*o).NazwaBr->setFocus();
+    QTest::keyClicks(o->focusWidget(), " i syn");
+    pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Nie};
+    escape();
+    EXPECT_FALSE(o->isVisible());
+    EXPECT_EQ(zapisane("NAZWA_BR1"), "Saldo");
+
+    // Ctrl+S from any field saves.
+    o = okno();
+    pola(*o).Telefon->setFocus();
+    QTest::keyClicks(o->focusWidget(), "22 123 45 67");
+    QTest::keyClick(o->focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(o->isVisible());
+    EXPECT_EQ(o->result(), QDialog::Accepted);
+    EXPECT_EQ(zapisane("TELEFON1"), "22 123 45 67");
+}
+
+TEST_F(OknoEmail, AnUntouchedSaveChangesNoStoredByteEvenOfValuesLongerThanItsFields) {
+    const QString dlugi = QString(10 * 1024 * 1024, QLatin1Char('x'));
+    ASSERT_TRUE(s.parametry->ZapiszTekst(-1, "NAZWA_BR1", dlugi));
+    ASSERT_TRUE(s.parametry->ZapiszTekst(-1, "TXT_WAKACJE_SKL", dlugi));
+    ASSERT_TRUE(s.parametry->ZapiszTekst(-1, "MAIL1", "biuro@saldo.pl"));
+    ASSERT_TRUE(s.parametry->ZapiszStrumien(-1, "W_ZUS_WZOR_RTF1", rtfZTekstem("Składki")));
+    ASSERT_TRUE(s.parametry->ZapiszTekst(-1, "TRYBTEST1", "tak"));  // not "1": shown unticked
+    // The subjects stored too: a default subject shown while none is stored is written by the
+    // first "Zapisz", as a default letter is.
+    for (const TOpisWzoru& w : OpisyWzorow())
+        ASSERT_TRUE(s.parametry->ZapiszTekst(-1, TParametry::KluczUzytkownika(w.KluczTematu, 1), QStringLiteral("Temat")));
+    s.baza().commitRetaining();
+    const auto przed = wszystkieUstawienia(s.baza());
+    auto o = okno();
+    kliknijWzor(*o, 1);
+    kliknijWzor(*o, 0);
+    o->PrzyciskZapisz()->click();
+    ASSERT_EQ(o->result(), QDialog::Accepted) << pytania.skrypt.komunikaty().join("|").toStdString();
+    EXPECT_TRUE(wszystkieUstawienia(s.baza()) == przed);
+    EXPECT_EQ(zapisane("NAZWA_BR1").size(), dlugi.size());
+}
+
+TEST_F(OknoEmail, AnotherConnectionsChangeIsKeptUnlessTheUserChangedTheSameValueAndSaysSo) {
+    // The other user: his own attachment and settings store on the same database.
+    fb::Database inna;
+    inna.setName(s.sciezka());
+    inna.connect();
+    TParametry jego(inna);
+    const auto zapiszJego = [&](const QString& tekst) {
+        ASSERT_TRUE(jego.ZapiszTekst(-1, "TXT_WAKACJE_SKL", tekst));
+        inna.commitRetaining();
+    };
+    ASSERT_TRUE(s.parametry->ZapiszTekst(-1, "MAIL1", "biuro@saldo.pl"));
+    s.baza().commitRetaining();
+
+    // (a) Untouched here, changed there: his text stays, nobody is asked.
+    auto o = okno();
+    zapiszJego(" jego wakacje ");
+    o->PrzyciskZapisz()->click();
+    EXPECT_EQ(o->result(), QDialog::Accepted);
+    EXPECT_TRUE(pytania.skrypt.wpisy.isEmpty());
+    EXPECT_EQ(zapisane("TXT_WAKACJE_SKL"), " jego wakacje ");
+
+    // Both changed it: the question shows both; "Nie" (the default) keeps his.
+    for (const bool moja : {false, true}) {
+        SCOPED_TRACE(moja);
+        o = okno();
+        pola(*o).TekstWakacji->setFocus();
+        pola(*o).TekstWakacji->selectAll();
+        QTest::keyClicks(o->focusWidget(), moja ? "moje drugie" : "moje");
+        // Something else of this user's, which goes in either way.
+        pola(*o).Telefon->setText(moja ? "2" : "1");
+        zapiszJego(moja ? " jego drugie " : " jego nowe ");
+        pytania.skrypt.wpisy.clear();
+        pytania.skrypt.odpowiedziTakNie = {moja};
+        o->PrzyciskZapisz()->click();
+        EXPECT_EQ(o->result(), QDialog::Accepted);
+        ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
+        const auto& pytanie = pytania.skrypt.wpisy[0];
+        EXPECT_EQ(pytanie.rodzaj, "taknie");
+        EXPECT_FALSE(pytanie.domyslnieTak);
+        EXPECT_TRUE(pytanie.tekst.contains("„Tekst stosowania wakacji”")) << pytanie.tekst.toStdString();
+        EXPECT_TRUE(pytanie.tekst.contains(moja ? "„ jego drugie ”" : "„ jego nowe ”")) << pytanie.tekst.toStdString();
+        EXPECT_TRUE(pytanie.tekst.contains(moja ? "„moje drugie”" : "„moje”")) << pytanie.tekst.toStdString();
+        EXPECT_EQ(zapisane("TXT_WAKACJE_SKL"), moja ? "moje drugie" : " jego nowe ");
+        EXPECT_EQ(zapisane("TELEFON1"), moja ? "2" : "1");
+    }
+    inna.disconnect();
+}
+
+TEST_F(OknoEmail, ASizeTypedIntoTheListAppliesAndABadOneIsRefusedWithTheMessage) {
+    auto o = okno();
+    const auto& p = pola(*o);
+    o->Zakladki()->setCurrentWidget(o->ZakladkiEmail()->StronaWzorow());
+    pisz(p.Edytor, "tekst");
+    const auto wpiszRozmiar = [&](const QString& tekst) {
+        zaznacz(p.Edytor, 0, 5);
+        p.Rozmiar->setFocus();
+        // The keys go where the user's go: to the list, which hands them to its line.
+        EXPECT_EQ(o->focusWidget(), p.Rozmiar);
+        QTest::keyClick(o->focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(o->focusWidget(), tekst);
+        QTest::keyClick(o->focusWidget(), Qt::Key_Return);
+        zaznacz(p.Edytor, 0, 5);
+    };
+    pytania.skrypt.wpisy.clear();
+    wpiszRozmiar("40");
+    EXPECT_TRUE(pytania.skrypt.wpisy.isEmpty());
+    EXPECT_EQ(p.Edytor->textCursor().charFormat().fontPointSize(), 40);
+    wpiszRozmiar("12");  // one of the list's own sizes
+    EXPECT_EQ(p.Edytor->textCursor().charFormat().fontPointSize(), 12);
+    for (const char* zly : {"abc", "0", "2000", "12.5"}) {
+        pytania.skrypt.wpisy.clear();
+        wpiszRozmiar(zly);
+        EXPECT_EQ(pytania.skrypt.komunikaty(),
+                  QStringList({"Rozmiar czcionki musi być liczbą całkowitą od 1 do 1638."}))
+            << zly;
+        EXPECT_EQ(p.Edytor->textCursor().charFormat().fontPointSize(), 12) << zly;
+    }
+}
+
+TEST_F(OknoEmail, TabFollowsTheFieldsInReadingOrderOnEveryPage) {
+    // Lines in the lists: Tab must leave a list, not walk its cells.
+    s.firma(10, "Alfa", "Alfa Budownictwo sp. z o.o.");
+    s.firma(20, "Beta", "Beta Handel");
+    for (int f : {10, 20}) {
+        fb::exec(s.baza(), "insert into P7341_ZLD_FIRMY (ID, ID_UZYTKOWNIKA, IDFIRMY, IDUDZIALOWCA, ROK) values "
+                           "(:ID, -1, :F, 0, 2025)", {{"ID", f}, {"F", f}});
+        fb::exec(s.baza(), "insert into P7341_ZLD_UZYTKOWNICY (ID, ID_UZYTKOWNIKA, ID_ZLD_FIRMY) values (:ID, 1, :ID)",
+                 {{"ID", f}});
+    }
+    s.baza().commitRetaining();
+    auto o = okno();
+    ASSERT_EQ(o->Firmy().size(), 2u);
+    for (int z = 0; z < o->Zakladki()->count(); ++z) {
+        if (!o->Zakladki()->isTabVisible(z)) continue;
+        SCOPED_TRACE(o->Zakladki()->tabText(z).toStdString());
+        o->Zakladki()->setCurrentIndex(z);
+        testy::SprawdzKolejnoscTab(o.get());
+    }
+}
+
+TEST_F(OknoEmail, TheTestMessageGoesToTheSendersAddressWithTheSettingsOnScreenAndSaysWhatHappened) {
+    testy::CertyfikatyTestowe certyfikaty;
+    ASSERT_TRUE(certyfikaty.blad.isEmpty()) << certyfikaty.blad.toStdString();
+    TUstawieniaWdrozenia w = s.polaczenie.Wdrozenie();
+    w.PlikCA = certyfikaty.plik("ca.pem");
+    s.polaczenie.UstawWdrozenie(w);
+    struct Przypadek {
+        const char* nazwa;
+        const char* trybSerwera;
+        const char* cert;    // the server's certificate
+        const char* ssl;     // the stored value chosen
+        const char* typAuth;
+        const char* haslo;   // typed in the field the mode uses
+        TWynikTestuPoczty::Rodzaj wynik;
+        const char* poczatek;
+    };
+    using R = TWynikTestuPoczty::Rodzaj;
+    const Przypadek przypadki[] = {
+        {"relay bez logowania", "plain", "serwer", "NoTLS", "satNone", "", R::Przyjeta, "Serwer przyjął"},
+        {"SSL/TLS", "tls", "serwer", "ImplicitTLS", "satDefault", "tajne", R::Przyjeta, "Serwer przyjął"},
+        {"STARTTLS z loginem drugim", "starttls", "serwer", "STARTTLS", "satSASL", "tajne", R::Przyjeta,
+         "Serwer przyjął"},
+        {"złe hasło", "starttls", "serwer", "ExplicitTLS", "satDefault", "inne", R::Logowanie,
+         "Serwer odrzucił logowanie"},
+        {"obcy certyfikat", "tls", "obcy", "ImplicitTLS", "satDefault", "tajne", R::Certyfikat,
+         "Połączenie szyfrowane nie powiodło się"},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        const bool zLoginem = QByteArray(c.ssl) != "NoTLS";
+        testy::SerwerSmtp serwer(testy::OpcjeSerwera::Z(c.trybSerwera, certyfikaty, zLoginem ? "biuro" : "",
+                                                        zLoginem ? "tajne" : "", c.cert));
+        ASSERT_GT(serwer.port(), 0) << serwer.blad().toStdString();
+        auto o = okno();
+        const auto& p = pola(*o);
+        p.Mail->setText("biuro@saldo.pl");
+        p.Host->setText("localhost");
+        p.Port->setEditText(QString::number(serwer.port()));
+        const int i = p.Ssl->findData(QString::fromLatin1(c.ssl));
+        ASSERT_GE(i, 0);
+        p.Ssl->setCurrentIndex(i);
+        emit p.Ssl->activated(i);
+        const int j = p.TypAuth->findData(QString::fromLatin1(c.typAuth));
+        p.TypAuth->setCurrentIndex(j);
+        emit p.TypAuth->activated(j);
+        // The hint names the pair the mode uses; the password goes into that one.
+        const bool drugie = QByteArray(c.typAuth) == "satSASL";
+        EXPECT_TRUE(p.UzywaneHaslo->text().contains(!zLoginem ? "nie loguje się"
+                                                     : drugie  ? "„Hasło drugie:”"
+                                                               : "„Hasło serwera pocztowego:”"))
+            << p.UzywaneHaslo->text().toStdString();
+        (drugie ? p.Username2 : p.User)->setText(zLoginem ? "biuro" : "");
+        (drugie ? p.Password2 : p.Pass)->setText(QString::fromLatin1(c.haslo));
+        pytania.skrypt.wpisy.clear();
+        p.WyslijTestowa->click();
+        ASSERT_EQ(pytania.skrypt.komunikaty().size(), 1);
+        const QString komunikat = pytania.skrypt.komunikaty()[0];
+        EXPECT_TRUE(komunikat.startsWith(QString::fromUtf8(c.poczatek))) << komunikat.toStdString();
+        EXPECT_EQ(serwer.wiadomosci().size(), c.wynik == R::Przyjeta ? 1 : 0);
+        if (c.wynik == R::Przyjeta) {
+            QFile f(serwer.wiadomosci().first());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray eml = f.readAll();
+            EXPECT_TRUE(eml.contains("To: <biuro@saldo.pl>") || eml.contains("biuro@saldo.pl>")) << eml.left(400).toStdString();
+        }
+        // Nothing of it was stored: the test uses the screen's settings only.
+        EXPECT_FALSE(jest("HOST1"));
+        o->PrzyciskAnuluj()->click();
+        pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Nie};
+        o->PrzyciskAnuluj()->click();
+    }
+    // Nothing listening.
+    auto o = okno();
+    const auto& p = pola(*o);
+    p.Mail->setText("biuro@saldo.pl");
+    p.Host->setText("127.0.0.1");
+    p.Port->setEditText("1");
+    p.Ssl->setCurrentIndex(p.Ssl->findData(QStringLiteral("NoTLS")));
+    pytania.skrypt.wpisy.clear();
+    p.WyslijTestowa->click();
+    ASSERT_EQ(pytania.skrypt.komunikaty().size(), 1);
+    EXPECT_TRUE(pytania.skrypt.komunikaty()[0].startsWith("Nie można połączyć się z serwerem pocztowym"))
+        << pytania.skrypt.komunikaty()[0].toStdString();
+}

@@ -76,7 +76,7 @@ TEST_F(Polecenia, EditorIsRefusedWhileAnotherUserHoldsTheRowAndHoldsTheRowItself
         EXPECT_EQ(straznik.otwarte, 0);
     }
     EXPECT_EQ(pytania.skrypt.komunikaty(),
-              QStringList({"Firma: Alfa Budownictwo sp. z o.o.\r\nnie została zaktualizowana ponieważ jest aktualnie "
+              QStringList({"Firma: Alfa Budownictwo sp. z o.o.\r\nnie może być teraz edytowana, ponieważ jest aktualnie "
                            "edytowana \r\nprzez innego użytkownika."}));
     // The refused caller's release leaves the other user's lock in place.
     {
@@ -110,7 +110,7 @@ TEST_F(Polecenia, ChecklistIsRefusedWhileAnotherUserHoldsTheRowAndSavesUnderTheU
         EXPECT_EQ(straznik.otwarte, 0);
     }
     EXPECT_EQ(pytania.skrypt.komunikaty(),
-              QStringList({"Nie można modyfikować listy zadań dla firmy: Alfa Budownictwo sp. z o.o.\r\nponieważ jest "
+              QStringList({"Nie można modyfikować listy zadań dla firmy: Alfa Budownictwo sp. z o.o.,\r\nponieważ jest "
                            "aktualnie edytowana \r\nprzez innego użytkownika."}));
     drugi->odblokuj(klucz);
 
@@ -132,7 +132,7 @@ TEST_F(Polecenia, ChecklistIsRefusedWhileAnotherUserHoldsTheRowAndSavesUnderTheU
     EXPECT_FALSE(UruchomListeZadan(s.polaczenie, wiersz, nullptr));
     EXPECT_TRUE(drugi->wolny(klucz));
 
-    EXPECT_EQ(PodpisPrzyciskuListyZadan(" (1/1)"), "[F10] lista zadań (1/1)");
+    EXPECT_EQ(PodpisPrzyciskuListyZadan(" (1/1)"), "[F10] Lista zadań (1/1)");
     TWierszPolecenia bezUdzialowca = wiersz;
     bezUdzialowca.Udzialowiec.clear();
     EXPECT_EQ(NaglowekListyZadan(bezUdzialowca), "Alfa");

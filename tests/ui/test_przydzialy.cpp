@@ -1,5 +1,6 @@
 // The tab "Przydzielanie firm" and the dialog "Przydzielanie opiekuna", offscreen on a real
 // main database.
+#include "tests/wspolne/PomocTab.h"
 #include "tests/ui/SrodowiskoEdycji.h"
 
 #include "ui/UFrmOpiekun.h"
@@ -110,3 +111,9 @@ TEST_F(OknaPrzydzialow, TheDialogAsksForACompanyAndAUserThenLinksTheSelectedUser
 }
 
 }  // namespace
+
+TEST_F(OknaPrzydzialow, TabInTheDialogFollowsTheFieldsInReadingOrder) {
+    TFrmOpiekun okno(s.polaczenie, Rok);
+    okno.show();
+    testy::SprawdzKolejnoscTab(&okno);
+}

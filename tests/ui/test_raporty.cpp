@@ -1,7 +1,9 @@
 // The sent-mail register and its purge, the preview window in its modes, the annual report (its
 // rows, stored layouts and geometry, the export read back with openpyxl, the opening in the
 // desktop's program) and the document status chart, on real databases.
+#include "host/stale/uStale.h"
 #include "tests/ui/SrodowiskoEdycji.h"
+#include "tests/wspolne/PomocTab.h"
 #include "tests/wspolne/WpisLogu.h"
 
 #include "db/Uparametry.h"
@@ -12,9 +14,12 @@
 #include "ui/UFrmHtmlView.h"
 #include "ui/UFrmRaportRoczny.h"
 #include "ui/UFrnLog.h"
+#include "ui/UPolaEdycji.h"
 #include "ui/UWykres_kolowy.h"
 #include "tests/wspolne/PodpowiedzKomorki.h"
 
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QChart>
 #include <QChartView>
 #include <QDateEdit>
@@ -77,8 +82,8 @@ TEST(Podglad, EachModeShowsItsButtonsTitlesAndAttachmentGroup) {
     } przypadki[] = {
         {TPodglad::Widok, {}, false, "Zamknij", "Temat: Faktury", "Tryb testowy - adres: a@b.pl", false},
         {TPodglad::Widok, {"/tmp/a.pdf"}, false, "Zamknij", "Temat: Faktury", "Tryb testowy - adres: a@b.pl", true},
-        {TPodglad::Potwierdzenie, {}, true, "Wyślij", "Temat: Faktury", "Podgląd", true},
-        {TPodglad::Raport, {"/tmp/a.pdf"}, false, "Zamknij", "Raport", "Raport", false},
+        {TPodglad::Potwierdzenie, {}, true, "Wyślij", "Temat: Faktury", "Podgląd wiadomości", true},
+        {TPodglad::Raport, {"/tmp/a.pdf"}, false, "Zamknij", "Raport", "Raport wysyłki", false},
     };
     for (const auto& p : przypadki) {
         TFrmHtmlView okno;
@@ -91,7 +96,8 @@ TEST(Podglad, EachModeShowsItsButtonsTitlesAndAttachmentGroup) {
         EXPECT_EQ(okno.PrzyciskPomin()->isVisible(), p.pomin) << p.tryb;
         EXPECT_EQ(okno.PrzyciskDrugi()->text(), QString::fromUtf8(p.drugi)) << p.tryb;
         EXPECT_EQ(okno.GrupaPodgladu()->title(), QString::fromUtf8(p.tytul)) << p.tryb;
-        EXPECT_EQ(okno.windowTitle(), QString::fromUtf8(p.podpis)) << p.tryb;
+        EXPECT_EQ(okno.windowTitle(), p.tryb == TPodglad::Widok ? QString::fromUtf8(p.podpis) : PodpisOkna(QString::fromUtf8(p.podpis)))
+            << p.tryb;
         EXPECT_EQ(okno.GrupaZalacznikow()->isVisible(), p.grupa) << p.tryb;
         EXPECT_EQ(pozycje(*okno.ListaZalacznikow()), p.zalaczniki);
         EXPECT_EQ(okno.Przegladarka()->toPlainText(), QStringLiteral("Dzień dobry"));
@@ -185,7 +191,7 @@ TEST_F(Rejestr, OnlyAdministratorsSeeTheDeleteButton) {
         EXPECT_EQ(okno.PrzyciskUsun()->isVisible(), admin);
         EXPECT_EQ(okno.PrzyciskUsun()->text(), QStringLiteral("Usuń "));
         EXPECT_TRUE(okno.PrzyciskZamknij()->isVisible());
-        EXPECT_EQ(okno.windowTitle(), QStringLiteral("Wysłane maile"));
+        EXPECT_EQ(okno.windowTitle(), PodpisOkna(QStringLiteral("Wysłane maile")));
     }
 }
 
@@ -230,7 +236,8 @@ TEST_F(Rejestr, NewestFirstAndAMessageShownAgainWithItsAttachmentsAndTheCurrentL
         return w;
     };
     const Widziane nowszy = pokaz();
-    EXPECT_EQ(nowszy.podpis, QStringLiteral("Tryb testowy - adres: klient@example.com"));
+    // A message of the register was really sent.
+    EXPECT_EQ(nowszy.podpis, PodpisOkna(QStringLiteral("Wysłano do: klient@example.com")));
     EXPECT_EQ(nowszy.tytul, QStringLiteral("Temat: ZUS za maj"));
     EXPECT_TRUE(nowszy.tekst.contains(QStringLiteral("Szanowni Państwo")));
     EXPECT_EQ(nowszy.zalaczniki, (QStringList{"/biuro/umowa.pdf", "/biuro/Zestawienie 06.xlsx"}));
@@ -258,7 +265,7 @@ TEST_F(Rejestr, EnterOnAnEmptyLogOpensAnEmptyPreview) {
         p.PrzyciskDrugi()->click();
     });
     QTest::keyClick(okno.Siatka()->WidokPrzewijany(), Qt::Key_Return);
-    EXPECT_EQ(podpis, QStringLiteral("Tryb testowy - adres: "));
+    EXPECT_EQ(podpis, PodpisOkna(QStringLiteral("Wysłano do: ")));
     EXPECT_TRUE(tresc.isEmpty());
     EXPECT_FALSE(grupa);
 }
@@ -272,7 +279,7 @@ TEST_F(Rejestr, PurgeAsksWithTheDayAndKeepsTheWindowOpenOnNo) {
     EXPECT_EQ(okno.PoleDaty()->date(), QDate::currentDate().addDays(-365));
     EXPECT_EQ(okno.Ostrzezenie()->text(),
               QStringLiteral("Funkcja usunie wszystkie zapisane maile, których data wysłania jest starsza bądź równa "
-                             "dacie podanej w paramtrze.\nOPERACJA USUNIĘCIA MAILI JEST NIEODWRACALNA!!!"));
+                             "dacie podanej w parametrze.\nOPERACJA USUNIĘCIA MAILI JEST NIEODWRACALNA!!!"));
     EXPECT_TRUE(okno.Ostrzezenie()->font().bold());
     okno.PoleDaty()->setDate(QDate(2024, 3, 31));
 
@@ -376,7 +383,7 @@ protected:
 
 TEST_F(Raport, EveryMonthOfTheYearOncePerCaretakerInMonthOrder) {
     auto okno = otworz(2, 0);
-    EXPECT_EQ(okno->windowTitle(), QStringLiteral("Tavik - Raport roczny 2024 Alfa "));
+    EXPECT_EQ(okno->windowTitle(), PodpisOkna(QStringLiteral("Raport roczny 2024 Alfa ")));
     TSiatka& siatka = *okno->Siatka();
     EXPECT_EQ(okresy(siatka), (QStringList{"Marzec", "Marzec", "Maj", "Maj"}));
     EXPECT_EQ((QStringList{siatka.Wartosc(0, "WLASCICIEL").toString(), siatka.Wartosc(1, "WLASCICIEL").toString()}.join(",")),
@@ -653,3 +660,47 @@ TEST_F(Raport, MiesiacPierwszyPodpisyIFirmaWNazwieEksportu) {
 }
 
 }  // namespace
+
+TEST_F(Rejestr, TheSearchAndTheDaysNarrowTheRegisterAsTheUserTypes) {
+    const auto wpis = [&](const char* firma, const char* adres, const char* temat, QDate dzien) {
+        testy::WpisLogu w = testy::WpisLogu::Z(QDateTime(dzien, QTime(10, 0)));
+        w.firma = QString::fromUtf8(firma);
+        w.adres = QString::fromUtf8(adres);
+        w.temat = QString::fromUtf8(temat);
+        testy::wstawLog(s.baza(), w);
+    };
+    wpis("Alfa Budownictwo", "biuro@alfa.pl", "ZUS za marzec", QDate(2024, 3, 31));
+    wpis("Beta Handel", "ksiegowa@beta.pl", "Podatek za kwiecień", QDate(2024, 4, 1));
+    wpis("Gamma", "szef@gamma.pl", "Informacja o VAT: Alfa", QDate(2024, 5, 15));
+    TFrnLog okno(s.polaczenie, *s.parametry);
+    okno.Otworz();
+    okno.show();
+    QApplication::setActiveWindow(&okno);
+    const auto firmy = [&] {
+        QStringList f;
+        for (int i = 0; i < okno.Siatka()->IleWierszy(); ++i) f << okno.Siatka()->Wartosc(i, "FIRMA").toString();
+        return f;
+    };
+    const auto wpisz = [&](QWidget* pole, const char* tekst) {
+        pole->setFocus();
+        QTest::keyClick(okno.focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        if (!*tekst) QTest::keyClick(okno.focusWidget(), Qt::Key_Delete);
+        QTest::keyClicks(okno.focusWidget(), QString::fromUtf8(tekst));
+    };
+    EXPECT_EQ(firmy(), QStringList({"Gamma", "Beta Handel", "Alfa Budownictwo"}));
+    // Company, address and subject, letter case aside.
+    wpisz(okno.PoleSzukaj(), "alfa");
+    EXPECT_EQ(firmy(), QStringList({"Gamma", "Alfa Budownictwo"}));
+    wpisz(okno.PoleSzukaj(), "KSIEGOWA@");
+    EXPECT_EQ(firmy(), QStringList({"Beta Handel"}));
+    wpisz(okno.PoleSzukaj(), "");
+    // From the first of April to the end of April, both days included.
+    wpisz(okno.PoleOd(), "20240401");
+    EXPECT_EQ(okno.PoleOd()->Data(), QDate(2024, 4, 1));
+    EXPECT_EQ(firmy(), QStringList({"Gamma", "Beta Handel"}));
+    wpisz(okno.PoleDo(), "20240430");
+    EXPECT_EQ(firmy(), QStringList({"Beta Handel"}));
+    wpisz(okno.PoleSzukaj(), "alfa");
+    EXPECT_TRUE(firmy().isEmpty());
+    testy::SprawdzKolejnoscTab(&okno);
+}

@@ -283,7 +283,7 @@ TEST_F(TablicaNaZywo, WierszUsunietyZnikaANowySiePojawia) {
     const int nastepny = siatka().WartoscKlucza().toInt();
     EXPECT_NE(nastepny, id);
     EXPECT_EQ(okno_->PrzyciskListyZadan()->text(),
-              QStringLiteral("[F10] lista zadań") + okno_->InfoFirmy()->OpisZadan(nastepny));
+              QStringLiteral("[F10] Lista zadań") + okno_->InfoFirmy()->OpisZadan(nastepny));
 
     TInfoFirmy& info = *drugi_->start->InfoFirmy();
     info.Rok = 2025;

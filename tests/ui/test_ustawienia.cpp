@@ -69,11 +69,11 @@ private:
 
 const QString PytanieUsun = QStringLiteral("Czy na pewno chcesz usunąć zaznaczoną firmę lub udziałowca?");
 const QString PytanieKopia = QStringLiteral(
-    "Czy chcesz skopiować wszystkie firmy wraz z parametrami z poprzedniego roku obrachnkowego? \r\nUWAGA! Pominięci "
+    "Czy chcesz skopiować wszystkie firmy wraz z parametrami z poprzedniego roku obrachunkowego? \r\nUWAGA! Pominięci "
     "zostaną udziałowcy, którzy w bieżącym roku nie mają przypisanych źródeł dochodu w systemie BREVIK SQL! \r\nDane "
-    "firm usuniętych w bieżącym roku nie zostaną skopiowane, ale przywrócone z przed usunięcia.  ");
+    "firm usuniętych w bieżącym roku nie zostaną skopiowane, ale przywrócone sprzed usunięcia.");
 const QString PytanieUklad = QStringLiteral(
-    "Czy chcesz przywrócić domyślny widok układu kolum tabeli z listą firm oraz tabeli raportu rocznego?\r\nUWAGA! "
+    "Czy chcesz przywrócić domyślny widok układu kolumn tabeli z listą firm oraz tabeli raportu rocznego?\r\nUWAGA! "
     "Operacja zamknie moduł!");
 
 // One call of the company-year editor as the window made it.
@@ -162,7 +162,7 @@ TEST_F(Ustawienia, ShowsItsTabsCaptionAndYearAndTheAssignmentTabOnlyToAnAdminist
         SCOPED_TRACE(admin ? "administrator" : "user");
         s.polaczenie.CzyAdmin = admin;
         auto o = okno();
-        EXPECT_EQ(o->windowTitle(), QStringLiteral("Ustawienia Tavik  ") + WersjaTekst());
+        EXPECT_EQ(o->windowTitle(), PodpisOkna(QStringLiteral("Ustawienia")));
         EXPECT_EQ(o->GrupaFirm()->title(), "Firmy i udziałowcy - Rok obrachunkowy: 2025");
         QStringList zakladki;
         for (int i = 0; i < o->Zakladki()->count(); ++i) zakladki << o->Zakladki()->tabText(i);
@@ -206,6 +206,7 @@ TEST_F(Ustawienia, RemovingALineAsksFirstAndFocusesTheLineAboveOrTheNewFirst) {
     ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
     EXPECT_EQ(pytania.skrypt.wpisy[0].tytul, "Potwierdzenie");
     EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, PytanieUsun);
+    EXPECT_FALSE(pytania.skrypt.wpisy[0].domyslnieTak);
 
     // A later line: the one above it.
     ASSERT_TRUE(o->UstawBiezacaFirme(gamma));
@@ -248,7 +249,7 @@ TEST_F(Ustawienia, EditIsRefusedWhileAnotherUserHoldsTheRosterRowAndHoldsItWhile
     o->PrzyciskEdytuj()->click();
     EXPECT_TRUE(wywolania.isEmpty());
     EXPECT_EQ(pytania.skrypt.komunikaty(),
-              QStringList({"Firma: Beta Handel\r\nnie może być zmieniona ponieważ jest aktualnie edytowana \r\nprzez "
+              QStringList({"Firma: Beta Handel\r\nnie może być zmieniona, ponieważ jest aktualnie edytowana \r\nprzez "
                            "innego użytkownika."}));
     EXPECT_FALSE(o->ZmienionoFirmy());
     {
@@ -318,12 +319,16 @@ TEST_F(Ustawienia, YearCopyAsksFirstKeepsWhatItCopiedAfterCancelAndSaysWhenItFai
         ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
         EXPECT_EQ(pytania.skrypt.wpisy[0].tytul, "Potwierdzenie");
         EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, PytanieKopia);
+        EXPECT_FALSE(pytania.skrypt.wpisy[0].domyslnieTak);
         EXPECT_TRUE(o->Firmy().empty());
         EXPECT_FALSE(o->ZmienionoFirmy());
 
         pytania.skrypt.odpowiedziTakNie = {true};
         o->PrzyciskKopiuj()->click();
         EXPECT_EQ(nazwy(*o), QStringList({"Alfa Budownictwo sp. z o.o.", "Beta Handel"}));
+        // The copy ends with its report.
+        EXPECT_EQ(pytania.skrypt.komunikaty(),
+                  QStringList({"Skopiowano firm z roku 2024: 2.\r\nNie pominięto żadnej firmy."}));
         EXPECT_EQ(o->Firmy()[0].Email, "alfa@firma.pl");
         EXPECT_TRUE(o->ZmienionoFirmy());
         o->PrzyciskAnuluj()->click();
@@ -342,6 +347,7 @@ TEST_F(Ustawienia, YearCopyAsksFirstKeepsWhatItCopiedAfterCancelAndSaysWhenItFai
                      "if (new.IDFIRMY = 30) then exception E_KOPIA; end");
     s.baza().commitRetaining();
     auto o = okno();
+    pytania.skrypt.wpisy.clear();
     pytania.skrypt.odpowiedziTakNie = {true};
     o->PrzyciskKopiuj()->click();
     EXPECT_EQ(pytania.skrypt.komunikaty(), QStringList({"Nie udało się skopiować firm z poprzedniego roku!"}));
@@ -363,6 +369,8 @@ TEST_F(Ustawienia, LayoutResetAsksDeletesEveryUsersGridLayoutsAndAsksForTheModul
     ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
     EXPECT_EQ(pytania.skrypt.wpisy[0].tytul, "Potwierdzenie");
     EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, PytanieUklad);
+    // Enter alone does not close the module.
+    EXPECT_FALSE(pytania.skrypt.wpisy[0].domyslnieTak);
     EXPECT_TRUE(o->isVisible());
     EXPECT_FALSE(o->ZamknijModul());
     EXPECT_EQ(p.CzytajStrumien(-1, "GridMain2"), "uklad2");

@@ -113,7 +113,9 @@ TEST_F(Wprowadzanie, PastedAndTypedCharactersOutsideWindows1250AreReplacedVisibl
     okno->PrzyciskZapisz()->click();
     EXPECT_TRUE(okno->Zapisano());
     EXPECT_TRUE(pytania.skrypt.komunikaty().isEmpty());
-    for (const Przypadek& p : przypadki) EXPECT_EQ(s.kolumna(id, p.kolumna).toString(), p.pokazany) << p.kolumna;
+    // Stored with CR LF line breaks, as every memo column holds them.
+    for (const Przypadek& p : przypadki)
+        EXPECT_EQ(s.kolumna(id, p.kolumna).toString(), QString(p.pokazany).replace("\n", "\r\n")) << p.kolumna;
 }
 
 TEST_F(Wprowadzanie, RemarkEditorAndTaskNamesKeepToWindows1250AsWell) {

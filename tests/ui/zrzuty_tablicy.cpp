@@ -4,17 +4,23 @@
 // overdue, VAT on the 25th is due within three working days), and saves as PNG files in OUT_DIR:
 // the board with its due-date column and summary, the board narrowed to overdue rows, the board
 // narrowed by a company name typed without Polish letters, the tooltip of an overdue row, and the
-// empty board of the month after.
+// empty board of the month after; for an administrator also the caretakers' workload and the
+// board of the caretaker picked there (Enter on the line of the one with most late payments).
 // The demo's stored layout and filter are left as they were.
 #include "tests/ui/ZrzutyDemo.h"
 #include "ledger/UInfoFirmy.h"
 #include "ledger/UTerminyTablicy.h"
 #include "platform/widgets/TSiatka.h"
+#include "ui/UFrmObciazenie.h"
 #include "ui/UMainWindowFrm.h"
 #include "ui/uGeometriaOkna.h"
 #include "ui/uKolumnyTablicy.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +128,23 @@ int main(int argc, char** argv) {
     ok &= zrzuty::Zapisz(okno, d.folder + "/tablica-pusta.png", out);
     out << "Pusta tablica: " << okno.OpisPustejTablicy()->text().replace('\n', " | ") << Qt::endl;
     okno.MiesiacWstecz();
+
+    if (d.polaczenie.CzyAdmin) {
+        QTimer::singleShot(0, [&] {
+            auto* o = qobject_cast<TFrmObciazenie*>(QApplication::activeModalWidget());
+            if (!o) return;
+            for (int i = 0; i < 20; ++i) QApplication::processEvents();
+            ok &= zrzuty::Zapisz(*o, d.folder + "/obciazenie.png", out);
+            o->Tabela()->setFocus();
+            o->Tabela()->setCurrentCell(0, 0);
+            QTest::keyClick(o->Tabela(), Qt::Key_Return);
+            if (o->isVisible()) o->reject();
+        });
+        okno.Akcja("acnObciazenie")->trigger();
+        out << "Opiekun: " << okno.FiltrOpiekuna()->currentText() << Qt::endl;
+        ok &= zrzuty::Zapisz(okno, d.folder + "/tablica-opiekun.png", out);
+        okno.FiltrOpiekuna()->setCurrentIndex(0);
+    }
 
     okno.FiltrMoje()->setChecked(zapisany.TylkoMoje);
     okno.FiltrOtwarte()->setChecked(zapisany.TylkoOtwarte);

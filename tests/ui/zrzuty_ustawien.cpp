@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     e.User->setText(QStringLiteral("biuro@saldo.example.pl"));
     e.Pass->setText(QStringLiteral("tajne-haslo"));
     e.Port->setEditText(QStringLiteral("587"));
-    e.Ssl->setCurrentIndex(e.Ssl->findText(QStringLiteral("STARTTLS")));
+    e.Ssl->setCurrentIndex(e.Ssl->findData(QStringLiteral("STARTTLS")));
     e.Ssl->activated(e.Ssl->currentIndex());
     e.Podglad->setChecked(true);
     bool ok = true;

@@ -124,6 +124,18 @@ int main(int argc, char** argv) {
             QStringLiteral("Przypominamy o przekazaniu wyciągów bankowych do 5. dnia miesiąca.\nDziękujemy."));
         ok &= zrzuty::Zapisz(okno, d.folder + QStringLiteral("/news-letter.png"), out);
     }
+    {
+        // A stored letter without "{WIADOMOSC}": the dialog says where the text goes.
+        TParametryNL okno;
+        okno.Temat = QStringLiteral("Podatek VAT za {MIESIAC_NR}/{ROK}");
+        okno.Uwaga = TWysylka(polaczenie, parametry, typmaila::VAT).UwagaDoTresci();
+        if (okno.Uwaga.isEmpty())
+            okno.Uwaga = QStringLiteral("Wzór \"VAT\" nie ma miejsca na dodatkową treść (zmiennej {WIADOMOSC}): wpisany "
+                                        "tekst znajdzie się w osobnym akapicie nad treścią listu.");
+        okno.show();
+        okno.PoleTresci()->setPlainText(QStringLiteral("Proszę o pilny kontakt w sprawie korekty za poprzedni kwartał."));
+        ok &= zrzuty::Zapisz(okno, d.folder + QStringLiteral("/news-letter-uwaga.png"), out);
+    }
 
     TWysylka wysylka(polaczenie, parametry, typmaila::ZUS);
     wysylka.Postep = &raport;

@@ -6,6 +6,7 @@
 #include "platform/fb/fb.h"
 #include "db/uPolaczenie.h"
 #include "ledger/uStartModulu.h"
+#include "platform/text/Liczebniki.h"
 
 #include <QSet>
 #include <QTextStream>
@@ -280,8 +281,8 @@ void wypelnijRoster(TPolaczenie& polaczenie, const QDate& dzis, QTextStream& wyj
             }
         }
         b.commitRetaining();
-        wyjscie << "Lista firm modułu Tavik: " << wynik.WierszeRostera << " wierszy na lata " << poprzedni << "-"
-                << biezacy << ", " << wynik.Opiekunowie << " przypisań opiekunów" << Qt::endl;
+        wyjscie << "Lista firm modułu Tavik: " << PoLiczbie(wynik.WierszeRostera, formy::Wiersz) << " na lata " << poprzedni
+                << "-" << biezacy << ", " << PoLiczbie(wynik.Opiekunowie, formy::Przypisanie) << " opiekunów" << Qt::endl;
     }
 }
 
@@ -329,7 +330,7 @@ TPodsumowanieDemo WypelnijDemoRoster(const QString& folderHosta, const QDate& dz
                                            {{QStringLiteral("R"), wynik.Rok}, {QStringLiteral("M"), wynik.Miesiac}})
                                     .toInt());
     wyjscie << "Zestawienie modułu Tavik za " << QStringLiteral("%1-%2").arg(wynik.Rok).arg(wynik.Miesiac, 2, 10, QLatin1Char('0'))
-            << ": " << wynik.WierszeMiesiaca << " wierszy" << Qt::endl;
+            << ": " << PoLiczbie(wynik.WierszeMiesiaca, formy::Wiersz) << Qt::endl;
     return wynik;
 }
 

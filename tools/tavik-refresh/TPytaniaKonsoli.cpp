@@ -22,7 +22,7 @@ void TPytaniaKonsoli::Komunikat(const QString& tekst, Ikona ikona) {
     wyjscie_ << ZRodzajem(ikona, tekst) << Qt::endl;
 }
 
-bool TPytaniaKonsoli::TakNie(const QString& tytul, const QString& tekst) {
+bool TPytaniaKonsoli::TakNie(const QString& tytul, const QString& tekst, bool) {
     wyjscie_ << tytul << ": " << JednaLinia(tekst) << " -> Nie" << Qt::endl;
     return false;
 }

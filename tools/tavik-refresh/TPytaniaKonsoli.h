@@ -14,7 +14,8 @@ class TPytaniaKonsoli : public TPytania {
 public:
     explicit TPytaniaKonsoli(QTextStream& wyjscie) : wyjscie_(wyjscie) {}
     void Komunikat(const QString& tekst, Ikona ikona) override;
-    bool TakNie(const QString& tytul, const QString& tekst) override;
+    bool TakNie(const QString& tytul, const QString& tekst, bool domyslnieTak = false) override;
+    Odpowiedz ZapisacZmiany() override { return Odpowiedz::Anuluj; }
     QString PlikDoZapisu(const QString& tytul, const QString& filtr, const QString& domyslnaNazwa,
                          const QString& rozszerzenie = QString(), bool pytajOZastapienie = true) override;
     QStringList PlikiDoOtwarcia(const QString& tytul, const QString& filtr, bool wiele,

@@ -35,6 +35,7 @@ QString opisWyniku(TWysylka::TWynikWiersza w) {
     case W::JuzPrzypomniany: return QStringLiteral("pominięto, przypomnienie już wysłane");
     case W::Niepewny: return QStringLiteral("pominięto, nie wiadomo, czy poprzednie przypomnienie dotarło");
     case W::Blad: return QStringLiteral("BŁĄD, nie wysłano");
+    case W::Wysylany: return QStringLiteral("pominięto, ten wiersz wysyła właśnie inne uruchomienie wysyłki");
     }
     return QString();
 }
@@ -107,10 +108,14 @@ KodWyjscia PrzypomnijNaPolaczeniu(TPolaczenie& polaczenie, TParametry& parametry
     const int z = int(wybor.Wiersze.size());
     if (opcje.Proba) {
         try {
-            for (int i = 0; i < z; ++i) {
-                PrzerwijJesliZadano(QStringLiteral("wiersz %1").arg(i + 1));
-                const TWiadomosc m = wysylka.ZlozWiadomosc(wybor.Wiersze[i], std::nullopt, QString(), {});
-                wyjscie << pozycja(i + 1, z) << m.NazwaDo.trimmed() << " <" << m.AdresDo << ">: " << m.Temat << Qt::endl;
+            // One line per letter, as the run would send them (a partnership's partners with one
+            // address get one).
+            int nr = 0;
+            for (const TWysylka::TGrupaWierszy& g : wysylka.Grupy(wybor.Wiersze)) {
+                PrzerwijJesliZadano(QStringLiteral("wiersz %1").arg(nr + 1));
+                nr += int(g.Razem.size()) + 1;
+                const TWiadomosc m = wysylka.ZlozWiadomosc(g.Wiersz, std::nullopt, QString(), {});
+                wyjscie << pozycja(nr, z) << m.NazwaDo << " <" << m.AdresDo << ">: " << m.Temat << Qt::endl;
             }
         } catch (const TZakonczenieZadane& e) {
             wyjscie.flush();
@@ -128,7 +133,7 @@ KodWyjscia PrzypomnijNaPolaczeniu(TPolaczenie& polaczenie, TParametry& parametry
     wysylka.Postep = postep;
     wysylka.Zaznaczone = wybor.Wiersze;
     wysylka.PoWierszu = [&](int nr, int ile, const TWysylka::TOstatniWiersz& w) {
-        wyjscie << pozycja(nr, ile) << w.NazwaDo.trimmed() << " <" << w.AdresDo << ">: " << opisWyniku(w.Wynik)
+        wyjscie << pozycja(nr, ile) << w.NazwaDo << " <" << w.AdresDo << ">: " << opisWyniku(w.Wynik)
                 << Qt::endl;
     };
     KodWyjscia kod = Zakonczono;

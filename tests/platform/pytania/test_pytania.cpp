@@ -5,6 +5,7 @@
 #include "platform/zakonczenie/Zakonczenie.h"
 
 #include <QAbstractProxyModel>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
@@ -12,6 +13,9 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QLocale>
 #include <QSettings>
 #include <QSignalSpy>
@@ -198,5 +202,75 @@ TEST(PytaniaPrzyZakonczeniu, ZadneOknoNieCzekaNaOdpowiedz) {
     EXPECT_EQ(pokazane, 1);
 }
 
+// A question whose "Tak" repeats something already done has "Nie" as its default: Enter (the
+// user's path) answers no; the buttons are Polish.
+TEST(PytaniaDomyslnieNie, EnterOdpowiadaNie) {
+    QStringList przyciski;
+    QTimer::singleShot(0, qApp, [&] {
+        auto* okno = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(okno, nullptr);
+        for (QAbstractButton* b : okno->buttons()) przyciski << b->text();
+        EXPECT_EQ(okno->defaultButton() ? okno->defaultButton()->text() : QString(), QStringLiteral("Nie"));
+        QTest::keyClick(okno, Qt::Key_Return);
+    });
+    EXPECT_FALSE(Pytania().TakNie(QStringLiteral("Potwierdzenie"),
+                                              QStringLiteral("E-mail wysłano już do 2 z 3 firm. Wysłać ponownie?")));
+    przyciski.sort();
+    EXPECT_EQ(przyciski, (QStringList{QStringLiteral("Nie"), QStringLiteral("Tak")}));
+}
+
 }  // namespace
 }  // namespace tavik
+
+using namespace tavik;
+
+namespace {
+
+// Answers the box that comes up with a key into its focused button, after noting the box's
+// buttons and which of them is the default.
+struct OdpowiedzKlawiszem {
+    QStringList przyciski;
+    QString domyslny;
+    explicit OdpowiedzKlawiszem(int klawisz) {
+        QTimer::singleShot(0, qApp, [this, klawisz] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* b : box->buttons()) przyciski << b->text();
+            przyciski.sort();
+            if (box->defaultButton()) domyslny = box->defaultButton()->text();
+            QWidget* fokus = box->focusWidget() ? box->focusWidget() : box;
+            QTest::keyClick(fokus, Qt::Key(klawisz));
+        });
+    }
+};
+
+}  // namespace
+
+TEST(PytaniaOkien, TakNieDefaultsToNieAndEnterAloneConfirmsNothing) {
+    {
+        OdpowiedzKlawiszem enter(Qt::Key_Return);
+        EXPECT_FALSE(Pytania().TakNie(QStringLiteral("Potwierdzenie"), QStringLiteral("Czy usunąć?")));
+        EXPECT_EQ(enter.przyciski, QStringList({"Nie", "Tak"}));
+        EXPECT_EQ(enter.domyslny, "Nie");
+    }
+    {
+        OdpowiedzKlawiszem escape(Qt::Key_Escape);
+        EXPECT_FALSE(Pytania().TakNie(QStringLiteral("Potwierdzenie"), QStringLiteral("Czy usunąć?"), true));
+        EXPECT_EQ(escape.domyslny, "Tak");
+    }
+    {
+        OdpowiedzKlawiszem enter(Qt::Key_Return);
+        EXPECT_TRUE(Pytania().TakNie(QStringLiteral("Potwierdzenie"), QStringLiteral("Czy wysłać?"), true));
+    }
+}
+
+TEST(PytaniaOkien, ZapisacZmianyOffersTakNieAnulujWithTakTheDefaultAndEscapeForAnuluj) {
+    {
+        OdpowiedzKlawiszem enter(Qt::Key_Return);
+        EXPECT_EQ(Pytania().ZapisacZmiany(), TPytania::Odpowiedz::Tak);
+        EXPECT_EQ(enter.przyciski, QStringList({"Anuluj", "Nie", "Tak"}));
+        EXPECT_EQ(enter.domyslny, "Tak");
+    }
+    OdpowiedzKlawiszem escape(Qt::Key_Escape);
+    EXPECT_EQ(Pytania().ZapisacZmiany(), TPytania::Odpowiedz::Anuluj);
+}
