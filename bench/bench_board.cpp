@@ -6,7 +6,10 @@
 // they are after the background read), the filter, the grid's rows and the summary. Then the live
 // board's look at what other users changed, on a main database (embedded, in a temporary folder)
 // whose month has N month rows, every column filled, beside eleven more months of as many rows:
-// "poll Z ms" is the median of R looks that find nothing changed. Prints the details and, as its
+// "poll Z ms" is the median of R looks that find nothing changed; "full look Z ms" the longest time
+// a look held the window's thread, among looks as the window makes them (some of which read the
+// whole month) and one after every row of the month was restamped, its rows shown step by step.
+// Prints the details and, as its
 // last line, "open X ms, repaint Y ms" of the board with every column (repaint: the median of R
 // full repaints after the first, default 30; PNG: where to save its first repaint).
 #include "bench/Pomiary.h"
@@ -18,6 +21,7 @@
 #include "db/uPolaczenie.h"
 #include "ui/uKoloryTablicy.h"
 #include "ui/uKolumnyTablicy.h"
+#include "ui/uZmianyWSiatce.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,6 +35,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -109,6 +114,14 @@ struct Tablica {
 };
 
 double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+// This thread's processor time, in milliseconds: what a step costs when other programs take the
+// processor from it meanwhile.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 struct Pomiar {
     int kolumny = 0;
@@ -222,7 +235,8 @@ Pomiar zmierz(const TDefinicjaSiatki& definicja, const Tablica& tablica, int pow
     return wynik;
 }
 
-// Month rows of one year, `wierszy` per month, every column filled with a value of its type.
+// Month rows of one year, `wierszy` per month, every column filled with a value of its type, and
+// the roster rows that put them on the user's board.
 void wypelnijMiesiace(fb::Database& baza, int rok, int wierszy) {
     fb::Query kolumny(baza);
     kolumny.prepare(QStringLiteral(
@@ -264,12 +278,45 @@ void wypelnijMiesiace(fb::Database& baza, int rok, int wierszy) {
             }
             wstaw.execute();
         }
+    // A roster row per company of the year, the user (1) its caretaker: every month row is on his board.
+    fb::Query roster(baza), opiekun(baza);
+    roster.prepare(QStringLiteral("insert into P7341_ZLD_FIRMY (ID, IDFIRMY, IDUDZIALOWCA, ROK, ID_UZYTKOWNIKA) values (:ID, :ID, 0, :ROK, 1)"));
+    opiekun.prepare(QStringLiteral("insert into P7341_ZLD_UZYTKOWNICY (ID, ID_UZYTKOWNIKA, ID_ZLD_FIRMY) values (:ID, 1, :ID)"));
+    for (int i = 1; i <= wierszy; ++i) {
+        roster.bind(QStringLiteral("ID"), i).bind(QStringLiteral("ROK"), rok);
+        roster.execute();
+        opiekun.bind(QStringLiteral("ID"), i);
+        opiekun.execute();
+    }
     baza.commitRetaining();
 }
 
+// A look as the window makes it (the read on the look's own thread, this one waiting in short
+// slices): the longest time this thread was held between two of its slices, in milliseconds.
+TZmianyTablicy spojrzenie(TInfoFirmy& info, double& najdluzej) {
+    QElapsedTimer t;
+    t.start();
+    najdluzej = 0;
+    auto odcinek = [&] {
+        najdluzej = std::max(najdluzej, ms(t));
+        return true;
+    };
+    TZmianyTablicy z = info.SprawdzZmianyTablicy(std::chrono::seconds(60), [&] {
+        odcinek();
+        QApplication::processEvents();
+        t.restart();
+        return true;
+    });
+    odcinek();
+    return z;
+}
+
 // The look of the live board at a month of `wierszy` rows in which nothing changed: the median of
-// `powtorzenia` looks, in milliseconds.
-double zmierzPodglad(int wierszy, int powtorzenia) {
+// `powtorzenia` looks, in milliseconds. `pelne`: the longest time a look held this thread, among
+// looks with nothing changed (every so often one reads the whole month) and a look after another
+// user restamped every row of the month, with its rows shown in the grid step by step as the
+// window shows them.
+double zmierzPodglad(int wierszy, int powtorzenia, double* pelne) {
     // On the private test server when there is one (scripts/fbserver.sh), embedded otherwise.
     const QString serwer = qEnvironmentVariable("TAVIK_TEST_FB_SERVER");
     const QString uzytkownik = qEnvironmentVariable("TAVIK_TEST_FB_USER"), haslo = qEnvironmentVariable("TAVIK_TEST_FB_PASSWORD");
@@ -329,6 +376,70 @@ double zmierzPodglad(int wierszy, int powtorzenia) {
             if (!z.Puste()) std::fprintf(stderr, "a look found changes where there are none\n");
         }
         wynik = mediana(czasy);
+        // As the window looks: the longest hold of this thread, over enough looks to include
+        // those that read the whole month.
+        double bezZmian = 0;
+        for (int i = 0; i < std::max(powtorzenia, 30); ++i) {
+            double d = 0;
+            if (!spojrzenie(info, d).Puste()) std::fprintf(stderr, "a look found changes where there are none\n");
+            bezZmian = std::max(bezZmian, d);
+        }
+        // Another user's refresh of the whole month, then the window's look and its steps.
+        fb::exec(polaczenie.BazaGlowna,
+                 QStringLiteral("update P7341_ZLD_DANE set LOG_DATA_ZM = dateadd(1 second to LOG_DATA_ZM) "
+                                "where ROK = 2025 and MIESIAC = 5"));
+        polaczenie.BazaGlowna.commitRetaining();
+        TTerminyTablicy terminy;
+        terminy.WczytajRoster(polaczenie.BazaGlowna, 2025);
+        terminy.Zegar = [] { return QDate(2025, 6, 18); };
+        std::vector<TStanTerminow> stany = terminy.Stany(info.Tablica(), 2025, 5);
+        QWidget okno;
+        okno.resize(1490, 731);
+        TSiatka& siatka = *new TSiatka(&okno);
+        siatka.resize(okno.size());
+        siatka.UstawDefinicje(DefinicjaTablicy());
+        siatka.UstawFormaty(FormatyTablicy());
+        siatka.UstawPoleKlucza(PoleKluczaTablicy);
+        const TFiltrTablicy filtr;
+        siatka.UstawDane(WierszeTablicy(info.Tablica(), stany, filtr, terminy).Dane);
+        okno.show();
+        QApplication::processEvents();
+        double spojrzenieZmian = 0;
+        const TZmianyTablicy z = spojrzenie(info, spojrzenieZmian);
+        QElapsedTimer t;
+        t.start();
+        info.ZastosujZmianyTablicy(z);
+        double zastosowanie = ms(t);
+        TWierszeDoPokazania doPokazania;
+        QList<int> klucze;
+        const int id = z.Wiersze.Kolumna(QStringLiteral("ID"));
+        for (const QList<fb::Value>& w : z.Wiersze.Wiersze) klucze.append(int(w[id].toInt()));
+        doPokazania.Dodaj(klucze);
+        double najdluzszyKrok = 0, wszystkieKroki = 0, najdluzszyKrokCpu = 0;
+        std::vector<double> czasyKrokow;
+        int kroki = 0;
+        QElapsedTimer razem;
+        razem.start();
+        while (!doPokazania.Puste()) {
+            const double cpu = cpuMs();
+            t.restart();
+            PokazWierszeWSiatce(siatka, info.Tablica(), stany,
+                                doPokazania.Krok(info.Tablica(), stany, terminy, 2025, 5, QDate(2025, 6, 18), KrokPokazu),
+                                filtr, terminy);
+            najdluzszyKrok = std::max(najdluzszyKrok, ms(t));
+            czasyKrokow.push_back(ms(t));
+            najdluzszyKrokCpu = std::max(najdluzszyKrokCpu, cpuMs() - cpu);
+            ++kroki;
+            QApplication::processEvents();
+        }
+        wszystkieKroki = ms(razem);
+        if (stany != terminy.Stany(info.Tablica(), 2025, 5)) std::fprintf(stderr, "the states shown step by step differ\n");
+        std::printf("live board, looks as the window makes them: nothing changed: longest hold %.1f ms; all %d rows "
+                    "restamped: %d rows found, look held %.1f ms, rows put in %.1f ms, shown in %d steps "
+                    "(median %.1f, longest %.1f ms, longest in processor time %.1f ms, %.0f ms in all)\n",
+                    bezZmian, wierszy, int(z.Wiersze.Wiersze.size()), spojrzenieZmian, zastosowanie, kroki,
+                    mediana(czasyKrokow), najdluzszyKrok, najdluzszyKrokCpu, wszystkieKroki);
+        if (pelne) *pelne = std::max({bezZmian, spojrzenieZmian, zastosowanie, najdluzszyKrok});
         double suma = 0;
         for (double c : czasy) suma += c;
         std::printf("live board (%s): month of %d rows among %d, %zu looks with nothing changed: min %.3f / median %.3f / "
@@ -406,8 +517,10 @@ int main(int argc, char** argv) {
                 wszystkie.wysokoscWiersza);
     wszystkie.wypisz("every column shown", n);
     projektowy.wypisz("designed layout", n);
-    const double podglad = zmierzPodglad(n, std::max(powtorzenia, 50));
+    double pelne = 0;
+    const double podglad = zmierzPodglad(n, std::max(powtorzenia, 50), &pelne);
     std::printf("poll %.2f ms\n", podglad);
+    std::printf("full look %.1f ms\n", pelne);
     std::printf("open %.0f ms, repaint %.1f ms\n", wszystkie.otwarcie, wszystkie.malowanie);
     return 0;
 }

@@ -1,8 +1,9 @@
 #include "host/uInit.h"
 
+#include "platform/okna/Okna.h"
 #include "platform/pytania/Pytania.h"
 #include "ui/UMainWindowFrm.h"
-#include "host/uApiHosta.h"
+#include "db/uApiHosta.h"
 #include "db/uPolaczenie.h"
 
 #include <QApplication>
@@ -140,6 +141,7 @@ void UstawSciezkiUruchomienia(const QString& sciezkaHosta, const QString& sciezk
 }
 
 void UruchomModul(q7::IQ7PubliczneApi* api) {
+    UzyjPytanOkien();
     const TQ7FormatySystemowe zapamietane = TQ7FormatySystemowe::Zapamietaj();
     std::optional<TJezykModulu> jezyk;
     std::unique_ptr<TPolaczenie> polaczenie;

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QSet>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <thread>
@@ -925,16 +926,21 @@ void TInfoFirmy::ZastosujZmianyTablicy(const TZmianyTablicy& zmiany) {
     // Both come from one select list; a differing one (a board read anew meanwhile) is not mixed in.
     if (!zmiany.Wiersze.Wiersze.isEmpty() && zmiany.Wiersze.Kolumny != tablica_.Kolumny) return;
     QHash<int64_t, int> gdzie;
+    gdzie.reserve(tablica_.Wiersze.size());
     for (int w = 0; w < tablica_.Wiersze.size(); ++w) gdzie.insert(tablica_.Wiersze[w][id].toInt(), w);
+    // What the replaced rows held is freed on a thread of the pool: after a refresh of the whole
+    // month by another user, that is most of the time of putting the rows in.
+    auto stare = std::make_shared<QList<QList<fb::Value>>>();
     for (const QList<fb::Value>& nowy : zmiany.Wiersze.Wiersze) {
         const auto it = gdzie.constFind(nowy[id].toInt());
         if (it != gdzie.constEnd()) {
-            tablica_.Wiersze[*it] = nowy;
+            stare->append(std::exchange(tablica_.Wiersze[*it], nowy));
         } else {
             gdzie.insert(nowy[id].toInt(), int(tablica_.Wiersze.size()));
             tablica_.Wiersze.append(nowy);
         }
     }
+    if (stare->size() > 100) QThreadPool::globalInstance()->start([stare]() mutable { stare.reset(); });
     if (zmiany.Usuniete.isEmpty()) return;
     QSet<int64_t> usun;
     for (int u : zmiany.Usuniete) usun.insert(u);
@@ -992,7 +998,7 @@ TZmianyTablicy TInfoFirmy::SprawdzZmianyTablicy(std::chrono::milliseconds limit,
         }
         std::unique_lock<std::mutex> l(p->m);
         const auto teraz = std::chrono::steady_clock::now();
-        if (p->zmiana.wait_for(l, std::min<std::chrono::steady_clock::duration>(koniec - teraz, std::chrono::milliseconds(10)),
+        if (p->zmiana.wait_for(l, std::min<std::chrono::steady_clock::duration>(koniec - teraz, std::chrono::milliseconds(5)),
                                [&] { return p->gotowe; }))
             break;
         if (std::chrono::steady_clock::now() >= koniec) {

@@ -48,6 +48,7 @@ struct TTermin {
     bool Skrocony = false;  // the month has no such day: its last day was taken instead
     bool Niepoprawny = false;  // the roster's day is negative: no due date
     bool BezDnia = false;      // the roster's row sets no day (0 or null): no due date
+    bool operator==(const TTermin&) const = default;
 
     bool Pusty() const { return Data.isNull(); }
     // "yyyy-mm-dd", or empty.

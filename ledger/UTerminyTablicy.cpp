@@ -166,6 +166,38 @@ std::vector<TStanTerminow> TTerminyTablicy::Stany(const TZbiorWierszy& tablica, 
     return stany;
 }
 
+std::vector<int> TTerminyTablicy::PrzeliczFirmy(const TZbiorWierszy& tablica, std::vector<TStanTerminow>& stany,
+                                                const std::set<int>& numery, int rok, int miesiac,
+                                                const QDate& dzis) const {
+    std::vector<int> zmienione;
+    const TPolaZbioru pola(tablica);
+    const int numer = pola.Kolumna(QStringLiteral("NRFIRMY"));
+    if (numer < 0 || numery.empty()) return zmienione;
+    stany.resize(size_t(tablica.Wiersze.size()));
+    for (int w = 0; w < tablica.Wiersze.size(); ++w) {
+        if (!numery.count(pola.Liczba(w, numer))) continue;
+        TStanTerminow stan = Stan(pola.Pole(w), rok, miesiac, dzis);
+        if (stan == stany[size_t(w)]) continue;
+        stany[size_t(w)] = std::move(stan);
+        zmienione.push_back(w);
+    }
+    return zmienione;
+}
+
+std::set<int> TTerminyTablicy::FirmyDoKalendarza(const TZbiorWierszy& tablica, const std::vector<TStanTerminow>& stany,
+                                                 int rok, bool takzeWczytane) const {
+    std::set<int> wynik;
+    const TPolaZbioru pola(tablica);
+    const int kolumna = pola.Kolumna(QStringLiteral("NRFIRMY"));
+    if (kolumna < 0) return wynik;
+    for (int w = 0; w < tablica.Wiersze.size() && size_t(w) < stany.size(); ++w) {
+        if (!stany[size_t(w)].Otwarte) continue;
+        const int numer = pola.Liczba(w, kolumna);
+        if (numer > 0 && (takzeWczytane || !MaKalendarz(numer, rok))) wynik.insert(numer);
+    }
+    return wynik;
+}
+
 QString TTerminyTablicy::Nip(int idFirmy, int idUdzialowca) const {
     const auto it = roster_.find({idFirmy, idUdzialowca});
     return it == roster_.end() ? QString() : it->second.Nip;
@@ -366,11 +398,40 @@ QString TPodsumowanieTerminow::Tekst() const {
     return czesci.join(QStringLiteral(" · "));
 }
 
+TPodsumowanieTerminow PodsumowanieTablicy(const TZbiorWierszy& tablica, const std::vector<TStanTerminow>& stany,
+                                          const TFiltrTablicy& filtr, const TTerminyTablicy& terminy) {
+    TPodsumowanieTerminow wynik;
+    const TPolaZbioru pola(tablica);
+    const int firma = pola.Kolumna(QStringLiteral("IDFIRMY")), udzialowiec = pola.Kolumna(QStringLiteral("IDUDZIALOWCA"));
+    const bool zTekstem = !filtr.Tekst.trimmed().isEmpty();
+    // A filter on the states alone needs no field of the row (the summary runs for every row of
+    // a board at each step of showing changed rows).
+    const bool tylkoStany = !zTekstem && !filtr.TylkoMoje && (filtr.Opiekun == 0 || !filtr.Opiekunowie);
+    const TStanTerminow brak;
+    for (int w = 0; w < tablica.Wiersze.size(); ++w) {
+        const TStanTerminow& stan = size_t(w) < stany.size() ? stany[size_t(w)] : brak;
+        if (tylkoStany) {
+            if ((!filtr.TylkoOtwarte || stan.Otwarte) && (!filtr.TylkoPoTerminie || stan.PoTerminie)) wynik.Dodaj(stan);
+            continue;
+        }
+        // The tax ids are looked up only for a search.
+        const QString nip = zTekstem ? terminy.Nip(pola.Liczba(w, firma), pola.Liczba(w, udzialowiec)) : QString();
+        if (filtr.Pasuje(pola.Pole(w), stan, nip)) wynik.Dodaj(stan);
+    }
+    return wynik;
+}
+
 // --- calendars in the background -----------------------------------------------------------------
 
-TWczytywanieKalendarzy::TWczytywanieKalendarzy(QString uzytkownik, QString haslo, std::function<void()> gotowe)
+TWczytywanieKalendarzy::TWczytywanieKalendarzy(QString uzytkownik, QString haslo, std::function<void()> gotowe,
+                                               int watki)
     : uzytkownik_(std::move(uzytkownik)), haslo_(std::move(haslo)), gotowe_(std::move(gotowe)) {
-    watek_ = std::thread([this] { praca(); });
+    const int ile = watki > 0 ? std::min(watki, 16) : DomyslneWatki();
+    for (int i = 0; i < ile; ++i) watki_.emplace_back([this] { praca(); });
+}
+
+int TWczytywanieKalendarzy::DomyslneWatki() {
+    return std::clamp(int(std::thread::hardware_concurrency()) + 2, 3, 8);
 }
 
 TWczytywanieKalendarzy::~TWczytywanieKalendarzy() {
@@ -380,7 +441,7 @@ TWczytywanieKalendarzy::~TWczytywanieKalendarzy() {
         kolejka_.clear();
     }
     cv_.notify_all();
-    watek_.join();
+    for (std::thread& w : watki_) w.join();
 }
 
 void TWczytywanieKalendarzy::Zlec(const std::vector<TZadanie>& zadania) {
@@ -388,8 +449,7 @@ void TWczytywanieKalendarzy::Zlec(const std::vector<TZadanie>& zadania) {
         std::lock_guard<std::mutex> l(m_);
         for (const TZadanie& z : zadania) {
             const std::pair<int, int> klucz{z.Numer, z.Rok};
-            if (std::find(zlecone_.begin(), zlecone_.end(), klucz) != zlecone_.end()) continue;
-            zlecone_.push_back(klucz);
+            if (!zlecone_.insert(klucz).second) continue;
             kolejka_.emplace_back(z, pokolenie_);
         }
     }
@@ -411,7 +471,7 @@ std::vector<TWczytywanieKalendarzy::TWynik> TWczytywanieKalendarzy::Odbierz() {
 
 bool TWczytywanieKalendarzy::Bezczynne() const {
     std::lock_guard<std::mutex> l(m_);
-    return kolejka_.empty() && !pracuje_ && wyniki_.empty();
+    return kolejka_.empty() && pracujace_ == 0 && wyniki_.empty();
 }
 
 int TWczytywanieKalendarzy::LiczbaOtwarc() const {
@@ -429,7 +489,7 @@ void TWczytywanieKalendarzy::praca() {
             if (koniec_) return;
             std::tie(z, pokolenie) = kolejka_.front();
             kolejka_.pop_front();
-            pracuje_ = true;
+            ++pracujace_;
             ++otwarcia_;
         }
         // This thread touches nothing but its own attachment.
@@ -450,7 +510,7 @@ void TWczytywanieKalendarzy::praca() {
         bool zglos = false;
         {
             std::lock_guard<std::mutex> l(m_);
-            pracuje_ = false;
+            --pracujace_;
             // Asked for before a Zapomnij: read again if asked for again, not handed out.
             if (pokolenie == pokolenie_ && !koniec_) {
                 wyniki_.push_back(std::move(w));

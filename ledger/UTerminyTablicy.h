@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -63,6 +64,7 @@ struct TStanObowiazku {
     QString NicDoZaplaty;     // applies with nothing to pay: why ("VAT do przeniesienia 120,00")
     TTermin Termin;
     bool Otwarte() const { return Dotyczy && DoZaplaty && !Zaplacone; }
+    bool operator==(const TStanObowiazku&) const = default;
 };
 
 struct TStanTerminow {
@@ -73,6 +75,7 @@ struct TStanTerminow {
     bool Otwarte = false;    // at least one obligation is open (with a due date or not)
     // The company's calendar could not be read: the dates are moved past weekends only.
     bool BezKalendarza = false;
+    bool operator==(const TStanTerminow&) const = default;
 
     const TStanObowiazku& operator[](TObowiazek o) const { return Obowiazki[size_t(o)]; }
     // What applies: the open obligations with their dates, the earliest first ("ZUS, VAT:
@@ -115,6 +118,15 @@ public:
     QDate PoprzedniDzienRoboczy(const TPoleTablicy& pole, int rok, const QDate& data) const;
     // The states of every row of the board's query, on the clock's today.
     std::vector<TStanTerminow> Stany(const TZbiorWierszy& tablica, int rok, int miesiac) const;
+    // The states of the rows whose company (NRFIRMY) is one of `numery` computed anew into
+    // `stany` (the state of every row, in the query's order) on day `dzis`: the rows whose state
+    // changed, in ascending order. Calendars that came in change only their companies' rows.
+    std::vector<int> PrzeliczFirmy(const TZbiorWierszy& tablica, std::vector<TStanTerminow>& stany,
+                                   const std::set<int>& numery, int rok, int miesiac, const QDate& dzis) const;
+    // The company numbers (NRFIRMY) of the rows with an open obligation whose calendar for `rok`
+    // is not there (`takzeWczytane`: also those whose calendar is): only their dates want one.
+    std::set<int> FirmyDoKalendarza(const TZbiorWierszy& tablica, const std::vector<TStanTerminow>& stany, int rok,
+                                    bool takzeWczytane = false) const;
 
     // The days and periods of one roster row as WczytajRoster reads them (in TObowiazek order),
     // for boards made without a database (measurements).
@@ -145,6 +157,7 @@ private:
 QString ZlozPolski(const QString& tekst);
 
 // The filters above the board.
+struct TFiltrTablicy;
 struct TFiltrTablicy {
     bool TylkoMoje = false;        // rows the user is caretaker of (CZY_ADMIN 1)
     bool TylkoOtwarte = false;     // rows with an open obligation
@@ -181,8 +194,13 @@ struct TPodsumowanieTerminow {
     QString Tekst() const;
 };
 
-// Reads company calendars on a thread of its own: one attachment per company and year asked for,
-// closed right after. `gotowe` runs on that thread after each calendar (the owner queues the
+// The summary of the rows of the board's query that pass the filter (`stany`: every row's state).
+TPodsumowanieTerminow PodsumowanieTablicy(const TZbiorWierszy& tablica, const std::vector<TStanTerminow>& stany,
+                                          const TFiltrTablicy& filtr, const TTerminyTablicy& terminy);
+
+// Reads company calendars on a few threads of their own (each company database is a file of its
+// own, so the attachments run side by side): one attachment per company and year asked for,
+// closed right after. `gotowe` runs on a reading thread after each calendar (the owner queues the
 // pick-up to its own thread); results are taken with Odbierz.
 class TWczytywanieKalendarzy {
 public:
@@ -198,8 +216,12 @@ public:
         QString Blad;                                      // the engine's message then
     };
 
-    TWczytywanieKalendarzy(QString uzytkownik, QString haslo, std::function<void()> gotowe);
-    ~TWczytywanieKalendarzy();  // stops after the calendar being read and waits for the thread
+    // `watki` reading threads; 0: as many as DomyslneWatki.
+    TWczytywanieKalendarzy(QString uzytkownik, QString haslo, std::function<void()> gotowe, int watki = 0);
+    ~TWczytywanieKalendarzy();  // stops after the calendars being read and waits for the threads
+    // A few more than the cores: most of a reading's time is spent waiting on the engine's files
+    // or the server; never more than 8 attachments at once.
+    static int DomyslneWatki();
     TWczytywanieKalendarzy(const TWczytywanieKalendarzy&) = delete;
     TWczytywanieKalendarzy& operator=(const TWczytywanieKalendarzy&) = delete;
 
@@ -222,12 +244,12 @@ private:
     std::condition_variable cv_;
     std::deque<std::pair<TZadanie, int>> kolejka_;  // with the generation it was asked in
     std::vector<TWynik> wyniki_;
-    std::vector<std::pair<int, int>> zlecone_;  // (number, year) since the last Zapomnij
+    std::set<std::pair<int, int>> zlecone_;  // (number, year) since the last Zapomnij
     int pokolenie_ = 0;
-    bool pracuje_ = false;
+    int pracujace_ = 0;  // threads reading a calendar now
     bool koniec_ = false;
     int otwarcia_ = 0;
-    std::thread watek_;
+    std::vector<std::thread> watki_;
 };
 
 }  // namespace tavik

@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev googletest
     xvfb xauth xdotool fonts-dejavu-core
     python3 python3-aiosmtpd python3-openpyxl python3-cryptography python3-icalendar khal
-    dpkg-dev file lintian systemd
+    dpkg-dev file lintian systemd clang-format
 )
 # Installed without their recommendations: the office suite's would pull in a desktop.
 light=(

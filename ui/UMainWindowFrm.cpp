@@ -885,6 +885,7 @@ void TMainWindowFrm::odswiez(bool wszystkie) {
         }
         // Read again after a refresh; the dates shown meanwhile keep the calendars read before.
         if (kalendarze_) kalendarze_->Zapomnij();
+        kalendarzeOdNowa_ = true;
         otworzTablice();
         // Rows whose write failed were rolled back (each is in the log with the server's text).
         if (const int nieudane = info->Podsumowanie().NieudaneZapisy; nieudane > 0)
@@ -1177,6 +1178,8 @@ void TMainWindowFrm::wczytajOkresPodgladu() {
 
 bool TMainWindowFrm::SprawdzZmiany() {
     if (!polaczono_ || zajety_ || wTrakcie_ > 0 || zamykanie_ || podgladWstrzymany_ || okresPodgladu_ <= 0) return false;
+    // The rows of the last look are still being shown.
+    if (!doPokazania_.Puste()) return false;
     // Not under a modal window either (the module's own, a message, a file dialog): what it
     // shows or is about to do may be about the rows as they are now.
     if (QWidget* modalne = QApplication::activeModalWidget(); modalne && modalne != this) return false;
@@ -1216,26 +1219,39 @@ bool TMainWindowFrm::SprawdzZmiany() {
         for (const QList<fb::Value>& w : zmiany.Wiersze.Wiersze) zmienione.append(int(w[id].toInt()));
         // The board's rows and their due dates first, then the rows as the filter shows them:
         // a changed row that no longer passes it leaves the grid, a new one that passes comes in.
-        info->ZastosujZmianyTablicy(zmiany);
-        przeliczTerminy();
-        TWierszeTablicy wiersze = WierszeTablicy(info->Tablica(), stany_, filtr_, terminy_);
-        const int kluczPokazanych = int(wiersze.Dane.Pola.indexOf(PoleKluczaTablicy));
-        const QSet<int> doZamiany(zmienione.cbegin(), zmienione.cend());
-        QSet<int> pokazane;
-        TDaneSiatki nowe;
-        nowe.Pola = wiersze.Dane.Pola;
-        for (int w = 0; w < wiersze.Dane.IleWierszy(); ++w) {
-            const int klucz = kluczPokazanych >= 0 ? wiersze.Dane.Wartosc(w, kluczPokazanych).toInt() : -1;
-            if (!doZamiany.contains(klucz)) continue;
-            pokazane.insert(klucz);
-            nowe.Wiersze.push_back(wiersze.Dane.Wiersz(w));
+        // The states of the other rows are kept (by their key: rows taken off move the rest);
+        // the changed ones are computed and shown a few at a time (pokazKrok), the rows taken
+        // off leave the grid at once.
+        // Rows replaced keep their places and new ones come at the end: only rows taken off move
+        // the others.
+        const bool naMiejscu = zmiany.Usuniete.isEmpty() && stany_.size() == size_t(info->Tablica().Wiersze.size());
+        QHash<int, TStanTerminow> stare;
+        if (!naMiejscu) {
+            const TZbiorWierszy& przed = info->Tablica();
+            const int k = przed.Kolumna(PoleKluczaTablicy);
+            if (k >= 0 && stany_.size() == size_t(przed.Wiersze.size()))
+                for (int w = 0; w < przed.Wiersze.size(); ++w)
+                    stare.insert(int(przed.Wiersze[w][k].toInt()), std::move(stany_[size_t(w)]));
         }
+        info->ZastosujZmianyTablicy(zmiany);
+        const TZbiorWierszy& tablica = info->Tablica();
+        if (naMiejscu) {
+            stany_.resize(size_t(tablica.Wiersze.size()));
+        } else if (stare.isEmpty()) {
+            przeliczTerminy();
+        } else {
+            const int k = tablica.Kolumna(PoleKluczaTablicy);
+            stany_.assign(size_t(tablica.Wiersze.size()), TStanTerminow());
+            for (int w = 0; w < tablica.Wiersze.size() && k >= 0; ++w) {
+                const auto it = stare.find(int(tablica.Wiersze[w][k].toInt()));
+                if (it != stare.end()) stany_[size_t(w)] = std::move(*it);
+            }
+        }
+        doPokazania_.Dodaj(zmienione);
         QVariantList usun;
         for (int u : zmiany.Usuniete) usun.append(u);
-        for (int z : zmienione)
-            if (!pokazane.contains(z)) usun.append(z);
-        siatka_->ZastapWiersze(std::move(nowe), usun);
-        pokazPodsumowanie(wiersze.Podsumowanie, siatka_->IleWierszy());
+        if (!usun.isEmpty()) siatka_->ZastapWiersze({}, usun);
+        pokazKrok();
         const qint64 teraz = zegar_.elapsed();
         for (int z : zmienione) {
             znaczniki_.insert(z, teraz);
@@ -1415,6 +1431,7 @@ void TMainWindowFrm::UstawZegar(std::function<QDateTime()> czas, int coIleMs) {
 }
 
 void TMainWindowFrm::przeliczTerminy() {
+    doPokazania_.Wyczysc();
     dzienStanow_ = Dzis();
     terminy_.Zegar = [dzien = dzienStanow_] { return dzien; };
     stany_ = terminy_.Stany(InfoFirmy()->Tablica(), Rok(), Miesiac());
@@ -1464,6 +1481,7 @@ void TMainWindowFrm::PrzeliczWiersz(int wierszTablicy) {
             terminy_.Stan(TPolaZbioru(tablica).Pole(wierszTablicy), Rok(), Miesiac(), dzienStanow_);
     }
     pokazWiersze();
+    zlecKalendarze();
 }
 
 void TMainWindowFrm::pokazWiersze() {
@@ -1471,6 +1489,7 @@ void TMainWindowFrm::pokazWiersze() {
     if (!info) return;
     const TZbiorWierszy& tablica = info->Tablica();
     if (stany_.size() != size_t(tablica.Wiersze.size())) przeliczTerminy();
+    doPokazania_.Dokoncz(tablica, stany_, terminy_, Rok(), Miesiac(), dzienStanow_);
     TWierszeTablicy wiersze = WierszeTablicy(tablica, stany_, filtr_, terminy_);
     const int pokazane = wiersze.Dane.IleWierszy();
     // The selection stays on the rows still shown.
@@ -1612,18 +1631,12 @@ void TMainWindowFrm::ObciazenieOpiekunow() {
 void TMainWindowFrm::zlecKalendarze() {
     TInfoFirmy* info = InfoFirmy();
     if (!info || !kalendarze_) return;
-    const TPolaZbioru pola(info->Tablica());
-    const int kolumna = pola.Kolumna(QStringLiteral("NRFIRMY"));
-    if (kolumna < 0) return;
+    // Only the companies of rows with an open obligation: no other row shows a date. A row that
+    // opens later (a look, an edit) asks for its company then.
     std::vector<TWczytywanieKalendarzy::TZadanie> zadania;
-    QSet<int> numery;
-    for (int w = 0; w < info->Tablica().Wiersze.size(); ++w) {
-        const int numer = pola.Liczba(w, kolumna);
-        if (numer <= 0 || numery.contains(numer)) continue;
-        numery.insert(numer);
+    for (int numer : terminy_.FirmyDoKalendarza(info->Tablica(), stany_, Rok(), std::exchange(kalendarzeOdNowa_, false)))
         zadania.push_back({numer, Rok(), polaczenie_.SciezkaBazyFirmy(numer)});
-    }
-    kalendarze_->Zlec(zadania);
+    if (!zadania.empty()) kalendarze_->Zlec(zadania);
 }
 
 void TMainWindowFrm::kalendarzeGotowe() {
@@ -1634,22 +1647,80 @@ void TMainWindowFrm::kalendarzeGotowe() {
             qCWarning(lcUi).noquote() << "kalendarz firmy nr" << w.Numer << "nieczytelny, terminy tylko bez weekendów:"
                                       << w.Blad;
         terminy_.UstawKalendarz(w.Numer, w.Rok, w.Blad.isEmpty() ? w.Kalendarz : nullptr);
+        if (w.Rok == Rok()) kalendarzeDoPokazania_.insert(w.Numer);
     }
-    if (!wyniki.empty()) kalendarzeDoPokazania_ = true;
-    if (!kalendarzeDoPokazania_ || !InfoFirmy()) return;
-    // Not under a command (a refresh shows its rows when it ends, a modal window works on the
-    // rows as they were); while calendars keep coming, at most twice a second.
-    const qint64 teraz = QDateTime::currentMSecsSinceEpoch();
-    if (zajety_ || wTrakcie_ > 0 || (!kalendarze_->Bezczynne() && teraz - ostatniePokazanie_ < 500)) {
+    if (kalendarzeDoPokazania_.empty() || !InfoFirmy()) return;
+    // Not under a command: a refresh shows its rows when it ends, a modal window works on the
+    // rows as they were.
+    if (zajety_ || wTrakcie_ > 0) {
         QTimer::singleShot(300, this, [this] { kalendarzeGotowe(); });
         return;
     }
-    kalendarzeDoPokazania_ = false;
-    ostatniePokazanie_ = teraz;
-    wykonaj([this] { pokazStanyNaNowo(); });
+    wykonaj([this] {
+        TInfoFirmy* info = InfoFirmy();
+        if (!info) return;
+        const std::set<int> numery = std::exchange(kalendarzeDoPokazania_, {});
+        if (stany_.size() != size_t(info->Tablica().Wiersze.size())) przeliczTerminy();
+        // Only the rows of these companies, and of them only those whose dates moved.
+        const std::vector<int> zmienione =
+            terminy_.PrzeliczFirmy(info->Tablica(), stany_, numery, Rok(), Miesiac(), dzienStanow_);
+        if (zmienione.empty()) return;
+        sledzWiersz_ = false;
+        try {
+            pokazWierszeTablicy(zmienione);
+        } catch (...) {
+            sledzWiersz_ = true;
+            throw;
+        }
+        sledzWiersz_ = true;
+    });
 }
 
-bool TMainWindowFrm::KalendarzeWczytane() const { return !kalendarze_ || kalendarze_->Bezczynne(); }
+void TMainWindowFrm::pokazWierszeTablicy(const std::vector<int>& wiersze, QVariantList usun) {
+    TInfoFirmy* info = InfoFirmy();
+    if (!info) return;
+    pokazPodsumowanie(PokazWierszeWSiatce(*siatka_, info->Tablica(), stany_, wiersze, filtr_, terminy_, std::move(usun)),
+                      siatka_->IleWierszy());
+}
+
+void TMainWindowFrm::pokazKrok() {
+    TInfoFirmy* info = InfoFirmy();
+    if (!info || doPokazania_.Puste() || zamykanie_) return;
+    // Not under a command: a refresh reads the board anew, a modal window works on the rows as
+    // they were.
+    if (zajety_ || wTrakcie_ > 0) {
+        QTimer::singleShot(50, this, [this] { pokazKrok(); });
+        return;
+    }
+    wykonaj([this] {
+        TInfoFirmy* info = InfoFirmy();
+        if (!info) return;
+        const QVariant biezacy = siatka_->WartoscKlucza();
+        sledzWiersz_ = false;
+        try {
+            terminy_.Zegar = [dzien = dzienStanow_] { return dzien; };
+            pokazWierszeTablicy(doPokazania_.Krok(info->Tablica(), stany_, terminy_, Rok(), Miesiac(), dzienStanow_,
+                                                  KrokPokazu));
+        } catch (...) {
+            sledzWiersz_ = true;
+            throw;
+        }
+        sledzWiersz_ = true;
+        if (!doPokazania_.Puste()) {
+            QTimer::singleShot(0, this, [this] { pokazKrok(); });
+            return;
+        }
+        // The last step: a row that opened may want its company's calendar; the checklist
+        // caption follows its row.
+        zlecKalendarze();
+        if (siatka_->WartoscKlucza() != biezacy || zmienionePrzezInnych_.contains(biezacy.toInt())) ustawOpisListyZadan();
+        aktualizujDostepnosc();
+    });
+}
+
+bool TMainWindowFrm::KalendarzeWczytane() const {
+    return !kalendarze_ || (kalendarze_->Bezczynne() && kalendarzeDoPokazania_.empty());
+}
 
 bool TMainWindowFrm::focusNextPrevChild(bool dalej) { return PrzejdzTabem(this, dalej) || QDialog::focusNextPrevChild(dalej); }
 

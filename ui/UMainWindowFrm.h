@@ -7,6 +7,7 @@
 #include "ledger/UPrzypomnienia.h"
 #include "mail/uWysylka.h"
 #include "ui/uPomoc.h"
+#include "ui/uZmianyWSiatce.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QAction;
@@ -207,6 +209,12 @@ private:
     // Due dates, filters and summary (see UTerminyTablicy.h).
     void przeliczTerminy();
     void pokazWiersze();
+    // The rows of the given indices of the board's query shown anew from their states: each
+    // replaced in the grid or taken off it when it no longer passes the filter, the rows of the
+    // keys `usun` taken off, the summary of every row shown. The rest of the grid stays.
+    void pokazWierszeTablicy(const std::vector<int>& wiersze, QVariantList usun = {});
+    // One step of showing the rows a look found changed; the next one queued while rows wait.
+    void pokazKrok();
     void pokazPodsumowanie(const TPodsumowanieTerminow& podsumowanie, int pokazane);
     void pokazPustaTablice(int pokazane);
     // The date has changed since the states were computed: all of them anew and the rows shown
@@ -280,8 +288,9 @@ private:
     TFiltrTablicy filtr_;
     TTerminyTablicy terminy_;
     std::vector<TStanTerminow> stany_;  // per row of the board's query
-    bool kalendarzeDoPokazania_ = false;  // calendars arrived that the rows shown do not use yet
-    qint64 ostatniePokazanie_ = 0;        // ms since the epoch: the rows last shown for a calendar
+    std::set<int> kalendarzeDoPokazania_;  // companies whose calendars the rows shown do not use yet
+    bool kalendarzeOdNowa_ = false;        // after a refresh: the calendars read again
+    TWierszeDoPokazania doPokazania_;      // rows a look changed, not shown yet
 
     TPokazPodglad podgladWysylki_;
     TPokazDialogNL dialogWysylki_;

@@ -549,8 +549,9 @@ QWidget* TZakladkiEmail::zbudujPasek(QWidget* rodzic) {
     connect(p_.Rozmiar, &QComboBox::activated, this, Bezpiecznie(nullptr, [this] { UstawRozmiarZPola(); }));
     // Keys typed into the list reach the list itself (it hands them to its line on); Enter is
     // taken on both.
+    poleRozmiaru_ = p_.Rozmiar->lineEdit();
     p_.Rozmiar->installEventFilter(this);
-    p_.Rozmiar->lineEdit()->installEventFilter(this);
+    poleRozmiaru_->installEventFilter(this);
     listy->addWidget(new QLabel(QStringLiteral("Rozmiar:"), pasek));
     listy->addWidget(p_.Rozmiar);
     uklad->addStretch(1);
@@ -916,7 +917,9 @@ void TZakladkiEmail::PokazFormatZaznaczenia() {
 }
 
 bool TZakladkiEmail::eventFilter(QObject* obiekt, QEvent* e) {
-    if ((obiekt == p_.Rozmiar || obiekt == p_.Rozmiar->lineEdit()) && e->type() == QEvent::KeyPress) {
+    // The line is compared, not asked of the list: the filter also sees the events of the line
+    // while the list is being destroyed.
+    if ((obiekt == p_.Rozmiar || obiekt == poleRozmiaru_) && e->type() == QEvent::KeyPress) {
         const int klawisz = static_cast<QKeyEvent*>(e)->key();
         if (klawisz == Qt::Key_Return || klawisz == Qt::Key_Enter) {
             Wykonaj(nullptr, [this] { UstawRozmiarZPola(); });

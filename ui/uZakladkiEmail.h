@@ -129,6 +129,7 @@ protected:
     bool eventFilter(QObject* obiekt, QEvent* e) override;
 
 private:
+    QObject* poleRozmiaru_ = nullptr;  // the text field of "Rozmiar:"; its Enter is taken here
     QWidget* zbudujParametry(QWidget* rodzic);
     QWidget* zbudujWzory(QWidget* rodzic);
     void zbudujRozne(QWidget* rodzic);

@@ -13,6 +13,7 @@
 #include "host/api/Q7Runtime.h"
 #include "platform/fb/embedded.h"
 #include "platform/polecenie/Polecenie.h"
+#include "platform/okna/Okna.h"
 #include "platform/zakonczenie/Zakonczenie.h"
 
 #include <QApplication>
@@ -156,7 +157,7 @@ int main(int argc, char** argv) {
     // The module's windows need the application object before Uruchom.
     QApplication app(argc, argv);
     // From here a signal closes the module's windows, and the run ends its normal way.
-    tavik::TZakonczenieProgramu zakonczenie;
+    tavik::TZakonczenieProgramu zakonczenie(tavik::ZamknijOkna);
     // Message boxes of the modules are titled with it. Not the display name: Qt would append
     // that to every window title.
     QApplication::setApplicationName(QStringLiteral("Brevik SQL"));

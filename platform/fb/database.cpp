@@ -112,6 +112,7 @@ void Transaction::Impl::abandon() noexcept {
     handle->rollback(status.get());
     if (status.failed()) handle->release();
     handle = nullptr;
+    ended();
 }
 
 Transaction::Transaction(Database& db, TransactionOptions options)
@@ -163,6 +164,7 @@ void Transaction::commit() {
     activeHandle(impl_.get())->commit(status.get());
     status.check("commit");
     impl_->handle = nullptr;  // released by a successful commit
+    impl_->ended();
 }
 
 void Transaction::rollback() {
@@ -173,21 +175,25 @@ void Transaction::rollback() {
         // A transaction that cannot be rolled back (lost connection) is of no further use.
         handle->release();
         impl_->handle = nullptr;
+        impl_->ended();
         status.check("rollback");
     }
     impl_->handle = nullptr;
+    impl_->ended();
 }
 
 void Transaction::commitRetaining() {
     Status status;
     activeHandle(impl_.get())->commitRetaining(status.get());
     status.check("commit retaining");
+    impl_->ended();
 }
 
 void Transaction::rollbackRetaining() {
     Status status;
     activeHandle(impl_.get())->rollbackRetaining(status.get());
     status.check("rollback retaining");
+    impl_->ended();
 }
 
 // ---------------------------------------------------------------------------------------------

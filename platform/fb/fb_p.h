@@ -64,8 +64,18 @@ namespace fb {
 struct Transaction::Impl {
     Database::Impl* owner = nullptr;  // null once the Database is gone
     Firebird::ITransaction* handle = nullptr;
+    // Statements other than plain selects run in this transaction so far, and that count when
+    // it last ended (commit or rollback, retaining or not): writes != writesAtEnd while
+    // something is written but not yet kept or undone.
+    uint64_t writes = 0;
+    uint64_t writesAtEnd = 0;
+    // The write guards open on this transaction, and whether an inner one has failed the unit
+    // of work of the outermost (see write_guard.h).
+    int guards = 0;
+    bool unitFailed = false;
     // Rolls back (or drops the handle when that fails). Never throws.
     void abandon() noexcept;
+    void ended() { writesAtEnd = writes; }
 };
 
 struct Database::Impl {
@@ -97,6 +107,7 @@ struct Query::Impl {
     Firebird::IMessageMetadata* input = nullptr;        // what is sent (text widened if needed)
     Firebird::IMessageMetadata* output = nullptr;
     Firebird::IResultSet* cursor = nullptr;
+    bool writes = false;  // anything but a plain select (counted by its transaction)
     std::vector<FieldInfo> inFields, outFields;
     std::vector<int64_t> inBuffer, outBuffer;  // int64_t for alignment
     ParsedSql parsed;

@@ -295,6 +295,7 @@ void Query::prepare(const QString& sql) {
         if (type == isc_info_sql_stmt_start_trans || type == isc_info_sql_stmt_commit ||
             type == isc_info_sql_stmt_rollback)
             fail(QStringLiteral("Transactions are controlled through fb::Transaction, not by statement: %1").arg(sql));
+        impl_->writes = type != isc_info_sql_stmt_select;
         impl_->serverInput = statement->getInputMetadata(status.get());
         status.check("input metadata");
         impl_->output = statement->getOutputMetadata(status.get());
@@ -413,6 +414,8 @@ void Query::execute() {
     IMessageMetadata* inMeta = count ? d.input : nullptr;
     const unsigned flags = d.statement->getFlags(status.get());
     status.check();
+    // Counted before it runs: a write that fails half way is still one to undo.
+    if (d.writes) ++tr->impl()->writes;
     if (flags & IStatement::FLAG_HAS_CURSOR) {
         IResultSet* cursor = d.statement->openCursor(status.get(), handle, inMeta, inData, d.output, 0);
         if (status.failed()) throw status.error();

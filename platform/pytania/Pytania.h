@@ -1,5 +1,7 @@
 // Every question or message the module puts to the user goes through this service, so that
-// windows stay thin and tests answer by script. The default answers with message boxes.
+// windows stay thin and tests answer by script. A program with windows makes message boxes the
+// default (platform/okna, UzyjPytanOkien); without that a message goes to the log and a question
+// is answered "no".
 #pragma once
 
 #include <QString>
@@ -34,8 +36,10 @@ public:
                                         bool wiele, const QString& poczatek = QString()) = 0;
 };
 
-// The service in force. Never null: a message-box implementation is installed by default.
+// The service in force. Never null: the one installed, else the program's default, else the log.
 TPytania& Pytania();
+// The program's default (nullptr: the log). Not owned.
+void UstawPytaniaDomyslne(TPytania* pytania);
 // Installs another implementation (tests, the batch tool); nullptr restores the default.
 // Not owned. Returns the one installed before (nullptr: the default), to be put back.
 TPytania* UstawPytania(TPytania* pytania);

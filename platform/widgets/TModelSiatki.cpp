@@ -145,7 +145,7 @@ void TModelSiatki::ZastapWiersze(const QString& poleKlucza, TDaneSiatki nowe, co
             endRemoveRows();
         }
     }
-    if (nowe.Wiersze.empty()) return;
+    if (nowe.IleWierszy() == 0) return;
 
     // Our fields in the new rows.
     std::vector<int> zrodlo(size_t(pola_.size()), -1);
@@ -163,7 +163,8 @@ void TModelSiatki::ZastapWiersze(const QString& poleKlucza, TDaneSiatki nowe, co
     bool sortuj = false;
     QSet<QString> wziete;
     std::vector<QVariantList> dodane;
-    for (const QVariantList& nowy : nowe.Wiersze) {
+    for (int n = 0; n < nowe.IleWierszy(); ++n) {
+        const QVariantList nowy = nowe.Wiersz(n);
         QVariantList wartosci;
         wartosci.reserve(pola_.size());
         for (int z : zrodlo) wartosci.append(z >= 0 && z < nowy.size() ? nowy[z] : QVariant());

@@ -669,7 +669,12 @@ TSiatka::TSiatka(QWidget* parent)
     aktualizujWymiary();
 }
 
-TSiatka::~TSiatka() = default;
+TSiatka::~TSiatka() {
+    // The views call back into the grid while they go (losing the focus, asking their header's
+    // size): they are destroyed first, while the grid is still whole.
+    delete lewy_;
+    delete prawy_;
+}
 
 QTableView* TSiatka::WidokPrzypiety() const { return lewy_; }
 bool TSiatka::MaFokus() const { return lewy_->hasFocus() || prawy_->hasFocus(); }

@@ -2,13 +2,9 @@
 
 #include "platform/fb/fb.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QList>
-#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <QWidget>
 
 #include <atomic>
 #include <cerrno>
@@ -91,21 +87,6 @@ void straznik() {
     ::_exit(sygnal > 0 ? 128 + sygnal : 1);
 }
 
-// Closes every window as the close box would, the innermost modal one first: closing it lets
-// the command that opened it run to its end, and the window below it closes after that command
-// (a window closed while a command of its own runs waits for it).
-void zamknijOkna() {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    QList<QPointer<QWidget>> proby;
-    while (QWidget* modalne = QApplication::activeModalWidget()) {
-        if (proby.contains(modalne)) break;  // it refused to close
-        proby.append(modalne);
-        modalne->close();
-    }
-    for (QWidget* okno : QApplication::topLevelWidgets())
-        if (okno->isVisible() && !proby.contains(okno)) okno->close();
-}
-
 // The exit of a process whose stack is not unwound (exit() called from inside the event loop):
 // the client library is shut down here, on this thread, which is not inside the engine, before
 // the library's own clean-up at exit meets the attachments still open (the shutdown ends them
@@ -120,11 +101,13 @@ void przyWyjsciu() {
 }  // namespace
 
 struct TZakonczenieProgramu::Dane {
+    void (*zamknijOkna)() = nullptr;
     std::unique_ptr<QSocketNotifier> powiadomienie;
     std::unique_ptr<QTimer> ostatecznie;
 };
 
-TZakonczenieProgramu::TZakonczenieProgramu() : d_(std::make_unique<Dane>()) {
+TZakonczenieProgramu::TZakonczenieProgramu(void (*zamknijOkna)()) : d_(std::make_unique<Dane>()) {
+    d_->zamknijOkna = zamknijOkna;
     // First, before any secret is read.
     if (::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0) std::perror("prctl(PR_SET_DUMPABLE)");
     if (pipeSygnalu[0] < 0 && !utworzPipe(pipeSygnalu)) std::perror("pipe");
@@ -158,7 +141,7 @@ TZakonczenieProgramu::TZakonczenieProgramu() : d_(std::make_unique<Dane>()) {
             while (::read(pipeOkien[0], bufor, sizeof bufor) > 0) {
             }
             if (!ZakonczenieZadane()) return;
-            zamknijOkna();
+            if (d_->zamknijOkna) d_->zamknijOkna();
             // Whatever event loop still runs after the windows had their chance (a window that
             // refused to close, a loop of its own) is told to end, well before the watchdog.
             if (!d_->ostatecznie) {

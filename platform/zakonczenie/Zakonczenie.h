@@ -19,8 +19,8 @@
 // What happens on a signal:
 // - The handler only notes the signal and writes one byte into a pipe; nothing else is safe
 //   inside a handler.
-// - A program with windows closes them on its main thread the way a click on the close box
-//   would, the innermost modal window first, so that every window's own close path runs (a
+// - A program with windows (one that handed ZamknijOkna of platform/okna to the object) closes
+//   them on its main thread the way a click on the close box would, the innermost modal window first, so that every window's own close path runs (a
 //   window busy with a refresh stops it after the row it is on and closes right after). Prompts
 //   are no longer shown then (platform/pytania answers them with "no").
 // - Should the orderly way not have ended the process within CzasNaZakonczenie of the signal
@@ -47,7 +47,8 @@ public:
     // ours holds passwords (of the databases, of the mail server) in its memory: the process is
     // also made non-dumpable, so that a crash leaves no core of it and no other process of the
     // user can read its memory (a program it starts is dumpable again after its exec).
-    TZakonczenieProgramu();
+    // `zamknijOkna`: how the program closes its windows on a signal (none: it has none).
+    explicit TZakonczenieProgramu(void (*zamknijOkna)() = nullptr);
     // Shuts the Firebird client library down (once per process).
     ~TZakonczenieProgramu();
     TZakonczenieProgramu(const TZakonczenieProgramu&) = delete;

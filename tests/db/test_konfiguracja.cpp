@@ -3,7 +3,7 @@
 #include "platform/text/Cp1250.h"
 #include "host/api/Q7FormatyDat.h"
 #include "tests/wspolne/ZestawTestowy.h"
-#include "host/uApiHosta.h"
+#include "db/uApiHosta.h"
 #include "host/uInit.h"
 
 #include <QDate>

@@ -110,7 +110,7 @@ TEST(ICalendar, CzytanieNieKalendarza) {
         const char* opis;
         QByteArray dane;
     } przypadki[] = {
-        {"a spreadsheet", QByteArray("PK\x03\x04 binary", 13)},
+        {"a spreadsheet", QByteArray("PK\x03\x04 binary", 11)},
         {"text", "Terminy: ZUS 15 lutego\r\n"},
         {"empty", ""},
     };

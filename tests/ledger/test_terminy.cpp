@@ -352,6 +352,57 @@ TEST_F(Terminy, KalendarzeCzytaneRazNaFirmeIRokWTle) {
     EXPECT_TRUE(stan.Podpowiedz().endsWith(QStringLiteral("terminy przesunięte tylko o weekendy."))) << stan.Podpowiedz().toStdString();
 }
 
+// The rows of a board's query made of board rows (every field any of them names).
+tavik::TZbiorWierszy zbior(const std::vector<WierszTablicy>& wiersze) {
+    tavik::TZbiorWierszy z;
+    for (const WierszTablicy& w : wiersze)
+        for (const auto& [k, v] : w.pola)
+            if (!z.Kolumny.contains(k)) z.Kolumny << k;
+    for (const WierszTablicy& w : wiersze) {
+        QList<fb::Value> r;
+        for (const QString& k : z.Kolumny) r << (w.pola.count(k) ? w.pola.at(k) : fb::Value());
+        z.Wiersze << r;
+    }
+    return z;
+}
+
+TEST_F(Terminy, KalendarzTylkoDlaOtwartychIPrzeliczoneTylkoWierszeJegoFirmy) {
+    // ZUS on the 1st: March's is due on Easter Monday 2024-04-01, a holiday of both companies.
+    ustawDzien(BezKalendarza, TObowiazek::ZUS, 1, 0);
+    ustawDzien(ZKalendarzem, TObowiazek::ZUS, 1, 0);
+    const auto zaplacony = {std::pair<const char*, fb::Value>{"ZUS_SUMA_ZAP", 1}, {"PODATEK_PIT5_ZAP", 1},
+                            {"PODATEK_PIT4R_ZAP", 1}, {"PODATEK_CIT_ZAP", 1}, {"VAT_7_ZAP", 1}};
+    // Row 0 open; row 1 the other company, everything paid; row 2 the first one's company again.
+    const tavik::TZbiorWierszy tablica =
+        zbior({wierszFirmy(BezKalendarza, {{"ID", 1}}), wierszFirmy(ZKalendarzem, zaplacony), wierszFirmy(BezKalendarza, {{"ID", 3}})});
+    TTerminyTablicy t;
+    t.WczytajRoster(s.glowna(), 2024);
+    const QDate dzis(2024, 3, 28);
+    t.Zegar = [dzis] { return dzis; };
+    std::vector<TStanTerminow> stany = t.Stany(tablica, 2024, 3);
+    // Only the company with an open row waits for its calendar; asked again after a refresh.
+    EXPECT_EQ(t.FirmyDoKalendarza(tablica, stany, 2024), (std::set<int>{BezKalendarza}));
+    wczytajKalendarze(t, s, {BezKalendarza}, 2024);
+    EXPECT_TRUE(t.FirmyDoKalendarza(tablica, stany, 2024).empty());
+    EXPECT_EQ(t.FirmyDoKalendarza(tablica, stany, 2024, true), (std::set<int>{BezKalendarza}));
+    // The calendar moves the two open rows' date; the paid row of the other company is not
+    // looked at, and a second pass finds nothing to change.
+    EXPECT_EQ(stany[0][TObowiazek::ZUS].Termin.Data, QDate(2024, 4, 1));
+    const std::vector<int> zmienione = t.PrzeliczFirmy(tablica, stany, {BezKalendarza}, 2024, 3, dzis);
+    EXPECT_EQ(zmienione, (std::vector<int>{0, 2}));
+    EXPECT_EQ(stany[0][TObowiazek::ZUS].Termin.Data, QDate(2024, 4, 2));
+    EXPECT_TRUE(stany == t.Stany(tablica, 2024, 3));
+    EXPECT_TRUE(t.PrzeliczFirmy(tablica, stany, {BezKalendarza, ZKalendarzem}, 2024, 3, dzis).empty());
+    // The summary counts the rows the filter lets through.
+    tavik::TFiltrTablicy filtr;
+    EXPECT_EQ(tavik::PodsumowanieTablicy(tablica, stany, filtr, t).Wiersze, 3);
+    filtr.TylkoOtwarte = true;
+    const tavik::TPodsumowanieTerminow p = tavik::PodsumowanieTablicy(tablica, stany, filtr, t);
+    EXPECT_EQ(p.Wiersze, 2);
+    EXPECT_EQ(p.Wymagane[size_t(TObowiazek::ZUS)], 2);
+    EXPECT_EQ(p.Zrobione[size_t(TObowiazek::ZUS)], 0);
+}
+
 TEST_F(Terminy, OtwarteZaplaconeINieDotyczace) {
     // ZUS on the 15th, income tax and payroll tax on the 20th, CIT on the 25th, VAT on the 25th;
     // April 2024 dates for March.

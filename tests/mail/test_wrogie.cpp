@@ -16,6 +16,14 @@
 
 namespace {
 
+// The address sanitizer reserves terabytes of address space for its shadow memory: a program
+// built with it does not even start under the address-space limit these runs set.
+#if defined(__SANITIZE_ADDRESS__)
+#define POMIN_POD_SANITYZEREM_ADRESOW() GTEST_SKIP() << "limit przestrzeni adresowej a sanityzer adresów"
+#else
+#define POMIN_POD_SANITYZEREM_ADRESOW() static_cast<void>(0)
+#endif
+
 constexpr rlim_t LIMIT_PAMIECI = 256u << 20;
 
 QByteArray Powtorz(const QByteArray& kawalek, int ile) {
@@ -91,6 +99,7 @@ Przebieg UruchomZLimitem(const QString& plik, const QString& katalog) {
 class Wrogie : public ::testing::TestWithParam<WrogiPlik> {};
 
 TEST_P(Wrogie, KonczySieWynikiemLubBledemWOgraniczonejPamieci) {
+    POMIN_POD_SANITYZEREM_ADRESOW();
     const WrogiPlik& w = GetParam();
     QTemporaryDir katalog;
     ASSERT_TRUE(katalog.isValid());
@@ -134,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "p" + std::to_string(info.index); });
 
 TEST(Wrogie, DlugiKrojPrzycietyAStronaLiniowa) {
+    POMIN_POD_SANITYZEREM_ADRESOW();
     QTemporaryDir katalog;
     ASSERT_TRUE(katalog.isValid());
     const QString plik = katalog.filePath(u"wrogi.rtf"_qs);

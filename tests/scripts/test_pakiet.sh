@@ -43,13 +43,17 @@ for program in tavik-remind tavik-refresh tavik-calendar tavik-rtf2html; do
     grep -q "^Użycie: $program" "$work/help" || fail "$program --help: $(head -c 300 "$work/help")"
 done
 
-# The nightly jobs' commands on a demo installation, from the unpacked root.
+# The nightly jobs' commands on a demo installation, from the unpacked root (in a clean
+# environment but for the options of a sanitizer build).
 "$demo_exe" create "$work/host" --companies 3 > "$work/demo.log" 2>&1 || { cat "$work/demo.log" >&2; exit 1; }
-env -i PATH=/usr/bin:/bin HOME="$work" "$opt/bin/tavik-refresh" "$work/host" --previous-month > "$work/refresh" 2>&1 ||
+sanitizer=()
+[[ -n "${ASAN_OPTIONS:-}" ]] && sanitizer+=("ASAN_OPTIONS=$ASAN_OPTIONS")
+[[ -n "${UBSAN_OPTIONS:-}" ]] && sanitizer+=("UBSAN_OPTIONS=$UBSAN_OPTIONS")
+env -i PATH=/usr/bin:/bin HOME="$work" "${sanitizer[@]}" "$opt/bin/tavik-refresh" "$work/host" --previous-month > "$work/refresh" 2>&1 ||
     fail "tavik-refresh --previous-month: status $?: $(tail -5 "$work/refresh")"
-env -i PATH=/usr/bin:/bin HOME="$work" "$opt/bin/tavik-remind" "$work/host" --dry-run > "$work/remind" 2>&1 ||
+env -i PATH=/usr/bin:/bin HOME="$work" "${sanitizer[@]}" "$opt/bin/tavik-remind" "$work/host" --dry-run > "$work/remind" 2>&1 ||
     fail "tavik-remind --dry-run: status $?: $(tail -5 "$work/remind")"
-env -i PATH=/usr/bin:/bin HOME="$work" "$opt/bin/tavik-calendar" "$work/host" "$work/terminy.ics" --months 1 > "$work/calendar" 2>&1 ||
+env -i PATH=/usr/bin:/bin HOME="$work" "${sanitizer[@]}" "$opt/bin/tavik-calendar" "$work/host" "$work/terminy.ics" --months 1 > "$work/calendar" 2>&1 ||
     fail "tavik-calendar: status $?: $(tail -5 "$work/calendar")"
 grep -q '^BEGIN:VCALENDAR' "$work/terminy.ics" 2>/dev/null || fail "tavik-calendar wrote no calendar"
 

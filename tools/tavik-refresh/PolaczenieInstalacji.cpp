@@ -1,7 +1,7 @@
 #include "tools/tavik-refresh/PolaczenieInstalacji.h"
 
 #include "hostsim/host/TUstawieniaHosta.h"
-#include "host/uApiHosta.h"
+#include "db/uApiHosta.h"
 #include "db/uKonfiguracja.h"
 #include "db/uPolaczenie.h"
 #include "ledger/uStartModulu.h"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -18,6 +19,13 @@ protected:
         ddl(QStringLiteral("create table T (ID integer not null primary key)"));
     }
     int64_t rows() { return fb::scalar(db, QStringLiteral("select count(*) from T")).toInt(); }
+    // Rows committed: what a second attachment of the same file sees.
+    int64_t committedRows() {
+        fb::Database other;
+        other.setName(path_);
+        other.connect();
+        return fb::scalar(other, QStringLiteral("select count(*) from T")).toInt();
+    }
     void insert(int id) {
         fb::Query q(db);
         q.prepare(QStringLiteral("insert into T (ID) values (:ID)"));
@@ -81,6 +89,140 @@ TEST_F(WriteGuardTest, GuardsAnotherTransactionOfTheConnection) {
     EXPECT_TRUE(other.active());
     other.commit();
     EXPECT_EQ(rows(), 0);
+
+    // A guard of the working transaction does not make one of another transaction nested.
+    fb::Transaction third(db);
+    third.start();
+    fb::WriteGuard outer(db);
+    fb::WriteGuard inner(third);
+    EXPECT_FALSE(outer.nested());
+    EXPECT_FALSE(inner.nested());
+}
+
+TEST_F(WriteGuardTest, OnlyTheOutermostOfNestedGuardsCommits) {
+    {
+        fb::WriteGuard outer(db);
+        insert(1);
+        {
+            fb::WriteGuard inner(db);
+            EXPECT_TRUE(inner.nested());
+            insert(2);
+            inner.commit();
+        }
+        EXPECT_EQ(committedRows(), 0);  // the inner commit kept nothing yet
+        insert(3);
+        outer.commit();
+    }
+    EXPECT_EQ(committedRows(), 3);
+
+    {
+        fb::WriteGuard outer(db);
+        {
+            fb::WriteGuard inner(db);
+            insert(4);
+            inner.commit();
+        }
+    }  // the outer scope gives up: the inner part goes with it
+    db.commitRetaining();
+    EXPECT_EQ(rows(), 3);
+
+    // The nesting ends with the outermost guard: the next one commits on its own.
+    {
+        fb::WriteGuard next(db);
+        EXPECT_FALSE(next.nested());
+        insert(5);
+        next.commit();
+    }
+    EXPECT_EQ(committedRows(), 4);
+}
+
+TEST_F(WriteGuardTest, AFailedInnerScopeFailsTheWholeUnit) {
+    struct Case {
+        const char* name;
+        std::function<void()> inner;
+    };
+    const Case cases[] = {
+        {"leaves without its commit",
+         [this] {
+             fb::WriteGuard inner(db);
+             insert(11);
+         }},
+        {"ends by an exception the outer scope catches",
+         [this] {
+             try {
+                 fb::WriteGuard inner(db);
+                 insert(11);
+                 throw std::runtime_error("inner failure");
+             } catch (const std::runtime_error&) {}
+         }},
+        {"writes after its commit",
+         [this] {
+             fb::WriteGuard inner(db);
+             insert(11);
+             inner.commit();
+             insert(12);
+         }},
+        {"rolls back",
+         [this] {
+             fb::WriteGuard inner(db);
+             insert(11);
+             inner.rollback();
+         }},
+    };
+    int id = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t before = committedRows();
+        {
+            fb::WriteGuard outer(db);
+            insert(++id);
+            c.inner();
+            insert(++id);  // the outer scope goes on as if nothing happened
+            EXPECT_THROW(outer.commit(), fb::Error);
+        }
+        db.commitRetaining();  // an unrelated commit finds nothing of the unit left
+        EXPECT_EQ(rows(), before);
+
+        // The failure belonged to that unit only.
+        {
+            fb::WriteGuard next(db);
+            insert(++id);
+            next.commit();
+        }
+        EXPECT_EQ(committedRows(), before + 1);
+    }
+}
+
+TEST_F(WriteGuardTest, AWriteAfterTheLastCommitIsUndoneNotLeftForTheNextCommit) {
+    {
+        fb::WriteGuard guard(db);
+        insert(1);
+        guard.commit();
+        insert(2);  // a fault of the scope: no commit follows
+    }
+    db.commitRetaining();  // an unrelated commit elsewhere in the program
+    EXPECT_EQ(rows(), 1);
+
+    // Writes between two commits of one scope are kept; reads after the last commit are fine.
+    {
+        fb::WriteGuard guard(db);
+        insert(3);
+        guard.commit();
+        insert(4);
+        guard.commit();
+        EXPECT_EQ(rows(), 3);
+    }
+    EXPECT_EQ(committedRows(), 3);
+
+    // A write after an explicit rollback is undone as well.
+    {
+        fb::WriteGuard guard(db);
+        insert(5);
+        guard.rollback();
+        insert(6);
+    }
+    db.commitRetaining();
+    EXPECT_EQ(rows(), 3);
 }
 
 TEST_F(WriteGuardTest, AConnectionThatIsGoneRollsBackWithoutThrowing) {

@@ -1,4 +1,4 @@
-#include "host/uApiHosta.h"
+#include "db/uApiHosta.h"
 
 #include "platform/pytania/Pytania.h"
 
@@ -74,9 +74,8 @@ int NumerFirmyZeSciezki(const QString& sciezka) {
 int CzytajNumerAktywnejFirmy(q7::IQ7PubliczneApi* api) {
     Interfejs<q7::IQ7Sesja> sesja(api, q7::IID_IQ7Sesja);
     if (sesja) return NumerFirmyZeSciezki(sesja->SciezkaBazyFirmy());
-    Pytania().Komunikat(
-        QStringLiteral("Nie udało się pobrać informacji o numerze aktywnej firmy!"),
-        TPytania::Ikona::Blad);
+    Pytania().Komunikat(QStringLiteral("Nie udało się pobrać informacji o numerze aktywnej firmy!"),
+                        TPytania::Ikona::Blad);
     return 0;
 }
 

@@ -1,0 +1,2 @@
+#include "ledger/b.h"
+#include "db/a.h"

@@ -1,0 +1,2 @@
+#include "db/a.h"
+int a() { return 1; }

@@ -1,0 +1,2 @@
+#include "ledger/b.h"
+int b() { return 2; }

@@ -1,0 +1,2 @@
+#include "db/a.h"
+#include "narzedzia_bazy/n.h"

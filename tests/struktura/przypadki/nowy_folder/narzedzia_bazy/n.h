@@ -1,0 +1,3 @@
+#pragma once
+#include "ledger/b.h"
+struct N {};

@@ -1,0 +1,4 @@
+#pragma once
+#include "platform/fb/p.h"
+struct A {};
+#include "db/a.inl"
