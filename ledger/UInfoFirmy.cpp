@@ -351,14 +351,14 @@ private:
 
     void nieZapisano(const TWiersz& w, const fb::Error& e) {
         ++podsumowanie_.NieudaneZapisy;
-        qCWarning(lcLedger).noquote()
-            << QStringLiteral("nie zapisano wiersza miesiąca %1-%2 firmy %3 (id %4, udziałowiec %5): %6")
-                   .arg(w.rok)
-                   .arg(w.miesiac, 2, 10, QLatin1Char('0'))
-                   .arg(w.nazwa)
-                   .arg(w.idFirmy)
-                   .arg(w.idUdzialowca)
-                   .arg(e.message().simplified());
+        qCWarning(lcLedger).noquote() << QStringLiteral(
+                                             "nie zapisano wiersza miesiąca %1-%2 firmy %3 (id %4, udziałowiec %5): %6")
+                                             .arg(w.rok)
+                                             .arg(w.miesiac, 2, 10, QLatin1Char('0'))
+                                             .arg(w.nazwa)
+                                             .arg(w.idFirmy)
+                                             .arg(w.idUdzialowca)
+                                             .arg(e.message().simplified());
     }
 
     // The questions and messages of the run (installed for its length): each commits what is
@@ -616,7 +616,8 @@ void TInfoFirmy::komunikatZablokowany(const TWierszRostera& w) {
                         TPytania::Ikona::Ostrzezenie);
 }
 
-void TInfoFirmy::utworz(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w, std::unique_ptr<TBlokada> tworzenie) {
+void TInfoFirmy::utworz(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w,
+                        std::unique_ptr<TBlokada> tworzenie) {
     const int biezaca = polaczenie_.NumerFirmy;
     TWartosci v;
     // The readers run in this order, which is also the order of their messages.

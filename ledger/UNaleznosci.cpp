@@ -61,21 +61,20 @@ constexpr std::optional<TObowiazek> obowiazek(TPozycja p) {
 
 const QString& NazwaPola(TPoleWiersza pole) {
     static const QString nazwy[LiczbaPolWiersza] = {
-        QStringLiteral("ZUS_SUMA"), QStringLiteral("ZUS_CZY_PLACI"), QStringLiteral("ZUS_SUMA_ZAP"),
-        QStringLiteral("ZUS_PRACOWNICY"),
-        QStringLiteral("PODATEK_PIT5"), QStringLiteral("PODATEK_PIT5W"), QStringLiteral("PODATEK_PIT5_ZAP"),
-        QStringLiteral("PODATEK_PIT5L"), QStringLiteral("PODATEK_PIT5LW"), QStringLiteral("PODATEK_PIT5L_ZAP"),
-        QStringLiteral("PODATEK_PIT28"), QStringLiteral("PODATEK_PIT28W"), QStringLiteral("PODATEK_PIT28_ZAP"),
-        QStringLiteral("PODATEK_PIT4R"), QStringLiteral("PODATEK_PIT4RW"), QStringLiteral("PODATEK_PIT4R_ZAP"),
-        QStringLiteral("PODATEK_PIT8R"), QStringLiteral("PODATEK_PIT8RW"), QStringLiteral("PODATEK_PIT8R_ZAP"),
-        QStringLiteral("PODATEK_CIT"), QStringLiteral("PODATEK_CITW"), QStringLiteral("PODATEK_CIT_ZAP"),
-        QStringLiteral("VAT_7"), QStringLiteral("VAT_7W"), QStringLiteral("VAT_7_ZAP"), QStringLiteral("VAT_9M"),
-        QStringLiteral("VAT_9M_W"), QStringLiteral("VAT_8_KWOTA"), QStringLiteral("VAT_8_W"),
-        QStringLiteral("VAT_7_PRZEN"), QStringLiteral("VAT_7_ZWROT"),
-        QStringLiteral("PODATEK_OKRES"), QStringLiteral("CIT_OKRES"), QStringLiteral("PRAC_OKRES"),
-        QStringLiteral("VAT_OKRES"),
-        QStringLiteral("IDFIRMY"), QStringLiteral("IDUDZIALOWCA"), QStringLiteral("NRFIRMY"), QStringLiteral("ROK"),
-        QStringLiteral("CZY_ADMIN"), QStringLiteral("NazwaPelna"), QStringLiteral("NazwaSkrocona"),
+        QStringLiteral("ZUS_SUMA"),          QStringLiteral("ZUS_CZY_PLACI"), QStringLiteral("ZUS_SUMA_ZAP"),
+        QStringLiteral("ZUS_PRACOWNICY"),    QStringLiteral("PODATEK_PIT5"),  QStringLiteral("PODATEK_PIT5W"),
+        QStringLiteral("PODATEK_PIT5_ZAP"),  QStringLiteral("PODATEK_PIT5L"), QStringLiteral("PODATEK_PIT5LW"),
+        QStringLiteral("PODATEK_PIT5L_ZAP"), QStringLiteral("PODATEK_PIT28"), QStringLiteral("PODATEK_PIT28W"),
+        QStringLiteral("PODATEK_PIT28_ZAP"), QStringLiteral("PODATEK_PIT4R"), QStringLiteral("PODATEK_PIT4RW"),
+        QStringLiteral("PODATEK_PIT4R_ZAP"), QStringLiteral("PODATEK_PIT8R"), QStringLiteral("PODATEK_PIT8RW"),
+        QStringLiteral("PODATEK_PIT8R_ZAP"), QStringLiteral("PODATEK_CIT"),   QStringLiteral("PODATEK_CITW"),
+        QStringLiteral("PODATEK_CIT_ZAP"),   QStringLiteral("VAT_7"),         QStringLiteral("VAT_7W"),
+        QStringLiteral("VAT_7_ZAP"),         QStringLiteral("VAT_9M"),        QStringLiteral("VAT_9M_W"),
+        QStringLiteral("VAT_8_KWOTA"),       QStringLiteral("VAT_8_W"),       QStringLiteral("VAT_7_PRZEN"),
+        QStringLiteral("VAT_7_ZWROT"),       QStringLiteral("PODATEK_OKRES"), QStringLiteral("CIT_OKRES"),
+        QStringLiteral("PRAC_OKRES"),        QStringLiteral("VAT_OKRES"),     QStringLiteral("IDFIRMY"),
+        QStringLiteral("IDUDZIALOWCA"),      QStringLiteral("NRFIRMY"),       QStringLiteral("ROK"),
+        QStringLiteral("CZY_ADMIN"),         QStringLiteral("NazwaPelna"),    QStringLiteral("NazwaSkrocona"),
         QStringLiteral("Udzialowiec"),
     };
     return nazwy[size_t(pole)];
@@ -104,7 +103,8 @@ fb::Value TPoleTablicy::operator()(const QString& nazwa) const {
 
 const TOpisPozycji& OpisPozycji(TPozycja pozycja) {
     static const auto opisy = [] {
-        const char* const skroty[] = {"ZUS", "PIT-5", "PIT-5L", "PIT-28", "PIT-4R", "PIT-8R", "CIT", "VAT-7", "VAT-9M", "VAT-8"};
+        const char* const skroty[] = {"ZUS",    "PIT-5", "PIT-5L", "PIT-28", "PIT-4R",
+                                      "PIT-8R", "CIT",   "VAT-7",  "VAT-9M", "VAT-8"};
         std::array<TOpisPozycji, std::size(WszystkiePozycje)> o;
         for (TPozycja p : WszystkiePozycje) {
             const TPolaPozycji& pola = PolaPozycji[size_t(p)];

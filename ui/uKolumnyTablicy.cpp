@@ -297,8 +297,8 @@ TWierszeTablicy WierszeTablicy(const TZbiorWierszy& tablica, const std::vector<T
     struct TPokazane {
         QList<QList<fb::Value>> wiersze;  // the board's, shared
         int pola = 0;
-        std::vector<int> numery;          // row of the board of each row shown
-        std::vector<TStanTerminow> stany; // of the rows shown
+        std::vector<int> numery;           // row of the board of each row shown
+        std::vector<TStanTerminow> stany;  // of the rows shown
     };
     auto pokazane = std::make_shared<TPokazane>();
     pokazane->wiersze = tablica.Wiersze;

@@ -593,10 +593,11 @@ TEST_P(OdswiezanieObuTrybow, WhatWasWrittenIsCommittedBeforeEveryMessage) {
         const QString firma = tekst.section(QStringLiteral("firmy nr: "), 1).left(1);
         if (!firmy.contains(firma)) firmy << firma;
         // Every company of an earlier message has its row, the one of this message not yet.
-        const int widoczne = int(fb::scalar(inny.p.BazaGlowna,
-                                            QStringLiteral("select count(*) from P7341_ZLD_DANE where ROK = :R and MIESIAC = :M"),
-                                            {{QStringLiteral("R"), Rok}, {QStringLiteral("M"), Mies}})
-                                     .toInt());
+        const int widoczne =
+            int(fb::scalar(inny.p.BazaGlowna,
+                           QStringLiteral("select count(*) from P7341_ZLD_DANE where ROK = :R and MIESIAC = :M"),
+                           {{QStringLiteral("R"), Rok}, {QStringLiteral("M"), Mies}})
+                    .toInt());
         EXPECT_EQ(widoczne, firmy.size() - 1) << tekst.toStdString();
         EXPECT_LE(q7::LiczbaBlokad(&s.polaczenie.BazaGlowna), 1) << tekst.toStdString();
     };

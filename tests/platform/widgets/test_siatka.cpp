@@ -440,7 +440,8 @@ TEST_F(Siatka, ZastapienieWMiejscuZachowujeToCoMaUzytkownik) {
 // given whole.
 TEST_F(Siatka, WierszeZeZrodlaRobioneDopieroGdyPotrzebne) {
     QList<TWierszTestowy> wiersze;
-    for (int i = 0; i < 200; ++i) wiersze.append({100 + i, QStringLiteral("Firma %1").arg((i * 37) % 200), i % 3, i * 1.5});
+    for (int i = 0; i < 200; ++i)
+        wiersze.append({100 + i, QStringLiteral("Firma %1").arg((i * 37) % 200), i % 3, i * 1.5});
     const TDaneSiatki cale = MaleDane(wiersze);
     int wywolania = 0;
     std::map<int, std::set<int>> pola;  // fields read of each row
