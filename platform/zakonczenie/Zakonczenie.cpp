@@ -96,6 +96,12 @@ void przyWyjsciu() {
     // Should even this hang, the watchdog ends the process.
     wyslij(pipeSygnalu[1], 0);
     fb::shutdownClient();
+    // The rest of such an exit would destroy the libraries' static objects while the program's
+    // other threads (calendar readers, the live board's look, the update checker) still use
+    // them, which can crash a process that was ending anyway. What had to be done is done: the
+    // process ends here, as such an exit does (Qt's when the display is lost: status 1).
+    std::fflush(nullptr);
+    ::_exit(1);
 }
 
 }  // namespace
