@@ -58,16 +58,7 @@ KodWyjscia EksportujTerminy(const TOpcjeKalendarza& opcje, QTextStream& wyjscie,
     TRaport raport(&pasek);
     TStartModulu start(polaczenie, raport);
     try {
-        switch (start.Uruchom()) {
-        case TWynikStartu::Udany: break;
-        case TWynikStartu::BladBazyGlownej:
-        case TWynikStartu::BladBazyFirmy:
-            bledy << TPytaniaKonsoli::ZRodzajem(TPytania::Ikona::Blad, start.Blad()) << Qt::endl;
-            return BladPolaczenia;
-        case TWynikStartu::BladSchematu:
-            bledy << "Błąd: tabele modułu nie są w bieżącej wersji." << Qt::endl;
-            return BladPolaczenia;
-        }
+        if (!UruchomWsadowo(start, {}, bledy)) return BladPolaczenia;
         return EksportujTerminyNaPolaczeniu(polaczenie, *start.InfoFirmy(), opcje, QDate::currentDate(), wyjscie,
                                             bledy);
     } catch (const TPrzerwanie&) {

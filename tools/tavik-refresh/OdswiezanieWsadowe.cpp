@@ -30,17 +30,7 @@ KodWyjscia OdswiezMiesiac(const TOpcjeOdswiezania& opcje, QTextStream& wyjscie, 
     };
     bool pomijajStatystyki = false;
     try {
-        switch (start.Uruchom(kroki)) {
-        case TWynikStartu::Udany:
-            break;
-        case TWynikStartu::BladBazyGlownej:
-        case TWynikStartu::BladBazyFirmy:
-            bledy << TPytaniaKonsoli::ZRodzajem(TPytania::Ikona::Blad, start.Blad()) << Qt::endl;
-            return BladPolaczenia;
-        case TWynikStartu::BladSchematu:
-            bledy << "Błąd: tabele modułu nie są w bieżącej wersji." << Qt::endl;
-            return BladPolaczenia;
-        }
+        if (!UruchomWsadowo(start, kroki, bledy)) return BladPolaczenia;
         // The user's own "Nie zliczaj statystyk dokumentów", as the main window keeps it.
         pomijajStatystyki =
             start.Parametry()->CzytajTekst(TParametry::FirmaModulu,

@@ -92,4 +92,16 @@ bool KonfigurujWsadowo(TPolaczenie& polaczenie, const QString& folderHosta, int 
     return p.Udane;
 }
 
+bool UruchomWsadowo(TStartModulu& start, const TKrokiStartu& kroki, QTextStream& bledy) {
+    switch (start.Uruchom(kroki)) {
+    case TWynikStartu::Udany: return true;
+    case TWynikStartu::BladBazyGlownej:
+    case TWynikStartu::BladBazyFirmy:
+        bledy << TPytaniaKonsoli::ZRodzajem(TPytania::Ikona::Blad, start.Blad()) << Qt::endl;
+        return false;
+    case TWynikStartu::BladSchematu: bledy << "Błąd: tabele modułu nie są w bieżącej wersji." << Qt::endl; return false;
+    }
+    return false;
+}
+
 }  // namespace tavik

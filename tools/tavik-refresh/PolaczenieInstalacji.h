@@ -12,6 +12,8 @@ class QTextStream;
 namespace tavik {
 
 class TPolaczenie;
+class TStartModulu;
+struct TKrokiStartu;
 
 struct TWynikPolaczenia {
     bool Udane = false;
@@ -44,5 +46,10 @@ private:
 // KonfigurujInstalacje for a batch tool: false, with the reason printed to `bledy` as an error,
 // when the installation cannot be read (an exception of the reading included).
 bool KonfigurujWsadowo(TPolaczenie& polaczenie, const QString& folderHosta, int uzytkownik, QTextStream& bledy);
+
+// The module's whole start for a batch tool: false, with the reason printed to `bledy` as an
+// error, when a database cannot be opened or the module's tables are not in the current version.
+// Other errors are thrown, as TStartModulu::Uruchom throws them.
+bool UruchomWsadowo(TStartModulu& start, const TKrokiStartu& kroki, QTextStream& bledy);
 
 }  // namespace tavik

@@ -166,16 +166,7 @@ KodWyjscia Przypomnij(const TOpcjePrzypomnien& opcje, QTextStream& wyjscie, QTex
     TRaport raport(&pasek);
     TStartModulu start(polaczenie, raport);
     try {
-        switch (start.Uruchom()) {
-        case TWynikStartu::Udany: break;
-        case TWynikStartu::BladBazyGlownej:
-        case TWynikStartu::BladBazyFirmy:
-            bledy << TPytaniaKonsoli::ZRodzajem(TPytania::Ikona::Blad, start.Blad()) << Qt::endl;
-            return BladPolaczenia;
-        case TWynikStartu::BladSchematu:
-            bledy << "Błąd: tabele modułu nie są w bieżącej wersji." << Qt::endl;
-            return BladPolaczenia;
-        }
+        if (!UruchomWsadowo(start, {}, bledy)) return BladPolaczenia;
         wyjscie << "Użytkownik: " << polaczenie.NazwaUzytkownika << " (id " << polaczenie.IdUzytkownika
                 << (polaczenie.CzyAdmin ? ", administrator" : "") << ")" << Qt::endl;
         return PrzypomnijNaPolaczeniu(polaczenie, *start.Parametry(), *start.InfoFirmy(), opcje,
