@@ -14,7 +14,7 @@
 // full repaints after the first, default 30; PNG: where to save its first repaint).
 #include "bench/Pomiary.h"
 #include "platform/widgets/TSiatka.h"
-#include "host/api/Q7Runtime.h"
+#include "hostapi/Q7Runtime.h"
 #include "hostsim/schema/SchematHosta.h"
 #include "ledger/UInfoFirmy.h"
 #include "ledger/uStartModulu.h"

@@ -1,7 +1,7 @@
 // Reads through the host's public API. Every read asks the host anew.
 #pragma once
 
-#include "host/api/Q7Interfejsy.h"
+#include "hostapi/Q7Interfejsy.h"
 #include "db/uKonfiguracja.h"
 
 #include <QByteArray>

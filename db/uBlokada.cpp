@@ -1,6 +1,6 @@
 #include "db/uBlokada.h"
 
-#include "host/api/Q7Runtime.h"
+#include "hostapi/Q7Runtime.h"
 #include "platform/fb/fb.h"
 #include "db/uPolaczenie.h"
 

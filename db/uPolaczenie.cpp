@@ -8,8 +8,8 @@
 #include "platform/text/Cp1250.h"
 #include "platform/text/TekstXml.h"
 #include "platform/crypto/krypto.h"
-#include "host/api/Q7Blokady.h"
-#include "host/api/Q7FormatyDat.h"
+#include "hostapi/Q7Blokady.h"
+#include "hostapi/Q7FormatyDat.h"
 #include "db/uKonfiguracja.h"
 
 #include <pugixml.hpp>

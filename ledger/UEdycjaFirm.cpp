@@ -2,7 +2,7 @@
 
 #include "db/uBlokada.h"
 #include "db/uPolaczenie.h"
-#include "host/stale/uStale.h"
+#include "constants/uStale.h"
 #include "ledger/UPrzydzialy.h"
 #include "ledger/uLog.h"
 #include "platform/fb/write_guard.h"

@@ -2,7 +2,7 @@
 
 #include "db/Uparametry.h"
 #include "db/uPolaczenie.h"
-#include "host/stale/uStale.h"
+#include "constants/uStale.h"
 #include "ledger/UInfoFirmy.h"
 #include "ledger/UNaleznosci.h"
 #include "ledger/UParametryEmail.h"

@@ -7,7 +7,7 @@
 #include "ui/UFrmEdytormemo.h"
 #include "ui/UPolaEdycji.h"
 #include "db/uPolaczenie.h"
-#include "host/stale/uStale.h"
+#include "constants/uStale.h"
 #include "ui/uGeometriaOkna.h"
 #include "ui/uRzadPrzyciskow.h"
 

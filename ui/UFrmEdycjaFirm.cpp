@@ -6,7 +6,7 @@
 #include "ui/uZamykanieOkna.h"
 
 #include "db/uPolaczenie.h"
-#include "host/stale/uStale.h"
+#include "constants/uStale.h"
 #include "platform/pytania/Pytania.h"
 #include "platform/widgets/TPolaTekstu.h"
 #include "ui/uGeometriaOkna.h"

@@ -1,7 +1,7 @@
 #include "ui/UFrmEdytormemo.h"
 
 #include "ui/UPolaEdycji.h"
-#include "host/stale/uStale.h"
+#include "constants/uStale.h"
 #include "ui/uGeometriaOkna.h"
 #include "ui/uZamykanieOkna.h"
 #include "platform/widgets/TKolejnoscTab.h"

@@ -1,6 +1,6 @@
 #include "ui/UFrmHtmlView.h"
 
-#include "host/stale/uStale.h"
+#include "constants/uStale.h"
 #include "ui/uGeometriaOkna.h"
 #include "ui/uRzadPrzyciskow.h"
 

@@ -1,6 +1,6 @@
 #include "ui/UFrmObciazenie.h"
 
-#include "host/stale/uStale.h"
+#include "constants/uStale.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

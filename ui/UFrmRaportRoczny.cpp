@@ -1,6 +1,6 @@
 #include "ui/UFrmRaportRoczny.h"
 
-#include "host/stale/uStale.h"
+#include "constants/uStale.h"
 #include "db/Uparametry.h"
 #include "db/uPolaczenie.h"
 #include "platform/eksport/EksportSiatki.h"

@@ -1,7 +1,7 @@
 #include "ui/UFrnLog.h"
 
-#include "host/stale/uStale.h"
-#include "host/api/Q7FormatyDat.h"
+#include "constants/uStale.h"
+#include "hostapi/Q7FormatyDat.h"
 #include "platform/pytania/Pytania.h"
 #include "platform/widgets/TKolejnoscTab.h"
 #include "platform/widgets/TSiatka.h"

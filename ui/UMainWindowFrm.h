@@ -2,7 +2,7 @@
 // and the commands that open every other window.
 #pragma once
 
-#include "host/api/Q7Interfejsy.h"
+#include "hostapi/Q7Interfejsy.h"
 #include "ledger/UTerminyTablicy.h"
 #include "ledger/UPrzypomnienia.h"
 #include "mail/uWysylka.h"

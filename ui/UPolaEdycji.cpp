@@ -1,7 +1,7 @@
 #include "ui/UPolaEdycji.h"
 
-#include "host/api/Q7Runtime.h"
-#include "host/stale/uStale.h"
+#include "hostapi/Q7Runtime.h"
+#include "constants/uStale.h"
 #include "ui/uGeometriaOkna.h"
 
 #include <QAction>

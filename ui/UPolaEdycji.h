@@ -4,7 +4,7 @@
 // changed what it was given, so that an untouched value is written back as it was read.
 #pragma once
 
-#include "host/stale/uStale.h"
+#include "constants/uStale.h"
 #include "platform/widgets/TPolaTekstu.h"
 #include "platform/fb/fb.h"
 

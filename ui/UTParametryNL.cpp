@@ -1,6 +1,6 @@
 #include "ui/UTParametryNL.h"
 
-#include "host/stale/uStale.h"
+#include "constants/uStale.h"
 #include "platform/pytania/Pytania.h"
 #include "ui/uGeometriaOkna.h"
 #include "ui/uRzadPrzyciskow.h"

@@ -11,7 +11,7 @@
 #include "db/uHaslaPoczty.h"
 #include "ledger/UParametryEmail.h"
 #include "db/uPolaczenie.h"
-#include "host/stale/uStale.h"
+#include "constants/uStale.h"
 #include "ui/uGeometriaOkna.h"
 #include "ui/uWykonanie.h"
 

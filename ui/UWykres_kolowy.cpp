@@ -1,6 +1,6 @@
 #include "ui/UWykres_kolowy.h"
 
-#include "host/stale/uStale.h"
+#include "constants/uStale.h"
 #include "ledger/URaporty.h"
 #include "ui/uGeometriaOkna.h"
 #include "ui/uKolumnyTablicy.h"

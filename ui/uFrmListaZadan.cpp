@@ -1,7 +1,7 @@
 #include "ui/uFrmListaZadan.h"
 
 #include "platform/pytania/Pytania.h"
-#include "host/api/Q7FormatyDat.h"
+#include "hostapi/Q7FormatyDat.h"
 #include "platform/widgets/TEtykietaSkracana.h"
 #include "platform/widgets/TPolaTekstu.h"
 #include "ui/UPolaEdycji.h"

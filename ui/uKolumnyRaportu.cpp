@@ -1,6 +1,6 @@
 #include "ui/uKolumnyRaportu.h"
 
-#include "host/stale/uStale.h"
+#include "constants/uStale.h"
 #include "ui/uKolumnyTablicy.h"
 
 #include <map>

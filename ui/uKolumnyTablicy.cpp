@@ -1,7 +1,7 @@
 #include "ui/uKolumnyTablicy.h"
 
-#include "host/api/Q7FormatyDat.h"
-#include "host/stale/uStale.h"
+#include "hostapi/Q7FormatyDat.h"
+#include "constants/uStale.h"
 
 #include <QPainter>
 

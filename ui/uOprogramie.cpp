@@ -1,6 +1,6 @@
 #include "ui/uOprogramie.h"
 
-#include "host/stale/uStale.h"
+#include "constants/uStale.h"
 #include "ui/uGeometriaOkna.h"
 
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "host/api/Q7FormatyDat.h"
+#include "hostapi/Q7FormatyDat.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 // The runtime's global objects: the API object that hands out services, and the process-wide
 // format settings shared by the host and every module loaded into it.
-#include "host/api/Q7Runtime.h"
+#include "hostapi/Q7Runtime.h"
 
 #include "hostsim/runtime/TUslugaBlokad.h"
 

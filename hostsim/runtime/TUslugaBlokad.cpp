@@ -1,6 +1,6 @@
 #include "hostsim/runtime/TUslugaBlokad.h"
 
-#include "host/api/Q7Blokady.h"
+#include "hostapi/Q7Blokady.h"
 
 #include "platform/fb/fb.h"
 

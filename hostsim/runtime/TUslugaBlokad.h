@@ -1,7 +1,7 @@
 // The lock service object handed out for INT_LOCK, and the process-wide registry of held locks.
 #pragma once
 
-#include "host/api/Q7Runtime.h"
+#include "hostapi/Q7Runtime.h"
 
 #include <atomic>
 

@@ -1,10 +1,10 @@
 // Working out the database credentials from the host's configuration file, the start-up
 // error log, and the company database names.
 #include "platform/text/Cp1250.h"
-#include "host/api/Q7FormatyDat.h"
+#include "hostapi/Q7FormatyDat.h"
 #include "tests/wspolne/ZestawTestowy.h"
 #include "db/uApiHosta.h"
-#include "host/uInit.h"
+#include "module/uInit.h"
 
 #include <QDate>
 

@@ -4,7 +4,7 @@
 #include "tests/wspolne/MilczacySerwer.h"
 #include "tests/wspolne/ZestawTestowy.h"
 #include "platform/pobieranie/TPobieraczPlikow.h"
-#include "host/uInit.h"
+#include "module/uInit.h"
 
 #include <QDate>
 #include <QElapsedTimer>

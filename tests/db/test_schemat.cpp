@@ -2,7 +2,7 @@
 #include "tests/db/SchematTestowy.h"
 
 #include "platform/pytania/Pytania.h"
-#include "host/api/Q7Blokady.h"
+#include "hostapi/Q7Blokady.h"
 #include "db/UAktualizacjaTabel.h"
 #include "db/Uparametry.h"
 #include "db/uBlokada.h"

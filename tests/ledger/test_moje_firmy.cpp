@@ -4,7 +4,7 @@
 #include "tests/ledger/SrodowiskoLedgera.h"
 #include "ledger/UMojeFirmy.h"
 #include "db/uBlokada.h"
-#include "host/api/Q7Blokady.h"
+#include "hostapi/Q7Blokady.h"
 
 #include <QTimer>
 

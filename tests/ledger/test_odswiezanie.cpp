@@ -5,7 +5,7 @@
 #include "tests/ledger/SrodowiskoLedgera.h"
 #include "ledger/UDaneDeklaracji.h"
 #include "ledger/UInfoFirmy.h"
-#include "host/api/Q7Blokady.h"
+#include "hostapi/Q7Blokady.h"
 #include "db/uBlokada.h"
 
 #include <chrono>

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Dependencies run one way: platform <- host/api and the shared constants <- db <- ledger <- ui and
-mail <- the module's entry units in host/. The host stand-in sees only platform and host/api;
+"""Dependencies run one way: platform <- hostapi and the shared constants <- db <- ledger <- ui and
+mail <- the module's entry in module/. The host stand-in sees only platform and hostapi;
 tools, benchmarks, fuzz targets and tests sit on top and may use anything.
 
     sprawdz_zaleznosci.py ROOT [BUILD]
@@ -26,36 +26,36 @@ import sys
 PLATFORM = ('platform/fb', 'platform/crypto', 'platform/text', 'platform/proces', 'platform/pytania',
             'platform/okna', 'platform/widgets', 'platform/rtf', 'platform/eksport',
             'platform/pobieranie', 'platform/zakonczenie', 'platform/polecenie')
-HOSTSIM = ('hostsim/runtime', 'hostsim/schema', 'hostsim/host', 'hostsim/demo')
-API = ('host/api',)
-STALE = ('host/stale',)
+HOSTSIM = ('hostsim/runtime', 'hostsim/schema', 'hostsim/program', 'hostsim/demo')
+API = ('hostapi',)
+STALE = ('constants',)
 DB = ('db',)
 LEDGER = ('ledger',)
 MAIL = ('mail', 'mail/tools')
 UI = ('ui',)
-MODUL = ('host',)
+MODUL = ('module',)
 
-# Folder -> the folders its files may include. A folder is named exactly: host/ means the files
-# directly in host/, not host/api.
+# Folder -> the folders its files may include. A folder is named exactly: module/ means the files
+# directly in module/, not module/registry.
 REGULY = {}
 for f in PLATFORM:
     REGULY[f] = PLATFORM
 REGULY.update({
-    'host/api': PLATFORM + API,
-    'host/stale': PLATFORM + API + STALE,
-    'host/registry': STALE,
+    'hostapi': PLATFORM + API,
+    'constants': PLATFORM + API + STALE,
+    'module/registry': STALE,
     'db': PLATFORM + API + STALE + DB,
     'ledger': PLATFORM + API + STALE + DB + LEDGER,
     'mail': PLATFORM + API + STALE + DB + LEDGER + MAIL,
     'mail/tools': PLATFORM + API + STALE + DB + LEDGER + MAIL,
     'ui': PLATFORM + API + STALE + DB + LEDGER + MAIL + UI,
-    'host': PLATFORM + API + STALE + DB + LEDGER + MAIL + UI + MODUL,
+    'module': PLATFORM + API + STALE + DB + LEDGER + MAIL + UI + MODUL,
 })
 for f in HOSTSIM:
     REGULY[f] = PLATFORM + API + HOSTSIM
 # On top: these folders and every folder below them may use anything.
 GORA = ('tools', 'bench', 'fuzz', 'tests')
-# The host's runtime library implements host/api: whatever includes host/api links it (here our
+# The host's runtime library implements hostapi: whatever includes hostapi links it (here our
 # stand-in builds it; in an office the host brings its own).
 RUNTIME_HOSTA = 'hostsim/runtime'
 

@@ -18,7 +18,7 @@ from sprawdz_pisownie import literaly  # noqa: E402
 
 def main():
     zrodla = sys.argv[1]
-    historia = os.path.join(zrodla, "host", "stale", "uHistoriaWersji.cpp")
+    historia = os.path.join(zrodla, "constants", "uHistoriaWersji.cpp")
     with open(historia, encoding="utf-8") as f:
         tekst = "".join(w for _, w in literaly(f.read()))
     znane = set()

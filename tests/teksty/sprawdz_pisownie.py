@@ -22,7 +22,7 @@ import re
 import subprocess
 import sys
 
-FOLDERY = ["ui", "mail", "ledger", "db", "tools", "host", "platform"]
+FOLDERY = ["ui", "mail", "ledger", "db", "tools", "module", "constants", "hostapi", "platform"]
 POLSKIE = re.compile(r"[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ„”–]")
 SQL = re.compile(r"\b(?:select|insert\s+into|update\s+\w+\s+set|delete\s+from|create|alter|drop|from|where|join|"
                  r"execute|values|returning|coalesce|varchar|integer|smallint|decimal|timestamp|blob|rdb\$\w*|"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/pytania/Pytania.h"
-#include "host/api/Q7Runtime.h"
+#include "hostapi/Q7Runtime.h"
 #include "hostsim/schema/SchematHosta.h"
 #include "tests/wspolne/WstawWiersz.h"
 #include "db/Uparametry.h"

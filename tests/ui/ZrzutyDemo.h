@@ -4,7 +4,7 @@
 #pragma once
 
 #include "db/uPolaczenie.h"
-#include "host/api/Q7Runtime.h"
+#include "hostapi/Q7Runtime.h"
 #include "tools/tavik-refresh/DemoRoster.h"
 #include "tools/tavik-refresh/PolaczenieInstalacji.h"
 

@@ -6,7 +6,7 @@
 #include "db/Uparametry.h"
 #include "db/uBlokada.h"
 #include "db/uPolaczenie.h"
-#include "host/api/Q7Blokady.h"
+#include "hostapi/Q7Blokady.h"
 #include "ledger/UParametryEmail.h"
 #include "ledger/uStartModulu.h"
 #include "platform/pytania/Pytania.h"

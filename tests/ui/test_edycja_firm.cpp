@@ -9,7 +9,7 @@
 #include "ui/uGeometriaOkna.h"
 #include "db/uBlokada.h"
 #include "db/uPolaczenie.h"
-#include "host/api/Q7Blokady.h"
+#include "hostapi/Q7Blokady.h"
 #include "tests/wspolne/PomocTab.h"
 #include "platform/widgets/TEtykietaSkracana.h"
 

@@ -2,7 +2,7 @@
 // row, the ended preference date, on one table of cases; and the column definitions against the
 // board query's fields and the bands' design widths.
 #include "tests/wspolne/PomocSiatki.h"
-#include "host/api/Q7Runtime.h"
+#include "hostapi/Q7Runtime.h"
 #include "ui/uKoloryTablicy.h"
 #include "ui/uKolumnyTablicy.h"
 

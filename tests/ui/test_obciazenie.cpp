@@ -5,7 +5,7 @@
 
 #include "db/uKonfiguracja.h"
 #include "db/uPolaczenie.h"
-#include "host/uInit.h"
+#include "module/uInit.h"
 #include "hostsim/schema/SchematHosta.h"
 #include "ledger/TICalendar.h"
 #include "platform/pytania/Pytania.h"

@@ -1,7 +1,7 @@
 // The main window on a demo installation: start period, months, layouts, refresh and busy state,
 // and how it stands up to a lost connection, to events during a refresh and to stored values
 // that make no sense.
-#include "host/stale/uStale.h"
+#include "constants/uStale.h"
 #include "tests/wspolne/PomocTab.h"
 #include "tests/ui/KopiaDemo.h"
 #include "tools/tavik-refresh/DemoRoster.h"
@@ -30,7 +30,7 @@
 #include "ui/uPomoc.h"
 #include "ui/UWykres_kolowy.h"
 #include "db/Uparametry.h"
-#include "host/uInit.h"
+#include "module/uInit.h"
 #include "db/uKonfiguracja.h"
 #include "db/uPolaczenie.h"
 #include "ui/uGeometriaOkna.h"

@@ -3,7 +3,7 @@
 #include "ui/uPomoc.h"
 #include "ui/UMainWindowFrm.h"
 #include "db/uPolaczenie.h"
-#include "host/stale/uStale.h"
+#include "constants/uStale.h"
 #include "ledger/UParametryEmail.h"
 #include "mail/uWysylka.h"
 

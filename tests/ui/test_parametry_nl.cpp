@@ -1,6 +1,6 @@
 // The extra-content dialog "News Letter" offscreen: the subject in and out, the typed text with
 // its line breaks, the attachment list with its duplicate check, and a cancel that gives nothing.
-#include "host/stale/uStale.h"
+#include "constants/uStale.h"
 #include "platform/pytania/Pytania.h"
 #include "tests/ui/SrodowiskoEdycji.h"
 #include "ui/UTParametryNL.h"

@@ -3,7 +3,7 @@
 #include "tests/ui/SrodowiskoEdycji.h"
 #include "tests/wspolne/DrugiUzytkownik.h"
 
-#include "host/api/Q7Blokady.h"
+#include "hostapi/Q7Blokady.h"
 #include "ui/UFrmEdycja.h"
 #include "ui/UPoleceniaEdycji.h"
 #include "ui/UPolaEdycji.h"

@@ -1,7 +1,7 @@
 // The sent-mail register and its purge, the preview window in its modes, the annual report (its
 // rows, stored layouts and geometry, the export read back with openpyxl, the opening in the
 // desktop's program) and the document status chart, on real databases.
-#include "host/stale/uStale.h"
+#include "constants/uStale.h"
 #include "tests/ui/SrodowiskoEdycji.h"
 #include "tests/wspolne/PomocTab.h"
 #include "tests/wspolne/WpisLogu.h"

@@ -16,7 +16,7 @@
 #include "ledger/uStartModulu.h"
 #include "ui/UMainWindowFrm.h"
 #include "db/Uparametry.h"
-#include "host/uInit.h"
+#include "module/uInit.h"
 #include "db/uKonfiguracja.h"
 #include "db/uPolaczenie.h"
 #include "ui/uGeometriaOkna.h"

@@ -3,8 +3,8 @@
 // as the user asks for it, and the reset of the stored grid layouts.
 #include "tests/ui/SrodowiskoEdycji.h"
 
-#include "host/api/Q7Blokady.h"
-#include "host/stale/uStale.h"
+#include "hostapi/Q7Blokady.h"
+#include "constants/uStale.h"
 #include "db/uBlokada.h"
 #include "ui/uGeometriaOkna.h"
 #include "ui/UFrmEdycjaFirm.h"

@@ -11,7 +11,7 @@
 #include "ui/UMainWindowFrm.h"
 #include "ui/UUstawienia.h"
 #include "db/Uparametry.h"
-#include "host/uInit.h"
+#include "module/uInit.h"
 #include "db/uKonfiguracja.h"
 #include "db/uPolaczenie.h"
 

@@ -6,7 +6,7 @@
 #include "tests/ui/ZrzutyDemo.h"
 #include "tools/tavik-refresh/DemoRoster.h"
 #include "tools/tavik-refresh/PolaczenieInstalacji.h"
-#include "host/api/Q7Runtime.h"
+#include "hostapi/Q7Runtime.h"
 #include "ui/UDaneEdycji.h"
 #include "ui/UFrmEdycja.h"
 #include "ledger/UInfoFirmy.h"

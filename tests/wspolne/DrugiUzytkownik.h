@@ -2,8 +2,8 @@
 // host's lock service on it.
 #pragma once
 
-#include "host/api/Q7Blokady.h"
-#include "host/api/Q7Runtime.h"
+#include "hostapi/Q7Blokady.h"
+#include "hostapi/Q7Runtime.h"
 #include "platform/fb/fb.h"
 
 #include <QString>

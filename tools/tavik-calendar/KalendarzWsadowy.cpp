@@ -1,7 +1,7 @@
 #include "tools/tavik-calendar/KalendarzWsadowy.h"
 
 #include "db/uPolaczenie.h"
-#include "host/api/Q7Runtime.h"
+#include "hostapi/Q7Runtime.h"
 #include "ledger/UInfoFirmy.h"
 #include "ledger/UTerminyKalendarza.h"
 #include "ledger/uStartModulu.h"

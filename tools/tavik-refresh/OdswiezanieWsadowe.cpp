@@ -1,7 +1,7 @@
 #include "tools/tavik-refresh/OdswiezanieWsadowe.h"
 
 #include "tools/tavik-refresh/PolaczenieInstalacji.h"
-#include "host/api/Q7Runtime.h"
+#include "hostapi/Q7Runtime.h"
 #include "tools/tavik-refresh/TPytaniaKonsoli.h"
 #include "ledger/UInfoFirmy.h"
 #include "db/Uparametry.h"

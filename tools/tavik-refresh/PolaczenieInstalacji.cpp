@@ -1,6 +1,6 @@
 #include "tools/tavik-refresh/PolaczenieInstalacji.h"
 
-#include "hostsim/host/TUstawieniaHosta.h"
+#include "hostsim/program/TUstawieniaHosta.h"
 #include "db/uApiHosta.h"
 #include "db/uKonfiguracja.h"
 #include "db/uPolaczenie.h"

@@ -3,7 +3,7 @@
 // the module's deployment settings (Moduly/P7341/P7341.ini) as the module reads them.
 #pragma once
 
-#include "host/api/Q7Runtime.h"
+#include "hostapi/Q7Runtime.h"
 
 #include <QString>
 

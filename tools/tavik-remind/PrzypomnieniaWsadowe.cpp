@@ -2,7 +2,7 @@
 
 #include "db/Uparametry.h"
 #include "db/uPolaczenie.h"
-#include "host/api/Q7Runtime.h"
+#include "hostapi/Q7Runtime.h"
 #include "ledger/UInfoFirmy.h"
 #include "ledger/UPrzypomnienia.h"
 #include "ledger/uStartModulu.h"

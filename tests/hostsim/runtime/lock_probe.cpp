@@ -9,8 +9,8 @@
 //   unlock    -> UNLOCKED (the key of the command line)
 //   quit      -> leaves (disconnecting)
 // "READY" is printed once attached; "ERROR text" when attaching fails.
-#include "host/api/Q7Blokady.h"
-#include "host/api/Q7Runtime.h"
+#include "hostapi/Q7Blokady.h"
+#include "hostapi/Q7Runtime.h"
 
 #include "platform/fb/fb.h"
 

@@ -1,7 +1,7 @@
 // The runtime's lock service on a database served by the private test server: between
 // processes (lock_probe children), within one process, and when connections go away.
-#include "host/api/Q7Blokady.h"
-#include "host/api/Q7Runtime.h"
+#include "hostapi/Q7Blokady.h"
+#include "hostapi/Q7Runtime.h"
 
 #include "platform/fb/fb.h"
 

@@ -1,7 +1,7 @@
 // Dates through Delphi-style format texts and the process-wide separators; the service object
 // of the lock service as an interface.
-#include "host/api/Q7FormatyDat.h"
-#include "host/api/Q7Runtime.h"
+#include "hostapi/Q7FormatyDat.h"
+#include "hostapi/Q7Runtime.h"
 
 #include <gtest/gtest.h>
 

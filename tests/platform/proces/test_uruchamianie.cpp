@@ -1,6 +1,6 @@
 // Programs we start get nothing of ours: no descriptor beyond 0-2, so no database socket or
 // file, and with them no lock, outlives us in a viewer or an installer.
-#include "host/api/Q7Runtime.h"
+#include "hostapi/Q7Runtime.h"
 #include "platform/proces/Uruchamianie.h"
 #include "platform/fb/fb.h"
 

@@ -3,7 +3,7 @@
 // connects (user and password from TAVIK_TEST_FB_USER / TAVIK_TEST_FB_PASSWORD for a server),
 // takes LOCKKEY through the runtime's lock service when given, starts a shell that writes its
 // process id to PIDFILE and then sleeps, prints "gotowe" and waits to be killed.
-#include "host/api/Q7Runtime.h"
+#include "hostapi/Q7Runtime.h"
 #include "platform/proces/Uruchamianie.h"
 #include "platform/fb/fb.h"
 
