@@ -131,17 +131,16 @@ bool TPrzypomnienia::ZapiszWyslanie(int idFirmy, int idUdzialowca, int rok, int 
 }
 
 QSet<int> TPrzypomnienia::BezDokumentow(int rok, int miesiac) {
-    fb::Query q(polaczenie_.BazaGlowna);
-    q.prepare(QStringLiteral(
-        "select d.ID from P7341_ZLD_DANE d join P7341_ZLD_FIRMY wf on wf.IDFIRMY = d.IDFIRMY and "
-        "wf.IDUDZIALOWCA = d.IDUDZIALOWCA and wf.ROK = d.ROK where d.ROK = :ROK and d.MIESIAC = :MIESIAC and "
-        "coalesce(d.DOK_DOSTARCZONE, 0) = 0 and coalesce(d.DOK_ILOSC_DOK, 0) = 0 and coalesce(wf.ARCHIWALNA, 0) <> 1 and "
-        "coalesce(trim(wf.EMAIL), '') <> ''"));
-    q.bind(QStringLiteral("ROK"), rok);
-    q.bind(QStringLiteral("MIESIAC"), miesiac);
-    q.execute();
+    fb::Query q(
+        polaczenie_.BazaGlowna,
+        QStringLiteral(
+            "select d.ID from P7341_ZLD_DANE d join P7341_ZLD_FIRMY wf on wf.IDFIRMY = d.IDFIRMY and "
+            "wf.IDUDZIALOWCA = d.IDUDZIALOWCA and wf.ROK = d.ROK where d.ROK = :ROK and d.MIESIAC = :MIESIAC and "
+            "coalesce(d.DOK_DOSTARCZONE, 0) = 0 and coalesce(d.DOK_ILOSC_DOK, 0) = 0 and coalesce(wf.ARCHIWALNA, 0) <> "
+            "1 and "
+            "coalesce(trim(wf.EMAIL), '') <> ''"));
     QSet<int> wynik;
-    while (q.next()) wynik.insert(int(q.field(0).toInt()));
+    for (const fb::Query& w : q.run({{"ROK", rok}, {"MIESIAC", miesiac}})) wynik.insert(int(w.field(0).toInt()));
     return wynik;
 }
 
