@@ -61,12 +61,8 @@ public:
         auto transakcja = std::make_unique<fb::Transaction>(baza, opcje);
         try {
             transakcja->start();
-            {
-                fb::Query wstaw(baza, *transakcja);
-                wstaw.prepare(QStringLiteral("insert into %1 (%2) values (:KLUCZ)").arg(tabela, pole));
-                wstaw.bind(QStringLiteral("KLUCZ"), klucz);
-                wstaw.execute();
-            }
+            fb::Query(baza, *transakcja, QStringLiteral("insert into %1 (%2) values (:KLUCZ)").arg(tabela, pole))
+                .exec({{"KLUCZ", klucz}});
         } catch (const fb::Error& e) {
             wycofaj(*transakcja);
             // Another connection holds the key: its insert is pending (lock conflict) or the

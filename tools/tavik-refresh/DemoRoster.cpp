@@ -36,42 +36,39 @@ int liczba(const fb::Value& v) { return v.isNull() ? 0 : int(v.toInt()); }
 
 std::vector<FirmaHosta> firmyHosta(fb::Database& b) {
     std::vector<FirmaHosta> firmy;
-    fb::Query q(b);
-    q.prepare(QStringLiteral("select ID, NUMBER, FULLNAME, FIRM_EMAIL, FIRM_TYPE, TESTOWA from AD_FIRMS order by NUMBER"));
-    q.execute();
-    while (q.next())
-        firmy.push_back({liczba(q.field(0)), liczba(q.field(1)), liczba(q.field(4)), liczba(q.field(5)) == 1,
-                         q.field(2).toString(), q.field(3).toString()});
+    fb::Query q(
+        b, QStringLiteral("select ID, NUMBER, FULLNAME, FIRM_EMAIL, FIRM_TYPE, TESTOWA from AD_FIRMS order by NUMBER"));
+    for (const fb::Query& w : q.run())
+        firmy.push_back({liczba(w.field(0)), liczba(w.field(1)), liczba(w.field(4)), liczba(w.field(5)) == 1,
+                         w.field(2).toString(), w.field(3).toString()});
     return firmy;
 }
 
 QSet<QString> formularze(fb::Database& b, int wlasciciel, int rok) {
-    fb::Query q(b);
-    q.prepare(QStringLiteral(
-        "select distinct df.NAZWA from Q7_DEKLARACJE d join Q7_DEFINICJE_DEKLARACJI df on df.ID = "
-        "d.ID_DEFINICJI_DEKLARACJI where d.ID_WLASCICIELA = :W and extract(year from d.DATA_DEKLARACJI) = :R"));
-    q.bind(QStringLiteral("W"), wlasciciel);
-    q.bind(QStringLiteral("R"), rok);
-    q.execute();
+    fb::Query q(
+        b, QStringLiteral(
+               "select distinct df.NAZWA from Q7_DEKLARACJE d join Q7_DEFINICJE_DEKLARACJI df on df.ID = "
+               "d.ID_DEFINICJI_DEKLARACJI where d.ID_WLASCICIELA = :W and extract(year from d.DATA_DEKLARACJI) = :R"));
     QSet<QString> wynik;
-    while (q.next()) wynik.insert(q.field(0).toString());
+    for (const fb::Query& w : q.run({{"W", wlasciciel}, {"R", rok}})) wynik.insert(w.field(0).toString());
     return wynik;
 }
 
 // The categories of the monthly PIT declarations a shareholder filed in the year.
 QSet<int> kategoriePit(fb::Database& b, int udzialowiec, int rok, bool& pit28) {
-    fb::Query q(b);
-    q.prepare(QStringLiteral(
-        "select distinct df.NAZWA, df.ID_KATEGORII_DEKLARACJI from Q7_DEKLARACJE d join Q7_DEFINICJE_DEKLARACJI df "
-        "on df.ID = d.ID_DEFINICJI_DEKLARACJI where d.ID_WLASCICIELA = :W and extract(year from d.DATA_DEKLARACJI) = :R"));
-    q.bind(QStringLiteral("W"), udzialowiec);
-    q.bind(QStringLiteral("R"), rok);
-    q.execute();
+    fb::Query q(
+        b,
+        QStringLiteral(
+            "select distinct df.NAZWA, df.ID_KATEGORII_DEKLARACJI from Q7_DEKLARACJE d join Q7_DEFINICJE_DEKLARACJI df "
+            "on df.ID = d.ID_DEFINICJI_DEKLARACJI where d.ID_WLASCICIELA = :W and extract(year from d.DATA_DEKLARACJI) "
+            "= :R"));
     QSet<int> wynik;
     pit28 = false;
-    while (q.next()) {
-        if (q.field(0).toString() == QLatin1String("PIT-28")) pit28 = true;
-        else wynik.insert(liczba(q.field(1)));
+    for (const fb::Query& w : q.run({{"W", udzialowiec}, {"R", rok}})) {
+        if (w.field(0).toString() == QLatin1String("PIT-28"))
+            pit28 = true;
+        else
+            wynik.insert(liczba(w.field(1)));
     }
     return wynik;
 }
@@ -132,14 +129,12 @@ void wypelnijRoster(TPolaczenie& polaczenie, const QDate& dzis, QTextStream& wyj
         QList<int> opiekunowie;
         int administrator = 0;
         {
-            fb::Query q(b);
-            q.prepare(QStringLiteral("select ID, ISADMIN from AD_USERS order by ID"));
-            q.execute();
-            while (q.next()) {
-                if (q.field(1).toString() == QLatin1String("T")) {
-                    if (!administrator) administrator = liczba(q.field(0));
+            fb::Query q(b, QStringLiteral("select ID, ISADMIN from AD_USERS order by ID"));
+            for (const fb::Query& w : q.run()) {
+                if (w.field(1).toString() == QLatin1String("T")) {
+                    if (!administrator) administrator = liczba(w.field(0));
                 } else {
-                    opiekunowie << liczba(q.field(0));
+                    opiekunowie << liczba(w.field(0));
                 }
             }
         }
@@ -151,28 +146,33 @@ void wypelnijRoster(TPolaczenie& polaczenie, const QDate& dzis, QTextStream& wyj
             if (!f.testowa) ostatniaZwykla = f.numer;
         const int archiwalna = firmy.size() >= 4 ? ostatniaZwykla : 0;
 
-        fb::Query wstaw(b);
-        wstaw.prepare(QStringLiteral(
-            "insert into P7341_ZLD_FIRMY (ID, ID_UZYTKOWNIKA, IDFIRMY, IDUDZIALOWCA, ROK, RODZAJ_FK, UWAGI, "
-            "ZUS_CZY_PRAC, ZUS_CZY_PR, ZUS_DATA_PR, PODATEK_OKRES, PODATEK_PIT5, PODATEK_PIT5L, PODATEK_PIT4R, "
-            "PODATEK_PIT8R, PODATEK_PIT28, PODATEK_CIT, VAT_OKRES, VAT_7, VAT_UE, VAT_27, EMAIL, ZUS_KONTO_BANKOWE, "
-            "PODATEK_STALY, PODATEK_STALY_KWOTA, PODATEK_KONTO_BANKOWE, VAT_KOR_KUP, ADRESYDW, ARCHIWALNA, TERMIN_ZUS, "
-            "TERMIN_PODATEK, TERMIN_CIT, TERMIN_PRAC, TERMIN_VAT, PODATEK_STALY_CIT, PODATEK_STALY_CIT_KWOTA, VAT_9M, "
-            "CIT_OKRES, PRAC_OKRES, ZUS_OKRES, ZUS_ZRODLO, PIT4_8_ZRODLO, VAT_8, ZUS_CZY_PLACI, WYNAGRODZENIA, "
-            "ADRESYUDW, TERMIN_WYN) values (gen_id(P7341_ZLD_FIRMY_GEN, 1), :ID_UZYTKOWNIKA, :IDFIRMY, :IDUDZIALOWCA, "
-            ":ROK, :RODZAJ_FK, :UWAGI, :ZUS_CZY_PRAC, :ZUS_CZY_PR, :ZUS_DATA_PR, :PODATEK_OKRES, :PODATEK_PIT5, "
-            ":PODATEK_PIT5L, :PODATEK_PIT4R, :PODATEK_PIT8R, :PODATEK_PIT28, :PODATEK_CIT, :VAT_OKRES, :VAT_7, :VAT_UE, "
-            ":VAT_27, :EMAIL, :ZUS_KONTO_BANKOWE, :PODATEK_STALY, :PODATEK_STALY_KWOTA, :PODATEK_KONTO_BANKOWE, 0, "
-            ":ADRESYDW, :ARCHIWALNA, :TERMIN_ZUS, 20, 20, 20, 25, :PODATEK_STALY_CIT, :PODATEK_STALY_CIT_KWOTA, "
-            ":VAT_9M, :CIT_OKRES, 0, 0, :ZUS_ZRODLO, :PIT4_8_ZRODLO, :VAT_8, 1, :WYNAGRODZENIA, '', :TERMIN_WYN) "
-            "returning ID"));
-        fb::Query link(b);
-        link.prepare(QStringLiteral("insert into P7341_ZLD_UZYTKOWNICY (ID, ID_UZYTKOWNIKA, ID_ZLD_FIRMY) values "
-                                    "(gen_id(P7341_ZLD_UZYTKOWNICY_GEN, 1), :U, :F)"));
+        fb::Query wstaw(
+            b,
+            QStringLiteral(
+                "insert into P7341_ZLD_FIRMY (ID, ID_UZYTKOWNIKA, IDFIRMY, IDUDZIALOWCA, ROK, RODZAJ_FK, UWAGI, "
+                "ZUS_CZY_PRAC, ZUS_CZY_PR, ZUS_DATA_PR, PODATEK_OKRES, PODATEK_PIT5, PODATEK_PIT5L, PODATEK_PIT4R, "
+                "PODATEK_PIT8R, PODATEK_PIT28, PODATEK_CIT, VAT_OKRES, VAT_7, VAT_UE, VAT_27, EMAIL, "
+                "ZUS_KONTO_BANKOWE, "
+                "PODATEK_STALY, PODATEK_STALY_KWOTA, PODATEK_KONTO_BANKOWE, VAT_KOR_KUP, ADRESYDW, ARCHIWALNA, "
+                "TERMIN_ZUS, "
+                "TERMIN_PODATEK, TERMIN_CIT, TERMIN_PRAC, TERMIN_VAT, PODATEK_STALY_CIT, PODATEK_STALY_CIT_KWOTA, "
+                "VAT_9M, "
+                "CIT_OKRES, PRAC_OKRES, ZUS_OKRES, ZUS_ZRODLO, PIT4_8_ZRODLO, VAT_8, ZUS_CZY_PLACI, WYNAGRODZENIA, "
+                "ADRESYUDW, TERMIN_WYN) values (gen_id(P7341_ZLD_FIRMY_GEN, 1), :ID_UZYTKOWNIKA, :IDFIRMY, "
+                ":IDUDZIALOWCA, "
+                ":ROK, :RODZAJ_FK, :UWAGI, :ZUS_CZY_PRAC, :ZUS_CZY_PR, :ZUS_DATA_PR, :PODATEK_OKRES, :PODATEK_PIT5, "
+                ":PODATEK_PIT5L, :PODATEK_PIT4R, :PODATEK_PIT8R, :PODATEK_PIT28, :PODATEK_CIT, :VAT_OKRES, :VAT_7, "
+                ":VAT_UE, "
+                ":VAT_27, :EMAIL, :ZUS_KONTO_BANKOWE, :PODATEK_STALY, :PODATEK_STALY_KWOTA, :PODATEK_KONTO_BANKOWE, 0, "
+                ":ADRESYDW, :ARCHIWALNA, :TERMIN_ZUS, 20, 20, 20, 25, :PODATEK_STALY_CIT, :PODATEK_STALY_CIT_KWOTA, "
+                ":VAT_9M, :CIT_OKRES, 0, 0, :ZUS_ZRODLO, :PIT4_8_ZRODLO, :VAT_8, 1, :WYNAGRODZENIA, '', :TERMIN_WYN) "
+                "returning ID"));
+        fb::Query link(b, QStringLiteral("insert into P7341_ZLD_UZYTKOWNICY (ID, ID_UZYTKOWNIKA, ID_ZLD_FIRMY) values "
+                                         "(gen_id(P7341_ZLD_UZYTKOWNICY_GEN, 1), :U, :F)"));
 
         for (const int rok : {poprzedni, biezacy}) {
-            const fb::Value idRoku = fb::scalar(b, QStringLiteral("select ID from Q7_LATA_KALENDARZOWE where NR_ROKU = :R"),
-                                                {{QStringLiteral("R"), rok}});
+            const fb::Value idRoku =
+                fb::scalar(b, QStringLiteral("select ID from Q7_LATA_KALENDARZOWE where NR_ROKU = :R"), {{"R", rok}});
             bool stalyPit = false;
             int firmyCit = 0, indeks = 0;
             for (const FirmaHosta& f : firmy) {
@@ -181,14 +181,12 @@ void wypelnijRoster(TPolaczenie& polaczenie, const QDate& dzis, QTextStream& wyj
                 // seen its quarterly declarations yet, so the year before counts as well.
                 o.formularze = formularze(b, f.id, rok) + formularze(b, f.id, rok - 1);
                 if (!idRoku.isNull()) {
-                    fb::Query q(b);
-                    q.prepare(QStringLiteral(
-                        "select distinct u.ID_UDZIALOWCA from Q7_UDZIALY u join Q7_ZRODLA_PRZYCHODOW z on z.ID = "
-                        "u.ID_ZRODLA where z.ID_W_SYSTEMIE = :F and u.LATA_KALEND_ID = :L order by 1"));
-                    q.bind(QStringLiteral("F"), f.id);
-                    q.bind(QStringLiteral("L"), idRoku);
-                    q.execute();
-                    while (q.next()) o.udzialowcy << liczba(q.field(0));
+                    fb::Query q(
+                        b,
+                        QStringLiteral(
+                            "select distinct u.ID_UDZIALOWCA from Q7_UDZIALY u join Q7_ZRODLA_PRZYCHODOW z on z.ID = "
+                            "u.ID_ZRODLA where z.ID_W_SYSTEMIE = :F and u.LATA_KALEND_ID = :L order by 1"));
+                    for (const fb::Query& w : q.run({{"F", f.id}, {"L", idRoku}})) o.udzialowcy << liczba(w.field(0));
                 }
                 obrazBazyFirmy(polaczenie, f.numer, rok, o);
 
@@ -210,59 +208,59 @@ void wypelnijRoster(TPolaczenie& polaczenie, const QDate& dzis, QTextStream& wyj
                     const QSet<int> kat = u ? kategoriePit(b, u, rok, pit28) : QSet<int>();
                     const int podleganie =
                         u && !idRoku.isNull()
-                            ? liczba(fb::scalar(b, QStringLiteral("select max(SPOLECZNA_PODLEGANIE) from Q7_SKLADKI_ZUS_DRA "
-                                                                  "where ID_FIRMY = :F and ID_UDZIALOWCA = :U and ID_ROKU = :L"),
-                                                {{QStringLiteral("F"), f.id}, {QStringLiteral("U"), u}, {QStringLiteral("L"), idRoku}}))
+                            ? liczba(fb::scalar(
+                                  b,
+                                  QStringLiteral("select max(SPOLECZNA_PODLEGANIE) from Q7_SKLADKI_ZUS_DRA "
+                                                 "where ID_FIRMY = :F and ID_UDZIALOWCA = :U and ID_ROKU = :L"),
+                                  {{"F", f.id}, {"U", u}, {"L", idRoku}}))
                             : 0;
                     const bool pit5 = kat.contains(28), pit5l = kat.contains(29);
                     const bool staly = !stalyPit && pit5 && rok == biezacy;
                     stalyPit = stalyPit || staly;
 
                     wstaw.clearBindings();
-                    wstaw.bind(QStringLiteral("ID_UZYTKOWNIKA"), f.testowa ? -1 : opiekunowie.value(indeks % opiekunowie.size()));
-                    wstaw.bind(QStringLiteral("IDFIRMY"), f.id);
-                    wstaw.bind(QStringLiteral("IDUDZIALOWCA"), u);
-                    wstaw.bind(QStringLiteral("ROK"), rok);
-                    wstaw.bind(QStringLiteral("RODZAJ_FK"), rodzaj);
-                    wstaw.bind(QStringLiteral("UWAGI"), opis(o, kwartalnyVat));
-                    wstaw.bind(QStringLiteral("ZUS_CZY_PRAC"), o.pracownicy ? 1 : 0);
-                    wstaw.bind(QStringLiteral("ZUS_CZY_PR"), podleganie);
-                    // A reduced-contribution period ends with January, or with the previous year.
-                    wstaw.bind(QStringLiteral("ZUS_DATA_PR"),
-                               podleganie > 0 ? fb::Value(rok == biezacy ? QDate(rok, 1, 31) : QDate(rok, 12, 31)) : fb::Value());
-                    wstaw.bind(QStringLiteral("PODATEK_OKRES"), f.numer % 3 == 0 ? 1 : 0);
-                    wstaw.bind(QStringLiteral("PODATEK_PIT5"), pit5 ? 1 : 0);
-                    wstaw.bind(QStringLiteral("PODATEK_PIT5L"), pit5l ? 1 : 0);
-                    wstaw.bind(QStringLiteral("PODATEK_PIT4R"), o.pracownicy ? 1 : 0);
-                    wstaw.bind(QStringLiteral("PODATEK_PIT8R"), o.zlecenia ? 1 : 0);
-                    wstaw.bind(QStringLiteral("PODATEK_PIT28"), pit28 ? 1 : 0);
-                    wstaw.bind(QStringLiteral("PODATEK_CIT"), cit ? 1 : 0);
-                    wstaw.bind(QStringLiteral("VAT_OKRES"), kwartalnyVat ? 1 : 0);
-                    wstaw.bind(QStringLiteral("VAT_7"), vat7 ? 1 : 0);
-                    wstaw.bind(QStringLiteral("VAT_UE"), ma("VAT-UE") ? 1 : 0);
-                    wstaw.bind(QStringLiteral("VAT_27"), ma("VAT-27") ? 1 : 0);
-                    wstaw.bind(QStringLiteral("VAT_8"), ma("VAT-8") ? 1 : 0);
-                    wstaw.bind(QStringLiteral("VAT_9M"), ma("VAT-9M") ? 1 : 0);
-                    wstaw.bind(QStringLiteral("EMAIL"), f.email);
-                    wstaw.bind(QStringLiteral("ADRESYDW"),
-                               f.numer % 2 == 0 ? QStringLiteral("ksiegowosc@biuro-rachunkowe.example.pl") : QString());
-                    wstaw.bind(QStringLiteral("ZUS_KONTO_BANKOWE"), NumerRachunku(QStringLiteral("60000002"), numer16));
-                    wstaw.bind(QStringLiteral("PODATEK_KONTO_BANKOWE"), NumerRachunku(QStringLiteral("10101010"), numer16));
-                    wstaw.bind(QStringLiteral("PODATEK_STALY"), staly ? 1 : 0);
-                    wstaw.bind(QStringLiteral("PODATEK_STALY_KWOTA"), staly ? fb::Value(fb::Decimal(123456, 2)) : fb::Value(0));
-                    wstaw.bind(QStringLiteral("PODATEK_STALY_CIT"), stalyCit ? 1 : 0);
-                    wstaw.bind(QStringLiteral("PODATEK_STALY_CIT_KWOTA"),
-                               stalyCit ? fb::Value(fb::Decimal(250040, 2)) : fb::Value(0));
-                    wstaw.bind(QStringLiteral("ARCHIWALNA"), f.numer == archiwalna && rok == biezacy ? 1 : 0);
-                    wstaw.bind(QStringLiteral("TERMIN_ZUS"), f.typ == 0 ? 15 : 20);
-                    wstaw.bind(QStringLiteral("CIT_OKRES"), cit && f.numer % 2 == 0 ? 1 : 0);
-                    wstaw.bind(QStringLiteral("ZUS_ZRODLO"), o.pracownicy ? (f.numer % 4 == 3 ? 2 : 1) : 0);
-                    wstaw.bind(QStringLiteral("PIT4_8_ZRODLO"), placowa ? 1 : 0);
-                    wstaw.bind(QStringLiteral("WYNAGRODZENIA"), o.pracownicy ? 1 : 0);
-                    wstaw.bind(QStringLiteral("TERMIN_WYN"),
-                               o.pracownicy ? fb::Value(f.numer % 5 == 0 ? 31 : 10) : fb::Value());
-                    wstaw.execute();
-                    const int idRostera = wstaw.next() ? liczba(wstaw.field(0)) : 0;
+                    const int idRostera = liczba(wstaw.scalar(
+                        {{"ID_UZYTKOWNIKA", f.testowa ? -1 : opiekunowie.value(indeks % opiekunowie.size())},
+                         {"IDFIRMY", f.id},
+                         {"IDUDZIALOWCA", u},
+                         {"ROK", rok},
+                         {"RODZAJ_FK", rodzaj},
+                         {"UWAGI", opis(o, kwartalnyVat)},
+                         {"ZUS_CZY_PRAC", o.pracownicy ? 1 : 0},
+                         {"ZUS_CZY_PR", podleganie},
+                         // A reduced-contribution period ends with January, or with the previous year.
+                         {"ZUS_DATA_PR", podleganie > 0
+                                             ? fb::Value(rok == biezacy ? QDate(rok, 1, 31) : QDate(rok, 12, 31))
+                                             : fb::Value()},
+                         {"PODATEK_OKRES", f.numer % 3 == 0 ? 1 : 0},
+                         {"PODATEK_PIT5", pit5 ? 1 : 0},
+                         {"PODATEK_PIT5L", pit5l ? 1 : 0},
+                         {"PODATEK_PIT4R", o.pracownicy ? 1 : 0},
+                         {"PODATEK_PIT8R", o.zlecenia ? 1 : 0},
+                         {"PODATEK_PIT28", pit28 ? 1 : 0},
+                         {"PODATEK_CIT", cit ? 1 : 0},
+                         {"VAT_OKRES", kwartalnyVat ? 1 : 0},
+                         {"VAT_7", vat7 ? 1 : 0},
+                         {"VAT_UE", ma("VAT-UE") ? 1 : 0},
+                         {"VAT_27", ma("VAT-27") ? 1 : 0},
+                         {"VAT_8", ma("VAT-8") ? 1 : 0},
+                         {"VAT_9M", ma("VAT-9M") ? 1 : 0},
+                         {"EMAIL", f.email},
+                         {"ADRESYDW",
+                          f.numer % 2 == 0 ? QStringLiteral("ksiegowosc@biuro-rachunkowe.example.pl") : QString()},
+                         {"ZUS_KONTO_BANKOWE", NumerRachunku(QStringLiteral("60000002"), numer16)},
+                         {"PODATEK_KONTO_BANKOWE", NumerRachunku(QStringLiteral("10101010"), numer16)},
+                         {"PODATEK_STALY", staly ? 1 : 0},
+                         {"PODATEK_STALY_KWOTA", staly ? fb::Value(fb::Decimal(123456, 2)) : fb::Value(0)},
+                         {"PODATEK_STALY_CIT", stalyCit ? 1 : 0},
+                         {"PODATEK_STALY_CIT_KWOTA", stalyCit ? fb::Value(fb::Decimal(250040, 2)) : fb::Value(0)},
+                         {"ARCHIWALNA", f.numer == archiwalna && rok == biezacy ? 1 : 0},
+                         {"TERMIN_ZUS", f.typ == 0 ? 15 : 20},
+                         {"CIT_OKRES", cit && f.numer % 2 == 0 ? 1 : 0},
+                         {"ZUS_ZRODLO", o.pracownicy ? (f.numer % 4 == 3 ? 2 : 1) : 0},
+                         {"PIT4_8_ZRODLO", placowa ? 1 : 0},
+                         {"WYNAGRODZENIA", o.pracownicy ? 1 : 0},
+                         {"TERMIN_WYN", o.pracownicy ? fb::Value(f.numer % 5 == 0 ? 31 : 10) : fb::Value()}}));
                     ++wynik.WierszeRostera;
 
                     // The test company has nobody; some companies have two caretakers.
@@ -271,9 +269,7 @@ void wypelnijRoster(TPolaczenie& polaczenie, const QDate& dzis, QTextStream& wyj
                     if (indeks % 3 == 0 && administrator && !ci.contains(administrator)) ci << administrator;
                     else if (indeks % 3 == 1 && opiekunowie.size() > 1) ci << opiekunowie.value((indeks + 1) % opiekunowie.size());
                     for (const int c : ci) {
-                        link.bind(QStringLiteral("U"), c);
-                        link.bind(QStringLiteral("F"), idRostera);
-                        link.execute();
+                        link.exec({{"U", c}, {"F", idRostera}});
                         ++wynik.Opiekunowie;
                     }
                 }
