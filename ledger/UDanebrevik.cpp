@@ -5,6 +5,7 @@
 #include "ledger/UWierszRostera.h"
 #include "db/Uparametry.h"
 #include "db/uPolaczenie.h"
+#include "constants/uKolumny.h"
 
 #include <QStringList>
 
@@ -172,6 +173,21 @@ QString czytajSkladniki(fb::Database& baza, const QString& sql) {
     q.prepare(sql);
     return idSkladnikow(tekstListy(q));
 }
+
+// What the ledger's own row of the period holds (entered by hand): the owner's contributions, the
+// employees' contributions.
+QString sqlWierszaMiesiaca(const QStringList& kolumny) {
+    QStringList lista;
+    for (const QString& k : kolumny) lista << QStringLiteral("zld.") + k;
+    return QStringLiteral("Select ") + lista.join(QStringLiteral(", ")) +
+           QStringLiteral(
+               " From P7341_ZLD_DANE zld Where zld.%1 = :IDFIRMY and zld.%2 = :IDUDZIALOWCA and "
+               "zld.%3 = :ROK and zld.%4 = :MIESIAC ")
+               .arg(kdane::IDFIRMY, kdane::IDUDZIALOWCA, kdane::ROK, kdane::MIESIAC);
+}
+const QString SqlZusWiersza = sqlWierszaMiesiaca(
+    {kdane::ZUS_CZY_PR, kdane::ZUS_SPOLECZNE, kdane::ZUS_ZDROWOTNE, kdane::ZUS_FP, kdane::ZUS_WYROWNANIE});
+const QString SqlZusPracownikowWiersza = sqlWierszaMiesiaca({kdane::ZUS_PRACOWNICY});
 
 // Brings the host's current company back when a company reader ends, on every path.
 class TPowrotDoBiezacej {
@@ -465,7 +481,7 @@ TSkladkiZus TDanebrevik::ZusDra() {
             "dra.suma_zus_przelew as SUMA_ZUS_DO_ZAPLATY, dra.wakacje_skladkowe as CZY_WAKACJE_SKLADKOWE, "
             "dra.zdrowotna_skladka,dra.spoleczna_skladka_fp, "
             "Coalesce(dra.DRA_ROCZNA_ZDR_LACZNA_DO_ZAPL, 0) - Coalesce(dra.DRA_ROCZNA_ZDR_LACZNA_DO_ZWR, 0) "
-            "As ZUS_WYROWNANIE from Q7_SKLADKI_ZUS_DRA dra join q7_lata_kalendarzowe lk on lk.id = dra.ID_ROKU "
+            "As WYROWNANIE_ROCZNE from Q7_SKLADKI_ZUS_DRA dra join q7_lata_kalendarzowe lk on lk.id = dra.ID_ROKU "
             "where dra.ID_FIRMY = :IDFIRMY and dra.ID_UDZIALOWCA = :IDUDZIALOWCA and lk.NR_ROKU = :ROK "
             "and dra.MIESIAC = :MIESIAC "));
         q.bind(QStringLiteral("IDFIRMY"), IdFirmy);
@@ -478,7 +494,7 @@ TSkladkiZus TDanebrevik::ZusDra() {
             s.Spoleczne = kwota(q.field(QStringLiteral("SPOLECZNA")));
             s.Zdrowotne = kwota(q.field(QStringLiteral("ZDROWOTNA_SKLADKA")));
             s.FunduszPracy = kwota(q.field(QStringLiteral("SPOLECZNA_SKLADKA_FP")));
-            s.Wyrownanie = kwota(q.field(QStringLiteral("ZUS_WYROWNANIE")));
+            s.Wyrownanie = kwota(q.field(QStringLiteral("WYROWNANIE_ROCZNE")));
             s.DoPrzelewu = kwota(q.field(QStringLiteral("SUMA_ZUS_DO_ZAPLATY")));
             s.WakacjeSkladkowe = liczba(q.field(QStringLiteral("CZY_WAKACJE_SKLADKOWE")));
             q.close();
@@ -486,10 +502,7 @@ TSkladkiZus TDanebrevik::ZusDra() {
         }
     }
     // No DRA: what the ledger's own row holds (entered by hand) stays.
-    fb::Query& q = glowne(QStringLiteral(
-        "Select zld.zus_czy_pr, zld.zus_spoleczne, zld.zus_zdrowotne, zld.zus_fp, zld.ZUS_WYROWNANIE "
-        "From P7341_zld_dane zld Where zld.IDFIRMY = :IDFIRMY and zld.IDUDZIALOWCA = :IDUDZIALOWCA and "
-        "zld.ROK = :ROK and zld.MIESIAC = :MIESIAC "));
+    fb::Query& q = glowne(SqlZusWiersza);
     q.bind(QStringLiteral("IDFIRMY"), IdFirmy);
     q.bind(QStringLiteral("IDUDZIALOWCA"), IdUdzialowca);
     q.bind(QStringLiteral("ROK"), Rok);
@@ -589,9 +602,7 @@ TStatystykiDokumentow TDanebrevik::StatystykiDokumentow(bool pomin, int numerFir
 double TDanebrevik::ZusPracownikow(const TWierszRostera& wiersz, int numerBiezacej) {
     if (wiersz.ZusZrodlo == 0) {
         // Entered by hand: the ledger row keeps its own value.
-        fb::Query& q = glowne(QStringLiteral(
-            " select zld.ZUS_PRACOWNICY from P7341_ZLD_DANE zld  Where zld.IDFIRMY = :IDFIRMY  and "
-            "zld.IDUDZIALOWCA = :IDUDZIALOWCA  and zld.ROK = :ROK  and zld.MIESIAC = :MIESIAC "));
+        fb::Query& q = glowne(SqlZusPracownikowWiersza);
         q.bind(QStringLiteral("IDFIRMY"), IdFirmy);
         q.bind(QStringLiteral("IDUDZIALOWCA"), IdUdzialowca);
         q.bind(QStringLiteral("ROK"), Rok);
