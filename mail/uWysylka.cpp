@@ -89,20 +89,9 @@ QStringList adresy(const QString& lista) {
     return wynik;
 }
 
-// One tax of the tax tables: its flag and amount columns and its label.
-struct Podatek {
-    QLatin1String flaga;
-    QLatin1String kwota;
-    TPozycja pozycja;
-};
-constexpr Podatek Podatki[] = {
-    {kdane::PODATEK_PIT5W, kdane::PODATEK_PIT5, TPozycja::PIT5},
-    {kdane::PODATEK_PIT5LW, kdane::PODATEK_PIT5L, TPozycja::PIT5L},
-    {kdane::PODATEK_PIT4RW, kdane::PODATEK_PIT4R, TPozycja::PIT4R},
-    {kdane::PODATEK_PIT8RW, kdane::PODATEK_PIT8R, TPozycja::PIT8R},
-    {kdane::PODATEK_PIT28W, kdane::PODATEK_PIT28, TPozycja::PIT28},
-    {kdane::PODATEK_CITW, kdane::PODATEK_CIT, TPozycja::CIT},
-};
+// The taxes of the tax tables, in their order (their flag and amount columns: OpisPozycji).
+constexpr TPozycja Podatki[] = {TPozycja::PIT5,  TPozycja::PIT5L, TPozycja::PIT4R,
+                                TPozycja::PIT8R, TPozycja::PIT28, TPozycja::CIT};
 
 // What the row owes, by the rule the board shares: the tables with deadlines list exactly the
 // positions it finds to be paid.
@@ -131,22 +120,15 @@ QString wierszPodatkow(const TWierszTablicy& w, bool doZaplaty) {
     const TNaleznosci n = naleznosci(w);
     QString etykiety, kwoty;
     for (int i = 0; i < 6; ++i) {
-        const qint64 k = w.Kwota(QLatin1String(Podatki[i].kwota));
-        if (doZaplaty ? !n.DoZaplaty(Podatki[i].pozycja) : w.Liczba(QLatin1String(Podatki[i].flaga)) != 1) continue;
+        const qint64 k = w.Kwota(OpisPozycji(Podatki[i]).Kwota);
+        if (doZaplaty ? !n.DoZaplaty(Podatki[i]) : w.Liczba(OpisPozycji(Podatki[i]).Flaga) != 1) continue;
         etykiety += etykietaPodatku(i, w);
         kwoty += Kwota(k) + (i == Cit ? QString() : QStringLiteral("<br>"));
     }
     return wiersz(BialaEtykieta, etykiety, BialaKwota, kwoty);
 }
 
-struct PozycjaVat {
-    QLatin1String flaga;
-    QLatin1String kwota;
-    TPozycja pozycja;
-};
-constexpr PozycjaVat PozycjeVat[] = {{kdane::VAT_7W, kdane::VAT_7, TPozycja::VAT7},
-                                     {kdane::VAT_9M_W, kdane::VAT_9M, TPozycja::VAT9M},
-                                     {QLatin1String("VAT_8_W"), kdane::VAT_8_KWOTA, TPozycja::VAT8}};
+constexpr TPozycja PozycjeVat[] = {TPozycja::VAT7, TPozycja::VAT9M, TPozycja::VAT8};
 
 QString etykietaVat(int i, const TWierszTablicy& w) {
     switch (i) {
@@ -160,8 +142,8 @@ QString wierszeVat(const TWierszTablicy& w, bool doZaplaty) {
     const TNaleznosci n = naleznosci(w);
     QString wynik;
     for (int i = 0; i < 3; ++i) {
-        const qint64 k = w.Kwota(QLatin1String(PozycjeVat[i].kwota));
-        if (doZaplaty ? !n.DoZaplaty(PozycjeVat[i].pozycja) : w.Liczba(QLatin1String(PozycjeVat[i].flaga)) != 1) continue;
+        const qint64 k = w.Kwota(OpisPozycji(PozycjeVat[i]).Kwota);
+        if (doZaplaty ? !n.DoZaplaty(PozycjeVat[i]) : w.Liczba(OpisPozycji(PozycjeVat[i]).Flaga) != 1) continue;
         wynik += wiersz(BialaEtykietaVat, etykietaVat(i, w), BialaKwota, Kwota(k));
     }
     return wynik;
@@ -486,9 +468,9 @@ QString TWysylka::TabelaPodatek(const TWierszTablicy& w) {
     QString t = TabelaStart + Naglowek + wierszPodatkow(w, false);
     int flagi = 0;
     qint64 suma = 0;
-    for (const Podatek& p : Podatki) {
-        if (w.Liczba(QLatin1String(p.flaga)) == 1) ++flagi;
-        suma += w.Kwota(QLatin1String(p.kwota));
+    for (const TPozycja p : Podatki) {
+        if (w.Liczba(OpisPozycji(p).Flaga) == 1) ++flagi;
+        suma += w.Kwota(OpisPozycji(p).Kwota);
     }
     if (flagi >= 2) t += wiersz(TerminEtykieta, QStringLiteral("    Suma podatku:"), TerminKwota, Kwota(suma));
     return t + TabelaKoniec;
