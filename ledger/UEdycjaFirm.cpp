@@ -146,47 +146,7 @@ TWartosciFirmy DomyslneWartosciFirmy() {
 }
 
 const QStringList& KolumnyZapisuFirmy() {
-    static const QStringList k = {
-        kfirmy::RODZAJ_FK,
-        kfirmy::UWAGI,
-        kfirmy::ZUS_CZY_PRAC,
-        kfirmy::ZUS_DATA_PR,
-        kfirmy::PODATEK_OKRES,
-        kfirmy::PODATEK_PIT5,
-        kfirmy::PODATEK_PIT5L,
-        kfirmy::PODATEK_PIT4R,
-        kfirmy::PODATEK_PIT8R,
-        kfirmy::PODATEK_PIT28,
-        kfirmy::PODATEK_CIT,
-        kfirmy::VAT_OKRES,
-        kfirmy::VAT_7,
-        kfirmy::VAT_8,
-        kfirmy::VAT_UE,
-        kfirmy::EMAIL,
-        kfirmy::ZUS_KONTO_BANKOWE,
-        kfirmy::PODATEK_KONTO_BANKOWE,
-        kfirmy::PODATEK_STALY,
-        kfirmy::PODATEK_STALY_KWOTA,
-        kfirmy::VAT_KOR_KUP,
-        kfirmy::ADRESYDW,
-        kfirmy::ADRESYUDW,
-        kfirmy::ARCHIWALNA,
-        kfirmy::TERMIN_PODATEK,
-        kfirmy::TERMIN_CIT,
-        kfirmy::TERMIN_PRAC,
-        kfirmy::TERMIN_VAT,
-        kfirmy::TERMIN_WYN,
-        kfirmy::CIT_OKRES,
-        kfirmy::PRAC_OKRES,
-        kfirmy::PODATEK_STALY_CIT,
-        kfirmy::PODATEK_STALY_CIT_KWOTA,
-        kfirmy::VAT_9M,
-        kfirmy::ZUS_ZRODLO,
-        kfirmy::TERMIN_ZUS,
-        kfirmy::ZUS_CZY_PLACI,
-        kfirmy::PIT4_8_ZRODLO,
-        kfirmy::WYNAGRODZENIA,
-    };
+    static const QStringList k = katalog::KolumnyFirm(katalog::Edytor);
     return k;
 }
 
