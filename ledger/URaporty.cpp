@@ -1,5 +1,7 @@
 #include "ledger/URaporty.h"
 
+#include "constants/uKolumny.h"
+
 #include "db/Uparametry.h"
 #include "db/uPolaczenie.h"
 
@@ -29,11 +31,12 @@ TStatusyDokumentow PoliczStatusyDokumentow(TPolaczenie& polaczenie, int rok, int
     TStatusyDokumentow s;
     fb::Query q(
         polaczenie.BazaGlowna,
-        QStringLiteral(
-            "Select d.DOK_DOSTARCZONE, f.NUMBER, f.SHORTNAME, coalesce((select coalesce(ud.nazwisko, '') || ' ' || "
-            "coalesce(ud.imie_pierwsze, '') from q7_udzialowcy ud where ud.id = d.IDUDZIALOWCA), '') "
-            "from P7341_ZLD_DANE d left join AD_FIRMS f on f.ID = d.IDFIRMY "
-            "where d.rok = :rok and d.miesiac = :miesiac order by f.SHORTNAME, f.NUMBER, d.IDUDZIALOWCA"));
+        QStringLiteral("Select d.%1, f.NUMBER, f.SHORTNAME, coalesce((select coalesce(ud.nazwisko, '') || ' ' || "
+                       "coalesce(ud.imie_pierwsze, '') from q7_udzialowcy ud where ud.id = d.IDUDZIALOWCA), '') "
+                       "from P7341_ZLD_DANE d left join AD_FIRMS f on f.ID = d.IDFIRMY "
+                       "where d.rok = :rok and d.miesiac = :miesiac order by f.SHORTNAME, f.NUMBER, "
+                       "d.IDUDZIALOWCA")
+            .arg(kdane::DOK_DOSTARCZONE));
     for (const fb::Query& w : q.run({{"rok", rok}, {"miesiac", miesiac}})) {
         s.SaWiersze = true;
         const fb::Value v = w.field(0);
