@@ -10,6 +10,7 @@
 #include "ledger/UDaneDeklaracji.h"
 
 #include "ledger/UBazyFirm.h"
+#include "platform/pytania/Zglaszanie.h"
 
 #include <QDate>
 #include <QString>
@@ -52,6 +53,10 @@ public:
     int IdUdzialowca = 0;
     int Rok = 0;
     int Miesiac = 0;
+
+    // Where the readers report a company database they could not read (none: the log).
+    void UstawZglaszanie(TZglaszanie* zglaszanie) { zglaszanie_ = zglaszanie; }
+    TZglaszanie& Zglaszanie() const { return zglaszanie_ ? *zglaszanie_ : ZglaszanieDziennik(); }
 
     // --- declarations and JPK files (main database) ---
     double VatDoZaplaty(int brama);
@@ -123,6 +128,7 @@ private:
     // The user's statistics date setting; read once per run when statements are reused (the
     // settings window cannot be opened while a refresh runs).
     int wedlugKsiegowania_ = -1;
+    TZglaszanie* zglaszanie_ = nullptr;
 };
 
 }  // namespace tavik

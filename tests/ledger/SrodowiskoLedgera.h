@@ -245,7 +245,7 @@ public:
 
     tavik::TPytaniaZastepcze pytania;
     tavik::TPolaczenie polaczenie;
-    tavik::TRaport raport;
+    tavik::TRaport raport{nullptr, &tavik::ZglaszanieOkien()};
     tavik::TStartModulu start{polaczenie, raport};
     tavik::TParametry* parametry = nullptr;  // the start's
 
