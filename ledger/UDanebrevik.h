@@ -37,7 +37,8 @@ struct TStatystykiDokumentow {
     int Pozycje = 0;
 };
 
-class TDanebrevik {
+// A company database it could not read is reported (TZglaszajacy).
+class TDanebrevik : public TZglaszajacy {
 public:
     // With `ponowneUzycie` false the readers behave as the original did (a company database
     // switch before and after every company reader, every statement prepared anew); see
@@ -53,10 +54,6 @@ public:
     int IdUdzialowca = 0;
     int Rok = 0;
     int Miesiac = 0;
-
-    // Where the readers report a company database they could not read (none: the log).
-    void UstawZglaszanie(TZglaszanie* zglaszanie) { zglaszanie_ = zglaszanie; }
-    TZglaszanie& Zglaszanie() const { return zglaszanie_ ? *zglaszanie_ : ZglaszanieDziennik(); }
 
     // --- declarations and JPK files (main database) ---
     double VatDoZaplaty(int brama);
@@ -128,7 +125,6 @@ private:
     // The user's statistics date setting; read once per run when statements are reused (the
     // settings window cannot be opened while a refresh runs).
     int wedlugKsiegowania_ = -1;
-    TZglaszanie* zglaszanie_ = nullptr;
 };
 
 }  // namespace tavik

@@ -567,14 +567,20 @@ void TInfoFirmy::odswiezWiersz(TDanebrevik& dane, TZapis& zapis, const TWierszRo
         // Nothing of ours stays locked while we wait for another refresh.
         if (!mam) zapis.zatwierdz();
         bool dalej = true;
-        while (!mam && dalej && !termin.hasExpired()) {
+        while (!mam && !termin.hasExpired()) {
             tworzenie->Odblokuj();
             dalej = krotkaPrzerwa(dane.Zglaszanie());
+            if (!dalej) break;
             mam = tworzenie->Zablokuj(klucz);
         }
         if (!mam) {
             tworzenie->Odblokuj();
-            komunikatZablokowany(dane.Zglaszanie(), w);
+            // Asked to stop while waiting: the row is left to the other refresh, the run ends
+            // after it (TRaport::Krok).
+            if (!dalej)
+                raport_.Przerwij();
+            else
+                komunikatZablokowany(dane.Zglaszanie(), w);
             return;
         }
         if (!zapis.istnieje(w, Rok, Miesiac)) {

@@ -1,6 +1,7 @@
 #include "ui/UFrmEdycjaFirm.h"
 
 #include "db/uBlokada.h"
+#include "platform/pytania/Zglaszanie.h"
 #include "platform/widgets/TEtykietaSkracana.h"
 #include "platform/widgets/TKolejnoscTab.h"
 #include "ui/uZamykanieOkna.h"
@@ -121,6 +122,7 @@ TFrmEdycjaFirm::TFrmEdycjaFirm(TPolaczenie& polaczenie, int rok, int idZldFirmy,
       polaczenie_(polaczenie),
       dane_(polaczenie, rok),
       idZldFirmy_(idZldFirmy) {
+    dane_.UstawZglaszanie(&ZglaszanieOkien());
     setWindowTitle(PodpisOkna(QStringLiteral("Parametry firmy")));
     zbuduj();
 }
@@ -546,7 +548,7 @@ void TFrmEdycjaFirm::BtnZapiszClick() {
         return;
     }
     QString blad;
-    if (!dane_.Zapisz(wartosci, pokazane_, &PytajOKonflikt, &blad)) {
+    if (!dane_.Zapisz(wartosci, pokazane_, PytajOKonflikt(ZglaszanieOkien()), &blad)) {
         // Rolled back as a whole; the window stays open with everything entered, so that
         // nothing is lost and the user can try again or cancel.
         Pytania().Komunikat(

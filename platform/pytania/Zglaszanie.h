@@ -49,6 +49,16 @@ public:
 // The one an engine class uses while nobody handed it another.
 TZglaszanie& ZglaszanieDziennik();
 
+// An engine class that reports: to the one handed to it, to the log while none was.
+class TZglaszajacy {
+public:
+    void UstawZglaszanie(TZglaszanie* zglaszanie) { zglaszanie_ = zglaszanie; }
+    TZglaszanie& Zglaszanie() const { return zglaszanie_ ? *zglaszanie_ : ZglaszanieDziennik(); }
+
+private:
+    TZglaszanie* zglaszanie_ = nullptr;
+};
+
 // The windows' way: messages and questions to the prompts service in force when they come;
 // a wait step runs the application's events (on its own thread only).
 class TZglaszanieOkien : public TZglaszanie {

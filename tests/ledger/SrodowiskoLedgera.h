@@ -254,4 +254,15 @@ private:
     int ostatniOpiekun_ = 0;
 };
 
+// Another user of the same database: his own connection and lock service use.
+struct InnyUzytkownik {
+    explicit InnyUzytkownik(Srodowisko& s) {
+        p.Baza.StringPolaczenia = s.sciezkaGlownej();
+        p.Baza.Uzytkownik = QStringLiteral("SYSDBA");
+        p.IdUzytkownika = 2;
+        EXPECT_TRUE(p.Polacz());
+    }
+    tavik::TPolaczenie p;
+};
+
 }  // namespace ledgertest
