@@ -928,7 +928,10 @@ void TInfoFirmy::ZastosujZmianyTablicy(const TZmianyTablicy& zmiany) {
     if (!zmiany.Wiersze.Wiersze.isEmpty() && zmiany.Wiersze.Kolumny != tablica_.Kolumny) return;
     QHash<int64_t, int> gdzie;
     gdzie.reserve(tablica_.Wiersze.size());
-    for (int w = 0; w < tablica_.Wiersze.size(); ++w) gdzie.insert(tablica_.Wiersze[w][id].toInt(), w);
+    // Read through a const view: a row reached for writing would be copied whole, field by field,
+    // while the grid shares it.
+    const QList<QList<fb::Value>>& wiersze = tablica_.Wiersze;
+    for (int w = 0; w < wiersze.size(); ++w) gdzie.insert(wiersze[w][id].toInt(), w);
     // What the replaced rows held is freed on a thread of the pool: after a refresh of the whole
     // month by another user, that is most of the time of putting the rows in.
     auto stare = std::make_shared<QList<QList<fb::Value>>>();
