@@ -437,11 +437,12 @@ double zmierzPodglad(int wierszy, int powtorzenia, double* pelne) {
         }
         wszystkieKroki = ms(razem);
         if (stany != terminy.Stany(info.Tablica(), 2025, 5)) std::fprintf(stderr, "the states shown step by step differ\n");
-        std::printf("live board, looks as the window makes them: nothing changed: longest hold %.1f ms; all %d rows "
-                    "restamped: %d rows found, look held %.1f ms, rows put in %.1f ms (with the first step %.1f ms), "
-                    "shown in %d steps (median %.1f, longest %.1f ms, longest in processor time %.1f ms, %.0f ms in all)\n",
-                    bezZmian, wierszy, int(z.Wiersze.Wiersze.size()), spojrzenieZmian, zastosowanie, zPierwszymKrokiem,
-                    kroki, mediana(czasyKrokow), najdluzszyKrok, najdluzszyKrokCpu, wszystkieKroki);
+        std::printf(
+            "live board, looks as the window makes them: nothing changed: longest hold %.1f ms; all %d rows "
+            "restamped: %d rows found, look held %.1f ms, rows put in %.1f ms (with the first step %.1f ms), "
+            "shown in %d steps (median %.1f, longest %.1f ms, longest in processor time %.1f ms, %.0f ms in all)\n",
+            bezZmian, wierszy, int(z.Wiersze.Wiersze.size()), spojrzenieZmian, zastosowanie, zPierwszymKrokiem, kroki,
+            mediana(czasyKrokow), najdluzszyKrok, najdluzszyKrokCpu, wszystkieKroki);
         if (pelne) *pelne = std::max({bezZmian, spojrzenieZmian, zPierwszymKrokiem, najdluzszyKrok});
         double suma = 0;
         for (double c : czasy) suma += c;

@@ -64,7 +64,8 @@ std::vector<int> TWierszeDoPokazania::Krok(const TZbiorWierszy& tablica, std::ve
     const auto znajdz = [&](int klucz) {
         for (;;) {
             const auto it = gdzie_.constFind(klucz);
-            if (it != gdzie_.cend() && *it < tablica.Wiersze.size() && tablica.Wiersze[*it][id].toInt() == klucz) return *it;
+            if (it != gdzie_.cend() && *it < tablica.Wiersze.size() && tablica.Wiersze[*it][id].toInt() == klucz)
+                return *it;
             if (nowaMapa) return -1;
             nowaMapa = true;
             gdzie_.clear();

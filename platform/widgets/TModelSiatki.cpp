@@ -135,13 +135,10 @@ bool TModelSiatki::Calkowita(const QVariant& wartosc) {
     case QMetaType::Short:
     case QMetaType::Long:
     case QMetaType::UInt:
-    case QMetaType::UShort:
-        return true;
+    case QMetaType::UShort: return true;
     case QMetaType::ULongLong:
-    case QMetaType::ULong:
-        return wartosc.toULongLong() <= quint64(std::numeric_limits<qint64>::max());
-    default:
-        return false;
+    case QMetaType::ULong: return wartosc.toULongLong() <= quint64(std::numeric_limits<qint64>::max());
+    default: return false;
     }
 }
 
@@ -228,8 +225,10 @@ void TModelSiatki::scalDane() {
     zZrodla_.resize(n);
     teksty_.resize(n);
     gotowe_.resize(n * nk);
-    if (zKluczami) kluczeSortu_.resize(n);
-    else kluczeSortu_.clear();
+    if (zKluczami)
+        kluczeSortu_.resize(n);
+    else
+        kluczeSortu_.clear();
     usunietych_ = 0;
     for (int& k : kolejnosc_) k = nowe[size_t(k)];
     for (auto it = indeks_.begin(); it != indeks_.end(); ++it) *it = nowe[size_t(*it)];
@@ -256,7 +255,8 @@ void TModelSiatki::ZastapWiersze(const QString& poleKlucza, TDaneSiatki nowe, co
         } else {
             aktualizujWyswietlane();
             for (const TKlucz& k : std::as_const(doUsuniecia))
-                if (const auto it = indeks_.constFind(k); it != indeks_.cend()) wyswietlane.push_back(wyswietlany_[size_t(*it)]);
+                if (const auto it = indeks_.constFind(k); it != indeks_.cend())
+                    wyswietlane.push_back(wyswietlany_[size_t(*it)]);
         }
         std::sort(wyswietlane.begin(), wyswietlane.end(), std::greater<int>());
         for (size_t i = 0; i < wyswietlane.size();) {
@@ -380,7 +380,8 @@ void TModelSiatki::przestaw(std::vector<int> wiersze) {
 
     QModelIndexList nowe;
     nowe.reserve(stare.size());
-    for (qsizetype i = 0; i < stare.size(); ++i) nowe.append(index(wyswietlany_[size_t(zrodla[size_t(i)])], stare[i].column()));
+    for (qsizetype i = 0; i < stare.size(); ++i)
+        nowe.append(index(wyswietlany_[size_t(zrodla[size_t(i)])], stare[i].column()));
     changePersistentIndexList(stare, nowe);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
@@ -578,7 +579,8 @@ void TModelSiatki::Sortuj(int kolumna, bool malejaco) {
     aktualizujWyswietlane();
     QModelIndexList nowe;
     nowe.reserve(stare.size());
-    for (qsizetype i = 0; i < stare.size(); ++i) nowe.append(index(wyswietlany_[size_t(zrodla[size_t(i)])], stare[i].column()));
+    for (qsizetype i = 0; i < stare.size(); ++i)
+        nowe.append(index(wyswietlany_[size_t(zrodla[size_t(i)])], stare[i].column()));
     changePersistentIndexList(stare, nowe);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

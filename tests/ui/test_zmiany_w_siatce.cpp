@@ -78,11 +78,11 @@ TEST(ZmianyWSiatce, KrokPoKrokuTylkoZmienioneWierszeIFiltr) {
 // stays.
 TEST(ZmianyWSiatce, RundyZmianJakCalaTablicaNaRaz) {
     TZbiorWierszy tablica;
-    tablica.Kolumny = {QStringLiteral("ID"),       QStringLiteral("IDFIRMY"),  QStringLiteral("IDUDZIALOWCA"),
-                       QStringLiteral("NRFIRMY"),  QStringLiteral("ZUS_SUMA"), QStringLiteral("ZUS_CZY_PLACI"),
+    tablica.Kolumny = {QStringLiteral("ID"),           QStringLiteral("IDFIRMY"),      QStringLiteral("IDUDZIALOWCA"),
+                       QStringLiteral("NRFIRMY"),      QStringLiteral("ZUS_SUMA"),     QStringLiteral("ZUS_CZY_PLACI"),
                        QStringLiteral("ZUS_SUMA_ZAP"), QStringLiteral("NazwaSkrocona")};
-    const QStringList nazwy{QStringLiteral("Łuczak"), QStringLiteral("lis"), QStringLiteral("Żak"), QStringLiteral("Cisek"),
-                            QStringLiteral("ćma")};
+    const QStringList nazwy{QStringLiteral("Łuczak"), QStringLiteral("lis"), QStringLiteral("Żak"),
+                            QStringLiteral("Cisek"), QStringLiteral("ćma")};
     QRandomGenerator los(36);
     TTerminyTablicy terminy;
     auto nowy = [&](int id) {
@@ -119,8 +119,11 @@ TEST(ZmianyWSiatce, RundyZmianJakCalaTablicaNaRaz) {
             const int w = los.bounded(int(tablica.Wiersze.size()));
             const int k = int(tablica.Wiersze[w][id].toInt());
             if (k == biezacy || zmienione.contains(k)) continue;
-            if (i % 2) tablica.Wiersze[w][nazwa] = fb::Value(nazwy[los.bounded(int(nazwy.size()))] + QString::number(k) + QStringLiteral("x"));
-            else tablica.Wiersze[w][placi] = fb::Value(int64_t(tablica.Wiersze[w][placi].toInt() ? 0 : 1));
+            if (i % 2)
+                tablica.Wiersze[w][nazwa] =
+                    fb::Value(nazwy[los.bounded(int(nazwy.size()))] + QString::number(k) + QStringLiteral("x"));
+            else
+                tablica.Wiersze[w][placi] = fb::Value(int64_t(tablica.Wiersze[w][placi].toInt() ? 0 : 1));
             zmienione << k;
         }
         for (int i = 0; i < 15; ++i) {
@@ -137,15 +140,17 @@ TEST(ZmianyWSiatce, RundyZmianJakCalaTablicaNaRaz) {
             stare.insert(int(tablica.Wiersze[w][id].toInt()), stany[size_t(w)]);
         tablica.Wiersze.removeIf([&](const QList<fb::Value>& w) { return usuniete.contains(int(w[id].toInt())); });
         stany.assign(size_t(tablica.Wiersze.size()), TStanTerminow());
-        for (int w = 0; w < tablica.Wiersze.size(); ++w) stany[size_t(w)] = stare.value(int(tablica.Wiersze[w][id].toInt()));
+        for (int w = 0; w < tablica.Wiersze.size(); ++w)
+            stany[size_t(w)] = stare.value(int(tablica.Wiersze[w][id].toInt()));
         QVariantList usun;
         for (int k : std::as_const(usuniete)) usun << k;
         czekajace.Dodaj(zmienione);
         PokazWierszeWSiatce(siatka, tablica, stany, {}, filtr, terminy, usun);
         while (!czekajace.Puste())
-            PokazWierszeWSiatce(siatka, tablica, stany,
-                                czekajace.Krok(tablica, stany, terminy, 2025, 5, Dzis, std::chrono::microseconds(runda % 2 ? 0 : 300)),
-                                filtr, terminy);
+            PokazWierszeWSiatce(
+                siatka, tablica, stany,
+                czekajace.Krok(tablica, stany, terminy, 2025, 5, Dzis, std::chrono::microseconds(runda % 2 ? 0 : 300)),
+                filtr, terminy);
 
         ASSERT_TRUE(stany == terminy.Stany(tablica, 2025, 5));
         TSiatka wzor;
@@ -156,7 +161,9 @@ TEST(ZmianyWSiatce, RundyZmianJakCalaTablicaNaRaz) {
                 ASSERT_EQ(siatka.Model().Tekst(w, k), wzor.Model().Tekst(w, k)) << w << " " << k;
         for (const QList<fb::Value>& w : std::as_const(tablica.Wiersze)) {
             const int k = int(w[id].toInt());
-            ASSERT_EQ(siatka.Model().ZnajdzWiersz(PoleKluczaTablicy, k), wzor.Model().ZnajdzWiersz(PoleKluczaTablicy, k)) << k;
+            ASSERT_EQ(siatka.Model().ZnajdzWiersz(PoleKluczaTablicy, k),
+                      wzor.Model().ZnajdzWiersz(PoleKluczaTablicy, k))
+                << k;
         }
         for (int k : std::as_const(usuniete)) EXPECT_EQ(siatka.Model().ZnajdzWiersz(PoleKluczaTablicy, k), -1);
         EXPECT_EQ(siatka.WartoscKlucza(), QVariant(biezacy));

@@ -497,8 +497,9 @@ TEST_F(Siatka, WierszeZeZrodlaRobioneDopieroGdyPotrzebne) {
 // and selected rows stay on their keys.
 TEST_F(Siatka, IndeksKluczyPoZmianachJakSiatkaZTymiSamymiWierszami) {
     QRandomGenerator los(36);
-    const QStringList nazwy{QStringLiteral("Łuczak"), QStringLiteral("lis"), QStringLiteral("Lis"), QStringLiteral("Żak"),
-                            QStringLiteral("Zając"), QStringLiteral("ćma"), QStringLiteral("Cisek"), QStringLiteral("Nowak")};
+    const QStringList nazwy{QStringLiteral("Łuczak"), QStringLiteral("lis"),   QStringLiteral("Lis"),
+                            QStringLiteral("Żak"),    QStringLiteral("Zając"), QStringLiteral("ćma"),
+                            QStringLiteral("Cisek"),  QStringLiteral("Nowak")};
     auto nazwa = [&] { return nazwy[los.bounded(int(nazwy.size()))] + QString::number(los.bounded(4)); };
     std::vector<TWierszTestowy> dane;  // in the order of the grid's data: replaced in place, new at the end
     for (int i = 0; i < 1500; ++i) dane.push_back({1000 + i, nazwa(), i % 3, double(i)});
@@ -509,8 +510,8 @@ TEST_F(Siatka, IndeksKluczyPoZmianachJakSiatkaZTymiSamymiWierszami) {
         const char* Sort;
         bool Malejaco;
     };
-    const TRunda rundy[] = {{"a2", true}, {"a2", true}, {"a2", true}, {"b2", false}, {"b2", false}, {"", false},
-                            {"", false},  {"a2", false}, {"a2", false}, {"a2", true}, {"b1", true}, {"b1", true}};
+    const TRunda rundy[] = {{"a2", true}, {"a2", true},  {"a2", true},  {"b2", false}, {"b2", false}, {"", false},
+                            {"", false},  {"a2", false}, {"a2", false}, {"a2", true},  {"b1", true},  {"b1", true}};
     for (size_t r = 0; r < std::size(rundy); ++r) {
         SCOPED_TRACE(r);
         if (QString::fromLatin1(rundy[r].Sort) != s.KolumnaSortowania() || rundy[r].Malejaco != s.SortowanieMalejace())
@@ -556,8 +557,10 @@ TEST_F(Siatka, IndeksKluczyPoZmianachJakSiatkaZTymiSamymiWierszami) {
             if (wziete.contains(w.Id)) continue;
             wziete.insert(w.Id);
             auto it = std::find_if(dane.begin(), dane.end(), [&](const TWierszTestowy& d) { return d.Id == w.Id; });
-            if (it != dane.end()) *it = w;
-            else dane.push_back(w);
+            if (it != dane.end())
+                *it = w;
+            else
+                dane.push_back(w);
         }
         std::erase_if(dane, [&](const TWierszTestowy& d) { return usuwane.contains(d.Id); });
 
@@ -593,17 +596,16 @@ TEST_F(Siatka, KluczeRowneGdyIchTekstyRowne) {
         QVariant Klucz;
         int Zastapiony;  // the ID of the row replaced, 0: a new row
     };
-    const TPrzypadek przypadki[] = {{QVariant(11), 11},
-                                    {QVariant(QStringLiteral("12")), 12},
-                                    {QVariant(qlonglong(13)), 13},
-                                    {QVariant(10.0), 10},
-                                    {QVariant(QStringLiteral("011")), 0},
-                                    {QVariant(QStringLiteral("12 ")), 0},
-                                    {QVariant(10.5), 0}};
+    const TPrzypadek przypadki[] = {
+        {QVariant(11), 11},   {QVariant(QStringLiteral("12")), 12}, {QVariant(qlonglong(13)), 13},
+        {QVariant(10.0), 10}, {QVariant(QStringLiteral("011")), 0}, {QVariant(QStringLiteral("12 ")), 0},
+        {QVariant(10.5), 0}};
     for (const TPrzypadek& p : przypadki) {
         SCOPED_TRACE(p.Klucz.toString().toStdString());
-        s.UstawDane(MaleDane({{10, QStringLiteral("Nowak"), 0, 5}, {11, QStringLiteral("Kowalski"), 1, 1},
-                              {12, QStringLiteral("kowalczyk"), 2, -3}, {13, QStringLiteral("Kowalewska"), 0, 0}}));
+        s.UstawDane(MaleDane({{10, QStringLiteral("Nowak"), 0, 5},
+                              {11, QStringLiteral("Kowalski"), 1, 1},
+                              {12, QStringLiteral("kowalczyk"), 2, -3},
+                              {13, QStringLiteral("Kowalewska"), 0, 0}}));
         ASSERT_EQ(s.Model().ZnajdzWiersz(QStringLiteral("ID"), 13), 3);
         TDaneSiatki nowy = MaleDane({{0, QStringLiteral("Zmieniony"), 0, 0}});
         nowy.Wiersze[0][0] = p.Klucz;
@@ -621,11 +623,11 @@ TEST_F(Siatka, KluczeRowneGdyIchTekstyRowne) {
         EXPECT_EQ(s.IleWierszy(), 3 + (p.Zastapiony ? 0 : 1));
     }
 
-    s.UstawDane(MaleDane({{5, QStringLiteral("pierwszy"), 0, 1}, {6, QStringLiteral("inny"), 0, 1},
+    s.UstawDane(MaleDane({{5, QStringLiteral("pierwszy"), 0, 1},
+                          {6, QStringLiteral("inny"), 0, 1},
                           {5, QStringLiteral("drugi"), 0, 2}}));
     s.ZastapWiersze(MaleDane({{5, QStringLiteral("zmieniony"), 0, 3}, {7, QStringLiteral("nowy"), 0, 3}}), {});
-    EXPECT_EQ(tekstyKolumny(QStringLiteral("a2")),
-              (QStringList{"pierwszy", "inny", "zmieniony", "nowy"}));
+    EXPECT_EQ(tekstyKolumny(QStringLiteral("a2")), (QStringList{"pierwszy", "inny", "zmieniony", "nowy"}));
     EXPECT_EQ(s.Model().ZnajdzWiersz(QStringLiteral("ID"), 5), 0);
     EXPECT_EQ(s.Model().ZnajdzWiersz(QStringLiteral("ID"), 7), 3);
     s.ZastapWiersze({}, {QVariant(5)});
