@@ -1008,7 +1008,8 @@ TZmianyTablicy TInfoFirmy::SprawdzZmianyTablicy(std::chrono::milliseconds limit,
                     if (!przeczytane.contains(z)) wynik.Usuniete.append(z);
             }
             const int id = podstawa.Kolumna(QStringLiteral("ID"));
-            if (!wynik.Puste() && id >= 0 && (wynik.Wiersze.Wiersze.isEmpty() || wynik.Wiersze.Kolumny == podstawa.Kolumny)) {
+            if (!wynik.Puste() && id >= 0 &&
+                (wynik.Wiersze.Wiersze.isEmpty() || wynik.Wiersze.Kolumny == podstawa.Kolumny)) {
                 QList<QList<fb::Value>> wiersze = podstawa.Wiersze;
                 QList<QList<fb::Value>> stare;
                 wstawZmiany(wiersze, id, wynik, stare);
