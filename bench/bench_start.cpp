@@ -21,6 +21,7 @@
 // "dates final X ms embedded, Y ms test server" (the next start's verified dates) with the dates
 // shown at once.
 #include "bench/Pomiary.h"
+#include "db/Uparametry.h"
 #include "hostsim/demo/GeneratorDemo.h"
 #include "hostsim/demo/PlanDemo.h"
 #include "hostsim/schema/SchematHosta.h"
@@ -244,18 +245,23 @@ Wynik zmierzBiuro(const Serwer& s, int n) {
     const Wynik nastepny = zmierz(s, katalog.path(), n, Watki, false, &glowna);
     bool tylkoZmienione = !nastepny.firmyZmienionychWierszy.empty();
     for (int nr : nastepny.firmyZmienionychWierszy) tylkoZmienione = tylkoZmienione && zmienione.count(nr);
-    wypisz(
-        QStringLiteral("%1, next start (%2 calendars kept by the first, %3 of them changed by the host since): dates "
-                       "shown %4 ms, final %5 ms after verifying %6 calendars; %7 rows corrected, %8")
-            .arg(QLatin1String(gdzie))
-            .arg(nastepny.zachowane)
-            .arg(zmienione.size())
-            .arg(nastepny.pokazane, 0, 'f', 1)
-            .arg(nastepny.koniec, 0, 'f', 0)
-            .arg(nastepny.firmy)
-            .arg(nastepny.zmienione)
-            .arg(tylkoZmienione ? QStringLiteral("each of a changed company")
-                                : QStringLiteral("NOT JUST THE CHANGED COMPANIES' (a fault)")));
+    const qsizetype bajty =
+        TParametry(glowna)
+            .CzytajStrumien(TParametry::FirmaModulu, QString(klucze::KALENDARZE_FIRM) + QString::number(Rok))
+            .size();
+    wypisz(QStringLiteral(
+               "%1, next start (%2 calendars kept by the first in %3 kB, %4 of them changed by the host since): "
+               "dates shown %5 ms, final %6 ms after verifying %7 calendars; %8 rows corrected, %9")
+               .arg(QLatin1String(gdzie))
+               .arg(nastepny.zachowane)
+               .arg(double(bajty) / 1024, 0, 'f', 0)
+               .arg(zmienione.size())
+               .arg(nastepny.pokazane, 0, 'f', 1)
+               .arg(nastepny.koniec, 0, 'f', 0)
+               .arg(nastepny.firmy)
+               .arg(nastepny.zmienione)
+               .arg(tylkoZmienione ? QStringLiteral("each of a changed company")
+                                   : QStringLiteral("NOT JUST THE CHANGED COMPANIES' (a fault)")));
     if (pierwszy.zachowane != 0) std::fprintf(stderr, "the first start found kept calendars\n");
     glowna.drop();
     return nastepny;
