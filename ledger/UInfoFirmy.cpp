@@ -553,6 +553,7 @@ void TInfoFirmy::odswiezWiersz(TDanebrevik& dane, TZapis& zapis, const TWierszRo
             return;
         }
         auto tworzenie = std::make_unique<TBlokada>(polaczenie_);
+        tworzenie->BezWlasciciela();  // only another refresh meets this key, and it names nobody
         const QString klucz = KluczTworzenia(w.IdFirmy, w.IdUdzialowca, Rok, Miesiac);
         const QDeadlineTimer termin(std::max(0, CzasOczekiwaniaNaUtworzenie));
         bool mam = tworzenie->Zablokuj(klucz);
