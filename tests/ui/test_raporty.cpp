@@ -509,11 +509,13 @@ TEST_F(Raport, ExportReadBackWithOpenpyxl) {
     QTemporaryDir katalog;
     auto okno = otworz(2, 0);
     // Cancelled: nothing written, nothing said.
-    okno->Eksportuj(false);
+    u::Kliknij(okno.get(), QStringLiteral("Operacje"));
+    u::WybierzZMenu(QStringLiteral("Eksport do Excela"));
     EXPECT_TRUE(QDir(katalog.path()).entryList(QDir::Files).isEmpty());
     // Without its extension the name gets one.
     pytania.skrypt.plikiDoZapisu = {katalog.filePath("raport")};
-    okno->Eksportuj(false);
+    u::Kliknij(okno.get(), QStringLiteral("Operacje"));
+    u::WybierzZMenu(QStringLiteral("Eksport do Excela"));
     ASSERT_TRUE(QFile::exists(katalog.filePath("raport.xlsx")));
     EXPECT_TRUE(pytania.skrypt.komunikaty().isEmpty());
 
@@ -571,7 +573,8 @@ TEST_F(Raport, ExportAndOpenHandsTheFileToTheDesktopsProgram) {
 
     auto okno = otworz(2, 0);
     pytania.skrypt.plikiDoZapisu = {katalog.filePath("rok 2024.xlsx")};
-    okno->Eksportuj(true);
+    u::Kliknij(okno.get(), QStringLiteral("Operacje"));
+    u::WybierzZMenu(QStringLiteral("Eksport do Excela i otwórz"));
     qputenv("PATH", sciezka);
     EXPECT_TRUE(QFile::exists(katalog.filePath("rok 2024.xlsx")));
     EXPECT_TRUE(pytania.skrypt.komunikaty().isEmpty()) << pytania.skrypt.komunikaty().join("|").toStdString();
@@ -586,10 +589,13 @@ TEST_F(Raport, ExportAndOpenHandsTheFileToTheDesktopsProgram) {
 
 TEST_F(Raport, OperationsMenuOffersBothExports) {
     auto okno = otworz(2, 0);
-    QStringList teksty;
-    for (QAction* a : okno->MenuOperacji()->actions()) teksty << a->text();
-    EXPECT_EQ(teksty, (QStringList{"Eksport do Excela", "Eksport do Excela i otwórz"}));
-    EXPECT_EQ(okno->PrzyciskOperacje()->text(), QStringLiteral("Operacje"));
+    QAbstractButton* operacje = u::Przycisk(okno.get(), QStringLiteral("Operacje"));
+    ASSERT_NE(operacje, nullptr);
+    u::Kliknij(operacje);
+    EXPECT_EQ(u::PozycjeMenu(), (QStringList{"Eksport do Excela", "Eksport do Excela i otwórz"}));
+    // Escape goes to the open menu and closes it.
+    if (QMenu* menu = u::OtwarteMenu()) QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_EQ(u::OtwarteMenu(), nullptr);
 }
 
 // --- the chart ----------------------------------------------------------------------------
@@ -602,6 +608,21 @@ protected:
         okno->show();
         return okno;
     }
+    // What the user sees: the chart, its pie, and the companies listed beside it (none while hidden).
+    static QChartView* widok(QWidget* okno) { return u::Jedyny<QChartView>(okno); }
+    static QPieSeries* seria(QWidget* okno) {
+        QChartView* w = widok(okno);
+        return w && !w->chart()->series().isEmpty() ? qobject_cast<QPieSeries*>(w->chart()->series().first()) : nullptr;
+    }
+    static QStringList firmy(QWidget* okno) {
+        const QList<QListWidget*> listy = u::Widoczne<QListWidget>(okno);
+        return listy.size() == 1 ? u::TekstyKolumny(listy.first()) : QStringList();
+    }
+    static QString naglowekListy(QWidget* okno) {
+        const QList<QListWidget*> listy = u::Widoczne<QListWidget>(okno);
+        QLabel* l = listy.size() == 1 ? u::Jedyny<QLabel>(listy.first()->parentWidget()) : nullptr;
+        return l ? l->text() : QString();
+    }
     Srodowisko s;
 };
 
@@ -613,8 +634,9 @@ TEST_F(Wykres, SixSlicesInOrderWithTheirColoursAndShares) {
     auto okno = otworz(5, 2024);
     EXPECT_EQ(okno->width(), 635);
     EXPECT_EQ(okno->height(), 336);
-    EXPECT_EQ(okno->Widok()->chart()->title(), QStringLiteral("Statusy dokumentów: maj 2024"));
-    QPieSeries* seria = okno->Seria();
+    ASSERT_NE(widok(okno.get()), nullptr);
+    EXPECT_EQ(widok(okno.get())->chart()->title(), QStringLiteral("Statusy dokumentów: maj 2024"));
+    QPieSeries* seria = Wykres::seria(okno.get());
     ASSERT_NE(seria, nullptr);
     ASSERT_EQ(seria->count(), 6);
     const QStringList nazwy = {"Brak", "Dostarczone", "Wprowadzone", "Sprawdzone", "Zaksięgowane", "Do poprawy"};
@@ -623,7 +645,7 @@ TEST_F(Wykres, SixSlicesInOrderWithTheirColoursAndShares) {
     const QStringList procenty = {"25 %", "25 %", "", "", "50 %", ""};
     const QStringList opisy = {"Brak: 1 (25 %)",      "Dostarczone: 1 (25 %)",  "Wprowadzone: 0 (0 %)",
                                "Sprawdzone: 0 (0 %)", "Zaksięgowane: 2 (50 %)", "Do poprawy: 0 (0 %)"};
-    const QList<QLegendMarker*> legenda = okno->Widok()->chart()->legend()->markers(seria);
+    const QList<QLegendMarker*> legenda = widok(okno.get())->chart()->legend()->markers(seria);
     ASSERT_EQ(legenda.size(), 6);
     for (int i = 0; i < 6; ++i) {
         QPieSlice* w = seria->slices()[i];
@@ -641,15 +663,16 @@ TEST_F(Wykres, SixSlicesInOrderWithTheirColoursAndShares) {
 TEST_F(Wykres, MonthAllBookedIsOneFullSliceAndAMonthWithoutRowsIsEmpty) {
     for (int firma = 1; firma <= 3; ++firma) s.wiersz(firma, 0, 2024, 5, {{"DOK_DOSTARCZONE", 4}});
     auto pelny = otworz(5, 2024);
-    ASSERT_NE(pelny->Seria(), nullptr);
-    EXPECT_EQ(pelny->Seria()->slices()[4]->label(), QStringLiteral("100 %"));
-    EXPECT_DOUBLE_EQ(pelny->Seria()->slices()[4]->percentage(), 1.0);
+    QPieSeries* pelna = seria(pelny.get());
+    ASSERT_NE(pelna, nullptr);
+    EXPECT_EQ(pelna->slices()[4]->label(), QStringLiteral("100 %"));
+    EXPECT_DOUBLE_EQ(pelna->slices()[4]->percentage(), 1.0);
     // A whole pie has no edge running from its middle to its top.
-    EXPECT_EQ(pelny->Seria()->slices()[4]->borderColor(), pelny->Seria()->slices()[4]->color());
-    for (int i : {0, 1, 2, 3, 5}) EXPECT_EQ(pelny->Seria()->slices()[i]->value(), 0.0);
+    EXPECT_EQ(pelna->slices()[4]->borderColor(), pelna->slices()[4]->color());
+    for (int i : {0, 1, 2, 3, 5}) EXPECT_EQ(pelna->slices()[i]->value(), 0.0);
     auto pusty = otworz(6, 2024);
-    EXPECT_EQ(pusty->Seria(), nullptr);
-    EXPECT_TRUE(pusty->Widok()->chart()->series().isEmpty());
+    ASSERT_NE(widok(pusty.get()), nullptr);
+    EXPECT_TRUE(widok(pusty.get())->chart()->series().isEmpty());
 }
 
 // A click on a slice lists the companies of its status beside the chart, as a click on its
@@ -663,26 +686,27 @@ TEST_F(Wykres, KlikniecieWycinkaPokazujeFirmyTegoStatusu) {
     s.wiersz(1, 7, 2024, 5, {{"DOK_DOSTARCZONE", 4}});
     s.wiersz(3, 0, 2024, 5, {{"DOK_DOSTARCZONE", 1}});
     auto okno = otworz(5, 2024);
-    QPieSeries* seria = okno->Seria();
+    QPieSeries* seria = Wykres::seria(okno.get());
     ASSERT_NE(seria, nullptr);
-    EXPECT_TRUE(okno->PokazaneFirmy().isEmpty());
+    EXPECT_TRUE(firmy(okno.get()).isEmpty());
     QApplication::processEvents();
     // The middle of the slice "Zaksięgowane", on the screen.
-    QChart* wykres = okno->Widok()->chart();
+    QChartView* widok = Wykres::widok(okno.get());
+    QChart* wykres = widok->chart();
     const QPieSlice* wycinek = seria->slices()[4];
     const QRectF pole = wykres->plotArea();
     const double promien = std::min(pole.width(), pole.height()) / 2 * seria->pieSize();
     const double kat = qDegreesToRadians(wycinek->startAngle() + wycinek->angleSpan() / 2);
     const QPointF srodek = pole.center() + QPointF(std::sin(kat), -std::cos(kat)) * promien * 0.6;
-    const QPoint punkt = okno->Widok()->mapFromScene(wykres->mapToScene(srodek));
-    QTest::mouseClick(okno->Widok()->viewport(), Qt::LeftButton, {}, punkt);
+    const QPoint punkt = widok->mapFromScene(wykres->mapToScene(srodek));
+    QTest::mouseClick(widok->viewport(), Qt::LeftButton, {}, punkt);
     QApplication::processEvents();
-    EXPECT_EQ(okno->PokazaneFirmy(), (QStringList{"1 Alfa - Nowak Ewa", "2 Beta"}));
-    EXPECT_EQ(okno->NaglowekListy()->text(), QStringLiteral("Zaksięgowane – firmy: 2"));
+    EXPECT_EQ(firmy(okno.get()), (QStringList{"1 Alfa - Nowak Ewa", "2 Beta"}));
+    EXPECT_EQ(naglowekListy(okno.get()), QStringLiteral("Zaksięgowane – firmy: 2"));
     // The legend entry of "Dostarczone".
     const QList<QLegendMarker*> legenda = wykres->legend()->markers(seria);
     emit legenda[1]->clicked();
-    EXPECT_EQ(okno->PokazaneFirmy(), QStringList{"3 Gamma"});
+    EXPECT_EQ(firmy(okno.get()), QStringList{"3 Gamma"});
 }
 
 // The report: the month's name first in the fixed part with the client, a caption on every

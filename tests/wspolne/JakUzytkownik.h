@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -219,6 +220,32 @@ inline QStringList TekstyKolumny(const QAbstractItemView* widok, int kolumna = 0
     for (int w = 0; w < m->rowCount(widok->rootIndex()); ++w)
         t << m->index(w, kolumna, widok->rootIndex()).data(Qt::DisplayRole).toString();
     return t;
+}
+
+// The menu open on the screen (one the user opened with a click or a key).
+inline QMenu* OtwarteMenu() {
+    QApplication::processEvents();
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+// The captions of the open menu's entries.
+inline QStringList PozycjeMenu() {
+    QStringList p;
+    if (QMenu* m = OtwarteMenu())
+        for (QAction* a : m->actions())
+            if (a->isVisible() && !a->isSeparator()) p << BezSkrotu(a->text());
+    return p;
+}
+// A click on the entry `pozycja` of the open menu.
+inline void WybierzZMenu(const QString& pozycja) {
+    QMenu* m = OtwarteMenu();
+    ASSERT_NE(m, nullptr) << "no menu is open";
+    for (QAction* a : m->actions())
+        if (a->isVisible() && BezSkrotu(a->text()) == pozycja) {
+            QTest::mouseClick(m, Qt::LeftButton, Qt::NoModifier, m->actionGeometry(a).center());
+            QApplication::processEvents();
+            return;
+        }
+    ADD_FAILURE() << "no entry \"" << pozycja.toStdString() << "\" in the menu";
 }
 
 // Shows `okno` as the active window and waits until it is on the screen.
