@@ -197,20 +197,44 @@ inline void DoPola(QWidget* pole, int razy = 200) {
     ADD_FAILURE() << "Tab does not reach " << pole->metaObject()->className();
 }
 
-// A click on line `wiersz` of a list or grid (with Ctrl or Shift to add to the selection).
-inline void KliknijWiersz(QAbstractItemView* widok, int wiersz, Qt::KeyboardModifiers modyfikatory = Qt::NoModifier) {
-    ASSERT_NE(widok, nullptr);
-    // The first cell of the line the view shows (a grid may hide its first columns).
+// The middle of the cell of line `wiersz` in column `kolumna` on the screen; with no column,
+// of the first cell the view shows (a grid may hide its first columns).
+inline QPoint Komorka(QAbstractItemView* widok, int wiersz, int kolumna = -1) {
     QModelIndex i;
-    for (int k = 0; k < widok->model()->columnCount(widok->rootIndex()); ++k) {
+    const int kolumn = widok->model()->columnCount(widok->rootIndex());
+    for (int k = kolumna < 0 ? 0 : kolumna; k < (kolumna < 0 ? kolumn : kolumna + 1); ++k) {
         i = widok->model()->index(wiersz, k, widok->rootIndex());
         if (!i.isValid()) break;
         widok->scrollTo(i);
         if (!widok->visualRect(i).isEmpty()) break;
     }
-    ASSERT_TRUE(i.isValid() && !widok->visualRect(i).isEmpty()) << "no line " << wiersz << " on the screen";
+    EXPECT_TRUE(i.isValid() && !widok->visualRect(i).isEmpty()) << "no line " << wiersz << " on the screen";
+    return i.isValid() ? widok->visualRect(i).center() : QPoint();
+}
+
+// A click on line `wiersz` of a list or grid (with Ctrl or Shift to add to the selection).
+inline void KliknijWiersz(QAbstractItemView* widok, int wiersz, Qt::KeyboardModifiers modyfikatory = Qt::NoModifier,
+                          int kolumna = -1) {
+    ASSERT_NE(widok, nullptr);
+    const QPoint punkt = Komorka(widok, wiersz, kolumna);
     if (QApplication::activeWindow() != widok->window()) QApplication::setActiveWindow(widok->window());
-    QTest::mouseClick(widok->viewport(), Qt::LeftButton, modyfikatory, widok->visualRect(i).center());
+    QTest::mouseClick(widok->viewport(), Qt::LeftButton, modyfikatory, punkt);
+}
+// The editor of a cell opened as the user opens it: a click that makes the line current and one
+// more on the cell, each after the double-click time; the editor that then has the focus.
+inline QWidget* OtworzEdytor(QAbstractItemView* widok, int wiersz, int kolumna) {
+    if (!widok) return nullptr;
+    const QPoint punkt = Komorka(widok, wiersz, kolumna);
+    if (QApplication::activeWindow() != widok->window()) QApplication::setActiveWindow(widok->window());
+    const auto edytor = [widok]() -> QWidget* {
+        QWidget* f = Fokus();
+        return f && f != widok && widok->isAncestorOf(f) ? f : nullptr;
+    };
+    for (int klikniecie = 0; klikniecie < 2 && !edytor(); ++klikniecie) {
+        QTest::mouseClick(widok->viewport(), Qt::LeftButton, Qt::NoModifier, punkt);
+        for (int i = 0; i < 20 && !edytor(); ++i) QTest::qWait(QApplication::doubleClickInterval() / 10 + 10);
+    }
+    return edytor();
 }
 
 // The texts of column `kolumna` of a list or grid, line by line, as shown.
