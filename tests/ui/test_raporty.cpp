@@ -766,9 +766,9 @@ TEST_F(Rejestr, TheSearchAndTheDaysNarrowTheRegisterAsTheUserTypes) {
     };
     const auto wpisz = [&](QWidget* pole, const char* tekst) {
         u::KliknijW(pole);
-        QTest::keyClick(okno.focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        if (!*tekst) QTest::keyClick(okno.focusWidget(), Qt::Key_Delete);
-        QTest::keyClicks(okno.focusWidget(), QString::fromUtf8(tekst));
+        u::Klawisz(Qt::Key_A, Qt::ControlModifier);
+        if (!*tekst) u::Klawisz(Qt::Key_Delete);
+        u::Pisz(QString::fromUtf8(tekst));
     };
     EXPECT_EQ(firmy(), QStringList({"Gamma", "Beta Handel", "Alfa Budownictwo"}));
     // Company, address and subject, letter case aside.

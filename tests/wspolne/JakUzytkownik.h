@@ -98,8 +98,7 @@ inline QWidget* PoleEtykiety(const QLabel* etykieta) {
     if (etykieta->buddy()) return etykieta->buddy();
     QWidget* rodzic = etykieta->parentWidget();
     if (!rodzic) return nullptr;
-    for (QLayout* u : rodzic->findChildren<QLayout*>(Qt::FindDirectChildrenOnly) << rodzic->layout()) {
-        if (!u) continue;
+    if (QLayout* u = rodzic->layout()) {
         QList<QLayout*> uklady{u};
         uklady << u->findChildren<QLayout*>();
         for (QLayout* l : uklady) {
