@@ -121,12 +121,14 @@ TEST_F(Wprowadzanie, PastedAndTypedCharactersOutsideWindows1250AreReplacedVisibl
 
 TEST_F(Wprowadzanie, RemarkEditorAndTaskNamesKeepToWindows1250AsWell) {
     TFrmEdytormemo memo(QStringLiteral("Uwagi do ZUS"), QStringLiteral("a"));
-    memo.show();
-    memo.Memo()->setFocus();
-    memo.Memo()->moveCursor(QTextCursor::End);
-    wklej(memo.Memo(), "Ж😀");
-    wpisz(memo.Memo(), "→b");
-    EXPECT_EQ(memo.Memo()->Tekst(), "a???b");
+    uzytkownik::Pokaz(&memo);
+    TPoleUwag* tekstUwag = uzytkownik::Jedyny<TPoleUwag>(&memo);
+    ASSERT_NE(tekstUwag, nullptr);
+    uzytkownik::KliknijW(tekstUwag);
+    uzytkownik::Klawisz(Qt::Key_End, Qt::ControlModifier);
+    wklej(uzytkownik::Fokus(), "Ж😀");
+    wpisz(uzytkownik::Fokus(), "→b");
+    EXPECT_EQ(tekstUwag->Tekst(), "a???b");
 
     TDodajEdytujZadanie zadanie(false, QString());
     uzytkownik::Pokaz(&zadanie);
