@@ -6,6 +6,7 @@
 // committed together).
 #pragma once
 
+#include "platform/pytania/Zglaszanie.h"
 #include "ledger/UKonfliktZapisu.h"
 #include "platform/fb/fb.h"
 
@@ -59,8 +60,9 @@ using TWartosciFirmy = std::map<QString, fb::Value>;
 // A new row: every field at its default.
 TWartosciFirmy DomyslneWartosciFirmy();
 
-// The columns the save writes, in the order of the insert (besides ID, ID_UZYTKOWNIKA, IDFIRMY,
-// IDUDZIALOWCA and ROK). The roster's other columns are left as they are.
+// The columns the save writes, the catalogue's roster columns the editor writes, in the order of
+// the insert (besides ID, ID_UZYTKOWNIKA, IDFIRMY, IDUDZIALOWCA and ROK). The roster's other
+// columns are left as they are.
 const QStringList& KolumnyZapisuFirmy();
 
 // The message when another user holds a roster row's lock: "Firma: " + name + CR LF + "nie może
@@ -124,7 +126,7 @@ struct TWierszFirmy {
 
 // One opening of the parameters window: add or edit mode, what the picker chose, the checks and
 // the save. Statements run on BazaGlowna in its working transaction; reads throw fb::Error.
-class TEdycjaFirm {
+class TEdycjaFirm : public TZglaszajacy {
 public:
     TEdycjaFirm(TPolaczenie& polaczenie, int rok);
 
