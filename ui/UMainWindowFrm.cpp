@@ -769,8 +769,10 @@ void TMainWindowFrm::otworzTablice() {
         znaczniki_.clear();
         zmienionePrzezInnych_.clear();
         wczytajPrzypomnienia();
-        // The roster's days of payment: one query; the calendars come later (zlecKalendarze).
+        // The roster's days of payment: one query; the calendars kept from the last reading show
+        // the dates at once, the companies' own come later (zlecKalendarze) and correct them.
         terminy_.WczytajRoster(polaczenie_.BazaGlowna, Rok());
+        terminy_.WczytajZachowaneKalendarze(polaczenie_.BazaGlowna, Rok());
         if (polaczenie_.CzyAdmin) {
             opiekunowie_.Wczytaj(polaczenie_.BazaGlowna, Rok());
             wypelnijOpiekunow();
@@ -1664,6 +1666,7 @@ void TMainWindowFrm::kalendarzeGotowe() {
         // Only the rows of these companies, and of them only those whose dates moved.
         const std::vector<int> zmienione =
             terminy_.PrzeliczFirmy(info->Tablica(), stany_, numery, Rok(), Miesiac(), dzienStanow_);
+        if (kalendarze_->Bezczynne()) terminy_.ZachowajKalendarze(polaczenie_.BazaGlowna, Rok());
         if (zmienione.empty()) return;
         sledzWiersz_ = false;
         try {
