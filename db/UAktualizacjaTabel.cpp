@@ -322,13 +322,8 @@ private:
 
 bool istnieje(fb::Database& baza, const QString& sql,
               const std::vector<std::pair<QString, fb::Value>>& parametry) {
-    fb::Query q(baza);
-    q.prepare(sql);
-    for (const auto& [nazwa, wartosc] : parametry) q.bind(nazwa, wartosc);
-    q.execute();
-    const bool jest = q.next();
-    if (jest) q.close();
-    return jest;
+    fb::Query q(baza, sql);
+    return q.first(parametry).has_value();
 }
 
 int czytajWersje(TParametry& parametry) {

@@ -39,11 +39,8 @@ void notujKlucz(fb::Database& baza, const QString& klucz, bool jest) {
     static auto* zapytania = new std::map<const fb::Database*, std::unique_ptr<fb::Query>>;
     std::lock_guard<std::mutex> straz(mutex);
     auto wykonaj = [&](fb::Query& q) {
-        q.bind(QStringLiteral("N"), zmiennaKlucza(klucz));
-        q.bind(QStringLiteral("JEST"), jest ? 1 : 0);
-        q.execute();
-        q.next();  // the context is set when the row is fetched
-        q.close();
+        // The context is set when the row is fetched.
+        q.first({{QStringLiteral("N"), zmiennaKlucza(klucz)}, {QStringLiteral("JEST"), jest ? 1 : 0}});
     };
     std::unique_ptr<fb::Query>& q = (*zapytania)[&baza];
     if (q) {
@@ -83,12 +80,10 @@ QString TBlokada::Wlasciciel() const {
         t.start();
         QString nazwa;
         {
-            fb::Query q(*baza_, t);
-            q.prepare(QStringLiteral("select first 1 c.MON$VARIABLE_VALUE from MON$CONTEXT_VARIABLES c "
-                                     "where c.MON$VARIABLE_NAME = :N and c.MON$ATTACHMENT_ID <> current_connection"));
-            q.bind(QStringLiteral("N"), zmiennaKlucza(klucz_));
-            q.execute();
-            if (q.next()) nazwa = q.field(0).toString();
+            fb::Query q(*baza_, t,
+                        QStringLiteral("select first 1 c.MON$VARIABLE_VALUE from MON$CONTEXT_VARIABLES c "
+                                       "where c.MON$VARIABLE_NAME = :N and c.MON$ATTACHMENT_ID <> current_connection"));
+            nazwa = q.scalar({{QStringLiteral("N"), zmiennaKlucza(klucz_)}}).toString();
         }
         t.rollback();
         return nazwa;

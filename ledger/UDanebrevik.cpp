@@ -156,21 +156,19 @@ QString idSkladnikow(const QString& lista) {
 }
 
 // Runs a list look-up: the text of its one value ("" without a row).
-QString tekstListy(fb::Query& q) {
-    q.execute();
-    QString lista;
-    if (q.next()) {
-        lista = q.field(0).toString();
-        q.close();
-    }
-    return lista;
-}
+QString tekstListy(fb::Query& q) { return q.scalar().toString(); }
 
 // A list look-up run once on an attachment of its own (the worker's fresh one).
 QString czytajSkladniki(fb::Database& baza, const QString& sql) {
-    fb::Query q(baza);
-    q.prepare(sql);
-    return idSkladnikow(tekstListy(q));
+    return idSkladnikow(fb::scalar(baza, sql).toString());
+}
+
+// The key of the company-owner's month in the ledger's own tables.
+fb::Params kluczMiesiaca(int idFirmy, int idUdzialowca, int rok, int miesiac) {
+    return {{QStringLiteral("IDFIRMY"), idFirmy},
+            {QStringLiteral("IDUDZIALOWCA"), idUdzialowca},
+            {QStringLiteral("ROK"), rok},
+            {QStringLiteral("MIESIAC"), miesiac}};
 }
 
 // What the ledger's own row of the period holds (entered by hand): the owner's contributions, the
@@ -230,14 +228,8 @@ void TDanebrevik::ZapowiedzWiersz(int numerFirmy, const TWierszRostera& w, bool 
             const QString okno = oknoDokumentow(kolumna, Rok, Miesiac);
             zapytania << sqlDokumentow(okno) << sqlRodzajuKsiag(Rok);
             dalsze.push_back([rok = Rok, okno](fb::Database& baza) {
-                fb::Query lata(baza);
-                lata.prepare(sqlRodzajuKsiag(rok));
-                lata.execute();
-                int typ = -1;
-                if (lata.next()) {
-                    if (!lata.field(0).isNull()) typ = int(lata.field(0).toInt());
-                    lata.close();
-                }
+                const fb::Value v = fb::scalar(baza, sqlRodzajuKsiag(rok));
+                const int typ = v.isNull() ? -1 : int(v.toInt());
                 return typ >= 0 && typ <= 2 ? QStringList{sqlPozycji(TabelePozycji[typ], okno)} : QStringList();
             });
         }
@@ -266,11 +258,11 @@ void TDanebrevik::ZapowiedzWiersz(int numerFirmy, const TWierszRostera& w, bool 
 
 fb::Query& TDanebrevik::glowne(const QString& sql) { return zapytania_.Zapytanie(polaczenie_.BazaGlowna, sql); }
 
-void TDanebrevik::kluczDeklaracji(fb::Query& q, bool udzialowiec) {
-    if (udzialowiec) q.bind(QStringLiteral("IDW"), IdUdzialowca);
-    else q.bind(QStringLiteral("IDF"), IdFirmy);
-    q.bind(QStringLiteral("ROK"), Rok);
-    q.bind(QStringLiteral("MIESIAC"), Miesiac);
+fb::Params TDanebrevik::kluczDeklaracji(bool udzialowiec) const {
+    return {udzialowiec ? fb::Params::value_type{QStringLiteral("IDW"), IdUdzialowca}
+                        : fb::Params::value_type{QStringLiteral("IDF"), IdFirmy},
+            {QStringLiteral("ROK"), Rok},
+            {QStringLiteral("MIESIAC"), Miesiac}};
 }
 
 // --- form boxes ---------------------------------------------------------------------------
@@ -279,13 +271,11 @@ bool TDanebrevik::formularz(const QString& rodzaj, TDaneFormularza& dane, QStrin
     fb::Query& q = glowne(QStringLiteral("Select First 1 d.dane_deklaracji, df.nazwa, d.id") + ZDeklaracji +
                           WlascicielFirma + MiesiacDeklaracji + rodzaj +
                           QStringLiteral("Order By d.data_deklaracji desc, d.id desc"));
-    kluczDeklaracji(q, false);
-    q.execute();
-    if (!q.next()) return false;
-    const QByteArray strumien = q.field(0).toBytes();
-    nazwa = q.field(1).toString();
-    const int64_t id = q.field(2).toInt();
-    q.close();
+    const std::optional<fb::Row> w = q.first(kluczDeklaracji(false));
+    if (!w) return false;
+    const QByteArray strumien = w->field(0).toBytes();
+    nazwa = w->field(1).toString();
+    const int64_t id = w->field(2).toInt();
     dane = wczytajFormularz(strumien, nazwa, id);
     return true;
 }
@@ -372,12 +362,9 @@ std::optional<fb::Value> TDanebrevik::czytaj(Odczyt o) {
     static_assert(std::size(odczyty) == size_t(Odczyt::Liczba));
     const TOdczytDeklaracji& odczyt = odczyty[size_t(o)];
     fb::Query& q = glowne(odczyt.sql);
-    kluczDeklaracji(q, odczyt.wlasciciel == Wlasciciel::Udzialowiec);
-    q.execute();
-    if (!q.next()) return std::nullopt;
-    fb::Value wynik = q.field(0);
-    q.close();
-    return wynik;
+    const std::optional<fb::Row> w = q.first(kluczDeklaracji(odczyt.wlasciciel == Wlasciciel::Udzialowiec));
+    if (!w) return std::nullopt;
+    return w->field(0);
 }
 
 QDate TDanebrevik::data(int brama, Odczyt o) {
@@ -412,17 +399,14 @@ double TDanebrevik::PitPodatek(int brama) { return podatek(brama, Odczyt::PitPod
 double TDanebrevik::CitPodatek(int brama) { return podatek(brama, Odczyt::CitPodatek); }
 
 QString TDanebrevik::NazwaFirmyUdzialowca(int idFirmy, int idUdzialowca) {
-    fb::Query& q = glowne(QStringLiteral(
-        "Select f.FullName, (Select coalesce(u.nazwisko, '') || ' ' || coalesce(u.imie_pierwsze, '') "
-        "from q7_udzialowcy u where u.id = :idu) as Udzialowiec from AD_FIRMS f Where f.id = :idf "));
-    q.bind(QStringLiteral("idu"), idUdzialowca);
-    q.bind(QStringLiteral("idf"), idFirmy);
-    q.execute();
+    fb::Query& q = glowne(
+        QStringLiteral("Select f.FullName, (Select coalesce(u.nazwisko, '') || ' ' || coalesce(u.imie_pierwsze, '') "
+                       "from q7_udzialowcy u where u.id = :idu) as Udzialowiec from AD_FIRMS f Where f.id = :idf "));
     QString firma, udzialowiec;
-    if (q.next()) {
-        firma = q.field(0).toString();
-        udzialowiec = q.field(1).toString();
-        q.close();
+    if (const std::optional<fb::Row> w =
+            q.first({{QStringLiteral("idu"), idUdzialowca}, {QStringLiteral("idf"), idFirmy}})) {
+        firma = w->field(0).toString();
+        udzialowiec = w->field(1).toString();
     }
     return firma + QLatin1Char(' ') + udzialowiec;
 }
@@ -440,37 +424,25 @@ TSkladkiZus TDanebrevik::ZusDra() {
             "As WYROWNANIE_ROCZNE from Q7_SKLADKI_ZUS_DRA dra join q7_lata_kalendarzowe lk on lk.id = dra.ID_ROKU "
             "where dra.ID_FIRMY = :IDFIRMY and dra.ID_UDZIALOWCA = :IDUDZIALOWCA and lk.NR_ROKU = :ROK "
             "and dra.MIESIAC = :MIESIAC "));
-        q.bind(QStringLiteral("IDFIRMY"), IdFirmy);
-        q.bind(QStringLiteral("IDUDZIALOWCA"), IdUdzialowca);
-        q.bind(QStringLiteral("ROK"), Rok);
-        q.bind(QStringLiteral("MIESIAC"), Miesiac);
-        q.execute();
-        if (q.next()) {
-            s.RodzajPreferencji = liczba(q.field(QStringLiteral("SPOLECZNA_PODLEGANIE")));
-            s.Spoleczne = kwota(q.field(QStringLiteral("SPOLECZNA")));
-            s.Zdrowotne = kwota(q.field(QStringLiteral("ZDROWOTNA_SKLADKA")));
-            s.FunduszPracy = kwota(q.field(QStringLiteral("SPOLECZNA_SKLADKA_FP")));
-            s.Wyrownanie = kwota(q.field(QStringLiteral("WYROWNANIE_ROCZNE")));
-            s.DoPrzelewu = kwota(q.field(QStringLiteral("SUMA_ZUS_DO_ZAPLATY")));
-            s.WakacjeSkladkowe = liczba(q.field(QStringLiteral("CZY_WAKACJE_SKLADKOWE")));
-            q.close();
+        if (const std::optional<fb::Row> w = q.first(kluczMiesiaca(IdFirmy, IdUdzialowca, Rok, Miesiac))) {
+            s.RodzajPreferencji = liczba(w->field(QStringLiteral("SPOLECZNA_PODLEGANIE")));
+            s.Spoleczne = kwota(w->field(QStringLiteral("SPOLECZNA")));
+            s.Zdrowotne = kwota(w->field(QStringLiteral("ZDROWOTNA_SKLADKA")));
+            s.FunduszPracy = kwota(w->field(QStringLiteral("SPOLECZNA_SKLADKA_FP")));
+            s.Wyrownanie = kwota(w->field(QStringLiteral("WYROWNANIE_ROCZNE")));
+            s.DoPrzelewu = kwota(w->field(QStringLiteral("SUMA_ZUS_DO_ZAPLATY")));
+            s.WakacjeSkladkowe = liczba(w->field(QStringLiteral("CZY_WAKACJE_SKLADKOWE")));
             return s;
         }
     }
     // No DRA: what the ledger's own row holds (entered by hand) stays.
-    fb::Query& q = glowne(SqlZusWiersza);
-    q.bind(QStringLiteral("IDFIRMY"), IdFirmy);
-    q.bind(QStringLiteral("IDUDZIALOWCA"), IdUdzialowca);
-    q.bind(QStringLiteral("ROK"), Rok);
-    q.bind(QStringLiteral("MIESIAC"), Miesiac);
-    q.execute();
-    if (q.next()) {
-        s.RodzajPreferencji = liczba(q.field(0));
-        s.Spoleczne = kwota(q.field(1));
-        s.Zdrowotne = kwota(q.field(2));
-        s.FunduszPracy = kwota(q.field(3));
-        s.Wyrownanie = kwota(q.field(4));
-        q.close();
+    if (const std::optional<fb::Row> w =
+            glowne(SqlZusWiersza).first(kluczMiesiaca(IdFirmy, IdUdzialowca, Rok, Miesiac))) {
+        s.RodzajPreferencji = liczba(w->field(0));
+        s.Spoleczne = kwota(w->field(1));
+        s.Zdrowotne = kwota(w->field(2));
+        s.FunduszPracy = kwota(w->field(3));
+        s.Wyrownanie = kwota(w->field(4));
     }
     return s;
 }
@@ -489,12 +461,11 @@ QString TDanebrevik::listaSkladnikow(fb::Database& baza, const QString& sql) {
 
 double TDanebrevik::sumaOkresu(fb::Database& baza, const QString& sql) {
     fb::Query& q = zapytania_.Zapytanie(baza, sql);
-    q.bind(QStringLiteral("DATA_OD"), poczatekMiesiaca(Rok, Miesiac));
-    q.bind(QStringLiteral("DATA_DO"), koniecMiesiaca(Rok, Miesiac));
-    q.execute();
     // Sums of every group (payroll schema versions) add up; an empty sum is 0.
     double suma = 0;
-    while (q.next()) suma += kwota(q.field(0));
+    for (const fb::Query& w : q.run({{QStringLiteral("DATA_OD"), poczatekMiesiaca(Rok, Miesiac)},
+                                     {QStringLiteral("DATA_DO"), koniecMiesiaca(Rok, Miesiac)}}))
+        suma += kwota(w.field(0));
     return suma;
 }
 
@@ -522,29 +493,16 @@ TStatystykiDokumentow TDanebrevik::StatystykiDokumentow(bool pomin, int numerFir
         TPowrotDoBiezacej powrot(bazy_, numerBiezacej);
         try {
             fb::Query& dok = zapytania_.Zapytanie(*baza, sqlDokumentow(okres));
-            dok.execute();
-            if (dok.next()) {
-                s.Dokumenty = liczba(dok.field(0));
-                dok.close();
-            }
+            if (const std::optional<fb::Row> w = dok.first()) s.Dokumenty = liczba(w->field(0));
 
             fb::Query& lata = zapytania_.Zapytanie(*baza, sqlRodzajuKsiag(Rok));
-            lata.execute();
-            int typ = -1;
-            if (lata.next()) {
-                const fb::Value v = lata.field(0);
-                if (!v.isNull()) typ = int(v.toInt());
-                lata.close();
-            }
+            const fb::Value v = lata.scalar();
+            const int typ = v.isNull() ? -1 : int(v.toInt());
 
             // 0 lump-sum register, 1 tax book, 2 postings of full accounting; anything else no lines.
             if (typ >= 0 && typ <= 2) {
                 fb::Query& poz = zapytania_.Zapytanie(*baza, sqlPozycji(TabelePozycji[typ], okres));
-                poz.execute();
-                if (poz.next()) {
-                    s.Pozycje = liczba(poz.field(0));
-                    poz.close();
-                }
+                if (const std::optional<fb::Row> w = poz.first()) s.Pozycje = liczba(w->field(0));
             }
         } catch (const std::exception&) {
             blad = true;
@@ -559,17 +517,8 @@ double TDanebrevik::ZusPracownikow(const TWierszRostera& wiersz, int numerBiezac
     if (wiersz.ZusZrodlo == 0) {
         // Entered by hand: the ledger row keeps its own value.
         fb::Query& q = glowne(SqlZusPracownikowWiersza);
-        q.bind(QStringLiteral("IDFIRMY"), IdFirmy);
-        q.bind(QStringLiteral("IDUDZIALOWCA"), IdUdzialowca);
-        q.bind(QStringLiteral("ROK"), Rok);
-        q.bind(QStringLiteral("MIESIAC"), Miesiac);
-        q.execute();
-        double wynik = 0;
-        if (q.next()) {
-            wynik = kwota(q.field(0));
-            q.close();
-        }
-        return wynik;
+        const std::optional<fb::Row> w = q.first(kluczMiesiaca(IdFirmy, IdUdzialowca, Rok, Miesiac));
+        return w ? kwota(w->field(0)) : 0.0;
     }
     if (wiersz.ZusZrodlo != 1 && wiersz.ZusZrodlo != 2) return 0;
 

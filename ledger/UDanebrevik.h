@@ -106,7 +106,7 @@ private:
     // loaded and its form name; false when there is none.
     bool formularz(const QString& rodzaj, TDaneFormularza& dane, QString& nazwa);
     fb::Query& glowne(const QString& sql);
-    void kluczDeklaracji(fb::Query& q, bool udzialowiec);
+    fb::Params kluczDeklaracji(bool udzialowiec) const;
     // The declaration and JPK readers: one statement each, run by one reader. czytaj gives the
     // statement's first value, nothing without a row; the others apply the gate first.
     enum class Odczyt {

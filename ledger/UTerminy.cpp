@@ -8,6 +8,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <optional>
 
 namespace tavik {
 
@@ -122,34 +123,34 @@ TKalendarzFirmy TKalendarzFirmy::Wczytaj(fb::Database& bazaFirmy, const QDate& o
     // calendar and day: the same join and the same exclusion of days off as the e-mail's query)
     // and the holidays (kind 3, by day): the reading of a company's calendar is mostly the
     // attachment and the preparing of statements, so it prepares one.
-    fb::Query q(bazaFirmy);
-    q.prepare(QString::fromUtf8(
-        "select 1, cast(k.ID as bigint), k.POCZATEK, k.KONIEC from KP_KALENDARZ k where k.ID_PARENT is null and "
-        "k.POCZATEK <= :DO_ and k.KONIEC >= :OD "
-        "union all select distinct 2, cast(kd.ID_KALENDARZA as bigint), kd.DZIEN, cast(null as date) from KP_KALENDARZ "
-        "k "
-        "join KP_KALENDARZ_DNI kd on kd.ID_KALENDARZA = k.id and kd.DZIEN >= :OD join KP_KALENDARZ_DZIEN kdz on kdz.id "
-        "= "
-        "kd.ID_DNIA where k.ID_PARENT is null and k.POCZATEK <= :DO_ and k.KONIEC >= :OD and "
-        "kdz.RODZAJ_DNIA_WOLNEGO not in ('\u015A','S','N') "
-        "union all select distinct 3, cast(null as bigint), s.DZIEN, cast(null as date) from KP_DNI_SWIATECZNE s "
-        "where s.DZIEN >= :OD order by 1, 2, 3"));
-    q.bind(QStringLiteral("OD"), od);
-    q.bind(QStringLiteral("DO_"), do_);
-    q.execute();
+    fb::Query q(
+        bazaFirmy,
+        QString::fromUtf8(
+            "select 1, cast(k.ID as bigint), k.POCZATEK, k.KONIEC from KP_KALENDARZ k where k.ID_PARENT is null and "
+            "k.POCZATEK <= :DO_ and k.KONIEC >= :OD "
+            "union all select distinct 2, cast(kd.ID_KALENDARZA as bigint), kd.DZIEN, cast(null as date) from "
+            "KP_KALENDARZ "
+            "k "
+            "join KP_KALENDARZ_DNI kd on kd.ID_KALENDARZA = k.id and kd.DZIEN >= :OD join KP_KALENDARZ_DZIEN kdz on "
+            "kdz.id "
+            "= "
+            "kd.ID_DNIA where k.ID_PARENT is null and k.POCZATEK <= :DO_ and k.KONIEC >= :OD and "
+            "kdz.RODZAJ_DNIA_WOLNEGO not in ('\u015A','S','N') "
+            "union all select distinct 3, cast(null as bigint), s.DZIEN, cast(null as date) from KP_DNI_SWIATECZNE s "
+            "where s.DZIEN >= :OD order by 1, 2, 3"));
     std::vector<int64_t> idy;
-    while (q.next()) {
-        switch (q.field(0).toInt()) {
+    for (const fb::Query& w : q.run({{QStringLiteral("OD"), od}, {QStringLiteral("DO_"), do_}})) {
+        switch (w.field(0).toInt()) {
         case 1:
-            idy.push_back(q.field(1).toInt());
-            k.kalendarze_.push_back({q.field(2).toDate(), q.field(3).toDate(), {}});
+            idy.push_back(w.field(1).toInt());
+            k.kalendarze_.push_back({w.field(2).toDate(), w.field(3).toDate(), {}});
             break;
         case 2: {
-            const auto it = std::find(idy.begin(), idy.end(), q.field(1).toInt());
-            if (it != idy.end()) k.kalendarze_[size_t(it - idy.begin())].dni.push_back(q.field(2).toDate());
+            const auto it = std::find(idy.begin(), idy.end(), w.field(1).toInt());
+            if (it != idy.end()) k.kalendarze_[size_t(it - idy.begin())].dni.push_back(w.field(2).toDate());
             break;
         }
-        default: k.swieta_.push_back(q.field(2).toDate()); break;
+        default: k.swieta_.push_back(w.field(2).toDate()); break;
         }
     }
     return k;
@@ -252,17 +253,14 @@ QDate TKalendarzFirmy::NastepnyDzienRoboczy(const QDate& data) const {
 
 TTermin TTerminy::DajTermin(TObowiazek obowiazek, int idFirmy, int idUdzialowca, int miesiac, int rok) {
     const TOpisObowiazku& o = OpisObowiazku(obowiazek);
-    fb::Query q(polaczenie_.BazaGlowna);
-    q.prepare(QStringLiteral("Select f.%1 AS %1, f.%2 from P7341_ZLD_FIRMY f where f.idfirmy = :IDF AND "
-                             "f.idudzialowca = :IDUD AND f.rok = :ROK")
-                  .arg(QLatin1String(o.KolumnaDnia), QLatin1String(o.KolumnaOkresu)));
-    q.bind(QStringLiteral("IDF"), idFirmy);
-    q.bind(QStringLiteral("IDUD"), idUdzialowca);
-    q.bind(QStringLiteral("ROK"), rok);
-    q.execute();
-    if (!q.next()) return {};
-    const fb::Value dzien = q.field(0), okres = q.field(1);
-    q.close();
+    const std::optional<fb::Row> w = fb::first(
+        polaczenie_.BazaGlowna,
+        QStringLiteral("Select f.%1 AS %1, f.%2 from P7341_ZLD_FIRMY f where f.idfirmy = :IDF AND "
+                       "f.idudzialowca = :IDUD AND f.rok = :ROK")
+            .arg(QLatin1String(o.KolumnaDnia), QLatin1String(o.KolumnaOkresu)),
+        {{QStringLiteral("IDF"), idFirmy}, {QStringLiteral("IDUD"), idUdzialowca}, {QStringLiteral("ROK"), rok}});
+    if (!w) return {};
+    const fb::Value dzien = w->field(0), okres = w->field(1);
     return ObliczTermin(dzien, okres, miesiac, rok,
                         [&](const QDate& d) { return NastepnyDzienRoboczy(idFirmy, d); });
 }
@@ -283,33 +281,22 @@ QDate TTerminy::NastepnyDzienRoboczy(int idFirmy, const QDate& data) {
                                .arg(polaczenie_.OstatniBlad)
                                .trimmed());
     fb::Database& baza = polaczenie_.BazaFirmy;
-    {
-        fb::Query q(baza);
-        q.prepare(QString::fromUtf8(SqlKalendarza));
-        q.bind(QStringLiteral("data"), d);
-        q.execute();
-        if (q.next()) return q.field(0).toDate();
-    }
-    fb::Query s(baza);
-    s.prepare(QString::fromUtf8(SqlSwieta));
+    if (const std::optional<fb::Row> w =
+            fb::first(baza, QString::fromUtf8(SqlKalendarza), {{QStringLiteral("data"), d}}))
+        return w->field(0).toDate();
+    fb::Query s(baza, QString::fromUtf8(SqlSwieta));  // prepared once for the days it steps over
     for (;;) {
-        s.bind(QStringLiteral("data"), d);
-        s.execute();
-        const bool swieto = s.next();
-        s.close();
+        const bool swieto = s.first({{QStringLiteral("data"), d}}).has_value();
         if (!swieto) return d;
         d = PominWeekend(d.addDays(1));
     }
 }
 
 bool TTerminy::CzyJDG(int idFirmy, int idUdzialowca, int rok) {
-    fb::Query q(polaczenie_.BazaGlowna);
-    q.prepare(QString::fromUtf8(SqlJdg));
-    q.bind(QStringLiteral("IDF"), idFirmy);
-    q.bind(QStringLiteral("ROK"), rok);
-    q.bind(QStringLiteral("IDU"), idUdzialowca);
-    q.execute();
-    return q.next();
+    return fb::first(
+               polaczenie_.BazaGlowna, QString::fromUtf8(SqlJdg),
+               {{QStringLiteral("IDF"), idFirmy}, {QStringLiteral("ROK"), rok}, {QStringLiteral("IDU"), idUdzialowca}})
+        .has_value();
 }
 
 }  // namespace tavik

@@ -79,16 +79,15 @@ TWierszMiesiaca WczytajWierszMiesiaca(fb::Database& baza, int idDanych) {
                "case when (select sum(b.%1) from P7341_ZLD_DANE b "
                "where b.%2 = d.%2 and b.%3 = d.%3) = 0 then 0 else 1 end as %1")
                .arg(kdane::BO_PRZENIESIONY, kdane::IDFIRMY, kdane::ROK);
-    fb::Query q(baza);
-    q.prepare(QStringLiteral("select ") + lista.join(QStringLiteral(", ")) +
-              QStringLiteral(" from P7341_ZLD_DANE d where d.id = :ID"));
-    q.bind(kdane::ID, idDanych);
-    q.execute();
+    fb::Query q(baza, QStringLiteral("select ") + lista.join(QStringLiteral(", ")) +
+                          QStringLiteral(" from P7341_ZLD_DANE d where d.id = :ID"));
     TWierszMiesiaca w;
-    if (!q.next()) return w;
-    w.Znaleziony = true;
-    for (int i = 0; i < q.fieldCount(); ++i) w.Wartosci[q.fieldName(i).toUpper()] = q.field(i);
-    q.close();
+    for (const fb::Query& r : q.run({{kdane::ID, idDanych}})) {
+        w.Znaleziony = true;
+        for (int i = 0; i < r.fieldCount(); ++i) w.Wartosci[r.fieldName(i).toUpper()] = r.field(i);
+        break;  // the one row of the id
+    }
+    if (!w.Znaleziony) return w;
     w.IdFirmy = int(w.Wartosc(kdane::IDFIRMY).toInt());
     w.Rok = int(w.Wartosc(kdane::ROK).toInt());
     w.NazwaSkrocona = w.Wartosc(QStringLiteral("NAZWASKROCONA")).toString();
@@ -114,26 +113,26 @@ bool zapiszKolumny(fb::Database& baza, int idDanych, int idUzytkownika, int idFi
                 << QString(kdane::LOG_DATA_ZM) + QStringLiteral(" = current_timestamp");
     try {
         fb::WriteGuard zapis(baza);
-        fb::Query wiersz(baza);
-        wiersz.prepare(QStringLiteral("update P7341_ZLD_DANE set ") + przypisania.join(QStringLiteral(", ")) +
-                       QStringLiteral(" where ID = :ID"));
+        fb::Params parametry;
         for (const QString& k : kolumny) {
             const auto it = wartosci.find(k);
-            wiersz.bind(k, it == wartosci.end() ? fb::Value() : it->second);
+            parametry.emplace_back(k, it == wartosci.end() ? fb::Value() : it->second);
         }
-        wiersz.bind(kdane::LOG_IDUSER_ZM, idUzytkownika);
-        wiersz.bind(kdane::ID, idDanych);
-        wiersz.execute();
+        parametry.emplace_back(kdane::LOG_IDUSER_ZM, idUzytkownika);
+        parametry.emplace_back(kdane::ID, idDanych);
+        fb::exec(baza,
+                 QStringLiteral("update P7341_ZLD_DANE set ") + przypisania.join(QStringLiteral(", ")) +
+                     QStringLiteral(" where ID = :ID"),
+                 parametry);
 
         if (kolumny.contains(kdane::BO_PRZENIESIONY)) {
             const auto bo = wartosci.find(kdane::BO_PRZENIESIONY);
-            fb::Query bilans(baza);
-            bilans.prepare(QStringLiteral("UPDATE P7341_ZLD_DANE SET %1 = :%1 WHERE %2=:IdFirmy and %3 = :RokFirmy ")
-                               .arg(kdane::BO_PRZENIESIONY, kdane::IDFIRMY, kdane::ROK));
-            bilans.bind(kdane::BO_PRZENIESIONY, bo == wartosci.end() ? fb::Value(0) : bo->second);
-            bilans.bind(QStringLiteral("IdFirmy"), idFirmy);
-            bilans.bind(QStringLiteral("RokFirmy"), rok);
-            bilans.execute();
+            fb::exec(baza,
+                     QStringLiteral("UPDATE P7341_ZLD_DANE SET %1 = :%1 WHERE %2=:IdFirmy and %3 = :RokFirmy ")
+                         .arg(kdane::BO_PRZENIESIONY, kdane::IDFIRMY, kdane::ROK),
+                     {{kdane::BO_PRZENIESIONY, bo == wartosci.end() ? fb::Value(0) : bo->second},
+                      {QStringLiteral("IdFirmy"), idFirmy},
+                      {QStringLiteral("RokFirmy"), rok}});
         }
 
         zapis.commit();

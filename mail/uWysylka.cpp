@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace tavik {
@@ -329,23 +330,19 @@ QString TWysylka::UstawienieWspolne(const QString& klucz, const QString& domysln
 
 QString TWysylka::tekstZapytania(const QString& sql,
                                  std::initializer_list<std::pair<const char*, fb::Value>> parametry) {
-    fb::Query q(Polaczenie.BazaGlowna);
-    q.prepare(sql);
-    for (const auto& [nazwa, wartosc] : parametry) q.bind(QLatin1String(nazwa), wartosc);
-    q.execute();
-    if (!q.next()) return QString();
-    return q.field(0).toString();
+    fb::Params p;
+    for (const auto& [nazwa, wartosc] : parametry) p.emplace_back(QLatin1String(nazwa), wartosc);
+    return fb::scalar(Polaczenie.BazaGlowna, sql, p).toString();
 }
 
 QString TWysylka::czesci(const QString& sql, std::initializer_list<std::pair<const char*, fb::Value>> parametry) {
-    fb::Query q(Polaczenie.BazaGlowna);
-    q.prepare(sql);
-    for (const auto& [nazwa, wartosc] : parametry) q.bind(QLatin1String(nazwa), wartosc);
-    q.execute();
-    if (!q.next()) return QString();
+    fb::Params p;
+    for (const auto& [nazwa, wartosc] : parametry) p.emplace_back(QLatin1String(nazwa), wartosc);
+    const std::optional<fb::Row> w = fb::first(Polaczenie.BazaGlowna, sql, p);
+    if (!w) return QString();
     QStringList obecne;
-    for (int i = 0; i < q.fieldCount(); ++i) {
-        const QString c = q.field(i).toString().trimmed();
+    for (int i = 0; i < w->fieldCount(); ++i) {
+        const QString c = w->field(i).toString().trimmed();
         if (!c.isEmpty()) obecne << c;
     }
     return obecne.join(QLatin1Char(' '));
@@ -402,11 +399,10 @@ QString TWysylka::KontoZus(int idFirmy, int idUdzialowca, int rok) {
 }
 
 QString TWysylka::KontoPodatki(int idFirmy, int idUdzialowca, int rok) {
-    fb::Query q(Polaczenie.BazaGlowna);
-    q.prepare(SqlKont);
-    q.bind(QStringLiteral("IDF"), idFirmy).bind(QStringLiteral("IDUD"), idUdzialowca).bind(QStringLiteral("ROK"), rok);
-    q.execute();
-    return q.next() ? q.field(1).toString() : QString();
+    const std::optional<fb::Row> w = fb::first(
+        Polaczenie.BazaGlowna, SqlKont,
+        {{QStringLiteral("IDF"), idFirmy}, {QStringLiteral("IDUD"), idUdzialowca}, {QStringLiteral("ROK"), rok}});
+    return w ? w->field(1).toString() : QString();
 }
 
 void TWysylka::dodajUwage(const QString& uwaga) {
