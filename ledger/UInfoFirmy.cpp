@@ -285,14 +285,12 @@ public:
             polaczenie_.BazaGlowna,
             QStringLiteral("Select f.ID from P7341_ZLD_DANE f Where   f.IDFIRMY = :ID_Firmy and   "
                            "f.IDUDZIALOWCA = :ID_Udzialowca and   f.Rok = :Rok and   f.Miesiac = :Miesiac "));
-        q.bind(QStringLiteral("ID_FIRMY"), w.IdFirmy);
-        q.bind(QStringLiteral("ID_UDZIALOWCA"), w.IdUdzialowca);
-        q.bind(QStringLiteral("ROK"), rok);
-        q.bind(QStringLiteral("MIESIAC"), miesiac);
-        q.execute();
-        const bool jest = q.next();
-        if (jest) q.close();
-        return jest;
+        return q
+            .first({{QStringLiteral("ID_FIRMY"), w.IdFirmy},
+                    {QStringLiteral("ID_UDZIALOWCA"), w.IdUdzialowca},
+                    {QStringLiteral("ROK"), rok},
+                    {QStringLiteral("MIESIAC"), miesiac}})
+            .has_value();
     }
 
     // One statement of a new (`nowy`) or refreshed row, committed with its group; the row's
@@ -305,9 +303,8 @@ public:
             odPierwszego_.start();
         }
         try {
-            fb::Query& q = zapytania_.Zapytanie(polaczenie_.BazaGlowna, sql);
-            for (const auto& [nazwa, wartosc] : kolumny) q.bind(nazwa, wartosc);
-            q.execute();
+            // run, not exec: the count of changed rows would cost one more call to the server per row.
+            zapytania_.Zapytanie(polaczenie_.BazaGlowna, sql).run(kolumny);
         } catch (const fb::Error& e) {
             if (UtraconoPolaczenie(e)) throw;
             nieZapisano(TWiersz{w.NazwaFirmy, w.IdFirmy, w.IdUdzialowca, rok, miesiac, nowy, nullptr}, e);
@@ -404,10 +401,10 @@ fb::Value TZbiorWierszy::Wartosc(int wiersz, const QString& kolumna) const {
 TZbiorWierszy TZbiorWierszy::Pobierz(fb::Query& q) {
     TZbiorWierszy z;
     for (int i = 0; i < q.fieldCount(); ++i) z.Kolumny << q.fieldName(i);
-    while (q.next()) {
+    for (const fb::Query& r : q) {
         QList<fb::Value> w;
         w.reserve(z.Kolumny.size());
-        for (int i = 0; i < z.Kolumny.size(); ++i) w << q.field(i);
+        for (int i = 0; i < z.Kolumny.size(); ++i) w << r.field(i);
         z.Wiersze << w;
     }
     return z;
@@ -499,12 +496,10 @@ void TInfoFirmy::odswiez(const QString& sql, bool zUzytkownikiem) {
 
     std::vector<TWierszRostera> wiersze;
     {
-        fb::Query q(polaczenie_.BazaGlowna);
-        q.prepare(sql);
-        q.bind(QStringLiteral("ROK"), Rok);
-        if (zUzytkownikiem) q.bind(QStringLiteral("IDU"), polaczenie_.IdUzytkownika);
-        q.execute();
-        while (q.next()) wiersze.push_back(TWierszRostera::Czytaj(q));
+        fb::Params p{{QStringLiteral("ROK"), Rok}};
+        if (zUzytkownikiem) p.emplace_back(QStringLiteral("IDU"), polaczenie_.IdUzytkownika);
+        fb::Query q(polaczenie_.BazaGlowna, sql);
+        for (const fb::Query& r : q.run(p)) wiersze.push_back(TWierszRostera::Czytaj(r));
     }
     raport_.Rozpocznij(int(wiersze.size()), QStringLiteral("Aktualizowanie danych..."));
     // Each row's company database is asked for a few rows ahead (see UBazyFirm.h), by as many
@@ -862,13 +857,11 @@ TZbiorWierszy TInfoFirmy::czytajTablice(fb::Database& baza, bool administrator, 
         for (qsizetype i = 0; i < tylkoId.size(); ++i) parametry << QStringLiteral(":ID%1").arg(i);
         zawezenie = QStringLiteral("and d.ID in (") + parametry.join(QStringLiteral(", ")) + QStringLiteral(") ");
     }
-    const auto wiaz = [&](fb::Query& q) {
-        q.bind(QStringLiteral("ROK"), rok);
-        q.bind(QStringLiteral("MIESIAC"), miesiac);
-        if (zawezone)
-            for (qsizetype i = 0; i < tylkoId.size(); ++i) q.bind(QStringLiteral("ID%1").arg(i), tylkoId[i]);
-    };
-    TZbiorWierszy wynik = tablicaZOpiekunami(baza, administrator, ja, rok, zawezenie, wiaz);
+    fb::Params parametry{{QStringLiteral("ROK"), rok}, {QStringLiteral("MIESIAC"), miesiac}};
+    if (zawezone)
+        for (qsizetype i = 0; i < tylkoId.size(); ++i)
+            parametry.emplace_back(QStringLiteral("ID%1").arg(i), tylkoId[i]);
+    TZbiorWierszy wynik = tablicaZOpiekunami(baza, administrator, ja, rok, zawezenie, parametry);
     if (!tylkoId.isEmpty() && !zawezone) {
         const QSet<int> szukane(tylkoId.cbegin(), tylkoId.cend());
         const int id = wynik.Kolumna(QStringLiteral("ID"));
@@ -1072,17 +1065,15 @@ TZmianyTablicy TInfoFirmy::SprawdzZmianyTablicy(std::chrono::milliseconds limit,
 //    see the same rows; a row equal to one already taken (only rows of the same month row can be)
 //    is left out, as "distinct" would.
 TZbiorWierszy TInfoFirmy::tablicaZOpiekunami(fb::Database& baza, bool administrator, int64_t ja, int rok,
-                                              const QString& zawezenie, const std::function<void(fb::Query&)>& wiaz) {
+                                             const QString& zawezenie, const fb::Params& parametry) {
     // A user's rows only (through the index of the assignments, which starts with the user).
     const QString zrodlo = ZMiesiecyIRostera + QStringLiteral("where d.ROK = :ROK and d.MIESIAC = :MIESIAC ") +
                            (administrator ? QString()
                                           : QStringLiteral("and exists (select 1 from P7341_ZLD_UZYTKOWNICY mu where "
                                                            "mu.ID_UZYTKOWNIKA = :IDU and mu.ID_ZLD_FIRMY = wf.ID) ")) +
                            zawezenie;
-    const auto wiazZrodlo = [&](fb::Query& q) {
-        wiaz(q);
-        if (!administrator) q.bind(QStringLiteral("IDU"), ja);
-    };
+    fb::Params parametryZrodla = parametry;
+    if (!administrator) parametryZrodla.emplace_back(QStringLiteral("IDU"), ja);
     fb::TransactionOptions opcje;
     opcje.isolation = fb::TransactionOptions::Isolation::Concurrency;
     opcje.readOnly = true;
@@ -1096,21 +1087,20 @@ TZbiorWierszy TInfoFirmy::tablicaZOpiekunami(fb::Database& baza, bool administra
     };
     std::unordered_map<int64_t, Opiekunowie> opiekunowie;  // roster row -> its caretakers
     {
-        fb::Query q(baza, migawka);
-        q.prepare(QStringLiteral("select lu.ID_ZLD_FIRMY, lu.ID_UZYTKOWNIKA, un.NAME from P7341_ZLD_UZYTKOWNICY lu "
-                                 "join P7341_ZLD_FIRMY wf on wf.ID = lu.ID_ZLD_FIRMY left join AD_USERS un on "
-                                 "un.ID = lu.ID_UZYTKOWNIKA where wf.ROK = :ROK ") +
-                  (administrator ? QString() : QStringLiteral("and lu.ID_UZYTKOWNIKA = :IDU ")) +
-                  QStringLiteral("order by lu.ID"));
-        q.bind(QStringLiteral("ROK"), rok);
-        if (!administrator) q.bind(QStringLiteral("IDU"), ja);
-        q.execute();
-        while (q.next()) {
-            const int64_t uzytkownik = q.field(1).toInt();
-            auto [it, nowy] = opiekunowie.try_emplace(q.field(0).toInt());
+        fb::Query q(baza, migawka,
+                    QStringLiteral("select lu.ID_ZLD_FIRMY, lu.ID_UZYTKOWNIKA, un.NAME from P7341_ZLD_UZYTKOWNICY lu "
+                                   "join P7341_ZLD_FIRMY wf on wf.ID = lu.ID_ZLD_FIRMY left join AD_USERS un on "
+                                   "un.ID = lu.ID_UZYTKOWNIKA where wf.ROK = :ROK ") +
+                        (administrator ? QString() : QStringLiteral("and lu.ID_UZYTKOWNIKA = :IDU ")) +
+                        QStringLiteral("order by lu.ID"));
+        fb::Params p{{QStringLiteral("ROK"), rok}};
+        if (!administrator) p.emplace_back(QStringLiteral("IDU"), ja);
+        for (const fb::Query& r : q.run(p)) {
+            const int64_t uzytkownik = r.field(1).toInt();
+            auto [it, nowy] = opiekunowie.try_emplace(r.field(0).toInt());
             if (nowy) it->second.pierwszy = uzytkownik;
             if (uzytkownik == ja) it->second.moj = true;
-            const fb::Value nazwa = q.field(2);
+            const fb::Value nazwa = r.field(2);
             // A user's board names him once, however often he is assigned.
             if (!nazwa.isNull() && (administrator || it->second.nazwy.empty()))
                 it->second.nazwy.emplace_back(uzytkownik, nazwa.toString());
@@ -1130,21 +1120,19 @@ TZbiorWierszy TInfoFirmy::tablicaZOpiekunami(fb::Database& baza, bool administra
     QString klucze = QStringLiteral("select d.ID, wf.ID");
     if (administrator)
         for (const int i : {4, 5, 6}) klucze += QStringLiteral(", ") + KolumnyTablicy[i].wyrazenie;
-    fb::Query kolejnosc(baza, migawka);
-    kolejnosc.prepare(klucze + zrodlo + (administrator ? QStringLiteral("order by 3, 4, 5, 1, 2") : QStringLiteral("order by 1, 2")));
-    wiazZrodlo(kolejnosc);
-    kolejnosc.execute();
+    fb::Query kolejnosc(
+        baza, migawka,
+        klucze + zrodlo + (administrator ? QStringLiteral("order by 3, 4, 5, 1, 2") : QStringLiteral("order by 1, 2")));
     std::vector<std::pair<int64_t, int64_t>> porzadek;
-    while (kolejnosc.next()) {
-        const int64_t wiersz = kolejnosc.field(1).toInt();
-        if (opiekunowie.count(wiersz)) porzadek.emplace_back(kolejnosc.field(0).toInt(), wiersz);
+    for (const fb::Query& r : kolejnosc.run(parametryZrodla)) {
+        const int64_t wiersz = r.field(1).toInt();
+        if (opiekunowie.count(wiersz)) porzadek.emplace_back(r.field(0).toInt(), wiersz);
     }
 
-    fb::Query q(baza, migawka);
-    q.prepare(QStringLiteral("select ") + listaKolumn(false) + QStringLiteral(", wf.ID as ID_WIERSZA_ROSTERA") + zrodlo);
-    wiazZrodlo(q);
-    q.execute();
-    TZbiorWierszy wszystkie = TZbiorWierszy::Pobierz(q);
+    fb::Query q(
+        baza, migawka,
+        QStringLiteral("select ") + listaKolumn(false) + QStringLiteral(", wf.ID as ID_WIERSZA_ROSTERA") + zrodlo);
+    TZbiorWierszy wszystkie = TZbiorWierszy::Pobierz(q.run(parametryZrodla));
     migawka.commit();
 
     // The roster row's id makes way for the first caretaker and the caretakers' names.
@@ -1200,23 +1188,20 @@ void TInfoFirmy::OtworzRok(fb::Query& zapytanie, int rok, int idUdzialowca, int 
                                        "where d.ROK = :ROK and d.IDFIRMY = :IDFIRMY and d.IDUDZIALOWCA = :IDUDZIALOWCA "
                                        "order by d.MIESIAC");
     zapytanie.prepare(sql);
-    zapytanie.bind(QStringLiteral("ROK"), rok);
-    zapytanie.bind(QStringLiteral("IDFIRMY"), idFirmy);
-    zapytanie.bind(QStringLiteral("IDUDZIALOWCA"), idUdzialowca);
-    zapytanie.execute();
+    zapytanie.run({{QStringLiteral("ROK"), rok},
+                   {QStringLiteral("IDFIRMY"), idFirmy},
+                   {QStringLiteral("IDUDZIALOWCA"), idUdzialowca}});
 }
 
 QString TInfoFirmy::OpisZadan(int idDane) {
-    fb::Query q(polaczenie_.BazaGlowna);
-    q.prepare(QStringLiteral("Select count(l.ID) as PLANOWANE, sum(case when l.\"CHECK\" = 1 then 1 else 0 end) as "
-                             "WYKONANE from P7341_ZLD_LISTA l where l.id_dane = :ID"));
-    q.bind(QStringLiteral("ID"), idDane);
-    q.execute();
     int planowane = 0, wykonane = 0;
-    if (q.next()) {
-        planowane = q.field(0).isNull() ? 0 : int(q.field(0).toInt());
-        wykonane = q.field(1).isNull() ? 0 : int(q.field(1).toInt());
-        q.close();
+    if (const std::optional<fb::Row> w = fb::first(
+            polaczenie_.BazaGlowna,
+            QStringLiteral("Select count(l.ID) as PLANOWANE, sum(case when l.\"CHECK\" = 1 then 1 else 0 end) as "
+                           "WYKONANE from P7341_ZLD_LISTA l where l.id_dane = :ID"),
+            {{QStringLiteral("ID"), idDane}})) {
+        planowane = w->field(0).isNull() ? 0 : int(w->field(0).toInt());
+        wykonane = w->field(1).isNull() ? 0 : int(w->field(1).toInt());
     }
     return QStringLiteral(" (%1/%2)").arg(wykonane).arg(planowane);
 }

@@ -148,9 +148,9 @@ private:
     static TZbiorWierszy czytajTablice(fb::Database& baza, bool administrator, int64_t ja, int rok, int miesiac,
                                        const QList<int>& tylkoId);
     // The board of the year `rok` (see UInfoFirmy.cpp), with `zawezenie` among its conditions;
-    // `wiaz` binds the period and the narrowing's parameters.
+    // `parametry` hold the period and the narrowing's parameters.
     static TZbiorWierszy tablicaZOpiekunami(fb::Database& baza, bool administrator, int64_t ja, int rok,
-                                            const QString& zawezenie, const std::function<void(fb::Query&)>& wiaz);
+                                            const QString& zawezenie, const fb::Params& parametry);
     // The company database a row's company readers will want (0: none, or the current one).
     int potrzebnaBazaFirmy(const TWierszRostera& w) const;
 
