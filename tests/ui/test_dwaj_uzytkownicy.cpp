@@ -2,6 +2,7 @@
 // database on the Firebird test server: what one saved is never overwritten unseen by the
 // other's "Zapisz", and the picker opens another user's row only under its lock.
 #include "tests/wspolne/InstalacjaDemo.h"
+#include "tests/wspolne/JakUzytkownik.h"
 
 #include "db/Uparametry.h"
 #include "db/uBlokada.h"
@@ -14,7 +15,6 @@
 #include "ui/UFrmEdycjaFirm.h"
 #include "ui/UPolaEdycji.h"
 #include "ui/UUstawienia.h"
-#include "ui/uZakladkiEmail.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,23 +77,23 @@ TEST_F(DwajUzytkownicy, TheSharedHolidayTextTheOtherSavedStaysUnlessTheUserChang
         drugi_->polaczenie.BazaGlowna.commitRetaining();
     };
     const auto zapisane = [&] { return drugi_->parametry().CzytajTekst(-1, "TXT_WAKACJE_SKL"); };
-    const TZakladkiEmail::Pola& p = okno.ZakladkiEmail()->Pole();
-
-    okno.show();
-    p.Mail->setText("biuro@saldo.pl");
+    uzytkownik::Pokaz(&okno);
+    uzytkownik::WybierzZakladke(&okno, QStringLiteral("Parametry e-mail"));
+    uzytkownik::KliknijW(uzytkownik::Pole(&okno, QStringLiteral("Adres e-mail:")));
+    uzytkownik::Zastap(QStringLiteral("biuro@saldo.pl"));
     zapiszDrugiego(" tekst drugiego ");
-    okno.PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(&okno, QStringLiteral("Zapisz"));
     EXPECT_EQ(okno.result(), QDialog::Accepted) << pytania.skrypt.komunikaty().join("|").toStdString();
     EXPECT_EQ(zapisane(), " tekst drugiego ");
     EXPECT_TRUE(pytania.skrypt.wpisy.isEmpty());
 
-    okno.show();
-    p.TekstWakacji->setFocus();
-    p.TekstWakacji->selectAll();
-    QTest::keyClicks(okno.focusWidget(), "tekst pierwszego");
+    uzytkownik::Pokaz(&okno);
+    uzytkownik::WybierzZakladke(&okno, QStringLiteral("Parametry różne"));
+    uzytkownik::KliknijW(uzytkownik::Pole(&okno, QStringLiteral("Tekst stosowania wakacji")));
+    uzytkownik::Zastap(QStringLiteral("tekst pierwszego"));
     zapiszDrugiego(" nowy tekst drugiego ");
     pytania.skrypt.odpowiedziTakNie = {false};
-    okno.PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(&okno, QStringLiteral("Zapisz"));
     ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
     EXPECT_TRUE(pytania.skrypt.wpisy[0].tekst.contains("„ nowy tekst drugiego ”"));
     EXPECT_TRUE(pytania.skrypt.wpisy[0].tekst.contains("„tekst pierwszego”"));

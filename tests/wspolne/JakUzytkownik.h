@@ -290,5 +290,10 @@ inline void WybierzZakladke(QWidget* okno, const QString& podpis) {
             }
     ADD_FAILURE() << "no tab \"" << podpis.toStdString() << "\" on the screen";
 }
+// The caption of the tab selected in the only row of tabs `okno` shows.
+inline QString BiezacaZakladka(QWidget* okno) {
+    QTabBar* pasek = Jedyny<QTabBar>(okno);
+    return pasek ? BezSkrotu(pasek->tabText(pasek->currentIndex())) : QString();
+}
 
 }  // namespace uzytkownik
