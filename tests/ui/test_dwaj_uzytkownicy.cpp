@@ -112,8 +112,8 @@ TEST_F(DwajUzytkownicy, TwoUsersAddingOneNewCompanyMakeOneRowAndKeepEachOthersVa
     TFrmEdycjaFirm moje(pierwszy_->polaczenie, 2025, 0), jego(drugi_->polaczenie, 2025, 0);
     ASSERT_TRUE(moje.Przygotuj());
     ASSERT_TRUE(jego.Przygotuj());
-    moje.show();
-    jego.show();
+    uzytkownik::Pokaz(&moje);
+    uzytkownik::Pokaz(&jego);
     for (TFrmEdycjaFirm* o : {&moje, &jego}) {
         const int i = o->Wybierak()->findText(wybrana.Tekst);
         ASSERT_GE(i, 0);
@@ -124,11 +124,11 @@ TEST_F(DwajUzytkownicy, TwoUsersAddingOneNewCompanyMakeOneRowAndKeepEachOthersVa
     moje.Dzien("TERMIN_VAT")->setValue(12);
     QTest::keyClicks(jego.Linia("EMAIL"), "drugi@firma.pl");
     jego.Dzien("TERMIN_ZUS")->setValue(7);
-    moje.PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(&moje, QStringLiteral("Zapisz"));
     ASSERT_TRUE(moje.Zapisano()) << pytania.skrypt.komunikaty().join("|").toStdString();
     pytania.skrypt.wpisy.clear();
     pytania.skrypt.odpowiedziTakNie = {false};
-    jego.PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(&jego, QStringLiteral("Zapisz"));
     ASSERT_TRUE(jego.Zapisano()) << pytania.skrypt.komunikaty().join("|").toStdString();
     ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
     EXPECT_TRUE(pytania.skrypt.wpisy[0].tekst.contains("„pierwszy@firma.pl”"));

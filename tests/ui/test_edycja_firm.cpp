@@ -10,6 +10,7 @@
 #include "db/uBlokada.h"
 #include "db/uPolaczenie.h"
 #include "hostapi/Q7Blokady.h"
+#include "tests/wspolne/JakUzytkownik.h"
 #include "tests/wspolne/PomocTab.h"
 #include "platform/widgets/TEtykietaSkracana.h"
 
@@ -91,7 +92,7 @@ protected:
     std::unique_ptr<TFrmEdycjaFirm> otworz(int idZld = 0) {
         auto okno = std::make_unique<TFrmEdycjaFirm>(s.polaczenie, Rok, idZld);
         EXPECT_TRUE(okno->Przygotuj());
-        okno->show();
+        uzytkownik::Pokaz(okno.get());
         return okno;
     }
     // The picker's entries as shown: "number|text".
@@ -128,11 +129,9 @@ TEST_F(EdytorFirmy, AddModeOpensOnTheZusTabWithThePickerTheDefaultsAndTheLimits)
     // The user's own Alfa is not offered; the partnership only by its shareholder.
     EXPECT_EQ(wpisy(*okno), QStringList({"20|Beta Nowak Jan", "30|Gamma", "40|Delta"}));
 
-    QStringList zakladki;
-    for (int i = 0; i < okno->Zakladki()->count(); ++i) zakladki << okno->Zakladki()->tabText(i);
-    EXPECT_EQ(zakladki, QStringList({"ZUS", "PIT pracowniczy", "PIT firmowy", "CIT", "JPK VAT", "Firma opis",
-                                     "Wynagrodzenia"}));
-    EXPECT_EQ(okno->Zakladki()->currentIndex(), 0);
+    EXPECT_EQ(uzytkownik::NazwyZakladek(okno.get()),
+              QStringList({"ZUS", "PIT pracowniczy", "PIT firmowy", "CIT", "JPK VAT", "Firma opis", "Wynagrodzenia"}));
+    EXPECT_EQ(uzytkownik::BiezacaZakladka(okno.get()), "ZUS");
 
     EXPECT_EQ(okno->Lista("RODZAJ_FK")->currentIndex(), -1);
     EXPECT_EQ(okno->Lista("RODZAJ_FK")->count(), 3);
@@ -177,7 +176,7 @@ TEST_F(EdytorFirmy, SaveShowsTheFirstFailingCheckAndKeepsTheWindowOpenUntilAllPa
     okno->Memo("ADRESYUDW")->UstawTekst("nie;;adresy");
     const auto zapisz = [&] {
         pytania.skrypt.wpisy.clear();
-        okno->PrzyciskZapisz()->click();
+        uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
         return pytania.skrypt.komunikaty();
     };
     EXPECT_EQ(zapisz(), QStringList({"Należy wybrać firmę lub firmę i udziałowca!"}));
@@ -227,7 +226,7 @@ TEST_F(EdytorFirmy, ChoosingAnotherUsersRowTurnsTheWindowIntoEditModeOnIt) {
     EXPECT_EQ(okno->Kwota("PODATEK_STALY_KWOTA")->Kwota(), fb::Decimal(2500000, 4));
 
     okno->Dzien("TERMIN_ZUS")->setValue(18);
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     ASSERT_TRUE(okno->Zapisano()) << pytania.skrypt.komunikaty().join("\n").toStdString();
     EXPECT_EQ(wierszeRoku(), 2);
     EXPECT_EQ(kolumna(beta, "TERMIN_ZUS").toInt(), 18);
@@ -242,7 +241,7 @@ TEST_F(EdytorFirmy, LumpSumBoxesFollowTheirTaxesAndShowTheirAmountsOnlyWhileTick
     QCheckBox* pit5l = okno->PoleWyboru("PODATEK_PIT5L");
     QCheckBox* staly = okno->PoleWyboru("PODATEK_STALY");
     TPoleKwoty* kwota = okno->Kwota("PODATEK_STALY_KWOTA");
-    okno->Zakladki()->setCurrentIndex(2);
+    uzytkownik::WybierzZakladke(okno.get(), QStringLiteral("PIT firmowy"));
 
     pit5->click();
     EXPECT_TRUE(staly->isEnabled());
@@ -257,7 +256,7 @@ TEST_F(EdytorFirmy, LumpSumBoxesFollowTheirTaxesAndShowTheirAmountsOnlyWhileTick
     EXPECT_FALSE(staly->isEnabled());
     EXPECT_FALSE(kwota->isVisible());
 
-    okno->Zakladki()->setCurrentIndex(3);
+    uzytkownik::WybierzZakladke(okno.get(), QStringLiteral("CIT"));
     QCheckBox* cit = okno->PoleWyboru("PODATEK_CIT");
     QCheckBox* stalyCit = okno->PoleWyboru("PODATEK_STALY_CIT");
     cit->click();
@@ -302,7 +301,7 @@ TEST_F(EdytorFirmy, NoZusPayerDisablesTheFourZusFieldsAndKeepsTheirValuesOnSave)
         EXPECT_FALSE(okno->Pole(k)->isEnabled()) << k;
         EXPECT_FALSE(okno->Etykieta(k)->isEnabled()) << k;
     }
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     ASSERT_TRUE(okno->Zapisano()) << pytania.skrypt.komunikaty().join("\n").toStdString();
     EXPECT_EQ(kolumna(id, "ZUS_CZY_PLACI").toInt(), 0);
     EXPECT_EQ(kolumna(id, "ZUS_CZY_PRAC").toInt(), 1);
@@ -326,7 +325,7 @@ TEST_F(EdytorFirmy, StoredValuesTheFieldsCannotHoldGoBackAsTheyWereUnlessChanged
     EXPECT_TRUE(okno->PoleWyboru("PODATEK_STALY")->isChecked());
     EXPECT_TRUE(okno->PoleWyboru("PODATEK_STALY")->isEnabled());
     okno->Dzien("TERMIN_CIT")->stepUp();
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     ASSERT_TRUE(okno->Zapisano()) << pytania.skrypt.komunikaty().join("\n").toStdString();
     EXPECT_EQ(kolumna(id, "TERMIN_PODATEK").toInt(), 0);
     EXPECT_TRUE(kolumna(id, "TERMIN_VAT").isNull());
@@ -344,7 +343,7 @@ TEST_F(EdytorFirmy, AFailedSaveSaysSoAndKeepsWhatTheUserEntered) {
     auto okno = otworz();
     wybierz(*okno, "Gamma");
     QTest::keyClicks(okno->Linia("EMAIL"), "biuro@gamma.pl");
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     EXPECT_FALSE(okno->Zapisano());
     EXPECT_TRUE(okno->isVisible());
     ASSERT_EQ(pytania.skrypt.komunikaty().size(), 1);
@@ -359,7 +358,7 @@ TEST_F(EdytorFirmy, AFailedSaveSaysSoAndKeepsWhatTheUserEntered) {
     TPoleDaty* data = okno->Data("ZUS_DATA_PR");
     data->setFocus();
     QTest::keyClicks(data, "2024");
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     ASSERT_EQ(pytania.skrypt.komunikaty().size(), 1);
     EXPECT_TRUE(pytania.skrypt.komunikaty()[0].contains("nie zawiera poprawnej daty"));
 }
@@ -368,12 +367,12 @@ TEST_F(EdytorFirmy, EdytujTellsWhetherSomethingWasStored) {
     EXPECT_FALSE(TFrmEdycjaFirm::Edytuj(s.polaczenie, *s.parametry, Rok, 99999));
     EXPECT_EQ(pytania.skrypt.komunikaty(), QStringList({"Nie znaleziono parametrów tej firmy w roku 2024."}));
 
-    gdyOtwarte<TFrmEdycjaFirm>([](TFrmEdycjaFirm& okno) { okno.PrzyciskAnuluj()->click(); });
+    gdyOtwarte<TFrmEdycjaFirm>([](TFrmEdycjaFirm& okno) { uzytkownik::Kliknij(&okno, QStringLiteral("Anuluj")); });
     EXPECT_FALSE(TFrmEdycjaFirm::Edytuj(s.polaczenie, *s.parametry, Rok, wlasnaAlfa));
 
     gdyOtwarte<TFrmEdycjaFirm>([](TFrmEdycjaFirm& okno) {
         okno.Linia("EMAIL")->setText("nowy@alfa.pl");
-        okno.PrzyciskZapisz()->click();
+        uzytkownik::Kliknij(&okno, QStringLiteral("Zapisz"));
     });
     EXPECT_TRUE(TFrmEdycjaFirm::Edytuj(s.polaczenie, *s.parametry, Rok, wlasnaAlfa));
     EXPECT_EQ(kolumna(wlasnaAlfa, "EMAIL").toString(), "nowy@alfa.pl");
@@ -418,7 +417,8 @@ TEST_F(EdytorFirmy, EscapeClosesAnUnchangedWindowAtOnceAndAsksOverChangesCtrlSSa
         EXPECT_TRUE(pytania.skrypt.wpisy.isEmpty());
     }
     auto okno = otworz(wlasnaAlfa);
-    EXPECT_EQ(okno->PrzyciskZapisz()->toolTip(), "Zapisz (Ctrl+S)");
+    ASSERT_NE(uzytkownik::Przycisk(okno.get(), QStringLiteral("Zapisz")), nullptr);
+    EXPECT_EQ(uzytkownik::Przycisk(okno.get(), QStringLiteral("Zapisz"))->toolTip(), "Zapisz (Ctrl+S)");
     okno->Linia("EMAIL")->setFocus();
     QTest::keyClicks(okno->focusWidget(), ".pl");
     pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Anuluj};
@@ -428,7 +428,7 @@ TEST_F(EdytorFirmy, EscapeClosesAnUnchangedWindowAtOnceAndAsksOverChangesCtrlSSa
     EXPECT_TRUE(okno->isVisible());
     EXPECT_EQ(okno->Linia("EMAIL")->text(), "alfa@alfa.pl.pl");
     pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Nie};
-    okno->PrzyciskAnuluj()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Anuluj"));
     EXPECT_FALSE(okno->isVisible());
     EXPECT_EQ(kolumna(wlasnaAlfa, "EMAIL").toString(), "alfa@alfa.pl");
 
@@ -513,18 +513,18 @@ TEST_F(EdytorFirmy, WhatAnotherUserSavedMeanwhileStaysUnlessTheUserChangedItTooA
     auto moje = otworz();
     TFrmEdycjaFirm jego(inny.polaczenie, Rok, 0);
     ASSERT_TRUE(jego.Przygotuj());
-    jego.show();
+    uzytkownik::Pokaz(&jego);
     wybierz(*moje, "Gamma");
     wybierz(jego, "Gamma");
     QTest::keyClicks(moje->Linia("EMAIL"), "biuro@gamma.pl");
     moje->Dzien("TERMIN_VAT")->setValue(15);
     QTest::keyClicks(jego.Linia("EMAIL"), "kadry@gamma.pl");
     jego.Dzien("TERMIN_ZUS")->setValue(5);
-    moje->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(moje.get(), QStringLiteral("Zapisz"));
     ASSERT_TRUE(moje->Zapisano()) << pytania.skrypt.komunikaty().join("|").toStdString();
     pytania.skrypt.wpisy.clear();
     pytania.skrypt.odpowiedziTakNie = {false};
-    jego.PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(&jego, QStringLiteral("Zapisz"));
     ASSERT_TRUE(jego.Zapisano()) << pytania.skrypt.komunikaty().join("|").toStdString();
     // One row: the first user's address (the second was asked, seeing both, and kept it), his
     // VAT day, the second user's ZUS day; both linked.
@@ -548,7 +548,7 @@ TEST_F(EdytorFirmy, WhatAnotherUserSavedMeanwhileStaysUnlessTheUserChangedItTooA
     inny.polaczenie.BazaGlowna.commitRetaining();
     edycja->Dzien("TERMIN_VAT")->setValue(24);
     pytania.skrypt.wpisy.clear();
-    edycja->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(edycja.get(), QStringLiteral("Zapisz"));
     ASSERT_TRUE(edycja->Zapisano());
     EXPECT_TRUE(pytania.skrypt.wpisy.isEmpty());
     EXPECT_EQ(kolumna(wlasnaAlfa, "EMAIL").toString(), "nowy@alfa.pl");
@@ -591,12 +591,12 @@ TEST_F(EdytorFirmy, ALongNameFitsALaptopScreenCutWithItsWholeTextInTheTooltip) {
 
 TEST_F(EdytorFirmy, TheDescriptionIsStoredWithCrLfLineBreaks) {
     auto okno = otworz(wlasnaAlfa);
-    okno->Zakladki()->setCurrentIndex(5);
+    uzytkownik::WybierzZakladke(okno.get(), QStringLiteral("Firma opis"));
     okno->Memo("UWAGI")->setFocus();
     QTest::keyClicks(okno->focusWidget(), "pierwsza");
     klawisz(*okno, Qt::Key_Return);
     QTest::keyClicks(okno->focusWidget(), "druga");
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     ASSERT_TRUE(okno->Zapisano());
     EXPECT_EQ(kolumna(wlasnaAlfa, "UWAGI").toString(), "pierwsza\r\ndruga");
 }
@@ -604,9 +604,9 @@ TEST_F(EdytorFirmy, TheDescriptionIsStoredWithCrLfLineBreaks) {
 TEST_F(EdytorFirmy, TabFollowsTheFieldsInReadingOrderInBothModesAndOnEveryTab) {
     for (int tryb : {0, wlasnaAlfa}) {
         auto okno = otworz(tryb);
-        for (int z = 0; z < okno->Zakladki()->count(); ++z) {
-            SCOPED_TRACE(testing::Message() << "tryb " << tryb << ", zakładka " << z);
-            okno->Zakladki()->setCurrentIndex(z);
+        for (const QString& z : uzytkownik::NazwyZakladek(okno.get())) {
+            SCOPED_TRACE(testing::Message() << "tryb " << tryb << ", zakładka " << z.toStdString());
+            uzytkownik::WybierzZakladke(okno.get(), z);
             testy::SprawdzKolejnoscTab(okno.get());
         }
     }

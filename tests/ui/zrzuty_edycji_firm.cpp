@@ -68,8 +68,9 @@ int main(int argc, char** argv) {
         if (!okno.Przygotuj()) return 1;
         okno.show();
         ok &= zrzuty::Zapisz(okno, folder + "/edycjafirm-edycja.png", out);
-        for (int i = 1; i < okno.Zakladki()->count(); ++i) {
-            okno.Zakladki()->setCurrentIndex(i);
+        QTabWidget* zakladki = okno.findChild<QTabWidget*>();
+        for (int i = 1; i < zakladki->count(); ++i) {
+            zakladki->setCurrentIndex(i);
             ok &= zrzuty::Zapisz(okno, folder + QStringLiteral("/edycjafirm-edycja-%1.png").arg(i), out);
         }
     }
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
         TFrmEdycjaFirm okno(polaczenie, rok, int(idZaliczki.toInt()));
         if (!okno.Przygotuj()) continue;
         okno.show();
-        okno.Zakladki()->setCurrentIndex(z.zakladka);
+        okno.findChild<QTabWidget*>()->setCurrentIndex(z.zakladka);
         ok &= zrzuty::Zapisz(okno, folder + QLatin1String(z.plik), out);
     }
     return ok ? 0 : 1;

@@ -290,6 +290,13 @@ inline void WybierzZakladke(QWidget* okno, const QString& podpis) {
             }
     ADD_FAILURE() << "no tab \"" << podpis.toStdString() << "\" on the screen";
 }
+// The captions of the only row of tabs `okno` shows, in their order.
+inline QStringList NazwyZakladek(QWidget* okno) {
+    QStringList n;
+    if (QTabBar* pasek = Jedyny<QTabBar>(okno))
+        for (int i = 0; i < pasek->count(); ++i) n << BezSkrotu(pasek->tabText(i));
+    return n;
+}
 // The caption of the tab selected in the only row of tabs `okno` shows.
 inline QString BiezacaZakladka(QWidget* okno) {
     QTabBar* pasek = Jedyny<QTabBar>(okno);
