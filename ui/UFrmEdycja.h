@@ -54,9 +54,6 @@ public:
     QGroupBox* Podgrupa(TPodgrupaPodatku podgrupa) const;
     QLabel* Naglowek() const { return naglowek_; }
     QScrollArea* Przewijanie() const { return przewijanie_; }
-    QPushButton* PrzyciskPrzelacz() const { return przelacz_; }
-    QPushButton* PrzyciskZapisz() const { return zapisz_; }
-    QPushButton* PrzyciskAnuluj() const { return anuluj_; }
 
     // True in the show-all mode.
     bool WszystkiePola() const { return wszystkie_; }

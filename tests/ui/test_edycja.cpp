@@ -55,7 +55,7 @@ protected:
 
     std::unique_ptr<TFrmEdycja> otworz(int id, const TWidocznoscTablicy& w) {
         auto okno = std::make_unique<TFrmEdycja>(s.polaczenie, *s.parametry, w, id);
-        okno->show();
+        uzytkownik::Pokaz(okno.get());
         return okno;
     }
     std::unique_ptr<TFrmEdycja> otworzWszystko(int id) {
@@ -150,11 +150,11 @@ TEST_F(EdytorMiesiaca, PreferenceEndDateNeedsAPreferenceUntilEverythingIsShown) 
     auto okno = otworz(bezPreferencji, w);
     EXPECT_FALSE(widoczne(*okno, okno->Data("ZUS_DATA_PR")));
     EXPECT_FALSE(widoczne(*okno, okno->Etykieta("ZUS_DATA_PR")));
-    EXPECT_EQ(okno->PrzyciskPrzelacz()->text(), "Pokaż wszystkie pola edycyjne");
+    EXPECT_FALSE(uzytkownik::JestPrzycisk(okno.get(), "Ukryj wyłączone pola edycyjne"));
 
-    okno->PrzyciskPrzelacz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Pokaż wszystkie pola edycyjne"));
     EXPECT_TRUE(okno->WszystkiePola());
-    EXPECT_EQ(okno->PrzyciskPrzelacz()->text(), "Ukryj wyłączone pola edycyjne");
+    EXPECT_FALSE(uzytkownik::JestPrzycisk(okno.get(), "Pokaż wszystkie pola edycyjne"));
     EXPECT_TRUE(widoczne(*okno, okno->Data("ZUS_DATA_PR")));
     EXPECT_EQ(okno->Data("ZUS_DATA_PR")->Data(), QDate(2024, 6, 30));
     int suma = 0;
@@ -165,9 +165,10 @@ TEST_F(EdytorMiesiaca, PreferenceEndDateNeedsAPreferenceUntilEverythingIsShown) 
     EXPECT_TRUE(widoczne(*okno, okno->PrzyciskUwag("ZUS_UWAGI")));
     EXPECT_EQ(okno->height(), suma + 83);
 
-    okno->PrzyciskPrzelacz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Ukryj wyłączone pola edycyjne"));
     EXPECT_FALSE(okno->WszystkiePola());
-    EXPECT_EQ(okno->PrzyciskPrzelacz()->text(), "Pokaż wszystkie pola edycyjne");
+    EXPECT_FALSE(uzytkownik::JestPrzycisk(okno.get(), "Ukryj wyłączone pola edycyjne"));
+    EXPECT_TRUE(uzytkownik::JestPrzycisk(okno.get(), "Pokaż wszystkie pola edycyjne"));
     EXPECT_FALSE(widoczne(*okno, okno->Grupa(TGrupaEdycji::Zus)));
 
     auto drugie = otworz(zPreferencja, w);
@@ -207,7 +208,7 @@ TEST_F(EdytorMiesiaca, TaxFieldsLoadAndEditOnlyWhereTheTaxAppliesAndSaveWhatThey
     EXPECT_FALSE(okno->PoleWyboru("PODATEK_PIT8R_ZAP")->isChecked());
 
     okno->Kwota("PODATEK_CIT_KWOTA")->setValue(42.1);
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     EXPECT_TRUE(okno->Zapisano());
     // Fields of a tax that does not apply show zero and write nothing: the stored values stay.
     EXPECT_EQ(wartosc(s, id, "PODATEK_PIT5_KWOTA"), 123.45);
@@ -237,7 +238,7 @@ TEST_F(EdytorMiesiaca, PayrollSourcedZusFieldsAreShownDisabledAndWrittenBackExac
     EXPECT_EQ(okno->Kwota("ZUS_PRACOWNICY")->text(), "1500,12");
     EXPECT_TRUE(okno->Kwota("ZUS_SUMA_KWOTA")->isEnabled());
     okno->Kwota("ZUS_SUMA_KWOTA")->setValue(2500);
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
 
     EXPECT_EQ(s.kolumna(id, "ZUS_SP").toDecimal(), fb::Decimal(123456, 4));
     EXPECT_EQ(s.kolumna(id, "ZUS_EP").toDecimal(), fb::Decimal(75, 1));
@@ -259,7 +260,7 @@ TEST_F(EdytorMiesiaca, OpeningBalanceBoxShowsAndWritesTheFlagOfTheCompanyYear) {
     auto okno = otworzWszystko(luty);
     EXPECT_FALSE(okno->PoleWyboru("BO_PRZENIESIONY")->isChecked());
     okno->PoleWyboru("BO_PRZENIESIONY")->setChecked(true);
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     EXPECT_EQ(s.kolumna(styczen, "BO_PRZENIESIONY").toInt(), 1);
 
     // Another month of the year shows the year's flag, and unticking it there is written too
@@ -267,7 +268,7 @@ TEST_F(EdytorMiesiaca, OpeningBalanceBoxShowsAndWritesTheFlagOfTheCompanyYear) {
     auto wMarcu = otworzWszystko(marzec);
     EXPECT_TRUE(wMarcu->PoleWyboru("BO_PRZENIESIONY")->isChecked());
     wMarcu->PoleWyboru("BO_PRZENIESIONY")->setChecked(false);
-    wMarcu->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(wMarcu.get(), QStringLiteral("Zapisz"));
     EXPECT_EQ(s.kolumna(luty, "BO_PRZENIESIONY").toInt(), 0);
     EXPECT_FALSE(otworzWszystko(styczen)->PoleWyboru("BO_PRZENIESIONY")->isChecked());
 }
@@ -292,7 +293,7 @@ TEST_F(EdytorMiesiaca, ClearedDateIsStoredAsNullAndOtherDatesStayAsTheyWere) {
     wyslanie->setFocus();
     QTest::keyClicks(wyslanie, "20240401");
     EXPECT_EQ(wyslanie->Data(), QDate(2024, 4, 1));
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
 
     EXPECT_TRUE(s.kolumna(id, "DOK_DATA_DOST").isNull());
     EXPECT_EQ(s.kolumna(id, "DOK_DATA_ZAKS").toDate(), QDate(2024, 3, 10));
@@ -332,7 +333,7 @@ TEST_F(EdytorMiesiaca, SaveStampsTheUserAndAnulujWritesNothing) {
     EXPECT_EQ(okno->Kwota("KP_CZAS")->text(), "12,50 godz.");
     okno->Uwagi("UWAGI")->UstawTekst("nowe");
     pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Nie};
-    okno->PrzyciskAnuluj()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Anuluj"));
     EXPECT_EQ(okno->result(), QDialog::Rejected);
     EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "stare");
     EXPECT_EQ(s.kolumna(id, "LOG_IDUSER_ZM").toInt(), 9);
@@ -342,7 +343,7 @@ TEST_F(EdytorMiesiaca, SaveStampsTheUserAndAnulujWritesNothing) {
     drugie->Uwagi("UWAGI")->UstawTekst("nowe");
     drugie->Kwota("FK_CZAS")->setValue(1234.5);
     EXPECT_EQ(drugie->Kwota("FK_CZAS")->text(), QString("1\u00A0234,50 godz."));
-    drugie->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(drugie.get(), QStringLiteral("Zapisz"));
     EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "nowe");
     EXPECT_EQ(wartosc(s, id, "KP_CZAS"), 12.5);
     EXPECT_EQ(wartosc(s, id, "FK_CZAS"), 1234.5);
@@ -385,7 +386,7 @@ TEST_F(EdytorMiesiaca, SaveThatFailsHalfwaySaysSoAndKeepsTheEditOpenForAnotherTr
     auto okno = otworzWszystko(id);
     okno->Uwagi("UWAGI")->UstawTekst("nowe");
     okno->PoleWyboru("BO_PRZENIESIONY")->setChecked(true);
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     EXPECT_FALSE(okno->Zapisano());
     // Not a quiet close: the user is told, and what was entered is still there.
     EXPECT_TRUE(okno->isVisible());
@@ -398,7 +399,7 @@ TEST_F(EdytorMiesiaca, SaveThatFailsHalfwaySaysSoAndKeepsTheEditOpenForAnotherTr
     // The same window saves once the cause is gone.
     s.baza().execute("drop trigger T_EDYCJA_TEST");
     s.baza().commitRetaining();
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     EXPECT_TRUE(okno->Zapisano());
     EXPECT_FALSE(okno->isVisible());
     EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "nowe");
@@ -450,7 +451,7 @@ TEST_F(EdytorMiesiaca, RemarkEditorReplacesTheFieldOnlyOnZapiszAndKeepsLongTexts
     pole->moveCursor(QTextCursor::End);
     QTest::keyClicks(pole, "abc");
     EXPECT_EQ(pole->Tekst(), dlugi);
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     EXPECT_EQ(s.kolumna(id, "WYN_UWAGI").toString(), dlugi);
 
     const std::map<QString, QString> tytuly = {{"UWAGI", "Firma uwagi bieżące"}, {"WYN_UWAGI", "Uwagi do wynagrodzeń"},
@@ -530,7 +531,7 @@ TEST_F(EdytorMiesiaca, AnUntouchedSaveChangesNoStoredByteOfTheRowOrOfTheCompanyY
     TPytaniaZastepcze pytania;
     auto okno = otworzWszystko(id);
     EXPECT_FALSE(okno->Zmieniono());
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     EXPECT_TRUE(okno->Zapisano());
     EXPECT_EQ(wszystkieWiersze(s.baza()), przed);
 
@@ -538,7 +539,7 @@ TEST_F(EdytorMiesiaca, AnUntouchedSaveChangesNoStoredByteOfTheRowOrOfTheCompanyY
     okno = otworzWszystko(id);
     okno->PoleWyboru("DOK_OPISANE")->setFocus();
     QTest::keyClick(okno->focusWidget(), Qt::Key_Space);
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     EXPECT_EQ(s.kolumna(id, "DOK_OPISANE").toInt(), 1);
     for (const char* k : {"BO_PRZENIESIONY", "PODATEK_PIT4R", "PODATEK_PIT8R", "PODATEK_PIT5_KWOTA", "VAT_7_ZAP",
                           "ZUS_SUMA_KWOTA"})
@@ -557,7 +558,8 @@ TEST_F(EdytorMiesiaca, EscapeClosesAnUnchangedEditorAtOnceAndAsksOverChangesCtrl
     EXPECT_TRUE(pytania.skrypt.wpisy.isEmpty());
 
     okno = otworzWszystko(id);
-    EXPECT_EQ(okno->PrzyciskZapisz()->toolTip(), "Zapisz (Ctrl+S)");
+    ASSERT_NE(uzytkownik::Przycisk(okno.get(), QStringLiteral("Zapisz")), nullptr);
+    EXPECT_EQ(uzytkownik::Przycisk(okno.get(), QStringLiteral("Zapisz"))->toolTip(), "Zapisz (Ctrl+S)");
     okno->Uwagi("UWAGI")->setFocus();
     QTest::keyClick(okno->focusWidget(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(okno->focusWidget(), " i nowe");
@@ -593,7 +595,7 @@ TEST_F(EdytorMiesiaca, TabFollowsTheFieldsInReadingOrderWithTheBoardsFieldsAndWi
     auto okno = otworz(id, TWidocznoscTablicy::Zbuduj({"UWAGI", "DOK_DOSTARCZONE", "VAT_7_KWOTA"},
                                                       {"FIRMA", "DOKUMENTY", "JPK VAT"}));
     testy::SprawdzKolejnoscTab(okno.get());
-    okno->PrzyciskPrzelacz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Pokaż wszystkie pola edycyjne"));
     testy::SprawdzKolejnoscTab(okno.get());
 }
 

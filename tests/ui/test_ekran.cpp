@@ -4,6 +4,7 @@
 // The main window's own case is in test_okno_glowne.cpp.
 #include "tests/ui/WidokListyZadan.h"
 #include "tests/ui/SrodowiskoEdycji.h"
+#include "tests/wspolne/JakUzytkownik.h"
 
 #include "platform/widgets/TEtykietaSkracana.h"
 #include "ui/UDaneEdycji.h"
@@ -101,10 +102,10 @@ TEST_F(Ekran, MonthEditorFitsA1366x768ScreenAndItsGroupsScroll) {
     const QStringList pasma = {"FIRMA", "DOKUMENTY", "PIT FIRMOWY", "CIT", "JPK VAT", "WYNAGRODZENIA", "ZUS",
                                "PIT PRACOWNICY", "INFO"};
     TFrmEdycja okno(s.polaczenie, *s.parametry, TWidocznoscTablicy::Zbuduj(kolumny, pasma), id);
-    okno.show();
+    uzytkownik::Pokaz(&okno);
     for (bool wszystkie : {false, true}) {
         SCOPED_TRACE(wszystkie ? "all fields" : "filtered");
-        if (wszystkie) okno.PrzyciskPrzelacz()->click();
+        if (wszystkie) uzytkownik::Kliknij(&okno, QStringLiteral("Pokaż wszystkie pola edycyjne"));
         ASSERT_EQ(okno.WszystkiePola(), wszystkie);
         sprawdzOkno(okno, Ekran1366);
         int projekt = TFrmEdycja::WysokoscStala;

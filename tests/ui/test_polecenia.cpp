@@ -4,6 +4,7 @@
 #include "tests/ui/WidokListyZadan.h"
 #include "ui/uFrmDodajEdytujZadanie.h"
 #include "tests/wspolne/DrugiUzytkownik.h"
+#include "tests/wspolne/JakUzytkownik.h"
 
 #include "hostapi/Q7Blokady.h"
 #include "ui/UFrmEdycja.h"
@@ -95,7 +96,7 @@ TEST_F(Polecenia, EditorIsRefusedWhileAnotherUserHoldsTheRowAndHoldsTheRowItself
         EXPECT_TRUE(okno.Grupa(TGrupaEdycji::Dokumenty)->isVisibleTo(&okno));
         EXPECT_FALSE(okno.Grupa(TGrupaEdycji::Zus)->isVisibleTo(&okno));
         okno.Uwagi("UWAGI")->UstawTekst("z edytora");
-        okno.PrzyciskZapisz()->click();
+        uzytkownik::Kliknij(&okno, QStringLiteral("Zapisz"));
     });
     EXPECT_TRUE(UruchomEdycjeMiesiaca(s.polaczenie, *s.parametry, wiersz, widocznosc, nullptr));
     EXPECT_TRUE(otwarte);

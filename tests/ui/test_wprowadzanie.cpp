@@ -3,6 +3,7 @@
 // alone that must come back exactly as stored, and names that look like markup.
 #include "tests/ui/WidokListyZadan.h"
 #include "tests/ui/SrodowiskoEdycji.h"
+#include "tests/wspolne/JakUzytkownik.h"
 
 #include "ui/UDaneEdycji.h"
 #include "ui/UFrmEdycja.h"
@@ -75,7 +76,7 @@ protected:
         for (const TOpisPola& p : PolaEdycji()) kolumny << p.Kolumna;
         auto okno = std::make_unique<TFrmEdycja>(s.polaczenie, *s.parametry,
                                                  TWidocznoscTablicy::Zbuduj(kolumny, WszystkiePasma), id);
-        okno->show();
+        uzytkownik::Pokaz(okno.get());
         return okno;
     }
 
@@ -111,7 +112,7 @@ TEST_F(Wprowadzanie, PastedAndTypedCharactersOutsideWindows1250AreReplacedVisibl
         // A replacement is said at the field; a text that fitted says nothing.
         EXPECT_EQ(pole->toolTip().contains("Windows-1250"), p.pokazany.contains('?'));
     }
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     EXPECT_TRUE(okno->Zapisano());
     EXPECT_TRUE(pytania.skrypt.komunikaty().isEmpty());
     // Stored with CR LF line breaks, as every memo column holds them.
@@ -171,7 +172,7 @@ TEST_F(Wprowadzanie, SaveThatTheDatabaseRefusesKeepsTheWindowOpenWithTheUsersTex
     // connection cannot transliterate it, and the write fails.
     okno->Uwagi("UWAGI")->UstawTekst(QStringLiteral("nowe Ж"));
     okno->Kwota("KP_CZAS")->setValue(5);
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     EXPECT_FALSE(okno->Zapisano());
     EXPECT_TRUE(okno->isVisible());
     ASSERT_EQ(pytania.skrypt.komunikaty().size(), 1);
@@ -182,7 +183,7 @@ TEST_F(Wprowadzanie, SaveThatTheDatabaseRefusesKeepsTheWindowOpenWithTheUsersTex
     EXPECT_EQ(s.kolumna(id, "KP_CZAS").toDouble(), 2.0);
 
     okno->Uwagi("UWAGI")->UstawTekst(QStringLiteral("nowe"));
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     EXPECT_TRUE(okno->Zapisano());
     EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "nowe");
     EXPECT_EQ(s.kolumna(id, "KP_CZAS").toDouble(), 5.0);
@@ -237,7 +238,7 @@ TEST_F(Wprowadzanie, AmountFieldsTakeOnlyWhatTheirFormatAllowsAndNeverTurnABadTe
         }
         opusc(pole);
         EXPECT_EQ(pole->text(), p.pokazane);
-        okno->PrzyciskZapisz()->click();
+        uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
         EXPECT_TRUE(okno->Zapisano());
         EXPECT_EQ(s.kolumna(id, p.kolumna).toDouble(), p.zapisane);
     }
@@ -274,7 +275,7 @@ TEST_F(Wprowadzanie, ImpossibleDatesAreRefusedVisiblyNeverRolledOver) {
         if (p.wklejone) wklej(pole, p.wpisane);
         else QTest::keyClicks(pole, p.wpisane);
         opusc(pole);
-        okno->PrzyciskZapisz()->click();
+        uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
         if (p.zapisana.isValid()) {
             EXPECT_TRUE(okno->Zapisano());
             EXPECT_TRUE(pytania.skrypt.komunikaty().isEmpty());
@@ -329,7 +330,7 @@ TEST_F(Wprowadzanie, UntouchedSaveWritesEveryValueBackExactlyAsStored) {
     EXPECT_EQ(okno->Data("ZUS_DATA_PR")->text(), "0001-01-01");
     EXPECT_EQ(okno->Data("DOK_DATA_DOST")->text(), "1800-01-01");
     EXPECT_EQ(okno->Data("DOK_DATA_ZAKS")->text(), "1899-12-30");
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     ASSERT_TRUE(okno->Zapisano());
     EXPECT_EQ(s.kolumna(id, "ZUS_DATA_PR").toDate(), QDate(1, 1, 1));
     EXPECT_EQ(s.kolumna(id, "DOK_DATA_DOST").toDate(), QDate(1800, 1, 1));
@@ -350,7 +351,7 @@ TEST_F(Wprowadzanie, UntouchedSaveWritesEveryValueBackExactlyAsStored) {
     pole->setFocus();
     QTest::keyClick(pole, Qt::Key_Home);
     QTest::keyClicks(pole, "1801");
-    drugie->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(drugie.get(), QStringLiteral("Zapisz"));
     EXPECT_EQ(s.kolumna(id, "DOK_DATA_DOST").toDate(), QDate(1801, 1, 1));
     EXPECT_EQ(s.kolumna(id, "ZUS_DATA_PR").toDate(), QDate(1, 1, 1));
 }
