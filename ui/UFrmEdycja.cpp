@@ -308,12 +308,6 @@ TWybierakStatusu* TFrmEdycja::Status(const QString& kolumna) const {
     return qobject_cast<TWybierakStatusu*>(Pole(kolumna));
 }
 
-QGroupBox* TFrmEdycja::Grupa(TGrupaEdycji grupa) const { return grupy_.at(grupa); }
-QGroupBox* TFrmEdycja::Podgrupa(TPodgrupaPodatku podgrupa) const {
-    const auto it = podgrupy_.find(podgrupa);
-    return it == podgrupy_.end() ? nullptr : it->second;
-}
-
 int TFrmEdycja::WysokoscGrupy(TGrupaEdycji grupa) const { return grupy_.at(grupa)->sizeHint().height(); }
 
 void TFrmEdycja::showEvent(QShowEvent* e) {

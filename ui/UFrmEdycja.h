@@ -50,10 +50,6 @@ public:
     QCheckBox* PoleWyboru(const QString& kolumna) const;
     TPoleUwag* Uwagi(const QString& kolumna) const;
     TWybierakStatusu* Status(const QString& kolumna) const;
-    QGroupBox* Grupa(TGrupaEdycji grupa) const;
-    QGroupBox* Podgrupa(TPodgrupaPodatku podgrupa) const;
-    QLabel* Naglowek() const { return naglowek_; }
-    QScrollArea* Przewijanie() const { return przewijanie_; }
 
     // True in the show-all mode.
     bool WszystkiePola() const { return wszystkie_; }

@@ -8,6 +8,7 @@
 #include "ui/UFrmEdycja.h"
 #include "ui/UFrmEdytormemo.h"
 #include "ui/UPolaEdycji.h"
+#include "platform/widgets/TEtykietaSkracana.h"
 #include "tests/wspolne/JakUzytkownik.h"
 #include "tests/wspolne/PomocTab.h"
 
@@ -62,6 +63,11 @@ protected:
         return otworz(id, TWidocznoscTablicy::Zbuduj(wszystkieKolumny(), WszystkiePasma));
     }
     static bool widoczne(const TFrmEdycja& okno, QWidget* w) { return w && w->isVisibleTo(&okno); }
+    // The line over the fields naming the company and the shareholder.
+    static QString naglowek(TFrmEdycja& okno) {
+        const TEtykietaSkracana* n = uzytkownik::Jedyny<TEtykietaSkracana>(&okno);
+        return n ? n->text() : QString();
+    }
 
     Srodowisko s;
 };
@@ -72,11 +78,11 @@ TEST_F(EdytorMiesiaca, HiddenZusBandDropsItsGroupAndShortensTheWindowByItsHeight
     auto pelny = otworzWszystko(id);
     auto bezZus = otworz(id, TWidocznoscTablicy::Zbuduj(wszystkieKolumny(), bez(WszystkiePasma, "ZUS")));
 
-    EXPECT_TRUE(widoczne(*pelny, pelny->Grupa(TGrupaEdycji::Zus)));
-    EXPECT_FALSE(widoczne(*bezZus, bezZus->Grupa(TGrupaEdycji::Zus)));
+    EXPECT_TRUE(uzytkownik::JestGrupa(pelny.get(), NazwaGrupy(TGrupaEdycji::Zus)));
+    EXPECT_FALSE(uzytkownik::JestGrupa(bezZus.get(), NazwaGrupy(TGrupaEdycji::Zus)));
     for (TGrupaEdycji g : {TGrupaEdycji::Firma, TGrupaEdycji::Dokumenty, TGrupaEdycji::Podatek, TGrupaEdycji::JpkVat,
                            TGrupaEdycji::Wynagrodzenia})
-        EXPECT_TRUE(widoczne(*bezZus, bezZus->Grupa(g))) << NazwaGrupy(g).toStdString();
+        EXPECT_TRUE(uzytkownik::JestGrupa(bezZus.get(), NazwaGrupy(g))) << NazwaGrupy(g).toStdString();
     ASSERT_GT(pelny->WysokoscGrupy(TGrupaEdycji::Zus), 50);
     EXPECT_EQ(pelny->height() - bezZus->height(), pelny->WysokoscGrupy(TGrupaEdycji::Zus) + 3);
 
@@ -84,7 +90,9 @@ TEST_F(EdytorMiesiaca, HiddenZusBandDropsItsGroupAndShortensTheWindowByItsHeight
     for (TGrupaEdycji g : WszystkieGrupy) suma += pelny->WysokoscGrupy(g);
     EXPECT_EQ(pelny->height(), suma + 83);
     // The groups do get the room the height was made of.
-    for (TGrupaEdycji g : WszystkieGrupy) EXPECT_GE(pelny->Grupa(g)->height(), pelny->WysokoscGrupy(g));
+    for (TGrupaEdycji g : WszystkieGrupy)
+        if (const QGroupBox* grupa = uzytkownik::Grupa(pelny.get(), NazwaGrupy(g)))
+            EXPECT_GE(grupa->height(), pelny->WysokoscGrupy(g));
 }
 
 TEST_F(EdytorMiesiaca, TaxGroupShowsOnlyTheSubGroupsOfTheShownTaxBands) {
@@ -102,14 +110,14 @@ TEST_F(EdytorMiesiaca, TaxGroupShowsOnlyTheSubGroupsOfTheShownTaxBands) {
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.pasma.join(QLatin1Char('|')).toStdString());
         auto okno = otworz(id, TWidocznoscTablicy::Zbuduj(wszystkieKolumny(), p.pasma));
-        EXPECT_TRUE(widoczne(*okno, okno->Grupa(TGrupaEdycji::Podatek)));
-        EXPECT_EQ(widoczne(*okno, okno->Podgrupa(TPodgrupaPodatku::PitFirmowy)), p.firmowy);
-        EXPECT_EQ(widoczne(*okno, okno->Podgrupa(TPodgrupaPodatku::Cit)), p.cit);
-        EXPECT_EQ(widoczne(*okno, okno->Podgrupa(TPodgrupaPodatku::PitPracowniczy)), p.pracowniczy);
-        EXPECT_EQ(widoczne(*okno, okno->Grupa(TGrupaEdycji::JpkVat)), p.pasma.contains("JPK VAT"));
+        EXPECT_TRUE(uzytkownik::JestGrupa(okno.get(), NazwaGrupy(TGrupaEdycji::Podatek)));
+        EXPECT_EQ(uzytkownik::JestGrupa(okno.get(), NazwaPodgrupy(TPodgrupaPodatku::PitFirmowy)), p.firmowy);
+        EXPECT_EQ(uzytkownik::JestGrupa(okno.get(), NazwaPodgrupy(TPodgrupaPodatku::Cit)), p.cit);
+        EXPECT_EQ(uzytkownik::JestGrupa(okno.get(), NazwaPodgrupy(TPodgrupaPodatku::PitPracowniczy)), p.pracowniczy);
+        EXPECT_EQ(uzytkownik::JestGrupa(okno.get(), NazwaGrupy(TGrupaEdycji::JpkVat)), p.pasma.contains("JPK VAT"));
     }
     auto bezPodatkow = otworz(id, TWidocznoscTablicy::Zbuduj(wszystkieKolumny(), {"FIRMA", "DOKUMENTY"}));
-    EXPECT_FALSE(widoczne(*bezPodatkow, bezPodatkow->Grupa(TGrupaEdycji::Podatek)));
+    EXPECT_FALSE(uzytkownik::JestGrupa(bezPodatkow.get(), NazwaGrupy(TGrupaEdycji::Podatek)));
 }
 
 TEST_F(EdytorMiesiaca, FieldsFollowTheVisibleColumnsByPlainSubstringWithRemarksAndTheirButtonsTogether) {
@@ -137,7 +145,7 @@ TEST_F(EdytorMiesiaca, FieldsFollowTheVisibleColumnsByPlainSubstringWithRemarksA
     EXPECT_FALSE(widoczne(*okno, okno->Kwota("ZUS_EP")));
     EXPECT_FALSE(widoczne(*okno, okno->PoleWyboru("PODATEK_PIT4R_ZAP")));
     // The group stays, empty as it is.
-    EXPECT_TRUE(widoczne(*okno, okno->Grupa(TGrupaEdycji::Dokumenty)));
+    EXPECT_TRUE(uzytkownik::JestGrupa(okno.get(), NazwaGrupy(TGrupaEdycji::Dokumenty)));
     EXPECT_FALSE(widoczne(*okno, okno->Status("DOK_DOSTARCZONE")));
 }
 
@@ -159,7 +167,7 @@ TEST_F(EdytorMiesiaca, PreferenceEndDateNeedsAPreferenceUntilEverythingIsShown) 
     EXPECT_EQ(okno->Data("ZUS_DATA_PR")->Data(), QDate(2024, 6, 30));
     int suma = 0;
     for (TGrupaEdycji g : WszystkieGrupy) {
-        EXPECT_TRUE(widoczne(*okno, okno->Grupa(g)));
+        EXPECT_TRUE(uzytkownik::JestGrupa(okno.get(), NazwaGrupy(g)));
         suma += okno->WysokoscGrupy(g);
     }
     EXPECT_TRUE(widoczne(*okno, okno->PrzyciskUwag("ZUS_UWAGI")));
@@ -169,7 +177,7 @@ TEST_F(EdytorMiesiaca, PreferenceEndDateNeedsAPreferenceUntilEverythingIsShown) 
     EXPECT_FALSE(okno->WszystkiePola());
     EXPECT_FALSE(uzytkownik::JestPrzycisk(okno.get(), "Ukryj wyłączone pola edycyjne"));
     EXPECT_TRUE(uzytkownik::JestPrzycisk(okno.get(), "Pokaż wszystkie pola edycyjne"));
-    EXPECT_FALSE(widoczne(*okno, okno->Grupa(TGrupaEdycji::Zus)));
+    EXPECT_FALSE(uzytkownik::JestGrupa(okno.get(), NazwaGrupy(TGrupaEdycji::Zus)));
 
     auto drugie = otworz(zPreferencja, w);
     EXPECT_TRUE(widoczne(*drugie, drugie->Data("ZUS_DATA_PR")));
@@ -320,7 +328,7 @@ TEST_F(EdytorMiesiaca, HeadingShowsTheSeparatorOnlyWithAShareholder) {
         SCOPED_TRACE(c.naglowek);
         auto okno =
             otworz(s.wiersz(c.firma, c.udzialowiec, 2024, 3), TWidocznoscTablicy::Zbuduj({"NRFIRMY"}, {"FIRMA"}));
-        EXPECT_EQ(okno->Naglowek()->text(), c.naglowek);
+        EXPECT_EQ(naglowek(*okno), c.naglowek);
     }
 }
 
@@ -329,7 +337,7 @@ TEST_F(EdytorMiesiaca, SaveStampsTheUserAndAnulujWritesNothing) {
     const int id = s.wiersz(10, 7, 2024, 3, {{"UWAGI", "stare"}, {"KP_CZAS", 12.5}});
     auto okno = otworzWszystko(id);
     EXPECT_EQ(okno->windowTitle(), PodpisOkna("Edycja danych: Alfa"));
-    EXPECT_EQ(okno->Naglowek()->text(), "Alfa Budownictwo sp. z o.o. - Nowak Jan");
+    EXPECT_EQ(naglowek(*okno), "Alfa Budownictwo sp. z o.o. - Nowak Jan");
     EXPECT_EQ(okno->Kwota("KP_CZAS")->text(), "12,50 godz.");
     okno->Uwagi("UWAGI")->UstawTekst("nowe");
     pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Nie};

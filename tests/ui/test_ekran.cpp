@@ -110,11 +110,12 @@ TEST_F(Ekran, MonthEditorFitsA1366x768ScreenAndItsGroupsScroll) {
         sprawdzOkno(okno, Ekran1366);
         int projekt = TFrmEdycja::WysokoscStala;
         for (TGrupaEdycji g : WszystkieGrupy)
-            if (!okno.Grupa(g)->isHidden()) projekt += okno.WysokoscGrupy(g) + TFrmEdycja::OdstepGrupy;
+            if (uzytkownik::JestGrupa(&okno, NazwaGrupy(g))) projekt += okno.WysokoscGrupy(g) + TFrmEdycja::OdstepGrupy;
         ASSERT_GT(projekt, Ekran1366.height()) << "the case needs a design taller than the screen";
         // As high as the screen allows, the groups scrolling inside; nothing under the scroll bar.
         EXPECT_GE(okno.frameGeometry().height(), Ekran1366.height() - 40);
-        QScrollArea* przewijanie = okno.Przewijanie();
+        QScrollArea* przewijanie = uzytkownik::Jedyny<QScrollArea>(&okno);
+        ASSERT_NE(przewijanie, nullptr);
         EXPECT_GT(przewijanie->verticalScrollBar()->maximum(), 0);
         EXPECT_EQ(przewijanie->horizontalScrollBar()->maximum(), 0);
         QWidget* ostatnie = okno.Uwagi("ZUS_UWAGI");
@@ -124,7 +125,7 @@ TEST_F(Ekran, MonthEditorFitsA1366x768ScreenAndItsGroupsScroll) {
         EXPECT_TRUE(przewijanie->viewport()->rect().contains(r)) << "the last field can be scrolled to";
     }
     // The 250-character name is cut to the window's width and given whole in the tooltip.
-    auto* naglowek = qobject_cast<TEtykietaSkracana*>(okno.Naglowek());
+    auto* naglowek = uzytkownik::Jedyny<TEtykietaSkracana>(&okno);
     ASSERT_NE(naglowek, nullptr);
     EXPECT_EQ(naglowek->text(), dlugaNazwa() + " - Nowak Jan");
     EXPECT_TRUE(naglowek->Skrocona());

@@ -93,8 +93,8 @@ TEST_F(Polecenia, EditorIsRefusedWhileAnotherUserHoldsTheRowAndHoldsTheRowItself
         otwarte = true;
         EXPECT_FALSE(drugi->wolny(klucz));
         EXPECT_EQ(okno.windowTitle(), PodpisOkna("Edycja danych: Alfa"));
-        EXPECT_TRUE(okno.Grupa(TGrupaEdycji::Dokumenty)->isVisibleTo(&okno));
-        EXPECT_FALSE(okno.Grupa(TGrupaEdycji::Zus)->isVisibleTo(&okno));
+        EXPECT_TRUE(uzytkownik::JestGrupa(&okno, NazwaGrupy(TGrupaEdycji::Dokumenty)));
+        EXPECT_FALSE(uzytkownik::JestGrupa(&okno, NazwaGrupy(TGrupaEdycji::Zus)));
         okno.Uwagi("UWAGI")->UstawTekst("z edytora");
         uzytkownik::Kliknij(&okno, QStringLiteral("Zapisz"));
     });

@@ -5,6 +5,7 @@
 #include "tests/ui/SrodowiskoEdycji.h"
 #include "tests/wspolne/JakUzytkownik.h"
 
+#include "platform/widgets/TEtykietaSkracana.h"
 #include "ui/UDaneEdycji.h"
 #include "ui/UFrmEdycja.h"
 #include "ui/UFrmEdytormemo.h"
@@ -367,7 +368,8 @@ TEST_F(Wprowadzanie, NamesThatLookLikeMarkupAreShownAsWritten) {
     s.baza().commitRetaining();
 
     auto okno = otworz(id);
-    const QLabel* naglowek = okno->Naglowek();
+    const QLabel* naglowek = uzytkownik::Jedyny<TEtykietaSkracana>(okno.get());
+    ASSERT_NE(naglowek, nullptr);
     EXPECT_EQ(widoczny(naglowek->text(), naglowek->textFormat()), "<b>x</b> - <u>Nowak</u> Jan");
     for (const QLabel* e : okno->findChildren<QLabel*>())
         EXPECT_EQ(widoczny(e->text(), e->textFormat()), e->text()) << e->text().toStdString();

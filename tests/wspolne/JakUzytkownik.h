@@ -158,6 +158,13 @@ inline QGroupBox* Grupa(QWidget* okno, const QString& tytul) {
     return nullptr;
 }
 
+// Whether `okno` shows a group box with the title `tytul`.
+inline bool JestGrupa(QWidget* okno, const QString& tytul) {
+    for (QGroupBox* g : Widoczne<QGroupBox>(okno))
+        if (BezSkrotu(g->title()) == tytul) return true;
+    return false;
+}
+
 // The only widget of type T shown in `okno` (a failure unless exactly one).
 template <class T>
 T* Jedyny(QWidget* okno) {
