@@ -41,16 +41,6 @@ public:
     static constexpr int WysokoscStala = 65;
     static constexpr int OdstepGrupy = 3;
 
-    // Controls, for the opener and for tests. Kinds follow the field table (UDaneEdycji.h).
-    QWidget* Pole(const QString& kolumna) const;
-    QLabel* Etykieta(const QString& kolumna) const;  // nullptr for check boxes
-    QToolButton* PrzyciskUwag(const QString& kolumna) const;  // the "..." of a remark
-    TPoleKwoty* Kwota(const QString& kolumna) const;
-    TPoleDaty* Data(const QString& kolumna) const;
-    QCheckBox* PoleWyboru(const QString& kolumna) const;
-    TPoleUwag* Uwagi(const QString& kolumna) const;
-    TWybierakStatusu* Status(const QString& kolumna) const;
-
     // True in the show-all mode.
     bool WszystkiePola() const { return wszystkie_; }
     // A group's laid-out height as it counts for the window's height.

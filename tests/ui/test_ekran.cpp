@@ -3,6 +3,7 @@
 // and given whole in the tooltip, and a date field's calendar opens where the screen has room.
 // The main window's own case is in test_okno_glowne.cpp.
 #include "tests/ui/WidokListyZadan.h"
+#include "tests/ui/PolaEdytora.h"
 #include "tests/ui/SrodowiskoEdycji.h"
 #include "tests/wspolne/JakUzytkownik.h"
 
@@ -118,7 +119,7 @@ TEST_F(Ekran, MonthEditorFitsA1366x768ScreenAndItsGroupsScroll) {
         ASSERT_NE(przewijanie, nullptr);
         EXPECT_GT(przewijanie->verticalScrollBar()->maximum(), 0);
         EXPECT_EQ(przewijanie->horizontalScrollBar()->maximum(), 0);
-        QWidget* ostatnie = okno.Uwagi("ZUS_UWAGI");
+        QWidget* ostatnie = edytor::Uwagi(&okno, "ZUS_UWAGI");
         przewijanie->ensureWidgetVisible(ostatnie);
         QApplication::processEvents();
         const QRect r(ostatnie->mapTo(przewijanie->viewport(), QPoint(0, 0)), ostatnie->size());

@@ -1,5 +1,6 @@
 // The main window's edit and checklist commands against a second user who holds the row's lock
 // through his own connection to the same database.
+#include "tests/ui/PolaEdytora.h"
 #include "tests/ui/SrodowiskoEdycji.h"
 #include "tests/ui/WidokListyZadan.h"
 #include "ui/uFrmDodajEdytujZadanie.h"
@@ -95,7 +96,7 @@ TEST_F(Polecenia, EditorIsRefusedWhileAnotherUserHoldsTheRowAndHoldsTheRowItself
         EXPECT_EQ(okno.windowTitle(), PodpisOkna("Edycja danych: Alfa"));
         EXPECT_TRUE(uzytkownik::JestGrupa(&okno, NazwaGrupy(TGrupaEdycji::Dokumenty)));
         EXPECT_FALSE(uzytkownik::JestGrupa(&okno, NazwaGrupy(TGrupaEdycji::Zus)));
-        okno.Uwagi("UWAGI")->UstawTekst("z edytora");
+        edytor::Uwagi(&okno, "UWAGI")->UstawTekst("z edytora");
         uzytkownik::Kliknij(&okno, QStringLiteral("Zapisz"));
     });
     EXPECT_TRUE(UruchomEdycjeMiesiaca(s.polaczenie, *s.parametry, wiersz, widocznosc, nullptr));

@@ -2,6 +2,7 @@
 // text the columns cannot hold, amounts and dates that are no amounts or dates, values left
 // alone that must come back exactly as stored, and names that look like markup.
 #include "tests/ui/WidokListyZadan.h"
+#include "tests/ui/PolaEdytora.h"
 #include "tests/ui/SrodowiskoEdycji.h"
 #include "tests/wspolne/JakUzytkownik.h"
 
@@ -104,7 +105,7 @@ TEST_F(Wprowadzanie, PastedAndTypedCharactersOutsideWindows1250AreReplacedVisibl
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.kolumna);
-        TPoleUwag* pole = okno->Uwagi(p.kolumna);
+        TPoleUwag* pole = edytor::Uwagi(okno.get(), p.kolumna);
         pole->setFocus();
         pole->selectAll();
         if (p.wklejony) wklej(pole, p.tekst);
@@ -171,19 +172,19 @@ TEST_F(Wprowadzanie, SaveThatTheDatabaseRefusesKeepsTheWindowOpenWithTheUsersTex
     auto okno = otworz(id);
     // Put in past the field's filter, as a text from elsewhere in the program could be: the
     // connection cannot transliterate it, and the write fails.
-    okno->Uwagi("UWAGI")->UstawTekst(QStringLiteral("nowe Ж"));
-    okno->Kwota("KP_CZAS")->setValue(5);
+    edytor::Uwagi(okno.get(), "UWAGI")->UstawTekst(QStringLiteral("nowe Ж"));
+    edytor::Kwota(okno.get(), "KP_CZAS")->setValue(5);
     uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     EXPECT_FALSE(okno->Zapisano());
     EXPECT_TRUE(okno->isVisible());
     ASSERT_EQ(pytania.skrypt.komunikaty().size(), 1);
     EXPECT_TRUE(pytania.skrypt.komunikaty()[0].startsWith("Nie udało się zapisać danych"));
-    EXPECT_EQ(okno->Uwagi("UWAGI")->Tekst(), "nowe Ж");
-    EXPECT_EQ(okno->Kwota("KP_CZAS")->value(), 5.0);
+    EXPECT_EQ(edytor::Uwagi(okno.get(), "UWAGI")->Tekst(), "nowe Ж");
+    EXPECT_EQ(edytor::Kwota(okno.get(), "KP_CZAS")->value(), 5.0);
     EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "stare");
     EXPECT_EQ(s.kolumna(id, "KP_CZAS").toDouble(), 2.0);
 
-    okno->Uwagi("UWAGI")->UstawTekst(QStringLiteral("nowe"));
+    edytor::Uwagi(okno.get(), "UWAGI")->UstawTekst(QStringLiteral("nowe"));
     uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     EXPECT_TRUE(okno->Zapisano());
     EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "nowe");
@@ -227,7 +228,7 @@ TEST_F(Wprowadzanie, AmountFieldsTakeOnlyWhatTheirFormatAllowsAndNeverTurnABadTe
                                 {{"PODATEK_PIT5LW", 1}, {"PODATEK_PIT5L_KWOTA", 1234.56}, {"ZUS_PFRON_KWOTA", -10},
                                  {"KP_CZAS", 7.5}});
         auto okno = otworz(id);
-        TPoleKwoty* pole = okno->Kwota(p.kolumna);
+        TPoleKwoty* pole = edytor::Kwota(okno.get(), p.kolumna);
         pole->setFocus();
         pole->selectAll();
         if (p.wklejone) {
@@ -270,7 +271,7 @@ TEST_F(Wprowadzanie, ImpossibleDatesAreRefusedVisiblyNeverRolledOver) {
         const int id = s.wiersz(10, 7, 2024, 3, {{"DOK_DATA_DOST", QDate(2024, 3, 5)}});
         pytania.skrypt.wpisy.clear();
         auto okno = otworz(id);
-        TPoleDaty* pole = okno->Data("DOK_DATA_DOST");
+        TPoleDaty* pole = edytor::Data(okno.get(), "DOK_DATA_DOST");
         pole->setFocus();
         pole->selectAll();
         if (p.wklejone) wklej(pole, p.wpisane);
@@ -328,9 +329,9 @@ TEST_F(Wprowadzanie, UntouchedSaveWritesEveryValueBackExactlyAsStored) {
                              {"UWAGI", "pierwsza\r\ndruga\r\n"}, {"ZUS_UWAGI", QString("a\u00A0b")},
                              {"DOK_OPISANE", 2}, {"KP_CZAS", fb::Decimal(123456, 4)}});
     auto okno = otworz(id);
-    EXPECT_EQ(okno->Data("ZUS_DATA_PR")->text(), "0001-01-01");
-    EXPECT_EQ(okno->Data("DOK_DATA_DOST")->text(), "1800-01-01");
-    EXPECT_EQ(okno->Data("DOK_DATA_ZAKS")->text(), "1899-12-30");
+    EXPECT_EQ(edytor::Data(okno.get(), "ZUS_DATA_PR")->text(), "0001-01-01");
+    EXPECT_EQ(edytor::Data(okno.get(), "DOK_DATA_DOST")->text(), "1800-01-01");
+    EXPECT_EQ(edytor::Data(okno.get(), "DOK_DATA_ZAKS")->text(), "1899-12-30");
     uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     ASSERT_TRUE(okno->Zapisano());
     EXPECT_EQ(s.kolumna(id, "ZUS_DATA_PR").toDate(), QDate(1, 1, 1));
@@ -348,7 +349,7 @@ TEST_F(Wprowadzanie, UntouchedSaveWritesEveryValueBackExactlyAsStored) {
 
     // A changed old date is written as the user left it.
     auto drugie = otworz(id);
-    TPoleDaty* pole = drugie->Data("DOK_DATA_DOST");
+    TPoleDaty* pole = edytor::Data(drugie.get(), "DOK_DATA_DOST");
     pole->setFocus();
     QTest::keyClick(pole, Qt::Key_Home);
     QTest::keyClicks(pole, "1801");
