@@ -95,8 +95,6 @@ public:
 
     // Controls, for the opener and for tests.
     TEdycjaFirm& Dane() { return dane_; }
-    QComboBox* Wybierak() const { return wybierak_; }
-    QLabel* LiniaFirmy() const { return liniaFirmy_; }
     QWidget* Pole(const QString& kolumna) const;
     QLabel* Etykieta(const QString& kolumna) const;
     QCheckBox* PoleWyboru(const QString& kolumna) const;

@@ -16,6 +16,7 @@
 #include "ui/UPolaEdycji.h"
 #include "ui/UUstawienia.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -114,12 +115,9 @@ TEST_F(DwajUzytkownicy, TwoUsersAddingOneNewCompanyMakeOneRowAndKeepEachOthersVa
     ASSERT_TRUE(jego.Przygotuj());
     uzytkownik::Pokaz(&moje);
     uzytkownik::Pokaz(&jego);
-    for (TFrmEdycjaFirm* o : {&moje, &jego}) {
-        const int i = o->Wybierak()->findText(wybrana.Tekst);
-        ASSERT_GE(i, 0);
-        o->Wybierak()->setCurrentIndex(i);
-        emit o->Wybierak()->activated(i);
-    }
+    for (TFrmEdycjaFirm* o : {&moje, &jego})
+        uzytkownik::WybierzZListy(uzytkownik::Pole<QComboBox>(o, QStringLiteral("Wybierz firmę i udziałowca:")),
+                                  wybrana.Tekst);
     QTest::keyClicks(moje.Linia("EMAIL"), "pierwszy@firma.pl");
     moje.Dzien("TERMIN_VAT")->setValue(12);
     QTest::keyClicks(jego.Linia("EMAIL"), "drugi@firma.pl");
@@ -163,17 +161,15 @@ TEST_F(DwajUzytkownicy, ThePickerTakesTheRowsLockAndNamesWhoHoldsIt) {
     ASSERT_TRUE(jego.Zablokuj(TBlokada::KluczFirmy(id)));
     TFrmEdycjaFirm okno(pierwszy_->polaczenie, 2025, 0);
     ASSERT_TRUE(okno.Przygotuj());
-    okno.show();
-    const int i = okno.Wybierak()->findText(wybrana.Tekst);
-    okno.Wybierak()->setCurrentIndex(i);
-    emit okno.Wybierak()->activated(i);
+    uzytkownik::Pokaz(&okno);
+    QComboBox* wybierak = uzytkownik::Pole<QComboBox>(&okno, QStringLiteral("Wybierz firmę i udziałowca:"));
+    uzytkownik::WybierzZListy(wybierak, wybrana.Tekst);
     ASSERT_EQ(pytania.skrypt.komunikaty().size(), 1);
     EXPECT_TRUE(pytania.skrypt.komunikaty()[0].endsWith("przez użytkownika " + drugi_->polaczenie.NazwaUzytkownika + "."))
         << pytania.skrypt.komunikaty()[0].toStdString();
     EXPECT_FALSE(okno.Dane().TrybEdycji());
     jego.Odblokuj();
-    okno.Wybierak()->setCurrentIndex(i);
-    emit okno.Wybierak()->activated(i);
+    uzytkownik::WybierzZListy(wybierak, wybrana.Tekst);
     EXPECT_TRUE(okno.Dane().TrybEdycji());
     TBlokada znowu(drugi_->polaczenie);
     EXPECT_FALSE(znowu.Zablokuj(TBlokada::KluczFirmy(id)));

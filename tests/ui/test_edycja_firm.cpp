@@ -96,8 +96,10 @@ protected:
         return okno;
     }
     // The picker's entries as shown: "number|text".
-    static QStringList wpisy(const TFrmEdycjaFirm& okno) {
-        const QAbstractItemModel* m = okno.Wybierak()->model();
+    static QStringList wpisy(TFrmEdycjaFirm& okno) {
+        QComboBox* k = wybierak(okno);
+        if (!k) return {};
+        const QAbstractItemModel* m = k->model();
         QStringList w;
         for (int i = 0; i < m->rowCount(); ++i)
             w << m->index(i, 0).data().toString() + "|" + m->index(i, 1).data().toString();
@@ -105,12 +107,23 @@ protected:
     }
     // Chooses the entry with `tekst` as the user does: the drop-down closes on it.
     static void wybierz(TFrmEdycjaFirm& okno, const QString& tekst) {
-        const int i = okno.Wybierak()->findText(tekst);
-        ASSERT_GE(i, 0) << tekst.toStdString();
-        okno.Wybierak()->setCurrentIndex(i);
-        emit okno.Wybierak()->activated(i);
+        uzytkownik::WybierzZListy(wybierak(okno), tekst);
     }
     static bool widoczne(const TFrmEdycjaFirm& okno, const QWidget* w) { return w && w->isVisibleTo(&okno); }
+    // The widget shown beside the label `etykieta`; nullptr when there is none on the screen.
+    static QWidget* obok(TFrmEdycjaFirm& okno, const QString& etykieta) {
+        for (QLabel* l : uzytkownik::Widoczne<QLabel>(&okno))
+            if (uzytkownik::BezSkrotu(l->text()) == etykieta)
+                if (QWidget* p = uzytkownik::PoleEtykiety(l); p && uzytkownik::NaEkranie(p, &okno)) return p;
+        return nullptr;
+    }
+    // The picker of add mode and the company line of edit mode, as shown.
+    static QComboBox* wybierak(TFrmEdycjaFirm& okno) {
+        return qobject_cast<QComboBox*>(obok(okno, QStringLiteral("Wybierz firmę i udziałowca:")));
+    }
+    static QLabel* liniaFirmy(TFrmEdycjaFirm& okno) {
+        return qobject_cast<QLabel*>(obok(okno, QStringLiteral("Firma i udziałowiec:")));
+    }
 
     TPytaniaZastepcze pytania;
     Srodowisko s;
@@ -123,9 +136,9 @@ private:
 TEST_F(EdytorFirmy, AddModeOpensOnTheZusTabWithThePickerTheDefaultsAndTheLimits) {
     auto okno = otworz();
     EXPECT_EQ(okno->windowTitle(), PodpisOkna("Parametry firmy"));
-    EXPECT_TRUE(widoczne(*okno, okno->Wybierak()));
-    EXPECT_FALSE(widoczne(*okno, okno->LiniaFirmy()));
-    EXPECT_EQ(okno->Wybierak()->currentIndex(), -1);
+    EXPECT_TRUE(widoczne(*okno, wybierak(*okno)));
+    EXPECT_FALSE(widoczne(*okno, liniaFirmy(*okno)));
+    EXPECT_EQ(wybierak(*okno)->currentIndex(), -1);
     // The user's own Alfa is not offered; the partnership only by its shareholder.
     EXPECT_EQ(wpisy(*okno), QStringList({"20|Beta Nowak Jan", "30|Gamma", "40|Delta"}));
 
@@ -215,9 +228,9 @@ TEST_F(EdytorFirmy, ChoosingAnotherUsersRowTurnsTheWindowIntoEditModeOnIt) {
     QTest::keyClicks(okno->Linia("EMAIL"), "wpisane@przed.pl");
     wybierz(*okno, "Beta Nowak Jan");
 
-    EXPECT_FALSE(widoczne(*okno, okno->Wybierak()));
-    ASSERT_TRUE(widoczne(*okno, okno->LiniaFirmy()));
-    EXPECT_EQ(okno->LiniaFirmy()->text(), "Beta Nowak Jan");
+    EXPECT_FALSE(widoczne(*okno, wybierak(*okno)));
+    ASSERT_TRUE(widoczne(*okno, liniaFirmy(*okno)));
+    EXPECT_EQ(liniaFirmy(*okno)->text(), "Beta Nowak Jan");
     EXPECT_EQ(okno->Linia("EMAIL")->text(), "nowak@beta.pl");
     EXPECT_EQ(okno->Dzien("TERMIN_ZUS")->value(), 15);
     EXPECT_EQ(okno->Lista("RODZAJ_FK")->currentText(), "Ryczałt");
@@ -293,7 +306,7 @@ TEST_F(EdytorFirmy, NoZusPayerDisablesTheFourZusFieldsAndKeepsTheirValuesOnSave)
                            {"ZUS_DATA_PR", QDate(2024, 6, 30)}, {"TERMIN_ZUS", 12}},
                           1);
     auto okno = otworz(id);
-    EXPECT_FALSE(widoczne(*okno, okno->Wybierak()));
+    EXPECT_FALSE(widoczne(*okno, wybierak(*okno)));
     // A row from before the payer column: taken for a payer.
     EXPECT_TRUE(okno->PoleWyboru("ZUS_CZY_PLACI")->isChecked());
     okno->PoleWyboru("ZUS_CZY_PLACI")->click();
@@ -350,7 +363,7 @@ TEST_F(EdytorFirmy, AFailedSaveSaysSoAndKeepsWhatTheUserEntered) {
     EXPECT_TRUE(pytania.skrypt.komunikaty()[0].startsWith("Nie udało się zapisać parametrów firmy"));
     EXPECT_TRUE(pytania.skrypt.komunikaty()[0].contains("zapis odrzucony"));
     EXPECT_EQ(okno->Linia("EMAIL")->text(), "biuro@gamma.pl");
-    EXPECT_TRUE(widoczne(*okno, okno->Wybierak()));
+    EXPECT_TRUE(widoczne(*okno, wybierak(*okno)));
     EXPECT_EQ(wierszeRoku(), 1);
 
     // A date that is no date is refused before anything is written.
@@ -455,7 +468,7 @@ TEST_F(EdytorFirmy, EscapeClosesAnUnchangedWindowAtOnceAndAsksOverChangesCtrlSSa
 
 TEST_F(EdytorFirmy, ThePickerChoosesOnlyWhenItsListClosesOnAnEntryNotOnArrowsOrTheWheel) {
     auto okno = otworz();
-    TWybierakFirmy* w = qobject_cast<TWybierakFirmy*>(okno->Wybierak());
+    TWybierakFirmy* w = qobject_cast<TWybierakFirmy*>(wybierak(*okno));
     ASSERT_NE(w, nullptr);
     w->setFocus();
     for (int k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_End, Qt::Key_PageDown, Qt::Key_G}) klawisz(*okno, k);
@@ -487,8 +500,8 @@ TEST_F(EdytorFirmy, ThePickerOpensAnotherUsersRowUnderItsLockAndSaysWhoHoldsIt) 
         EXPECT_EQ(pytania.skrypt.komunikaty(),
                   QStringList({"Firma: Gamma\r\nnie może być zmieniona, ponieważ jest aktualnie edytowana \r\nprzez "
                                "użytkownika Bartosz Drugi."}));
-        EXPECT_TRUE(widoczne(*okno, okno->Wybierak()));
-        EXPECT_EQ(okno->Wybierak()->currentIndex(), -1);
+        EXPECT_TRUE(widoczne(*okno, wybierak(*okno)));
+        EXPECT_EQ(wybierak(*okno)->currentIndex(), -1);
         EXPECT_FALSE(okno->Dane().TrybEdycji());
     }
     // Free: the row opens, and stays locked while the window is open.
@@ -577,11 +590,11 @@ TEST_F(EdytorFirmy, ALongNameFitsALaptopScreenCutWithItsWholeTextInTheTooltip) {
             EXPECT_LE(r.right(), okno->width()) << w->metaObject()->className() << " " << w->objectName().toStdString();
         }
         if (tryb) {
-            EXPECT_EQ(okno->LiniaFirmy()->text().trimmed(), nazwa + " Wiśniewska-Kowalczyk Małgorzata");
-            const QRect r(okno->LiniaFirmy()->mapTo(okno.get(), QPoint(0, 0)), okno->LiniaFirmy()->size());
+            EXPECT_EQ(liniaFirmy(*okno)->text().trimmed(), nazwa + " Wiśniewska-Kowalczyk Małgorzata");
+            const QRect r(liniaFirmy(*okno)->mapTo(okno.get(), QPoint(0, 0)), liniaFirmy(*okno)->size());
             EXPECT_LE(r.right(), okno->width());
             // Longer than its room: cut with "…" where the eye sees it, whole in the tooltip.
-            const auto* linia = qobject_cast<const TEtykietaSkracana*>(okno->LiniaFirmy());
+            const auto* linia = qobject_cast<const TEtykietaSkracana*>(liniaFirmy(*okno));
             ASSERT_NE(linia, nullptr);
             EXPECT_TRUE(linia->Skrocona());
             EXPECT_TRUE(linia->WidocznyTekst().endsWith(QStringLiteral("…"))) << linia->WidocznyTekst().toStdString();

@@ -38,15 +38,16 @@ int main(int argc, char** argv) {
         okno.show();
         ok &= zrzuty::Zapisz(okno, folder + "/edycjafirm-dodawanie.png", out);
         // The picker open below its field, drawn into the window's picture.
-        okno.Wybierak()->showPopup();
+        TWybierakFirmy* wybierak = okno.findChild<TWybierakFirmy*>();
+        wybierak->showPopup();
         QApplication::processEvents();
         QPixmap obraz = okno.grab();
-        if (QWidget* lista = okno.Wybierak()->view()->window(); lista && lista->isVisible()) {
+        if (QWidget* lista = wybierak->view()->window(); lista && lista->isVisible()) {
             QPainter malarz(&obraz);
             const QPoint gdzie = okno.mapFromGlobal(lista->mapToGlobal(QPoint(0, 0)));
             malarz.drawPixmap(gdzie, lista->grab());
         }
-        okno.Wybierak()->hidePopup();
+        wybierak->hidePopup();
         ok &= zrzuty::Zapisz(obraz, folder + "/edycjafirm-wybor.png", out);
     }
 

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -241,6 +242,23 @@ inline QWidget* OtworzEdytor(QAbstractItemView* widok, int wiersz, int kolumna) 
         for (int i = 0; i < 20 && !edytor(); ++i) QTest::qWait(QApplication::doubleClickInterval() / 10 + 10);
     }
     return edytor();
+}
+
+// The entry `tekst` of a drop-down list chosen as the user chooses it: a click opens the list,
+// the arrow keys go down to the entry from the top and Enter closes the list on it.
+inline void WybierzZListy(QComboBox* lista, const QString& tekst) {
+    ASSERT_NE(lista, nullptr);
+    const int wiersz = lista->findText(tekst);
+    ASSERT_GE(wiersz, 0) << "no entry \"" << tekst.toStdString() << "\" in the list";
+    Kliknij(lista);
+    QAbstractItemView* widok = lista->view();
+    ASSERT_TRUE(QTest::qWaitFor([widok] { return widok->isVisible(); }, 2000)) << "the list did not open";
+    QTest::keyClick(widok, Qt::Key_Home);
+    for (int i = 0; i < wiersz; ++i) QTest::keyClick(widok, Qt::Key_Down);
+    ASSERT_EQ(widok->currentIndex().row(), wiersz) << "the arrows do not reach \"" << tekst.toStdString() << "\"";
+    QTest::keyClick(widok, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(widok->isVisible()) << "the list stayed open";
 }
 
 // The texts of column `kolumna` of a list or grid, line by line, as shown.
