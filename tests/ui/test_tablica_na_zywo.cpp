@@ -15,6 +15,7 @@
 #include "ledger/UWierszMiesiaca.h"
 #include "ledger/uStartModulu.h"
 #include "ui/UMainWindowFrm.h"
+#include "tests/wspolne/WidokUzytkownika.h"
 #include "db/Uparametry.h"
 #include "module/uInit.h"
 #include "db/uKonfiguracja.h"
@@ -368,7 +369,7 @@ TEST_F(TablicaNaZywo, BezPodgladuWTrakcieOdswiezaniaIPodOknemModalnym) {
         wOdswiezaniu = okno_->SprawdzZmiany() ? 2 : 1;
     });
     zegar.start();
-    okno_->Akcja(QStringLiteral("acnAktualizuj"))->trigger();
+    testy::Kliknij(*okno_, "[F5] Aktualizuj wszystkie");
     zegar.stop();
     EXPECT_EQ(wOdswiezaniu, 1);
     EXPECT_FALSE(okno_->Zajety());
@@ -397,7 +398,7 @@ TEST_F(TablicaNaZywo, BladBazyZatrzymujePodgladBezKomunikatu) {
     QTimer::singleShot(0, okno_.get(), [] {
         if (QWidget* m = QApplication::activeModalWidget()) m->close();
     });
-    okno_->Akcja(QStringLiteral("AcnOprogramie"))->trigger();
+    testy::Kliknij(*okno_, "O programie");
     EXPECT_EQ(pytania_.skrypt.komunikaty(),
               QStringList{"Połączenie z bazą danych zostało przywrócone; tablica została wczytana ponownie."});
     EXPECT_FALSE(okno_->PodgladWstrzymany());

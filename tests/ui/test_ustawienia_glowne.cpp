@@ -9,6 +9,7 @@
 #include "tests/ui/SrodowiskoEdycji.h"
 #include "platform/widgets/TSiatka.h"
 #include "ui/UMainWindowFrm.h"
+#include "tests/wspolne/WidokUzytkownika.h"
 #include "ui/UUstawienia.h"
 #include "db/Uparametry.h"
 #include "module/uInit.h"
@@ -93,7 +94,7 @@ protected:
 TEST_F(UstawieniaOknaGlownego, RefreshesTheMonthOnlyWhenTheRosterChangedAndRunsOnlyWhenNotBusy) {
     TMainWindowFrm okno(polaczenie_, nullptr);
     pokaz(okno);
-    QAction* ustawienia = okno.Akcja("acnustawienia");
+    QAbstractButton* ustawienia = testy::Przycisk(okno, "[F2] Ustawienia i parametry domyślne");
     ASSERT_TRUE(ustawienia);
     EXPECT_TRUE(ustawienia->isEnabled());
     bool wTrakcieOdswiezania = true;
@@ -122,7 +123,7 @@ TEST_F(UstawieniaOknaGlownego, RefreshesTheMonthOnlyWhenTheRosterChangedAndRunsO
             if (p.dodaj) u.PrzyciskDodaj()->click();
             u.PrzyciskAnuluj()->click();
         });
-        ustawienia->trigger();
+        ustawienia->click();
         EXPECT_TRUE(otwarte);
         EXPECT_EQ(rok, "Firmy i udziałowcy - Rok obrachunkowy: 2025");
         EXPECT_EQ(stareWiersze(), p.stare);
@@ -153,7 +154,7 @@ TEST_F(UstawieniaOknaGlownego, LayoutResetEndsTheModuleWithoutStoringItsLayout) 
         u.Zakladki()->setCurrentWidget(u.Zakladka("Parametry różne"));
         u.PrzyciskPrzywrocUklad()->click();
     });
-    okno.Akcja("acnustawienia")->trigger();
+    testy::Kliknij(okno, "[F2] Ustawienia i parametry domyślne");
     QApplication::processEvents();
     EXPECT_FALSE(okno.isVisible());
     EXPECT_EQ(klucze("Grid%"), 0);

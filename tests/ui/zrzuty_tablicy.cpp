@@ -13,6 +13,7 @@
 #include "platform/widgets/TSiatka.h"
 #include "ui/UFrmObciazenie.h"
 #include "ui/UMainWindowFrm.h"
+#include "tests/wspolne/WidokUzytkownika.h"
 #include "ui/uGeometriaOkna.h"
 #include "ui/uKolumnyTablicy.h"
 
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
             QTest::keyClick(o->Tabela(), Qt::Key_Return);
             if (o->isVisible()) o->reject();
         });
-        okno.Akcja("acnObciazenie")->trigger();
+        testy::WybierzZMenu(okno, "Operacje", "Obciążenie opiekunów");
         out << "Opiekun: " << okno.FiltrOpiekuna()->currentText() << Qt::endl;
         ok &= zrzuty::Zapisz(okno, d.folder + "/tablica-opiekun.png", out);
         okno.FiltrOpiekuna()->setCurrentIndex(0);

@@ -1,0 +1,116 @@
+// The widgets of the main window and its commands as actions, built as the design places them;
+// the window wires them to what they do.
+#pragma once
+
+#include "db/uPolaczenie.h"
+#include "platform/widgets/TModelSiatki.h"
+
+#include <QList>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDialog;
+class QGroupBox;
+class QLabel;
+class QLayout;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QWidget;
+
+namespace tavik {
+
+class TSiatka;
+
+// The window's commands, each with its caption and key (the window connects what they do).
+struct TAkcjeGlowne {
+    QAction* Aktualizuj = nullptr;
+    QAction* AktualizujWybrane = nullptr;
+    QAction* Edycja = nullptr;
+    QAction* Ustawienia = nullptr;
+    QAction* EmailWiadomosc = nullptr;
+    QAction* EmailZUS = nullptr;
+    QAction* EmailPit = nullptr;
+    QAction* EmailVAT = nullptr;
+    QAction* ListaZadan = nullptr;
+    QAction* RaportRoczny = nullptr;
+    QAction* EksportXlsx = nullptr;
+    QAction* Wykres = nullptr;
+    QAction* WyslaneMaile = nullptr;
+    QAction* Przypomnienia = nullptr;
+    QAction* Kalendarz = nullptr;
+    QAction* Obciazenie = nullptr;
+    QAction* MiesiacWstecz = nullptr;
+    QAction* MiesiacNaprzod = nullptr;
+    QAction* Oprogramie = nullptr;
+    QAction* Pomoc = nullptr;
+    QAction* Zamknij = nullptr;
+
+    // Every action made as a child of `okno` and added to it (its keys work in the whole window).
+    void Zbuduj(QWidget* okno);
+};
+
+// The widgets, top to bottom: the header, "Parametry", "Informacje o firmach" with the filters,
+// the board and its summary, the progress bar and the buttons; and the board's context menu and
+// the "Operacje" menu.
+struct TWidokGlowny {
+    QLabel* Tytul = nullptr;
+    QLabel* Konfiguracja = nullptr;
+    QLabel* Uzytkownik = nullptr;
+
+    QComboBox* Rok = nullptr;
+    QComboBox* Miesiac = nullptr;
+    QCheckBox* BezStatystyk = nullptr;
+    QPushButton* PrzyciskListy = nullptr;
+
+    TSiatka* Siatka = nullptr;
+    QCheckBox* TylkoMoje = nullptr;
+    QCheckBox* TylkoOtwarte = nullptr;
+    QCheckBox* TylkoPoTerminie = nullptr;
+    QLineEdit* Szukaj = nullptr;
+    QComboBox* Opiekun = nullptr;
+    QLabel* EtykietaOpiekuna = nullptr;
+    QLabel* Podsumowanie = nullptr;
+    QLabel* PustaTablica = nullptr;
+    QMenu* MenuKontekstowe = nullptr;
+    QAction* NiePrzypominaj = nullptr;
+
+    QProgressBar* Postep = nullptr;
+    QLabel* UwagaPodgladu = nullptr;
+    QPushButton* PrzyciskPomoc = nullptr;
+    QPushButton* PrzyciskOperacje = nullptr;
+    QMenu* MenuOperacje = nullptr;
+
+    void Zbuduj(QDialog* okno, const TAkcjeGlowne& akcje);
+
+private:
+    QWidget* naglowek(QWidget* okno);
+    QGroupBox* parametry(QWidget* okno, const TAkcjeGlowne& akcje);
+    QGroupBox* informacje(QWidget* okno);
+    QLayout* filtry(QWidget* rodzic);
+    void menuKontekstowe(QWidget* okno, const TAkcjeGlowne& akcje);
+    void pasekPostepu(QWidget* okno);
+    QLayout* przyciski(QWidget* okno, const TAkcjeGlowne& akcje);
+};
+
+// The progress bar as the progress reporter drives it; the peak marker has no look of its own.
+class TPasekPostepu : public TRaport::Pasek {
+public:
+    explicit TPasekPostepu(QProgressBar* pasek) : pasek_(pasek) {}
+    void UstawMaksimum(int maksimum) override;
+    void UstawPozycje(int pozycja) override;
+    void UstawSzczyt(int) override {}
+    void UstawOpis(const QString& opis) override;
+    void Zeruj(int maksimum);
+
+private:
+    QProgressBar* pasek_;
+};
+
+// Replaces the rows of the grid (TSiatka::UstawDane) with the selection kept on the rows still
+// there.
+void UstawDaneZZaznaczeniem(TSiatka& siatka, TDaneSiatki dane);
+
+}  // namespace tavik
