@@ -60,6 +60,13 @@ TMainWindowFrm::TMainWindowFrm(TPolaczenie& polaczenie, q7::IQ7PubliczneApi* api
     : QDialog(parent),
       polaczenie_(polaczenie),
       api_(api),
+      bieg_(polaczenie, this,
+            {[this] { return polaczono_ && !zajety_; }, [this] { return przywrocPolaczenie(); },
+             [this] {
+                 // The live board stopped by a database error goes on once a command has run through.
+                 if (podgladWstrzymany_ && polaczono_) wznowPodglad();
+             },
+             [this] { close(); }}),
       tablica_(std::make_unique<TKontrolerTablicy>(
           polaczenie, [this] { return InfoFirmy(); }, [this] { return Parametry(); })) {
     setWindowTitle(QStringLiteral("Brevik SQL"));
@@ -107,24 +114,17 @@ void TMainWindowFrm::polaczAkcje() {
         {akcje_.Obciazenie, [this] { ObciazenieOpiekunow(); }},
         {akcje_.MiesiacWstecz, [this] { MiesiacWstecz(); }},
         {akcje_.MiesiacNaprzod, [this] { MiesiacNaprzod(); }},
-        {akcje_.Oprogramie,
+        {akcje_.Oprogramie, [this] { wykonaj([this] { PokazOprogramie(polaczenie_, this); }); }},
+        {akcje_.Pomoc,
          [this] {
-             wykonaj([this] { TOprogramie(WersjaTekst(), polaczenie_.Wdrozenie().StronaWsparcia, this).exec(); });
+             wykonaj([this] {
+                 if (pomoc_) PokazPomoc(*pomoc_);
+             });
          }},
-        {akcje_.Pomoc, [this] { wykonaj([this] { pomoc(); }); }},
         // The close itself is safe at any time (done).
         {akcje_.Zamknij, [this] { close(); }},
     };
     for (const auto& [akcja, polecenie] : polecenia) connect(akcja, &QAction::triggered, this, polecenie);
-}
-
-void TMainWindowFrm::pomoc() {
-    if (!pomoc_) return;
-    if (pomoc_->Istnieje())
-        pomoc_->Otworz();
-    else
-        Pytania().Komunikat(QStringLiteral("Nie znaleziono pliku pomocy ") + pomoc_->Sciezka() + QLatin1Char('.'),
-                            TPytania::Ikona::Ostrzezenie);
 }
 
 void TMainWindowFrm::polaczWidok() {
@@ -214,39 +214,7 @@ bool TMainWindowFrm::eventFilter(QObject* obiekt, QEvent* e) {
     return QDialog::eventFilter(obiekt, e);
 }
 
-void TMainWindowFrm::wykonaj(const std::function<void()>& polecenie) {
-    if (zamykanie_) return;
-    // A command given while the live board looks at the database runs right after the look
-    // (at most its time limit later), never inside it.
-    if (podgladTrwa_) {
-        QTimer::singleShot(0, this, [this, polecenie] { wykonaj(polecenie); });
-        return;
-    }
-    // The first command after a lost connection makes it anew before it runs; while the server
-    // is still away it shows why, and does nothing else.
-    if (wTrakcie_ == 0 && polaczono_ && !zajety_ && (doPonownegoPolaczenia_ || polaczenie_.PolaczenieUtracone)) {
-        ++wTrakcie_;
-        const bool przywrocono = przywrocPolaczenie();
-        --wTrakcie_;
-        if (!przywrocono) {
-            if (zamknijPotem_) {
-                zamknijPotem_ = false;
-                close();
-            }
-            return;
-        }
-    }
-    ++wTrakcie_;
-    const bool udane = Wykonaj(&polaczenie_, polecenie);
-    --wTrakcie_;
-    if (polaczenie_.PolaczenieUtracone) doPonownegoPolaczenia_ = true;
-    // The live board stopped by a database error goes on once a command has run through.
-    if (udane && wTrakcie_ == 0 && podgladWstrzymany_ && polaczono_) wznowPodglad();
-    if (wTrakcie_ == 0 && zamknijPotem_) {
-        zamknijPotem_ = false;
-        close();
-    }
-}
+void TMainWindowFrm::wykonaj(const std::function<void()>& polecenie) { bieg_.Wykonaj(polecenie); }
 
 void TMainWindowFrm::FormShow() {
     wykonaj([this] { start(); });
@@ -318,7 +286,6 @@ bool TMainWindowFrm::przywrocPolaczenie() {
     const bool udane = Wykonaj(&polaczenie_, [this] { start(); }) && InfoFirmy() != nullptr;
     ponownyStart_ = false;
     if (!udane) return false;
-    doPonownegoPolaczenia_ = false;
     polaczenie_.PolaczenieUtracone = false;
     if (podgladWstrzymany_) wznowPodglad();
     Pytania().Komunikat(QStringLiteral("Połączenie z bazą danych zostało przywrócone; tablica została wczytana ponownie."),
@@ -328,19 +295,14 @@ bool TMainWindowFrm::przywrocPolaczenie() {
 
 void TMainWindowFrm::wypelnijOkres() {
     const QDate dzis = Dzis();
-    {
-        const QSignalBlocker b(w_.Rok);
-        w_.Rok->clear();
-        for (const QString& rok : lata_->ListaLat(dzis).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-            w_.Rok->addItem(rok);
-    }
+    w_.UstawLata(lata_->ListaLat(dzis).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
     // The month before today's.
     const QDate poprzedni = dzis.addMonths(-1);
     ustawOkres(poprzedni.year(), poprzedni.month());
 }
 
-int TMainWindowFrm::Rok() const { return w_.Rok->currentText().toInt(); }
-int TMainWindowFrm::Miesiac() const { return w_.Miesiac->currentIndex() + 1; }
+int TMainWindowFrm::Rok() const { return w_.WybranyRok(); }
+int TMainWindowFrm::Miesiac() const { return w_.WybranyMiesiac(); }
 
 void TMainWindowFrm::UstawOkres(int rok, int miesiac) {
     wykonaj([this, rok, miesiac] { ustawOkres(rok, miesiac); });
@@ -350,20 +312,7 @@ void TMainWindowFrm::UstawOkres(int rok, int miesiac) {
 // otherwise reopen it for a month nobody asked for.
 void TMainWindowFrm::ustawOkres(int rok, int miesiac) {
     // The refresh in progress writes into the period it was started for.
-    if (zajety_) return;
-    const int przedRok = w_.Rok->currentIndex(), przedMiesiac = w_.Miesiac->currentIndex();
-    {
-        const QSignalBlocker b1(w_.Rok), b2(w_.Miesiac);
-        int indeks = w_.Rok->findText(QString::number(rok));
-        if (indeks < 0) {
-            // A year outside the host's calendar years still has to be selectable.
-            w_.Rok->addItem(QString::number(rok));
-            indeks = w_.Rok->count() - 1;
-        }
-        w_.Rok->setCurrentIndex(indeks);
-        w_.Miesiac->setCurrentIndex(qBound(1, miesiac, 12) - 1);
-    }
-    if (w_.Rok->currentIndex() != przedRok || w_.Miesiac->currentIndex() != przedMiesiac) okresZmieniony();
+    if (!zajety_ && w_.UstawOkres(rok, miesiac)) okresZmieniony();
 }
 
 void TMainWindowFrm::okresZmieniony() {
@@ -400,7 +349,7 @@ void TMainWindowFrm::otworzTablice() {
     });
     sledzWiersz_ = false;
     tablica_->Otworz(Rok(), Miesiac(), tablica_->OkresPodgladu() > 0);
-    if (polaczenie_.CzyAdmin) wypelnijOpiekunow();
+    if (polaczenie_.CzyAdmin) tablica_->UstawOpiekuna(w_.UstawOpiekunow(tablica_->Opiekunowie().Uzytkownicy()));
     pokazWiersze();
     tablica_->ZlecKalendarze();
 }
@@ -424,26 +373,7 @@ void TMainWindowFrm::ustawOpisListyZadan() {
 }
 
 void TMainWindowFrm::aktualizujDostepnosc() {
-    const bool dane = maWiersze();
-    const TAkcjeGlowne& a = akcje_;
-    // A period change under a refresh would send the rest of its rows into the other month.
-    for (QAction* akcja :
-         {a.Aktualizuj, a.AktualizujWybrane, a.Ustawienia, a.Wykres, a.WyslaneMaile, a.MiesiacWstecz, a.MiesiacNaprzod})
-        akcja->setEnabled(!zajety_ && polaczono_);
-    for (QAction* akcja : {a.EmailWiadomosc, a.EmailZUS, a.EmailPit, a.EmailVAT, a.Edycja, a.EksportXlsx,
-                           a.RaportRoczny, a.Przypomnienia, a.Kalendarz, a.Obciazenie})
-        akcja->setEnabled(dane && !zajety_);
-    a.ListaZadan->setEnabled(dane);
-    a.Obciazenie->setVisible(polaczenie_.CzyAdmin);
-    for (QWidget* w : std::initializer_list<QWidget*>{w_.Rok, w_.Miesiac, w_.BezStatystyk, w_.PrzyciskOperacje})
-        w->setEnabled(!zajety_);
-    // Known once the user is: an administrator's filter.
-    w_.EtykietaOpiekuna->setVisible(polaczenie_.CzyAdmin);
-    w_.Opiekun->setVisible(polaczenie_.CzyAdmin);
-    // The rows of a refresh are shown when it ends.
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{w_.TylkoMoje, w_.TylkoOtwarte, w_.TylkoPoTerminie, w_.Szukaj, w_.Opiekun})
-        w->setEnabled(!zajety_);
+    w_.UstawDostepnosc(akcje_, maWiersze(), zajety_, polaczono_, polaczenie_.CzyAdmin);
 }
 
 void TMainWindowFrm::ustawZajety(bool zajety) {
@@ -493,13 +423,7 @@ void TMainWindowFrm::odswiez(bool wszystkie) {
 
 void TMainWindowFrm::EksportujDoExcela() {
     wykonaj([this] {
-        if (!maWiersze() || zajety_) return;
-        QString plik = Pytania().PlikDoZapisu(QStringLiteral("Eksport do Excela"),
-                                              QStringLiteral("Pliki programu Excel (*.xlsx)|*.xlsx"),
-                                              QStringLiteral("Tavik.xlsx"));
-        if (plik.isEmpty()) return;
-        if (!plik.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) plik += QStringLiteral(".xlsx");
-        EksportujSiatke(*w_.Siatka, plik);
+        if (maWiersze() && !zajety_) tavik::EksportujDoExcela(*w_.Siatka);
     });
 }
 
@@ -530,59 +454,41 @@ void TMainWindowFrm::Edycja() {
 void TMainWindowFrm::Ustawienia() {
     wykonaj([this] {
         if (zajety_ || !InfoFirmy()) return;
-        bool zmienionoFirmy = false, zamknijModul = false;
-        {
-            TFrmUstawienia okno(polaczenie_, *Parametry(), Rok(), raport_.get(), this);
-            okno.exec();
-            zmienionoFirmy = okno.ZmienionoFirmy();
-            zamknijModul = okno.ZamknijModul();
-        }
+        const TWynikUstawien wynik = PokazUstawienia(okna(), Rok(), raport_.get());
         // The layouts were deleted: the close must not write the window's own back.
-        if (zamknijModul) pominZapisUkladu_ = true;
+        if (wynik.ZamknijModul) pominZapisUkladu_ = true;
         InfoFirmy()->PomijajStatystyki = w_.BezStatystyk->isChecked();
         // The refresh runs as F5 does, busy, so that nothing else starts while it lets events in.
-        if (zmienionoFirmy)
+        if (wynik.ZmienionoFirmy)
             odswiez(true);
         else
             otworzTablice();
         pasek_->Zeruj(1);
         // Done once this command has ended (wykonaj).
-        if (zamknijModul) close();
+        if (wynik.ZamknijModul) close();
     });
 }
 
 void TMainWindowFrm::RaportRoczny() {
     wykonaj([this] {
-        if (!maWiersze() || zajety_ || w_.Siatka->BiezacyWiersz() < 0) return;
-        const int w = w_.Siatka->BiezacyWiersz();
-        TFrmRaportRoczny okno(polaczenie_, *Parametry(), *InfoFirmy(), Rok(),
-                              w_.Siatka->Wartosc(w, QStringLiteral("IDFIRMY")).toInt(),
-                              w_.Siatka->Wartosc(w, QStringLiteral("IDUDZIALOWCA")).toInt(),
-                              w_.Siatka->Wartosc(w, QStringLiteral("NazwaSkrocona")).toString() + QLatin1Char(' ') +
-                                  w_.Siatka->Wartosc(w, QStringLiteral("Udzialowiec")).toString(),
-                              this);
-        okno.Przygotuj();
-        okno.exec();
+        if (maWiersze() && !zajety_ && w_.Siatka->BiezacyWiersz() >= 0)
+            PokazRaportRoczny(okna(), *InfoFirmy(), Rok(), *w_.Siatka, w_.Siatka->BiezacyWiersz());
     });
 }
 
 void TMainWindowFrm::WykresKolowy() {
     wykonaj([this] {
-        if (zajety_ || !polaczono_) return;
-        TWykres_kolowy okno(polaczenie_, *Parametry(), Miesiac(), Rok(), this);
-        okno.Przygotuj();
-        okno.exec();
+        if (!zajety_ && polaczono_) PokazWykres(okna(), Rok(), Miesiac());
     });
 }
 
 void TMainWindowFrm::WyslaneMaile() {
     wykonaj([this] {
-        if (zajety_ || !polaczono_) return;
-        TFrnLog okno(polaczenie_, *Parametry(), this);
-        okno.Otworz();
-        okno.exec();
+        if (!zajety_ && polaczono_) PokazWyslaneMaile(okna());
     });
 }
+
+TPodstawaOkien TMainWindowFrm::okna() { return {polaczenie_, *Parametry(), this}; }
 
 void TMainWindowFrm::WyslijMaile(int typMaila) {
     wykonaj([this, typMaila] {
@@ -625,7 +531,7 @@ void TMainWindowFrm::wysylkaWsadowa(const std::function<void()>& wyslij) {
     ustawZajety(false);
     pasek_->Zeruj(1);
     // The new e-mail dates show on the board, on the same row.
-    if (!zamknijPotem_) {
+    if (!bieg_.ZamkniecieOdlozone()) {
         Wykonaj(&polaczenie_, [this] { otworzTablice(); });
         if (maWiersze() && !klucz.isNull()) w_.Siatka->PrzejdzDoKlucza(klucz);
     }
@@ -682,7 +588,8 @@ void TMainWindowFrm::wczytajOkresPodgladu() {
 }
 
 bool TMainWindowFrm::SprawdzZmiany() {
-    if (!polaczono_ || zajety_ || wTrakcie_ > 0 || zamykanie_ || podgladWstrzymany_ || tablica_->OkresPodgladu() <= 0)
+    if (!polaczono_ || zajety_ || bieg_.Trwa() || bieg_.Zamykanie() || podgladWstrzymany_ ||
+        tablica_->OkresPodgladu() <= 0)
         return false;
     // The rows of the last look are still being shown.
     if (tablica_->CzekajaWiersze()) return false;
@@ -696,24 +603,13 @@ bool TMainWindowFrm::SprawdzZmiany() {
         // On a thread of its own: the window goes on meanwhile (a close gives the look up, a
         // command waits for its end); a server that does not answer within the deployment's
         // time limit stops the looks with a notice.
-        TZmianyTablicy zmiany;
-        {
-            podgladTrwa_ = true;
-            ++wTrakcie_;
-            const auto koniec = qScopeGuard([this] {
-                podgladTrwa_ = false;
-                --wTrakcie_;
-            });
-            zmiany = tablica_->SprawdzZmiany(std::chrono::seconds(polaczenie_.Wdrozenie().CzasPolaczenia), [this] {
+        const TZmianyTablicy zmiany = bieg_.Podglad([this] {
+            return tablica_->SprawdzZmiany(std::chrono::seconds(polaczenie_.Wdrozenie().CzasPolaczenia), [this] {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-                return !zamknijPotem_;
+                return !bieg_.ZamkniecieOdlozone();
             });
-        }
-        if (zamknijPotem_) {
-            zamknijPotem_ = false;
-            close();
-            return true;
-        }
+        });
+        if (bieg_.ZamknijOdlozone()) return true;
         if (zmiany.Puste()) return true;
         const QVariant biezacy = w_.Siatka->WartoscKlucza();
         // The board's rows and their due dates first, then the rows as the filter shows them:
@@ -729,35 +625,25 @@ bool TMainWindowFrm::SprawdzZmiany() {
         const QVariant biezacyPotem = w_.Siatka->WartoscKlucza();
         if (biezacyPotem != biezacy || (!biezacy.isNull() && zmienione.contains(biezacy.toInt()))) ustawOpisListyZadan();
         aktualizujDostepnosc();
-    } catch (const fb::Error& e) {
-        // A lost connection is made anew by the next command.
-        if (UtraconoPolaczenie(e)) doPonownegoPolaczenia_ = true;
-        wstrzymajPodglad(e.what());
-    } catch (const TBrakOdpowiedzi& e) {
-        wstrzymajPodglad(e.what(), true);
-    } catch (const std::exception& e) {
-        wstrzymajPodglad(e.what());
     } catch (...) {
-        wstrzymajPodglad("nieznany błąd");
+        wstrzymajPodglad(TBladPodgladu::Z(std::current_exception()));
     }
     return true;
 }
 
-void TMainWindowFrm::wstrzymajPodglad(const char* blad, bool brakOdpowiedzi) {
+void TMainWindowFrm::wstrzymajPodglad(const TBladPodgladu& blad) {
     // Quietly: a trace and the notice beside the progress bar, never a message box; the board
-    // stays as it was shown.
-    qCWarning(lcUi).noquote() << "odświeżanie tablicy wstrzymane:" << QString::fromUtf8(blad);
+    // stays as it was shown. A lost connection is made anew by the next command.
+    qCWarning(lcUi).noquote() << "odświeżanie tablicy wstrzymane:" << blad.Slad;
+    if (blad.UtraconoPolaczenie) bieg_.PolaczenieUtracone();
     podgladWstrzymany_ = true;
     podglad_->stop();
-    w_.UwagaPodgladu->setText(brakOdpowiedzi
-                                  ? QStringLiteral("Odświeżanie tablicy wstrzymane (serwer bazy danych nie odpowiada)")
-                                  : QStringLiteral("Odświeżanie tablicy wstrzymane (błąd bazy danych)"));
-    w_.UwagaPodgladu->setVisible(true);
+    w_.PokazUwagePodgladu(blad.Uwaga);
 }
 
 void TMainWindowFrm::wznowPodglad() {
     podgladWstrzymany_ = false;
-    w_.UwagaPodgladu->setVisible(false);
+    w_.PokazUwagePodgladu(QString());
     const int okres = tablica_->OkresPodgladu();
     // A look given up watches nothing more: the board is read anew, with its watch.
     if (okres > 0 && InfoFirmy() && !InfoFirmy()->Obserwuje()) Wykonaj(&polaczenie_, [this] { otworzTablice(); });
@@ -776,61 +662,28 @@ QString TMainWindowFrm::klucz(const QString& nazwa) const {
 }
 
 void TMainWindowFrm::przywrocUklad() {
-    TParametry& parametry = *Parametry();
-    const int f = TParametry::FirmaModulu;
-    const QByteArray uklad = parametry.CzytajStrumien(f, klucz(klucze::GridMain));
-    if (!uklad.isEmpty() && w_.Siatka->WczytajUklad(uklad)) {
-        // A layout stored before the due-date column existed shows it at the end of its band.
-        const auto& spoza = w_.Siatka->Uklad().KolumnySpozaUkladu();
-        const int k = w_.Siatka->IndeksKolumny(KolumnaNajblizszegoTerminu);
-        if (std::find(spoza.begin(), spoza.end(), k) != spoza.end()) {
-            const QString pasmo = w_.Siatka->PasmoKolumny(KolumnaNajblizszegoTerminu);
-            w_.Siatka->PrzesunKolumne(KolumnaNajblizszegoTerminu, pasmo,
-                                      int(w_.Siatka->KolumnyPasma(pasmo).size()) - 1);
-        }
-    }
-    tablica_->UstawFiltr(TFiltrTablicy::Wczytaj(QString::fromUtf8(parametry.CzytajStrumien(f, klucz(FILTR_TABLICY)))));
-    {
-        const TFiltrTablicy& filtr = tablica_->Filtr();
-        const QSignalBlocker b1(w_.TylkoMoje), b2(w_.TylkoOtwarte), b3(w_.TylkoPoTerminie), b4(w_.Szukaj);
-        w_.TylkoMoje->setChecked(filtr.TylkoMoje);
-        w_.TylkoOtwarte->setChecked(filtr.TylkoOtwarte);
-        w_.TylkoPoTerminie->setChecked(filtr.TylkoPoTerminie);
-        w_.Szukaj->setText(filtr.Tekst);
-    }
-    w_.BezStatystyk->setChecked(parametry.CzytajTekst(f, klucz(klucze::LICZ_STAT_DOK), QStringLiteral("0")) !=
-                                QLatin1String("0"));
-    PrzywrocGeometrie(*this, parametry, polaczenie_.IdUzytkownika, RozmiarProjektu);
+    tablica_->UstawFiltr(w_.PrzywrocUklad(*this, *Parametry(), polaczenie_.IdUzytkownika, RozmiarProjektu));
 }
 
 void TMainWindowFrm::zapiszUklad() {
     if (zapisano_) return;
     zapisano_ = true;
-    TParametry* parametry = Parametry();
-    if (pominZapisUkladu_ || !parametry) return;
-    const int f = TParametry::FirmaModulu;
-    parametry->ZapiszStrumien(f, klucz(klucze::GridMain), w_.Siatka->ZapiszUklad());
-    ZapiszGeometrie(*this, *parametry, polaczenie_.IdUzytkownika);
-    parametry->ZapiszTekst(f, klucz(klucze::LICZ_STAT_DOK),
-                           w_.BezStatystyk->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    // As UTF-8 bytes: a searched text keeps every character typed, also those Windows-1250 lacks.
-    parametry->ZapiszStrumien(f, klucz(FILTR_TABLICY), tablica_->Filtr().Zapisz().toUtf8());
+    if (!pominZapisUkladu_ && Parametry())
+        w_.ZapiszUklad(*this, *Parametry(), polaczenie_.IdUzytkownika, tablica_->Filtr());
 }
 
 TAktualizator* TMainWindowFrm::Aktualizator() const { return aktualizator_; }
 
 void TMainWindowFrm::done(int wynik) {
     // Every way of closing ends here (the close box and "Zamknij" through the close event).
-    if (wTrakcie_ > 0) {
-        // A close while a command runs and lets events in: a refresh stops after the row it is
-        // on; anything else runs to its end. The window closes right after (wykonaj), so
-        // nothing the command still uses is freed under it.
-        zamknijPotem_ = true;
+    // A close while a command runs and lets events in: a refresh stops after the row it is on;
+    // anything else runs to its end, and the window closes right after it.
+    if (bieg_.OdlozZamkniecie()) {
         if (zajety_ && raport_) raport_->Przerwij();
         return;
     }
-    if (zamykanie_) return;
-    zamykanie_ = true;
+    if (bieg_.Zamykanie()) return;
+    bieg_.UstawZamykanie(true);
     // A close that came by no close event (which the checker stops on itself).
     if (aktualizator_) aktualizator_->Zakoncz();
     podglad_->stop();
@@ -844,7 +697,7 @@ void TMainWindowFrm::done(int wynik) {
     tablica_->ZatrzymajKalendarze();
     start_.reset();
     QDialog::done(wynik);
-    zamykanie_ = false;
+    bieg_.UstawZamykanie(false);
 }
 
 // --- due dates, filters and summary ----------------------------------------------------------------
@@ -880,7 +733,7 @@ void TMainWindowFrm::bezSledzenia(const std::function<void()>& pokaz) {
 void TMainWindowFrm::sprawdzDzien() {
     // Not under a command: a refresh shows its rows when it ends, a modal window works on the
     // rows as they were; the next tick looks again.
-    if (!polaczono_ || zajety_ || wTrakcie_ > 0 || zamykanie_ || !tablica_->NowyDzien()) return;
+    if (!polaczono_ || zajety_ || bieg_.Trwa() || bieg_.Zamykanie() || !tablica_->NowyDzien()) return;
     wykonaj([this] { nowyDzien(); });
 }
 
@@ -900,44 +753,20 @@ void TMainWindowFrm::pokazWiersze() {
 }
 
 void TMainWindowFrm::pokazPodsumowanie(const TPodsumowanieTerminow& podsumowanie, int pokazane) {
-    w_.Podsumowanie->setText(tablica_->Podsumowanie(podsumowanie, pokazane));
-    const QString pusta = tablica_->OpisPustejTablicy(pokazane);
-    w_.PustaTablica->setText(pusta);
-    w_.PustaTablica->setVisible(!pusta.isEmpty());
+    w_.PokazPodsumowanie(tablica_->Podsumowanie(podsumowanie, pokazane), tablica_->OpisPustejTablicy(pokazane));
 }
 
 void TMainWindowFrm::filtrZmieniony() {
-    TFiltrTablicy f;
-    f.TylkoMoje = w_.TylkoMoje->isChecked();
-    f.TylkoOtwarte = w_.TylkoOtwarte->isChecked();
-    f.TylkoPoTerminie = w_.TylkoPoTerminie->isChecked();
-    f.Tekst = w_.Szukaj->text();
-    f.Opiekun = w_.Opiekun->currentData().toInt();
-    if (!tablica_->ZmienFiltr(f) || !InfoFirmy() || zajety_) return;
+    if (!tablica_->ZmienFiltr(w_.Filtr()) || !InfoFirmy() || zajety_) return;
     bezSledzenia([this] { pokazWiersze(); });
     ustawOpisListyZadan();
     aktualizujDostepnosc();
 }
 
-void TMainWindowFrm::wypelnijOpiekunow() {
-    // The caretakers of the year shown; the one chosen stays chosen while he is among them.
-    const int wybrany = w_.Opiekun->currentData().toInt();
-    const QSignalBlocker blokada(w_.Opiekun);
-    w_.Opiekun->clear();
-    w_.Opiekun->addItem(QStringLiteral("(wszyscy)"), 0);
-    for (const auto& [id, nazwa] : tablica_->Opiekunowie().Uzytkownicy())
-        w_.Opiekun->addItem(nazwa.isEmpty() ? QStringLiteral("(użytkownik %1)").arg(id) : nazwa, id);
-    const int i = w_.Opiekun->findData(wybrany);
-    w_.Opiekun->setCurrentIndex(i < 0 ? 0 : i);
-    tablica_->UstawOpiekuna(w_.Opiekun->currentData().toInt());
-}
-
 void TMainWindowFrm::EksportujKalendarz() {
     wykonaj([this] {
         if (!maWiersze() || zajety_ || !InfoFirmy()) return;
-        const QString plik = Pytania().PlikDoZapisu(
-            QStringLiteral("Eksport terminów do kalendarza"), QStringLiteral("Kalendarz iCalendar (*.ics)|*.ics"),
-            QStringLiteral("Terminy Tavik.ics"), QStringLiteral("ics"));
+        const QString plik = PlikKalendarza();
         if (plik.isEmpty()) return;
         QString tekst, blad;
         {
@@ -962,18 +791,16 @@ void TMainWindowFrm::ObciazenieOpiekunow() {
         TObciazenieOpiekuna suma;
         const auto linie = tablica_->Obciazenie(Rok(), Miesiac(), &suma);
         TFrmObciazenie okno(linie, suma, Rok(), Miesiac(), this);
-        okno.PokazOpiekuna = [this](int id) {
-            if (const int i = w_.Opiekun->findData(id); i >= 0) w_.Opiekun->setCurrentIndex(i);
-        };
+        okno.PokazOpiekuna = [this](int id) { w_.WybierzOpiekuna(id); };
         okno.exec();
     });
 }
 
 void TMainWindowFrm::kalendarzeGotowe() {
-    if (zamykanie_ || !tablica_->OdbierzKalendarze()) return;
+    if (bieg_.Zamykanie() || !tablica_->OdbierzKalendarze()) return;
     // Not under a command: a refresh shows its rows when it ends, a modal window works on the
     // rows as they were.
-    if (zajety_ || wTrakcie_ > 0) {
+    if (zajety_ || bieg_.Trwa()) {
         QTimer::singleShot(300, this, [this] { kalendarzeGotowe(); });
         return;
     }
@@ -993,10 +820,10 @@ void TMainWindowFrm::pokazWierszeTablicy(const std::vector<int>& wiersze, QVaria
 }
 
 void TMainWindowFrm::pokazKrok() {
-    if (!InfoFirmy() || !tablica_->CzekajaWiersze() || zamykanie_) return;
+    if (!InfoFirmy() || !tablica_->CzekajaWiersze() || bieg_.Zamykanie()) return;
     // Not under a command: a refresh reads the board anew, a modal window works on the rows as
     // they were.
-    if (zajety_ || wTrakcie_ > 0) {
+    if (zajety_ || bieg_.Trwa()) {
         QTimer::singleShot(50, this, [this] { pokazKrok(); });
         return;
     }

@@ -4,7 +4,9 @@
 
 #include "hostapi/Q7Interfejsy.h"
 #include "mail/uWysylka.h"
+#include "ui/uBiegPolecen.h"
 #include "ui/uKontrolerTablicy.h"
+#include "ui/uOknaPolecen.h"
 #include "ui/uPomoc.h"
 #include "ui/uWidokGlowny.h"
 
@@ -184,10 +186,11 @@ private:
     TWierszPolecenia biezacyWiersz() const;
     TKluczFirmy firmaWiersza(int wiersz) const;
     void wczytajOkresPodgladu();
-    void wstrzymajPodglad(const char* blad, bool brakOdpowiedzi = false);
+    void wstrzymajPodglad(const TBladPodgladu& blad);
     void wznowPodglad();
     void zanikanieZnacznikow();
-    void pomoc();
+    // What the windows the commands open work with.
+    TPodstawaOkien okna();
 
     // The rows of the board as the controller hands them out: all of them (the selection kept
     // on the rows still shown), or those of the given indices of the board's query, each
@@ -205,7 +208,6 @@ private:
     bool nowyDzien();
     void sprawdzDzien();
     void filtrZmieniony();
-    void wypelnijOpiekunow();
     void kalendarzeGotowe();
     // A mail batch: busy meanwhile, its error reported, then the board read again on the same row.
     void wysylkaWsadowa(const std::function<void()>& wyslij);
@@ -235,17 +237,13 @@ private:
     TPokazDialogNL dialogWysylki_;
 
     bool pokazano_ = false;
-    bool doPonownegoPolaczenia_ = false;  // a command or a look met a lost connection
-    bool podgladTrwa_ = false;            // a look of the live board waits for the database
-    bool ponownyStart_ = false;           // the start runs to make the attachments anew
+    bool ponownyStart_ = false;  // the start runs to make the attachments anew
     bool polaczono_ = false;
     bool zajety_ = false;
     bool pominZapisUkladu_ = false;
     bool zapisano_ = false;
     bool sledzWiersz_ = true;
-    int wTrakcie_ = 0;           // commands running (nested ones counted)
-    bool zamknijPotem_ = false;  // a close came while a command ran
-    bool zamykanie_ = false;     // the close is being done
+    TBiegPolecen bieg_;
     // Last: the calendars' threads are stopped before anything they report to goes.
     std::unique_ptr<TKontrolerTablicy> tablica_;
 };

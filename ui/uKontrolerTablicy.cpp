@@ -54,6 +54,25 @@ fb::Value WartoscBazy(const QVariant& v) {
     }
 }
 
+TBladPodgladu TBladPodgladu::Z(std::exception_ptr blad) {
+    TBladPodgladu b;
+    b.Uwaga = QStringLiteral("Odświeżanie tablicy wstrzymane (błąd bazy danych)");
+    try {
+        std::rethrow_exception(blad);
+    } catch (const fb::Error& e) {
+        b.Slad = QString::fromUtf8(e.what());
+        b.UtraconoPolaczenie = tavik::UtraconoPolaczenie(e);
+    } catch (const TBrakOdpowiedzi& e) {
+        b.Slad = QString::fromUtf8(e.what());
+        b.Uwaga = QStringLiteral("Odświeżanie tablicy wstrzymane (serwer bazy danych nie odpowiada)");
+    } catch (const std::exception& e) {
+        b.Slad = QString::fromUtf8(e.what());
+    } catch (...) {
+        b.Slad = QStringLiteral("nieznany błąd");
+    }
+    return b;
+}
+
 TKontrolerTablicy::TKontrolerTablicy(TPolaczenie& polaczenie, std::function<TInfoFirmy*()> info,
                                      std::function<TParametry*()> parametry)
     : polaczenie_(polaczenie),

@@ -36,6 +36,15 @@ class TKoloryTablicy;
 // A board value back as a database value (the board keeps what the query returned).
 fb::Value WartoscBazy(const QVariant& v);
 
+// Why the live board stopped looking: the notice beside the progress bar, the trace, and
+// whether the connection is lost (the next command makes it anew).
+struct TBladPodgladu {
+    QString Uwaga;
+    QString Slad;
+    bool UtraconoPolaczenie = false;
+    static TBladPodgladu Z(std::exception_ptr blad);
+};
+
 class TKontrolerTablicy {
 public:
     // `info` and `parametry`: the ledger object and the settings store of the module's start

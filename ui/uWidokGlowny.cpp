@@ -1,11 +1,13 @@
 #include "ui/uWidokGlowny.h"
 
 #include "constants/uStale.h"
+#include "db/Uparametry.h"
 #include "platform/widgets/TEtykietaSkracana.h"
 #include "platform/widgets/TSiatka.h"
 #include "ui/uKolumnyTablicy.h"
 #include "ui/uOprogramie.h"
 #include "ui/uRzadPrzyciskow.h"
+#include "ui/uZapisOkna.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -42,6 +44,9 @@ QPushButton* przyciskAkcji(QAction* akcja, const QString& tekst, QWidget* rodzic
     QObject::connect(akcja, &QAction::changed, p, [p, akcja] { p->setEnabled(akcja->isEnabled()); });
     return p;
 }
+
+// The filter choice of the board, per user (stored as a stream of UTF-8 text).
+const QString FILTR_TABLICY = QStringLiteral("FILTR_TABLICY");
 
 // An entry of a menu that stands for a command under a longer caption: it runs the command and
 // is enabled with it.
@@ -317,6 +322,134 @@ QLayout* TWidokGlowny::przyciski(QWidget* okno, const TAkcjeGlowne& akcje) {
     uklad->DodajPrawy(przyciskAkcji(akcje.Edycja, QStringLiteral("[F4] Edycja bieżącego miesiąca"), okno));
     uklad->DodajPrawy(przyciskAkcji(akcje.Zamknij, QStringLiteral("Zamknij"), okno));
     return uklad;
+}
+
+void TWidokGlowny::UstawLata(const QStringList& lata) {
+    const QSignalBlocker b(Rok);
+    Rok->clear();
+    Rok->addItems(lata);
+}
+
+bool TWidokGlowny::UstawOkres(int rok, int miesiac) {
+    const int przedRok = Rok->currentIndex(), przedMiesiac = Miesiac->currentIndex();
+    const QSignalBlocker b1(Rok), b2(Miesiac);
+    int indeks = Rok->findText(QString::number(rok));
+    if (indeks < 0) {
+        // A year outside the host's calendar years still has to be selectable.
+        Rok->addItem(QString::number(rok));
+        indeks = Rok->count() - 1;
+    }
+    Rok->setCurrentIndex(indeks);
+    Miesiac->setCurrentIndex(qBound(1, miesiac, 12) - 1);
+    return Rok->currentIndex() != przedRok || Miesiac->currentIndex() != przedMiesiac;
+}
+
+int TWidokGlowny::WybranyRok() const { return Rok->currentText().toInt(); }
+int TWidokGlowny::WybranyMiesiac() const { return Miesiac->currentIndex() + 1; }
+
+TFiltrTablicy TWidokGlowny::Filtr() const {
+    TFiltrTablicy f;
+    f.TylkoMoje = TylkoMoje->isChecked();
+    f.TylkoOtwarte = TylkoOtwarte->isChecked();
+    f.TylkoPoTerminie = TylkoPoTerminie->isChecked();
+    f.Tekst = Szukaj->text();
+    f.Opiekun = Opiekun->currentData().toInt();
+    return f;
+}
+
+void TWidokGlowny::PokazFiltr(const TFiltrTablicy& filtr) {
+    const QSignalBlocker b1(TylkoMoje), b2(TylkoOtwarte), b3(TylkoPoTerminie), b4(Szukaj);
+    TylkoMoje->setChecked(filtr.TylkoMoje);
+    TylkoOtwarte->setChecked(filtr.TylkoOtwarte);
+    TylkoPoTerminie->setChecked(filtr.TylkoPoTerminie);
+    Szukaj->setText(filtr.Tekst);
+}
+
+int TWidokGlowny::UstawOpiekunow(const std::map<int, QString>& opiekunowie) {
+    const int wybrany = Opiekun->currentData().toInt();
+    const QSignalBlocker blokada(Opiekun);
+    Opiekun->clear();
+    Opiekun->addItem(QStringLiteral("(wszyscy)"), 0);
+    for (const auto& [id, nazwa] : opiekunowie)
+        Opiekun->addItem(nazwa.isEmpty() ? QStringLiteral("(użytkownik %1)").arg(id) : nazwa, id);
+    const int i = Opiekun->findData(wybrany);
+    Opiekun->setCurrentIndex(i < 0 ? 0 : i);
+    return Opiekun->currentData().toInt();
+}
+
+bool TWidokGlowny::WybierzOpiekuna(int id) {
+    const int i = Opiekun->findData(id);
+    if (i >= 0) Opiekun->setCurrentIndex(i);
+    return i >= 0;
+}
+
+void TWidokGlowny::UstawDostepnosc(const TAkcjeGlowne& a, bool dane, bool zajety, bool polaczono, bool admin) {
+    // A period change under a refresh would send the rest of its rows into the other month.
+    for (QAction* akcja :
+         {a.Aktualizuj, a.AktualizujWybrane, a.Ustawienia, a.Wykres, a.WyslaneMaile, a.MiesiacWstecz, a.MiesiacNaprzod})
+        akcja->setEnabled(!zajety && polaczono);
+    for (QAction* akcja : {a.EmailWiadomosc, a.EmailZUS, a.EmailPit, a.EmailVAT, a.Edycja, a.EksportXlsx,
+                           a.RaportRoczny, a.Przypomnienia, a.Kalendarz, a.Obciazenie})
+        akcja->setEnabled(dane && !zajety);
+    a.ListaZadan->setEnabled(dane);
+    a.Obciazenie->setVisible(admin);
+    // The rows of a refresh are shown when it ends.
+    for (QWidget* w : std::initializer_list<QWidget*>{Rok, Miesiac, BezStatystyk, PrzyciskOperacje, TylkoMoje,
+                                                      TylkoOtwarte, TylkoPoTerminie, Szukaj, Opiekun})
+        w->setEnabled(!zajety);
+    // Known once the user is: an administrator's filter.
+    EtykietaOpiekuna->setVisible(admin);
+    Opiekun->setVisible(admin);
+}
+
+void TWidokGlowny::PokazPodsumowanie(const QString& podsumowanie, const QString& pustaTablica) {
+    Podsumowanie->setText(podsumowanie);
+    PustaTablica->setText(pustaTablica);
+    PustaTablica->setVisible(!pustaTablica.isEmpty());
+}
+
+void TWidokGlowny::PokazUwagePodgladu(const QString& uwaga) {
+    if (!uwaga.isEmpty()) UwagaPodgladu->setText(uwaga);
+    UwagaPodgladu->setVisible(!uwaga.isEmpty());
+}
+
+TFiltrTablicy TWidokGlowny::PrzywrocUklad(QDialog& okno, TParametry& parametry, int idUzytkownika,
+                                          const QSize& rozmiarProjektu) {
+    const int f = TParametry::FirmaModulu;
+    const auto klucz = [idUzytkownika](const QString& nazwa) {
+        return TParametry::KluczUzytkownika(nazwa, idUzytkownika);
+    };
+    const QByteArray uklad = parametry.CzytajStrumien(f, klucz(klucze::GridMain));
+    if (!uklad.isEmpty() && Siatka->WczytajUklad(uklad)) {
+        // A layout stored before the due-date column existed shows it at the end of its band.
+        const auto& spoza = Siatka->Uklad().KolumnySpozaUkladu();
+        const int k = Siatka->IndeksKolumny(KolumnaNajblizszegoTerminu);
+        if (std::find(spoza.begin(), spoza.end(), k) != spoza.end()) {
+            const QString pasmo = Siatka->PasmoKolumny(KolumnaNajblizszegoTerminu);
+            Siatka->PrzesunKolumne(KolumnaNajblizszegoTerminu, pasmo, int(Siatka->KolumnyPasma(pasmo).size()) - 1);
+        }
+    }
+    const TFiltrTablicy filtr =
+        TFiltrTablicy::Wczytaj(QString::fromUtf8(parametry.CzytajStrumien(f, klucz(FILTR_TABLICY))));
+    PokazFiltr(filtr);
+    BezStatystyk->setChecked(parametry.CzytajTekst(f, klucz(klucze::LICZ_STAT_DOK), QStringLiteral("0")) !=
+                             QLatin1String("0"));
+    PrzywrocGeometrie(okno, parametry, idUzytkownika, rozmiarProjektu);
+    return filtr;
+}
+
+void TWidokGlowny::ZapiszUklad(const QDialog& okno, TParametry& parametry, int idUzytkownika,
+                               const TFiltrTablicy& filtr) {
+    const int f = TParametry::FirmaModulu;
+    const auto klucz = [idUzytkownika](const QString& nazwa) {
+        return TParametry::KluczUzytkownika(nazwa, idUzytkownika);
+    };
+    parametry.ZapiszStrumien(f, klucz(klucze::GridMain), Siatka->ZapiszUklad());
+    ZapiszGeometrie(okno, parametry, idUzytkownika);
+    parametry.ZapiszTekst(f, klucz(klucze::LICZ_STAT_DOK),
+                          BezStatystyk->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    // As UTF-8 bytes: a searched text keeps every character typed, also those Windows-1250 lacks.
+    parametry.ZapiszStrumien(f, klucz(FILTR_TABLICY), filtr.Zapisz().toUtf8());
 }
 
 void TPasekPostepu::UstawMaksimum(int maksimum) { pasek_->setMaximum(qMax(0, maksimum)); }

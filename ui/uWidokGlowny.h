@@ -3,9 +3,13 @@
 #pragma once
 
 #include "db/uPolaczenie.h"
+#include "ledger/UTerminyTablicy.h"
 #include "platform/widgets/TModelSiatki.h"
 
 #include <QList>
+#include <QSize>
+
+#include <map>
 
 class QAction;
 class QCheckBox;
@@ -22,6 +26,7 @@ class QWidget;
 
 namespace tavik {
 
+class TParametry;
 class TSiatka;
 
 // The window's commands, each with its caption and key (the window connects what they do).
@@ -84,6 +89,35 @@ struct TWidokGlowny {
     QMenu* MenuOperacje = nullptr;
 
     void Zbuduj(QDialog* okno, const TAkcjeGlowne& akcje);
+
+    // The period: the years to choose from, and the year and month chosen (a year outside the
+    // list added to it). UstawOkres says whether the choice changed; no signal is sent.
+    void UstawLata(const QStringList& lata);
+    bool UstawOkres(int rok, int miesiac);
+    int WybranyRok() const;
+    int WybranyMiesiac() const;  // 1 to 12
+
+    // The filter as its fields show it, and shown in them (no signal is sent).
+    TFiltrTablicy Filtr() const;
+    void PokazFiltr(const TFiltrTablicy& filtr);
+    // The caretakers of the "Opiekun:" filter; the one chosen stays chosen while he is among
+    // them. Returns the one chosen (0: all).
+    int UstawOpiekunow(const std::map<int, QString>& opiekunowie);
+    // Chooses the caretaker as the user does (the filter follows); false when he is not listed.
+    bool WybierzOpiekuna(int id);
+
+    // What may be used now: the commands with data on the board, while not busy, once connected;
+    // an administrator's commands and filter shown to administrators only.
+    void UstawDostepnosc(const TAkcjeGlowne& akcje, bool dane, bool zajety, bool polaczono, bool admin);
+    // The summary under the board and the notice over an empty one (hidden when empty).
+    void PokazPodsumowanie(const QString& podsumowanie, const QString& pustaTablica);
+    // The notice of the stopped live board beside the progress bar (hidden when empty).
+    void PokazUwagePodgladu(const QString& uwaga);
+
+    // The user's stored layout of the board and the window, his filter and "Nie zliczaj
+    // statystyk dokumentów"; stored back at the close.
+    TFiltrTablicy PrzywrocUklad(QDialog& okno, TParametry& parametry, int idUzytkownika, const QSize& rozmiarProjektu);
+    void ZapiszUklad(const QDialog& okno, TParametry& parametry, int idUzytkownika, const TFiltrTablicy& filtr);
 
 private:
     QWidget* naglowek(QWidget* okno);
