@@ -1,42 +1,29 @@
 #include "ui/UMainWindowFrm.h"
 
-#include "db/Uparametry.h"
-#include "db/uBlokada.h"
 #include "db/uPolaczenie.h"
-#include "ledger/UInfoFirmy.h"
-#include "ledger/UTerminyKalendarza.h"
 #include "ledger/uStartModulu.h"
-#include "platform/eksport/EksportSiatki.h"
 #include "platform/pytania/Pytania.h"
 #include "platform/widgets/TKolejnoscTab.h"
 #include "platform/widgets/TSiatka.h"
 #include "ui/UFrmHtmlView.h"
 #include "ui/UFrmObciazenie.h"
-#include "ui/UFrmRaportRoczny.h"
-#include "ui/UFrnLog.h"
 #include "ui/UPoleceniaEdycji.h"
 #include "ui/UTParametryNL.h"
-#include "ui/UUstawienia.h"
-#include "ui/UWykres_kolowy.h"
 #include "ui/uAktualizator.h"
-#include "ui/uDaneSiatki.h"
 #include "ui/uGeometriaOkna.h"
 #include "ui/uLog.h"
 #include "constants/uStale.h"
 #include "ui/uOprogramie.h"
 #include "ui/uWykonanie.h"
 #include "ui/uWysylkaTablicy.h"
-#include "ui/uZapisOkna.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -46,10 +33,6 @@ namespace {
 
 // The client area at design.
 const QSize RozmiarProjektu(1490, 731);
-
-constexpr int KrokZanikania = 250;  // ms: the fading of the marks of rows other users changed
-// How often the window looks whether the date has changed (the due-date marks of a new day).
-constexpr int OkresZegaraDnia = 20000;  // ms
 
 // The filter choice of the board, per user (stored as a stream of UTF-8 text).
 const QString FILTR_TABLICY = QStringLiteral("FILTR_TABLICY");
@@ -64,7 +47,7 @@ TMainWindowFrm::TMainWindowFrm(TPolaczenie& polaczenie, q7::IQ7PubliczneApi* api
             {[this] { return polaczono_ && !zajety_; }, [this] { return przywrocPolaczenie(); },
              [this] {
                  // The live board stopped by a database error goes on once a command has run through.
-                 if (podgladWstrzymany_ && polaczono_) wznowPodglad();
+                 if (naZywo_->Wstrzymany() && polaczono_) naZywo_->Wznow();
              },
              [this] { close(); }}),
       tablica_(std::make_unique<TKontrolerTablicy>(
@@ -133,19 +116,11 @@ void TMainWindowFrm::polaczWidok() {
     connect(w_.BezStatystyk, &QCheckBox::toggled, this, [this](bool zaznaczone) {
         if (InfoFirmy()) InfoFirmy()->PomijajStatystyki = zaznaczone;
     });
-    // The status colouring, and over it the fading mark of rows other users have just changed.
-    w_.Siatka->UstawStyl(tablica_->FunkcjaStylu());
-    w_.Siatka->UstawPodpowiedzWiersza([this](const TPolaWiersza& w) { return tablica_->Podpowiedz(w); });
-    podglad_ = new QTimer(this);
-    connect(podglad_, &QTimer::timeout, this, [this] { SprawdzZmiany(); });
-    zanikanie_ = new QTimer(this);
-    zanikanie_->setInterval(KrokZanikania);
-    connect(zanikanie_, &QTimer::timeout, this, [this] { zanikanieZnacznikow(); });
-    // The due-date marks follow the calendar: a board left open over midnight moves to the new day.
-    zegarDnia_ = new QTimer(this);
-    zegarDnia_->setInterval(OkresZegaraDnia);
-    connect(zegarDnia_, &QTimer::timeout, this, [this] { sprawdzDzien(); });
-    zegarDnia_->start();
+    naZywo_ = std::make_unique<TTablicaNaZywo>(
+        polaczenie_, *tablica_, bieg_, w_, [this] { return InfoFirmy(); },
+        TTablicaNaZywo::TOkno{this, [this] { return polaczono_ && !zajety_; }, [this] { return zajety_; },
+                              [this] { ustawOpisListyZadan(); }, [this] { aktualizujDostepnosc(); },
+                              [this] { otworzTablice(); }});
     for (QCheckBox* c : {w_.TylkoMoje, w_.TylkoOtwarte, w_.TylkoPoTerminie})
         connect(c, &QCheckBox::toggled, this, [this] { wykonaj([this] { filtrZmieniony(); }); });
     connect(w_.Szukaj, &QLineEdit::textChanged, this, [this] { wykonaj([this] { filtrZmieniony(); }); });
@@ -154,7 +129,7 @@ void TMainWindowFrm::polaczWidok() {
         if (!zajety_) akcje_.Edycja->trigger();
     });
     connect(w_.Siatka, &TSiatka::biezacyWierszZmieniony, this, [this] {
-        if (sledzWiersz_) ustawOpisListyZadan();
+        if (naZywo_->Sledzi()) ustawOpisListyZadan();
     });
 }
 
@@ -164,22 +139,8 @@ void TMainWindowFrm::polaczMenu() {
     connect(w_.MenuKontekstowe, &QMenu::aboutToShow, this, [this] {
         const int w = w_.Siatka->BiezacyWiersz();
         w_.NiePrzypominaj->setEnabled(w >= 0 && !zajety_);
-        w_.NiePrzypominaj->setChecked(w >= 0 && tablica_->Wylaczona(firmaWiersza(w)));
+        w_.NiePrzypominaj->setChecked(w >= 0 && tablica_->Wylaczona(w_.FirmaWiersza(w)));
     });
-    connect(w_.Siatka, &TSiatka::menuKontekstowe, this, [this](const QPoint& p) { w_.MenuKontekstowe->popup(p); });
-    // The keys of the window's commands work while it is open, also for the entries that only
-    // stand for a command under a longer caption (F4, F2).
-    w_.MenuKontekstowe->installEventFilter(this);
-    // The menu opens above its button.
-    connect(w_.PrzyciskOperacje, &QPushButton::clicked, this, [this] {
-        const QSize rozmiar = w_.MenuOperacje->sizeHint();
-        w_.MenuOperacje->popup(w_.PrzyciskOperacje->mapToGlobal(QPoint(0, -rozmiar.height())));
-    });
-}
-
-TKluczFirmy TMainWindowFrm::firmaWiersza(int w) const {
-    return {w_.Siatka->Wartosc(w, QStringLiteral("IDFIRMY")).toInt(),
-            w_.Siatka->Wartosc(w, QStringLiteral("IDUDZIALOWCA")).toInt()};
 }
 
 void TMainWindowFrm::showEvent(QShowEvent* e) {
@@ -198,20 +159,6 @@ void TMainWindowFrm::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
-}
-
-bool TMainWindowFrm::eventFilter(QObject* obiekt, QEvent* e) {
-    if (obiekt == w_.MenuKontekstowe && e->type() == QEvent::KeyPress) {
-        const QKeySequence klawisz(static_cast<QKeyEvent*>(e)->keyCombination());
-        for (QAction* a : actions()) {
-            if (a->shortcut().isEmpty() || a->shortcut() != klawisz) continue;
-            w_.MenuKontekstowe->close();
-            // After the menu has closed: the command may open a window of its own.
-            if (a->isEnabled()) QTimer::singleShot(0, a, &QAction::trigger);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(obiekt, e);
 }
 
 void TMainWindowFrm::wykonaj(const std::function<void()>& polecenie) { bieg_.Wykonaj(polecenie); }
@@ -262,12 +209,12 @@ void TMainWindowFrm::start() {
     InfoFirmy()->PomijajStatystyki = w_.BezStatystyk->isChecked();
     // The companies' calendars are read on a thread of their own once the board is shown; the
     // pick-up runs here, on this thread.
-    tablica_->UruchomKalendarze([this] {
+    tablica_->UruchomKalendarze([zywo = naZywo_.get()] {
         QMetaObject::invokeMethod(
-            this, [this] { kalendarzeGotowe(); }, Qt::QueuedConnection);
+            zywo, [zywo] { zywo->KalendarzeGotowe(); }, Qt::QueuedConnection);
     });
     polaczono_ = true;
-    wczytajOkresPodgladu();
+    naZywo_->WczytajOkresPodgladu();
     // The window stays open when only the board cannot be read: the period can be changed.
     otworzTablice();
     // Last: the update checker, with the feed and the server's subject of this installation.
@@ -287,7 +234,7 @@ bool TMainWindowFrm::przywrocPolaczenie() {
     ponownyStart_ = false;
     if (!udane) return false;
     polaczenie_.PolaczenieUtracone = false;
-    if (podgladWstrzymany_) wznowPodglad();
+    if (naZywo_->Wstrzymany()) naZywo_->Wznow();
     Pytania().Komunikat(QStringLiteral("Połączenie z bazą danych zostało przywrócone; tablica została wczytana ponownie."),
                         TPytania::Ikona::Informacja);
     return true;
@@ -343,33 +290,22 @@ void TMainWindowFrm::OtworzTablice() {
 void TMainWindowFrm::otworzTablice() {
     if (!InfoFirmy()) return;
     const auto koniec = qScopeGuard([this] {
-        sledzWiersz_ = true;
+        naZywo_->UstawSledzenie(true);
         ustawOpisListyZadan();
         aktualizujDostepnosc();
     });
-    sledzWiersz_ = false;
+    naZywo_->UstawSledzenie(false);
     tablica_->Otworz(Rok(), Miesiac(), tablica_->OkresPodgladu() > 0);
     if (polaczenie_.CzyAdmin) tablica_->UstawOpiekuna(w_.UstawOpiekunow(tablica_->Opiekunowie().Uzytkownicy()));
-    pokazWiersze();
+    naZywo_->PokazWiersze();
     tablica_->ZlecKalendarze();
 }
 
 bool TMainWindowFrm::maWiersze() const { return w_.Siatka->IleWierszy() > 0; }
 
 void TMainWindowFrm::ustawOpisListyZadan() {
-    TInfoFirmy* info = InfoFirmy();
-    if (!info) return;
-    const int id = w_.Siatka->WartoscKlucza().toInt();
-    QString opis;
-    // Runs on every change of the focused row: a counter that cannot be read is left out
-    // rather than shown as an error at each row.
-    try {
-        opis = info->OpisZadan(id);
-    } catch (const std::exception& e) {
-        qCWarning(lcUi).noquote() << "licznik listy zadań nieczytelny:" << e.what();
-    } catch (...) {
-    }
-    w_.PrzyciskListy->setText(QStringLiteral("[F10] Lista zadań") + opis);
+    if (InfoFirmy())
+        w_.PrzyciskListy->setText(QStringLiteral("[F10] Lista zadań") + tablica_->OpisZadan(w_.BiezaceId()));
 }
 
 void TMainWindowFrm::aktualizujDostepnosc() {
@@ -395,12 +331,12 @@ void TMainWindowFrm::odswiez(bool wszystkie) {
     ustawZajety(true);
     raport_->Wznow();
     const QVariant klucz = w_.Siatka->WartoscKlucza();
-    sledzWiersz_ = false;
+    naZywo_->UstawSledzenie(false);
     try {
         QList<TKluczWiersza> zaznaczone;
         if (!wszystkie)
             for (int w : w_.Siatka->ZaznaczoneWiersze())
-                zaznaczone.append({firmaWiersza(w).first, firmaWiersza(w).second});
+                zaznaczone.append({w_.FirmaWiersza(w).first, w_.FirmaWiersza(w).second});
         tablica_->Aktualizuj(Rok(), Miesiac(), w_.BezStatystyk->isChecked(), wszystkie, zaznaczone);
         otworzTablice();
         if (const QString uwaga = tablica_->UwagaAktualizacji(); !uwaga.isEmpty())
@@ -415,7 +351,7 @@ void TMainWindowFrm::odswiez(bool wszystkie) {
         w_.Siatka->PrzejdzDoWiersza(0);
         if (!klucz.isNull()) w_.Siatka->PrzejdzDoKlucza(klucz);
     }
-    sledzWiersz_ = true;
+    naZywo_->UstawSledzenie(true);
     ustawOpisListyZadan();
     ustawZajety(false);
     pasek_->Zeruj(1);
@@ -501,13 +437,7 @@ void TMainWindowFrm::WyslijMaile(int typMaila) {
                 dialogWysylki_ ? dialogWysylki_ : TPokazDialogNL([this](const QString& t, const QString& u) {
                     return TParametryNL::Pokaz(t, u, this);
                 });
-            QList<int> zaznaczone;
-            for (int w : w_.Siatka->ZaznaczoneWiersze())
-                zaznaczone.append(w_.Siatka->Wartosc(w, QStringLiteral("ID")).toInt());
-            std::optional<int> biezacy;
-            if (const int w = w_.Siatka->BiezacyWiersz(); w >= 0)
-                biezacy = w_.Siatka->Wartosc(w, QStringLiteral("ID")).toInt();
-            if (wysylka.PrzygotujMaile(typMaila, zaznaczone, biezacy)) wysylka.Wyslij();
+            if (wysylka.PrzygotujMaile(typMaila, w_.ZaznaczoneId(), w_.BiezaceId())) wysylka.Wyslij();
         });
     });
 }
@@ -541,7 +471,7 @@ void TMainWindowFrm::PrzelaczPrzypomnienia() {
     wykonaj([this] {
         const int w = w_.Siatka->BiezacyWiersz();
         if (w < 0 || zajety_ || !Parametry()) return;
-        const TKluczFirmy kf = firmaWiersza(w);
+        const TKluczFirmy kf = w_.FirmaWiersza(w);
         if (!tablica_->PrzelaczPrzypomnienia(kf)) {
             Pytania().Komunikat(QStringLiteral("Nie udało się zapisać ustawienia przypomnień dla tej firmy. Sprawdź "
                                                "połączenie z bazą danych i spróbuj ponownie."),
@@ -549,7 +479,7 @@ void TMainWindowFrm::PrzelaczPrzypomnienia() {
             return;
         }
         for (int i = 0; i < w_.Siatka->IleWierszy(); ++i)
-            if (firmaWiersza(i) == kf) w_.Siatka->OdswiezWiersz(i);
+            if (w_.FirmaWiersza(i) == kf) w_.Siatka->OdswiezWiersz(i);
     });
 }
 
@@ -558,10 +488,7 @@ void TMainWindowFrm::WyslijPrzypomnienia() {
         if (!maWiersze() || zajety_ || !InfoFirmy()) return;
         TWysylkaTablicy wysylka(polaczenie_, *Parametry(), InfoFirmy()->Tablica());
         // Like every other command: the rows the board shows.
-        QSet<int> pokazane;
-        for (int i = 0; i < w_.Siatka->IleWierszy(); ++i)
-            pokazane.insert(w_.Siatka->Wartosc(i, QStringLiteral("ID")).toInt());
-        if (!wysylka.PrzygotujPrzypomnienia(Rok(), Miesiac(), pokazane)) return;
+        if (!wysylka.PrzygotujPrzypomnienia(Rok(), Miesiac(), w_.PokazaneId())) return;
         wysylkaWsadowa([&] {
             wysylka.Postep = raport_.get();
             wysylka.Podglad = podgladWysylki();
@@ -581,85 +508,7 @@ void TMainWindowFrm::ListaZadan() {
 
 // --- the live board ------------------------------------------------------------------------
 
-void TMainWindowFrm::wczytajOkresPodgladu() {
-    const int okres = tablica_->WczytajOkresPodgladu();
-    podglad_->stop();
-    if (okres > 0) podglad_->start(okres);
-}
-
-bool TMainWindowFrm::SprawdzZmiany() {
-    if (!polaczono_ || zajety_ || bieg_.Trwa() || bieg_.Zamykanie() || podgladWstrzymany_ ||
-        tablica_->OkresPodgladu() <= 0)
-        return false;
-    // The rows of the last look are still being shown.
-    if (tablica_->CzekajaWiersze()) return false;
-    // Not under a modal window either (the module's own, a message, a file dialog): what it
-    // shows or is about to do may be about the rows as they are now.
-    if (QWidget* modalne = QApplication::activeModalWidget(); modalne && modalne != this) return false;
-    if (!InfoFirmy()) return false;
-    try {
-        // A new day first: every row's marks, the filters and the summary on today's date.
-        nowyDzien();
-        // On a thread of its own: the window goes on meanwhile (a close gives the look up, a
-        // command waits for its end); a server that does not answer within the deployment's
-        // time limit stops the looks with a notice.
-        const TZmianyTablicy zmiany = bieg_.Podglad([this] {
-            return tablica_->SprawdzZmiany(std::chrono::seconds(polaczenie_.Wdrozenie().CzasPolaczenia), [this] {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-                return !bieg_.ZamkniecieOdlozone();
-            });
-        });
-        if (bieg_.ZamknijOdlozone()) return true;
-        if (zmiany.Puste()) return true;
-        const QVariant biezacy = w_.Siatka->WartoscKlucza();
-        // The board's rows and their due dates first, then the rows as the filter shows them:
-        // a changed row that no longer passes it leaves the grid, a new one that passes comes in
-        // (a few at a time, pokazKrok); the rows taken off leave the grid at once.
-        const QList<int> zmienione = tablica_->Zastosuj(zmiany);
-        QVariantList usun;
-        for (int u : zmiany.Usuniete) usun.append(u);
-        if (!usun.isEmpty()) w_.Siatka->ZastapWiersze({}, usun);
-        pokazKrok();
-        if (tablica_->SaZnaczniki() && !zanikanie_->isActive()) zanikanie_->start();
-        // The checklist caption follows its row: the current row changed, or another one is current.
-        const QVariant biezacyPotem = w_.Siatka->WartoscKlucza();
-        if (biezacyPotem != biezacy || (!biezacy.isNull() && zmienione.contains(biezacy.toInt()))) ustawOpisListyZadan();
-        aktualizujDostepnosc();
-    } catch (...) {
-        wstrzymajPodglad(TBladPodgladu::Z(std::current_exception()));
-    }
-    return true;
-}
-
-void TMainWindowFrm::wstrzymajPodglad(const TBladPodgladu& blad) {
-    // Quietly: a trace and the notice beside the progress bar, never a message box; the board
-    // stays as it was shown. A lost connection is made anew by the next command.
-    qCWarning(lcUi).noquote() << "odświeżanie tablicy wstrzymane:" << blad.Slad;
-    if (blad.UtraconoPolaczenie) bieg_.PolaczenieUtracone();
-    podgladWstrzymany_ = true;
-    podglad_->stop();
-    w_.PokazUwagePodgladu(blad.Uwaga);
-}
-
-void TMainWindowFrm::wznowPodglad() {
-    podgladWstrzymany_ = false;
-    w_.PokazUwagePodgladu(QString());
-    const int okres = tablica_->OkresPodgladu();
-    // A look given up watches nothing more: the board is read anew, with its watch.
-    if (okres > 0 && InfoFirmy() && !InfoFirmy()->Obserwuje()) Wykonaj(&polaczenie_, [this] { otworzTablice(); });
-    if (okres > 0) podglad_->start(okres);
-}
-
-void TMainWindowFrm::zanikanieZnacznikow() {
-    for (int klucz : tablica_->ZanikanieZnacznikow())
-        if (const int w = w_.Siatka->Model().ZnajdzWiersz(PoleKluczaTablicy, klucz); w >= 0)
-            w_.Siatka->OdswiezWiersz(w);
-    if (!tablica_->SaZnaczniki()) zanikanie_->stop();
-}
-
-QString TMainWindowFrm::klucz(const QString& nazwa) const {
-    return TParametry::KluczUzytkownika(nazwa, polaczenie_.IdUzytkownika);
-}
+bool TMainWindowFrm::SprawdzZmiany() { return naZywo_->SprawdzZmiany(); }
 
 void TMainWindowFrm::przywrocUklad() {
     tablica_->UstawFiltr(w_.PrzywrocUklad(*this, *Parametry(), polaczenie_.IdUzytkownika, RozmiarProjektu));
@@ -686,9 +535,7 @@ void TMainWindowFrm::done(int wynik) {
     bieg_.UstawZamykanie(true);
     // A close that came by no close event (which the checker stops on itself).
     if (aktualizator_) aktualizator_->Zakoncz();
-    podglad_->stop();
-    zanikanie_->stop();
-    zegarDnia_->stop();
+    naZywo_->Zatrzymaj();
     // A layout that cannot be stored (the connection is gone) is reported; the window closes.
     Wykonaj(&polaczenie_, [this] { zapiszUklad(); });
     // What the window created at start goes with it, before the connection does.
@@ -710,55 +557,18 @@ void TMainWindowFrm::UstawDzis(const QDate& dzis) {
 
 void TMainWindowFrm::UstawZegar(std::function<QDateTime()> czas, int coIleMs) {
     tablica_->UstawZegar(std::move(czas));
-    zegarDnia_->start(coIleMs > 0 ? coIleMs : OkresZegaraDnia);
-}
-
-bool TMainWindowFrm::nowyDzien() {
-    if (!tablica_->NowyDzien()) return false;
-    // Every state anew and the rows shown again, the current row kept.
-    bezSledzenia([this] {
-        tablica_->PrzeliczTerminy();
-        pokazWiersze();
-    });
-    aktualizujDostepnosc();
-    return true;
-}
-
-void TMainWindowFrm::bezSledzenia(const std::function<void()>& pokaz) {
-    sledzWiersz_ = false;
-    const auto koniec = qScopeGuard([this] { sledzWiersz_ = true; });
-    pokaz();
-}
-
-void TMainWindowFrm::sprawdzDzien() {
-    // Not under a command: a refresh shows its rows when it ends, a modal window works on the
-    // rows as they were; the next tick looks again.
-    if (!polaczono_ || zajety_ || bieg_.Trwa() || bieg_.Zamykanie() || !tablica_->NowyDzien()) return;
-    wykonaj([this] { nowyDzien(); });
+    naZywo_->UstawZegarDnia(coIleMs);
 }
 
 void TMainWindowFrm::PrzeliczWiersz(int wierszTablicy) {
-    if (!InfoFirmy() || wierszTablicy < 0) return;
-    tablica_->PrzeliczWiersz(wierszTablicy);
-    pokazWiersze();
-    tablica_->ZlecKalendarze();
-}
-
-void TMainWindowFrm::pokazWiersze() {
-    if (!InfoFirmy()) return;
-    TWierszeTablicy wiersze = tablica_->Wiersze();
-    const int pokazane = wiersze.Dane.IleWierszy();
-    UstawDaneZZaznaczeniem(*w_.Siatka, std::move(wiersze.Dane));
-    pokazPodsumowanie(wiersze.Podsumowanie, pokazane);
-}
-
-void TMainWindowFrm::pokazPodsumowanie(const TPodsumowanieTerminow& podsumowanie, int pokazane) {
-    w_.PokazPodsumowanie(tablica_->Podsumowanie(podsumowanie, pokazane), tablica_->OpisPustejTablicy(pokazane));
+    if (InfoFirmy() && wierszTablicy >= 0) naZywo_->PrzeliczWiersz(wierszTablicy);
 }
 
 void TMainWindowFrm::filtrZmieniony() {
     if (!tablica_->ZmienFiltr(w_.Filtr()) || !InfoFirmy() || zajety_) return;
-    bezSledzenia([this] { pokazWiersze(); });
+    naZywo_->UstawSledzenie(false);
+    naZywo_->PokazWiersze();
+    naZywo_->UstawSledzenie(true);
     ustawOpisListyZadan();
     aktualizujDostepnosc();
 }
@@ -793,54 +603,6 @@ void TMainWindowFrm::ObciazenieOpiekunow() {
         TFrmObciazenie okno(linie, suma, Rok(), Miesiac(), this);
         okno.PokazOpiekuna = [this](int id) { w_.WybierzOpiekuna(id); };
         okno.exec();
-    });
-}
-
-void TMainWindowFrm::kalendarzeGotowe() {
-    if (bieg_.Zamykanie() || !tablica_->OdbierzKalendarze()) return;
-    // Not under a command: a refresh shows its rows when it ends, a modal window works on the
-    // rows as they were.
-    if (zajety_ || bieg_.Trwa()) {
-        QTimer::singleShot(300, this, [this] { kalendarzeGotowe(); });
-        return;
-    }
-    wykonaj([this] {
-        if (!InfoFirmy()) return;
-        const std::vector<int> zmienione = tablica_->WierszeNowychKalendarzy();
-        if (!zmienione.empty()) bezSledzenia([&] { pokazWierszeTablicy(zmienione); });
-    });
-}
-
-void TMainWindowFrm::pokazWierszeTablicy(const std::vector<int>& wiersze, QVariantList usun) {
-    TInfoFirmy* info = InfoFirmy();
-    if (!info) return;
-    pokazPodsumowanie(PokazWierszeWSiatce(*w_.Siatka, info->Tablica(), tablica_->Stany(), wiersze, tablica_->Filtr(),
-                                          tablica_->Terminy(), std::move(usun)),
-                      w_.Siatka->IleWierszy());
-}
-
-void TMainWindowFrm::pokazKrok() {
-    if (!InfoFirmy() || !tablica_->CzekajaWiersze() || bieg_.Zamykanie()) return;
-    // Not under a command: a refresh reads the board anew, a modal window works on the rows as
-    // they were.
-    if (zajety_ || bieg_.Trwa()) {
-        QTimer::singleShot(50, this, [this] { pokazKrok(); });
-        return;
-    }
-    wykonaj([this] {
-        if (!InfoFirmy()) return;
-        const QVariant biezacy = w_.Siatka->WartoscKlucza();
-        bezSledzenia([this] { pokazWierszeTablicy(tablica_->Krok()); });
-        if (tablica_->CzekajaWiersze()) {
-            QTimer::singleShot(0, this, [this] { pokazKrok(); });
-            return;
-        }
-        // The last step: a row that opened may want its company's calendar; the checklist
-        // caption follows its row.
-        tablica_->ZlecKalendarze();
-        if (w_.Siatka->WartoscKlucza() != biezacy || tablica_->ZmienionyPrzezInnych(biezacy.toInt()))
-            ustawOpisListyZadan();
-        aktualizujDostepnosc();
     });
 }
 

@@ -8,6 +8,7 @@
 #include "ui/uKontrolerTablicy.h"
 #include "ui/uOknaPolecen.h"
 #include "ui/uPomoc.h"
+#include "ui/uTablicaNaZywo.h"
 #include "ui/uWidokGlowny.h"
 
 #include <QDialog>
@@ -81,7 +82,7 @@ public:
     // starts it again). Never shows a message.
     bool SprawdzZmiany();
     int OkresPodgladu() const { return tablica_->OkresPodgladu(); }  // milliseconds, 0: off
-    bool PodgladWstrzymany() const { return podgladWstrzymany_; }
+    bool PodgladWstrzymany() const { return naZywo_->Wstrzymany(); }
     QLabel* UwagaPodgladu() const { return w_.UwagaPodgladu; }
     // How far the mark of a row changed by another user has faded: 1 just changed, 0 none.
     double Znacznik(int idWiersza) const { return tablica_->Znacznik(idWiersza); }
@@ -150,8 +151,6 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    // The keys of the window's commands in the open context menu.
-    bool eventFilter(QObject* obiekt, QEvent* e) override;
     void done(int wynik) override;
     // Tab and Shift+Tab in reading order: the period and the filters above the board first.
     bool focusNextPrevChild(bool dalej) override;
@@ -182,33 +181,11 @@ private:
     void okresZmieniony();
     void aktualizujDostepnosc();
     bool maWiersze() const;
-    QString klucz(const QString& nazwa) const;
     TWierszPolecenia biezacyWiersz() const;
-    TKluczFirmy firmaWiersza(int wiersz) const;
-    void wczytajOkresPodgladu();
-    void wstrzymajPodglad(const TBladPodgladu& blad);
-    void wznowPodglad();
-    void zanikanieZnacznikow();
     // What the windows the commands open work with.
     TPodstawaOkien okna();
 
-    // The rows of the board as the controller hands them out: all of them (the selection kept
-    // on the rows still shown), or those of the given indices of the board's query, each
-    // replaced in the grid or taken off it, the rows of the keys `usun` taken off; the summary
-    // of every row shown.
-    void pokazWiersze();
-    void pokazWierszeTablicy(const std::vector<int>& wiersze, QVariantList usun = {});
-    // One step of showing the rows a look found changed; the next one queued while rows wait.
-    void pokazKrok();
-    void pokazPodsumowanie(const TPodsumowanieTerminow& podsumowanie, int pokazane);
-    // Runs `pokaz` with the checklist caption not following the rows it moves.
-    void bezSledzenia(const std::function<void()>& pokaz);
-    // The date has changed since the states were computed: all of them anew and the rows shown
-    // again (true); otherwise nothing.
-    bool nowyDzien();
-    void sprawdzDzien();
     void filtrZmieniony();
-    void kalendarzeGotowe();
     // A mail batch: busy meanwhile, its error reported, then the board read again on the same row.
     void wysylkaWsadowa(const std::function<void()>& wyslij);
     // The preview of a batch: the one a test set, or the preview window.
@@ -216,7 +193,6 @@ private:
 
     TPolaczenie& polaczenie_;
     q7::IQ7PubliczneApi* api_;
-    QTimer* zegarDnia_ = nullptr;
 
     std::unique_ptr<TRaport> raport_;
     // Holds the settings store and the ledger object the window works with; after the
@@ -229,9 +205,6 @@ private:
     TAkcjeGlowne akcje_;
     TWidokGlowny w_;
     QPointer<TAktualizator> aktualizator_;
-    QTimer* podglad_ = nullptr;
-    QTimer* zanikanie_ = nullptr;
-    bool podgladWstrzymany_ = false;
 
     TPokazPodglad podgladWysylki_;
     TPokazDialogNL dialogWysylki_;
@@ -242,8 +215,8 @@ private:
     bool zajety_ = false;
     bool pominZapisUkladu_ = false;
     bool zapisano_ = false;
-    bool sledzWiersz_ = true;
     TBiegPolecen bieg_;
+    std::unique_ptr<TTablicaNaZywo> naZywo_;
     // Last: the calendars' threads are stopped before anything they report to goes.
     std::unique_ptr<TKontrolerTablicy> tablica_;
 };

@@ -362,6 +362,17 @@ QList<int> TKontrolerTablicy::ZanikanieZnacznikow() {
     return klucze;
 }
 
+QString TKontrolerTablicy::OpisZadan(std::optional<int> idWiersza) const {
+    TInfoFirmy* info = info_();
+    if (!info) return QString();
+    try {
+        return info->OpisZadan(idWiersza.value_or(0));
+    } catch (const std::exception& e) {
+        qCWarning(lcUi).noquote() << "licznik listy zadań nieczytelny:" << e.what();
+    } catch (...) {}
+    return QString();
+}
+
 void TKontrolerTablicy::wczytajPrzypomnienia() {
     // The marks are a help, not the board: a store that cannot be read leaves them out.
     przypomnienia_ = {};

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -137,6 +138,10 @@ public:
     // One step of the fading: the keys of the marked rows (to paint again), the faded dropped.
     QList<int> ZanikanieZnacznikow();
     bool ZmienionyPrzezInnych(int idWiersza) const { return zmienionePrzezInnych_.contains(idWiersza); }
+
+    // The checklist counter of the month row of this ID (" (done/planned)"); empty when it
+    // cannot be read (with a trace: it is asked at every change of the current row).
+    QString OpisZadan(std::optional<int> idWiersza) const;
 
     // --- the reminders' marks -------------------------------------------------------------
     bool Wylaczona(const TKluczFirmy& firma) const { return przypomnienia_.Wylaczone.contains(firma); }

@@ -16,11 +16,13 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -274,9 +276,13 @@ void TWidokGlowny::menuKontekstowe(QWidget* okno, const TAkcjeGlowne& akcje) {
     menu->addSeparator();
     NiePrzypominaj = menu->addAction(QStringLiteral("Nie przypominaj tej firmie"));
     NiePrzypominaj->setCheckable(true);
-    // Its captions name their keys ("[F5] ..."): the key is not repeated beside them.
+    // Its captions name their keys ("[F5] ..."): the key is not repeated beside them. The keys
+    // of the window's commands work while it is open, also for the entries that only stand for
+    // a command under a longer caption (F4, F2).
     for (QAction* a : menu->actions())
         if (a->text().startsWith(QLatin1Char('['))) a->setShortcutVisibleInContextMenu(false);
+    KlawiszeWMenu(menu, okno);
+    QObject::connect(Siatka, &TSiatka::menuKontekstowe, menu, [menu](const QPoint& p) { menu->popup(p); });
 }
 
 // The progress bar, and beside it the notice shown only while the live board is stopped by a
@@ -314,6 +320,10 @@ QLayout* TWidokGlowny::przyciski(QWidget* okno, const TAkcjeGlowne& akcje) {
     MenuOperacje->addSeparator();
     MenuOperacje->addAction(akcje.Kalendarz);
     MenuOperacje->addAction(akcje.Obciazenie);
+    // The menu opens above its button.
+    QObject::connect(PrzyciskOperacje, &QPushButton::clicked, MenuOperacje, [this] {
+        MenuOperacje->popup(PrzyciskOperacje->mapToGlobal(QPoint(0, -MenuOperacje->sizeHint().height())));
+    });
     uklad->DodajLewy(PrzyciskOperacje);
     uklad->DodajPrawy(przyciskAkcji(akcje.EmailWiadomosc, QStringLiteral("[F6] Wyślij wiadomość"), okno));
     uklad->DodajPrawy(przyciskAkcji(akcje.EmailZUS, QStringLiteral("[F7] Wyślij info o ZUS"), okno));
@@ -451,6 +461,55 @@ void TWidokGlowny::ZapiszUklad(const QDialog& okno, TParametry& parametry, int i
     // As UTF-8 bytes: a searched text keeps every character typed, also those Windows-1250 lacks.
     parametry.ZapiszStrumien(f, klucz(FILTR_TABLICY), filtr.Zapisz().toUtf8());
 }
+
+QList<int> TWidokGlowny::ZaznaczoneId() const {
+    QList<int> id;
+    for (int w : Siatka->ZaznaczoneWiersze()) id.append(Siatka->Wartosc(w, QStringLiteral("ID")).toInt());
+    return id;
+}
+
+std::optional<int> TWidokGlowny::BiezaceId() const {
+    const int w = Siatka->BiezacyWiersz();
+    if (w < 0) return std::nullopt;
+    return Siatka->Wartosc(w, QStringLiteral("ID")).toInt();
+}
+
+QSet<int> TWidokGlowny::PokazaneId() const {
+    QSet<int> id;
+    for (int w = 0; w < Siatka->IleWierszy(); ++w) id.insert(Siatka->Wartosc(w, QStringLiteral("ID")).toInt());
+    return id;
+}
+
+std::pair<int, int> TWidokGlowny::FirmaWiersza(int w) const {
+    return {Siatka->Wartosc(w, QStringLiteral("IDFIRMY")).toInt(),
+            Siatka->Wartosc(w, QStringLiteral("IDUDZIALOWCA")).toInt()};
+}
+
+namespace {
+
+class TKlawiszeMenu : public QObject {
+public:
+    TKlawiszeMenu(QMenu* menu, QWidget* okno) : QObject(menu), menu_(menu), okno_(okno) {}
+    bool eventFilter(QObject* obiekt, QEvent* e) override {
+        if (obiekt != menu_ || e->type() != QEvent::KeyPress) return false;
+        const QKeySequence klawisz(static_cast<QKeyEvent*>(e)->keyCombination());
+        for (QAction* a : okno_->actions()) {
+            if (a->shortcut().isEmpty() || a->shortcut() != klawisz) continue;
+            menu_->close();
+            if (a->isEnabled()) QTimer::singleShot(0, a, &QAction::trigger);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QMenu* menu_;
+    QWidget* okno_;
+};
+
+}  // namespace
+
+void KlawiszeWMenu(QMenu* menu, QWidget* okno) { menu->installEventFilter(new TKlawiszeMenu(menu, okno)); }
 
 void TPasekPostepu::UstawMaksimum(int maksimum) { pasek_->setMaximum(qMax(0, maksimum)); }
 void TPasekPostepu::UstawPozycje(int pozycja) { pasek_->setValue(qMin(pozycja, pasek_->maximum())); }

@@ -7,9 +7,11 @@
 #include "platform/widgets/TModelSiatki.h"
 
 #include <QList>
+#include <QSet>
 #include <QSize>
 
 #include <map>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -114,6 +116,13 @@ struct TWidokGlowny {
     // The notice of the stopped live board beside the progress bar (hidden when empty).
     void PokazUwagePodgladu(const QString& uwaga);
 
+    // The rows of the grid by the ID of their month row: the selected ones, the current one
+    // (none without a current row), every one shown; and the company of a grid row.
+    QList<int> ZaznaczoneId() const;
+    std::optional<int> BiezaceId() const;
+    QSet<int> PokazaneId() const;
+    std::pair<int, int> FirmaWiersza(int wiersz) const;  // company id, shareholder id
+
     // The user's stored layout of the board and the window, his filter and "Nie zliczaj
     // statystyk dokumentów"; stored back at the close.
     TFiltrTablicy PrzywrocUklad(QDialog& okno, TParametry& parametry, int idUzytkownika, const QSize& rozmiarProjektu);
@@ -142,6 +151,11 @@ public:
 private:
     QProgressBar* pasek_;
 };
+
+// Hands a key the window's actions answer to in the open menu `menu` to that action (after the
+// menu has closed: the command may open a window of its own); the entries that stand for a
+// command under a longer caption have no key of their own.
+void KlawiszeWMenu(QMenu* menu, QWidget* okno);
 
 // Replaces the rows of the grid (TSiatka::UstawDane) with the selection kept on the rows still
 // there.
