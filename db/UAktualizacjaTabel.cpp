@@ -6,6 +6,7 @@
 #include "db/uBlokada.h"
 #include "db/uLog.h"
 #include "db/uPolaczenie.h"
+#include "constants/uKolumny.h"
 #include "platform/fb/write_guard.h"
 
 #include <QElapsedTimer>
@@ -27,215 +28,34 @@ constexpr qint64 CzekanieNaInnePolaczenieMs = 20000;
 
 // One column of a module table: name, type as the statements write it, and the schema version
 // (upgrade step) that brought it. Step 1 columns of the roster and ledger tables are those of
-// their create statements; the other three tables are created whole by one step.
-struct Kolumna {
-    const char* nazwa;
-    const char* typ;
-    int krok;
-};
-
-constexpr Kolumna KolumnyFirmy[] = {
-    {"ID", "int not null", 1},
-    {"ID_UZYTKOWNIKA", "int not null", 1},
-    {"IDFIRMY", "integer not null", 1},
-    {"IDUDZIALOWCA", "integer not null", 1},
-    {"ROK", "int not null", 1},
-    {"RODZAJ_FK", "smallint", 1},
-    {"UWAGI", "varchar(5000)", 1},
-    {"ZUS_CZY_PRAC", "smallint", 1},
-    {"ZUS_CZY_PR", "smallint", 1},
-    {"ZUS_DATA_PR", "date", 1},
-    {"ZUS_SPOLECZNE", "numeric(16,4)", 1},
-    {"ZUS_SPOLECZNE_PR", "numeric(16,4)", 1},
-    {"ZUS_ZDROWOTNE", "numeric(16,4)", 1},
-    {"ZUS_FP", "numeric(16,4)", 1},
-    {"ZUS_EP", "numeric(16,4)", 1},
-    {"ZUS_SP", "numeric(16,4)", 1},
-    {"PODATEK_OKRES", "smallint", 1},
-    {"PODATEK_PIT5", "smallint", 1},
-    {"PODATEK_PIT5L", "smallint", 1},
-    {"PODATEK_PIT4R", "smallint", 1},
-    {"PODATEK_PIT8R", "smallint", 1},
-    {"PODATEK_PIT28", "smallint", 1},
-    {"PODATEK_CIT", "smallint", 1},
-    {"VAT_OKRES", "smallint", 1},
-    {"VAT_7", "smallint", 1},
-    {"VAT_UE", "smallint", 1},
-    {"VAT_27", "smallint", 1},
-    {"EMAIL", "varchar(250)", 1},
-    {"ZUS_KONTO_BANKOWE", "varchar(50)", 2},
-    {"PODATEK_STALY", "smallint", 2},
-    {"PODATEK_STALY_KWOTA", "numeric(16,4)", 2},
-    {"PODATEK_KONTO_BANKOWE", "varchar(50)", 2},
-    {"VAT_KOR_KUP", "smallint", 2},
-    {"ADRESYDW", "varchar(500)", 3},
-    {"ARCHIWALNA", "smallint", 4},
-    {"TERMIN_ZUS", "int", 4},
-    {"TERMIN_PODATEK", "int", 4},
-    {"TERMIN_CIT", "int", 4},
-    {"TERMIN_PRAC", "int", 4},
-    {"TERMIN_VAT", "int", 4},
-    {"PODATEK_STALY_CIT", "int", 4},
-    {"PODATEK_STALY_CIT_KWOTA", "numeric(16,4)", 4},
-    {"VAT_9M", "int", 4},
-    {"CIT_OKRES", "int", 4},
-    {"PRAC_OKRES", "int", 4},
-    {"ZUS_OKRES", "int", 4},
-    {"ZUS_ZRODLO", "int", 4},
-    {"PIT4_8_ZRODLO", "int", 4},
-    {"VAT_8", "int", 6},
-    {"ZUS_CZY_PLACI", "int", 6},
-    {"WYNAGRODZENIA", "int", 9},
-    {"ADRESYUDW", "varchar(500)", 11},
-    {"TERMIN_WYN", "int", 15},
-};
-
-constexpr Kolumna KolumnyDane[] = {
-    {"ID", "int not null", 1},
-    {"IDFIRMY", "integer not null", 1},
-    {"IDUDZIALOWCA", "integer not null", 1},
-    {"ROK", "integer not null", 1},
-    {"MIESIAC", "integer not null", 1},
-    {"DATA_AKTUALIZACJI", "timestamp", 1},
-    {"RODZAJ_FK", "smallint", 1},
-    {"UWAGI", "varchar(3000)", 1},
-    {"DOK_DOSTARCZONE", "smallint", 1},
-    {"DOK_DATA_DOST", "date", 1},
-    {"ZUS_STAN", "smallint", 1},
-    {"ZUS_CZY_PRAC", "smallint", 1},
-    {"ZUS_SUMA", "numeric(16,4)", 1},
-    {"ZUS_SUMA_BP", "numeric(16,4)", 1},
-    {"ZUS_SPOLECZNE", "numeric(16,4)", 1},
-    {"ZUS_ZDROWOTNE", "numeric(16,4)", 1},
-    {"ZUS_FP", "numeric(16,4)", 1},
-    {"ZUS_EP", "numeric(16,4)", 1},
-    {"ZUS_SP", "numeric(16,4)", 1},
-    {"ZUS_PRACOWNICY", "numeric(16,4)", 1},
-    {"ZUS_DATA_MAILA", "timestamp", 1},
-    {"PODATEK_OKRES", "smallint", 1},
-    {"PODATEK_PIT5", "numeric(16,4)", 1},
-    {"PODATEK_PIT5W", "smallint", 1},
-    {"PODATEK_PIT5L", "numeric(16,4)", 1},
-    {"PODATEK_PIT5LW", "smallint", 1},
-    {"PODATEK_PIT4R", "numeric(16,4)", 1},
-    {"PODATEK_PIT4RW", "smallint", 1},
-    {"PODATEK_PIT8R", "numeric(16,4)", 1},
-    {"PODATEK_PIT8RW", "smallint", 1},
-    {"PODATEK_PIT28", "numeric(16,4)", 1},
-    {"PODATEK_PIT28W", "smallint", 1},
-    {"PODATEK_CIT", "numeric(16,4)", 1},
-    {"PODATEK_CITW", "smallint", 1},
-    {"PODATEK_DATA_MAILA", "timestamp", 1},
-    {"VAT_OKRES", "smallint", 1},
-    {"VAT_7", "numeric(16,4)", 1},
-    {"VAT_7W", "smallint", 1},
-    {"VAT_7_DATA_DEKL", "date", 1},
-    {"VAT_7_DATA_UPO", "date", 1},
-    {"VAT_UE_WYG", "smallint", 1},
-    {"VAT_UE_W", "smallint", 1},
-    {"VAT_UE_DATA_UPO", "date", 1},
-    {"VAT_27_WYG", "smallint", 1},
-    {"VAT_27_W", "smallint", 1},
-    {"VAT_27_DATA_UPO", "date", 1},
-    {"VAT_DATA_MAILA", "date", 1},
-    {"JPK_WYGENEROWANO", "smallint", 1},
-    {"JPK_DATA_UPO", "date", 1},
-    {"LOG_IDUSER_ZM", "integer not null", 1},
-    {"LOG_DATA_ZM", "timestamp", 1},
-    {"BO_PRZENIESIONY", "smallint", 2},
-    {"DOK_DATA_ZAKS", "date", 2},
-    {"DOK_OPISANE", "smallint", 2},
-    {"DOK_ILOSC_DOK", "integer", 2},
-    {"DOK_ILOSC_POZ", "integer", 2},
-    {"ZUS_UWAGI", "varchar(3000)", 2},
-    {"WYN_STATUS", "smallint", 2},
-    {"WYN_WYSLANE", "smallint", 2},
-    {"WYN_DATA_WYS", "date", 2},
-    {"WYN_UWAGI", "varchar(3000)", 2},
-    {"PODATEK_AKCEPT", "smallint", 2},
-    {"PODATEK_PIT5_KWOTA", "numeric(16,4)", 2},
-    {"PODATEK_PIT5_ZAP", "integer", 2},
-    {"PODATEK_PIT5L_KWOTA", "numeric(16,4)", 2},
-    {"PODATEK_PIT5L_ZAP", "smallint", 2},
-    {"PODATEK_PIT4R_KWOTA", "numeric(16,4)", 2},
-    {"PODATEK_PIT4R_ZAP", "smallint", 2},
-    {"PODATEK_PIT8R_KWOTA", "numeric(16,4)", 2},
-    {"PODATEK_PIT8R_ZAP", "smallint", 2},
-    {"PODATEK_PIT28_KWOTA", "numeric(16,4)", 2},
-    {"PODATEK_PIT28_ZAP", "smallint", 2},
-    {"PODATEK_CIT_KWOTA", "numeric(16,4)", 2},
-    {"PODATEK_CIT_ZAP", "smallint", 2},
-    {"PODATEK_UWAGI", "varchar(3000)", 2},
-    {"VAT_KOR_KUP", "smallint", 2},
-    {"VAT_AKCEPT", "smallint", 2},
-    {"VAT_UWAGI", "varchar(3000)", 2},
-    {"VAT_KOR_DEKL", "smallint", 2},
-    {"VAT_7_UPO", "smallint", 2},
-    {"VAT_UE_UPO", "smallint", 2},
-    {"VAT_27_UPO", "smallint", 2},
-    {"JPK_DATA_WYSLANIA", "date", 2},
-    {"JPK_UPO", "smallint", 2},
-    {"JPK_UWAGI", "varchar(3000)", 2},
-    {"PODATEK_STALY_KWOTA", "numeric(16,4)", 2},
-    {"PODATEK_STALY", "smallint", 2},
-    {"PRAC_OKRES", "smallint", 4},
-    {"PODATEKPR_AKCEPT", "smallint", 4},
-    {"CIT_OKRES", "smallint", 4},
-    {"CIT_AKCEPT", "smallint", 4},
-    {"PODATEK_STALY_CIT", "smallint", 4},
-    {"PODATEK_STALY_CIT_KWOTA", "numeric(16,4)", 4},
-    {"VAT_9M", "numeric(16,4)", 4},
-    {"VAT_9M_W", "smallint", 4},
-    {"VAT_9M_UPO", "smallint", 4},
-    {"VAT_9M_UPO_DATA", "date", 4},
-    {"VAT_7_ZWROT", "numeric(16,4)", 4},
-    {"VAT_7_PRZEN", "numeric(16,4)", 4},
-    {"ZUS_PFRON", "smallint", 4},
-    {"ZUS_PFRON_KWOTA", "numeric(16,4)", 4},
-    {"VAT_INTRASTAT", "smallint", 4},
-    {"ZUS_ZRODLO", "int", 4},
-    {"PIT4_8_ZRODLO", "int", 4},
-    {"ZUS_CZY_PR", "smallint", 5},
-    {"ZUS_DATA_PR", "date", 5},
-    {"ZUS_SUMA_KWOTA", "numeric(16,4)", 5},
-    {"ZUS_SUMA_ZAP", "smallint", 5},
-    {"VAT_7_KWOTA", "numeric(16,4)", 5},
-    {"VAT_7_ZAP", "smallint", 5},
-    {"VAT_8_KWOTA", "numeric(16,4)", 6},
-    {"ZUS_WYROWNANIE", "numeric(16,4)", 7},
-    {"ZUS_CZY_WAKACJE_SKLADKOWE", "smallint", 10},
-    {"KP_CZAS", "numeric(16,4)", 14},
-    {"FK_CZAS", "numeric(16,4)", 14},
-    {"TERMIN_WYN", "date", 15},
-};
+// their create statements; the other three tables are created whole by one step. The roster's
+// and the ledger's columns are those of the column catalogue.
+using Kolumna = katalog::TKolumna;
 
 constexpr Kolumna KolumnyUzytkownicy[] = {
-    {"ID", "int not null", 4},
-    {"ID_UZYTKOWNIKA", "int not null", 4},
-    {"ID_ZLD_FIRMY", "int not null", 4},
+    {QLatin1String("ID"), "int not null", 4, 0},
+    {QLatin1String("ID_UZYTKOWNIKA"), "int not null", 4, 0},
+    {QLatin1String("ID_ZLD_FIRMY"), "int not null", 4, 0},
 };
 
 constexpr Kolumna KolumnyLog[] = {
-    {"ID", "int not null", 4},
-    {"FIRMA", "varchar(300) not null", 4},
-    {"UDZIALOWIEC", "varchar(300)", 4},
-    {"DATA_WYSLANIA", "timestamp not null", 4},
-    {"UZYTKOWNIK", "varchar(100) not null", 4},
-    {"TYP_MAILA", "smallint not null", 4},
-    {"ADRES_EMAIL_DO", "varchar(200) not null", 4},
-    {"TEMAT", "varchar(200)", 4},
-    {"TERESC", "blob", 4},
-    {"ZALACZNIKI", "blob", 4},
+    {QLatin1String("ID"), "int not null", 4, 0},
+    {QLatin1String("FIRMA"), "varchar(300) not null", 4, 0},
+    {QLatin1String("UDZIALOWIEC"), "varchar(300)", 4, 0},
+    {QLatin1String("DATA_WYSLANIA"), "timestamp not null", 4, 0},
+    {QLatin1String("UZYTKOWNIK"), "varchar(100) not null", 4, 0},
+    {QLatin1String("TYP_MAILA"), "smallint not null", 4, 0},
+    {QLatin1String("ADRES_EMAIL_DO"), "varchar(200) not null", 4, 0},
+    {QLatin1String("TEMAT"), "varchar(200)", 4, 0},
+    {QLatin1String("TERESC"), "blob", 4, 0},
+    {QLatin1String("ZALACZNIKI"), "blob", 4, 0},
 };
 
 constexpr Kolumna KolumnyLista[] = {
-    {"ID", "integer not null", 8},
-    {"ID_DANE", "integer not null", 8},
-    {"NAZWA", "varchar(255) not null", 8},
-    {"CHECK", "smallint not null", 8},
-    {"ZMIENIL", "varchar(50)", 8},
-    {"DATA_ZMIANY", "timestamp", 8},
-    {"SORT", "integer not null", 8},
+    {QLatin1String("ID"), "integer not null", 8, 0},         {QLatin1String("ID_DANE"), "integer not null", 8, 0},
+    {QLatin1String("NAZWA"), "varchar(255) not null", 8, 0}, {QLatin1String("CHECK"), "smallint not null", 8, 0},
+    {QLatin1String("ZMIENIL"), "varchar(50)", 8, 0},         {QLatin1String("DATA_ZMIANY"), "timestamp", 8, 0},
+    {QLatin1String("SORT"), "integer not null", 8, 0},
 };
 
 struct Indeks {
@@ -279,8 +99,8 @@ const QString KomunikatBlokada = QStringLiteral(
     "uruchomić wtyczkę");
 
 // A column name as it goes into a statement: CHECK is a reserved word.
-QString nazwaSql(const char* kolumna) {
-    const QString nazwa = QString::fromLatin1(kolumna);
+QString nazwaSql(QLatin1String kolumna) {
+    const QString nazwa = kolumna;
     return nazwa == QLatin1String("CHECK") ? QLatin1Char('"') + nazwa + QLatin1Char('"') : nazwa;
 }
 
@@ -308,13 +128,13 @@ private:
         case 1:
             blok(TekstFirmy, [&] {
                 if (TabelaIstnieje(baza_, Firmy)) return;
-                utworzTabele(Firmy, KolumnyFirmy, 1);
+                utworzTabele(Firmy, katalog::KolumnyFirm(), 1);
                 utworzGenerator(QStringLiteral("P7341_ZLD_FIRMY_GEN"));
                 zatwierdz();
             });
             blok(TekstDane, [&] {
                 if (TabelaIstnieje(baza_, Dane)) return;
-                utworzTabele(Dane, KolumnyDane, 1);
+                utworzTabele(Dane, katalog::KolumnyDanych(), 1);
                 utworzGenerator(QStringLiteral("P7341_ZLD_DANE_GEN"));
                 zatwierdz();
             });
@@ -324,8 +144,8 @@ private:
             break;
         case 6:
             blok(TekstDaneFirmy, [&] {
-                if (TabelaIstnieje(baza_, Dane)) dodajKolumny(Dane, KolumnyDane, 6);
-                if (TabelaIstnieje(baza_, Firmy)) dodajKolumny(Firmy, KolumnyFirmy, 6);
+                if (TabelaIstnieje(baza_, Dane)) dodajKolumny(Dane, katalog::KolumnyDanych(), 6);
+                if (TabelaIstnieje(baza_, Firmy)) dodajKolumny(Firmy, katalog::KolumnyFirm(), 6);
                 zatwierdz();
             });
             break;
@@ -367,8 +187,8 @@ private:
         default:
             // Column steps (2, 3, 5, 7, 9, 10, 11, 14, 15): the roster table first, then the
             // ledger table, each committed on its own.
-            kolumnyKroku(Firmy, KolumnyFirmy, TekstFirmy, krok);
-            kolumnyKroku(Dane, KolumnyDane, TekstDane, krok);
+            kolumnyKroku(Firmy, katalog::KolumnyFirm(), TekstFirmy, krok);
+            kolumnyKroku(Dane, katalog::KolumnyDanych(), TekstDane, krok);
             break;
         }
     }
@@ -390,8 +210,8 @@ private:
         // step from the beginning.
         try {
             blok(TekstUzytkownicy, [&] {
-                if (TabelaIstnieje(baza_, Firmy)) dodajKolumny(Firmy, KolumnyFirmy, 4);
-                if (TabelaIstnieje(baza_, Dane)) dodajKolumny(Dane, KolumnyDane, 4);
+                if (TabelaIstnieje(baza_, Firmy)) dodajKolumny(Firmy, katalog::KolumnyFirm(), 4);
+                if (TabelaIstnieje(baza_, Dane)) dodajKolumny(Dane, katalog::KolumnyDanych(), 4);
             });
             blok(TekstLog, [&] {
                 if (TabelaIstnieje(baza_, Log)) return;
@@ -425,7 +245,7 @@ private:
     void kolumnyKroku(const QString& tabela, std::span<const Kolumna> kolumny,
                       const QString& tekst, int krok) {
         bool dodaje = false;
-        for (const Kolumna& k : kolumny) dodaje = dodaje || k.krok == krok;
+        for (const Kolumna& k : kolumny) dodaje = dodaje || k.Krok == krok;
         if (!dodaje) return;
         blok(tekst, [&] {
             if (!TabelaIstnieje(baza_, tabela)) return;
@@ -454,8 +274,8 @@ private:
     void utworzTabele(const QString& tabela, std::span<const Kolumna> kolumny, int krok) {
         QStringList definicje;
         for (const Kolumna& k : kolumny) {
-            if (k.krok != krok) continue;
-            QString definicja = nazwaSql(k.nazwa) + QLatin1Char(' ') + QString::fromLatin1(k.typ);
+            if (k.Krok != krok) continue;
+            QString definicja = nazwaSql(k.Nazwa) + QLatin1Char(' ') + QString::fromLatin1(k.Typ);
             if (definicje.isEmpty()) definicja += QStringLiteral(" primary key");  // ID
             definicje << definicja;
         }
@@ -476,12 +296,12 @@ private:
     // leaves the table exactly as one clean run would.
     void dodajKolumny(const QString& tabela, std::span<const Kolumna> kolumny, int krok) {
         for (const Kolumna& k : kolumny) {
-            if (k.krok != krok) continue;
-            const QString kolumna = QString::fromLatin1(k.nazwa);
+            if (k.Krok != krok) continue;
+            const QString kolumna = k.Nazwa;
             if (KolumnaIstnieje(baza_, tabela, kolumna)) continue;
             UtworzObiekt(baza_, tabela + QLatin1Char('.') + kolumna,
-                         QStringLiteral("ALTER TABLE ") + tabela + QStringLiteral(" ADD ") +
-                             nazwaSql(k.nazwa) + QLatin1Char(' ') + QString::fromLatin1(k.typ),
+                         QStringLiteral("ALTER TABLE ") + tabela + QStringLiteral(" ADD ") + nazwaSql(k.Nazwa) +
+                             QLatin1Char(' ') + QString::fromLatin1(k.Typ),
                          [&] { return KolumnaIstnieje(baza_, tabela, kolumna); });
         }
     }

@@ -5,6 +5,7 @@
 #include "ledger/UWierszRostera.h"
 #include "db/Uparametry.h"
 #include "db/uPolaczenie.h"
+#include "constants/uKolumny.h"
 
 #include <QStringList>
 
@@ -173,6 +174,21 @@ QString czytajSkladniki(fb::Database& baza, const QString& sql) {
     return idSkladnikow(tekstListy(q));
 }
 
+// What the ledger's own row of the period holds (entered by hand): the owner's contributions, the
+// employees' contributions.
+QString sqlWierszaMiesiaca(const QStringList& kolumny) {
+    QStringList lista;
+    for (const QString& k : kolumny) lista << QStringLiteral("zld.") + k;
+    return QStringLiteral("Select ") + lista.join(QStringLiteral(", ")) +
+           QStringLiteral(
+               " From P7341_ZLD_DANE zld Where zld.%1 = :IDFIRMY and zld.%2 = :IDUDZIALOWCA and "
+               "zld.%3 = :ROK and zld.%4 = :MIESIAC ")
+               .arg(kdane::IDFIRMY, kdane::IDUDZIALOWCA, kdane::ROK, kdane::MIESIAC);
+}
+const QString SqlZusWiersza = sqlWierszaMiesiaca(
+    {kdane::ZUS_CZY_PR, kdane::ZUS_SPOLECZNE, kdane::ZUS_ZDROWOTNE, kdane::ZUS_FP, kdane::ZUS_WYROWNANIE});
+const QString SqlZusPracownikowWiersza = sqlWierszaMiesiaca({kdane::ZUS_PRACOWNICY});
+
 // Brings the host's current company back when a company reader ends, on every path.
 class TPowrotDoBiezacej {
 public:
@@ -303,141 +319,98 @@ double TDanebrevik::Vat8Kwota(int brama) {
 
 // --- dates, taxes, existence ----------------------------------------------------------------
 
-void TDanebrevik::kluczJpk(fb::Query& q) {
-    q.bind(QStringLiteral("IDF"), IdFirmy);
-    q.bind(QStringLiteral("ROK"), Rok);
-    q.bind(QStringLiteral("MIESIAC"), Miesiac);
+// --- declarations and JPK files: one reader, a statement each ----------------------------------
+
+namespace {
+
+// Whose records a statement reads: the company's (declarations, JPK files) or the shareholder's.
+enum class Wlasciciel { Firma, Udzialowiec };
+
+struct TOdczytDeklaracji {
+    QString sql;  // its first column is the figure, the record that wins first
+    Wlasciciel wlasciciel;
+};
+
+// A declaration of a kind (and its conditions) of the owner and month, the first by `porzadek`.
+TOdczytDeklaracji deklaracja(const char* kolumna, const QString& rodzaj, const char* porzadek,
+                             Wlasciciel wlasciciel = Wlasciciel::Firma) {
+    return {QStringLiteral("Select First 1 ") + QLatin1String(kolumna) + ZDeklaracji +
+                (wlasciciel == Wlasciciel::Firma ? WlascicielFirma : WlascicielUdzialowiec) + MiesiacDeklaracji +
+                rodzaj + QLatin1String(porzadek),
+            wlasciciel};
 }
 
-QDate TDanebrevik::data(const QString& sql, bool jpk) {
-    fb::Query& q = glowne(sql);
-    if (jpk)
-        kluczJpk(q);
-    else
-        kluczDeklaracji(q, false);
+// A JPK file of the company and month (alias `alias`), with conditions and order after it.
+TOdczytDeklaracji plikJpk(const char* kolumna, const QString& alias, const char* reszta) {
+    return {QStringLiteral("Select First 1 ") + QLatin1String(kolumna) + zJpk(alias) + QLatin1String(reszta),
+            Wlasciciel::Firma};
+}
+
+const char* const Najnowsza = "Order By d.data_deklaracji desc";
+const char* const OstatniStatus = "Order by d.edekl_status_data desc";
+
+}  // namespace
+
+std::optional<fb::Value> TDanebrevik::czytaj(Odczyt o) {
+    // In the order of Odczyt.
+    static const TOdczytDeklaracji odczyty[] = {
+        deklaracja("d.DATA_DEKLARACJI", RodzajVat7, Najnowsza),
+        deklaracja("d.edekl_data_wyslania", RodzajVat7 + ZUpo, Najnowsza),
+        deklaracja("1 as WYGENEROWANY_VAT_UE", RodzajVatUe, ""),
+        deklaracja("d.edekl_data_wyslania", RodzajVatUe + ZUpo, OstatniStatus),
+        deklaracja("1 as WYGENEROWANY_VAT_27", RodzajVat27, ""),
+        deklaracja("d.edekl_data_wyslania", RodzajVat27 + ZUpo, OstatniStatus),
+        plikJpk("1 as Wygenerowany_JPK", QStringLiteral("jpk"), ""),
+        plikJpk("d.data_ostat_zmiany_statusu", QStringLiteral("d"),
+                "and (not d.data_wyslania is null) and (not d.numer_referencyjny is null) "
+                "and (d.KOD_OSTATNIEGO_STATUSU = 200) and (not d.UPO is null) Order by d.data_wyslania desc"),
+        plikJpk("jpk.data_wyslania", QStringLiteral("jpk"), "Order by jpk.data_wyslania desc"),
+        deklaracja("d.podatek", RodzajVat9M, Najnowsza),
+        deklaracja("d.edekl_data_wyslania", RodzajVat9M + ZUpo, Najnowsza),
+        deklaracja("d.podatek", RodzajPit, Najnowsza, Wlasciciel::Udzialowiec),
+        deklaracja("d.podatek", RodzajCit, "Order By d.data_deklaracji desc, d.id"),
+    };
+    static_assert(std::size(odczyty) == size_t(Odczyt::Liczba));
+    const TOdczytDeklaracji& odczyt = odczyty[size_t(o)];
+    fb::Query& q = glowne(odczyt.sql);
+    kluczDeklaracji(q, odczyt.wlasciciel == Wlasciciel::Udzialowiec);
     q.execute();
-    QDate wynik;
-    if (q.next()) {
-        wynik = q.field(0).toDate();
-        q.close();
-    }
+    if (!q.next()) return std::nullopt;
+    fb::Value wynik = q.field(0);
+    q.close();
     return wynik;
 }
 
-double TDanebrevik::podatek(const QString& sql, bool udzialowiec) {
-    fb::Query& q = glowne(sql);
-    kluczDeklaracji(q, udzialowiec);
-    q.execute();
-    double wynik = 0;
-    if (q.next()) {
-        wynik = kwota(q.field(0));
-        q.close();
-    }
-    return wynik;
-}
-
-int TDanebrevik::istnieje(const QString& sql, bool jpk) {
-    fb::Query& q = glowne(sql);
-    if (jpk)
-        kluczJpk(q);
-    else
-        kluczDeklaracji(q, false);
-    q.execute();
-    const bool jest = q.next();
-    if (jest) q.close();
-    return jest ? 1 : 0;
-}
-
-QDate TDanebrevik::VatDataDeklaracji(int brama) {
+QDate TDanebrevik::data(int brama, Odczyt o) {
     if (brama != 1) return {};
-    return data(QStringLiteral("Select First 1 d.DATA_DEKLARACJI") + ZDeklaracji + WlascicielFirma +
-                    MiesiacDeklaracji + RodzajVat7 + QStringLiteral("Order By d.data_deklaracji desc"),
-                false);
+    const auto v = czytaj(o);
+    return v ? v->toDate() : QDate();
 }
 
-QDate TDanebrevik::VatDataUpo(int brama) {
-    if (brama != 1) return {};
-    return data(QStringLiteral("Select First 1 d.edekl_data_wyslania") + ZDeklaracji + WlascicielFirma +
-                    MiesiacDeklaracji + RodzajVat7 + ZUpo + QStringLiteral("Order By d.data_deklaracji desc"),
-                false);
-}
-
-int TDanebrevik::VatUeWygenerowana(int brama) {
+double TDanebrevik::podatek(int brama, Odczyt o) {
     if (brama != 1) return 0;
-    return istnieje(QStringLiteral("Select First 1 1 as WYGENEROWANY_VAT_UE") + ZDeklaracji + WlascicielFirma +
-                        MiesiacDeklaracji + RodzajVatUe,
-                    false);
+    const auto v = czytaj(o);
+    return v ? kwota(*v) : 0.0;
 }
 
-QDate TDanebrevik::VatUeDataUpo(int brama) {
-    if (brama != 1) return {};
-    return data(QStringLiteral("Select First 1 d.edekl_data_wyslania") + ZDeklaracji + WlascicielFirma +
-                    MiesiacDeklaracji + RodzajVatUe + ZUpo + QStringLiteral("Order by d.edekl_status_data desc"),
-                false);
+int TDanebrevik::istnieje(int brama, Odczyt o, int nieDotyczy) {
+    if (brama != 1) return nieDotyczy;
+    return czytaj(o) ? 1 : 0;
 }
 
-int TDanebrevik::Vat27Wygenerowana(int brama) {
-    if (brama != 1) return 0;
-    return istnieje(QStringLiteral("Select First 1 1 as WYGENEROWANY_VAT_27") + ZDeklaracji + WlascicielFirma +
-                        MiesiacDeklaracji + RodzajVat27,
-                    false);
-}
-
-QDate TDanebrevik::Vat27DataUpo(int brama) {
-    if (brama != 1) return {};
-    return data(QStringLiteral("Select First 1 d.edekl_data_wyslania") + ZDeklaracji + WlascicielFirma +
-                    MiesiacDeklaracji + RodzajVat27 + ZUpo + QStringLiteral("Order by d.edekl_status_data desc"),
-                false);
-}
-
-int TDanebrevik::JpkWygenerowany(int brama) {
-    if (brama != 1) return -1;
-    return istnieje(QStringLiteral("Select First 1 1 as Wygenerowany_JPK") + zJpk(QStringLiteral("jpk")), true);
-}
-
-QDate TDanebrevik::JpkDataUpo(int brama) {
-    if (brama != 1) return {};
-    return data(QStringLiteral("Select First 1 d.data_ostat_zmiany_statusu") + zJpk(QStringLiteral("d")) +
-                    QStringLiteral("and (not d.data_wyslania is null) and (not d.numer_referencyjny is null) "
-                                   "and (d.KOD_OSTATNIEGO_STATUSU = 200) and (not d.UPO is null) "
-                                   "Order by d.data_wyslania desc"),
-                true);
-}
-
-QDate TDanebrevik::JpkDataWyslania(int brama) {
-    if (brama != 1) return {};
-    return data(QStringLiteral("Select First 1 jpk.data_wyslania") + zJpk(QStringLiteral("jpk")) +
-                    QStringLiteral("Order by jpk.data_wyslania desc"),
-                true);
-}
-
-double TDanebrevik::Vat9MPodatek(int brama) {
-    if (brama != 1) return 0;
-    return podatek(QStringLiteral("Select First 1 d.podatek") + ZDeklaracji + WlascicielFirma + MiesiacDeklaracji +
-                       RodzajVat9M + QStringLiteral("Order By d.data_deklaracji desc"),
-                   false);
-}
-
-QDate TDanebrevik::Vat9MDataUpo(int brama) {
-    if (brama != 1) return {};
-    return data(QStringLiteral("Select First 1 d.edekl_data_wyslania") + ZDeklaracji + WlascicielFirma +
-                    MiesiacDeklaracji + RodzajVat9M + ZUpo + QStringLiteral("Order By d.data_deklaracji desc"),
-                false);
-}
-
-double TDanebrevik::PitPodatek(int brama) {
-    if (brama != 1) return 0;
-    return podatek(QStringLiteral("Select First 1 d.podatek") + ZDeklaracji + WlascicielUdzialowiec +
-                       MiesiacDeklaracji + RodzajPit + QStringLiteral("Order By d.data_deklaracji desc"),
-                   true);
-}
-
-double TDanebrevik::CitPodatek(int brama) {
-    if (brama != 1) return 0;
-    return podatek(QStringLiteral("Select First 1 d.podatek") + ZDeklaracji + WlascicielFirma + MiesiacDeklaracji +
-                       RodzajCit + QStringLiteral("Order By d.data_deklaracji desc, d.id"),
-                   false);
-}
+QDate TDanebrevik::VatDataDeklaracji(int brama) { return data(brama, Odczyt::VatDataDeklaracji); }
+QDate TDanebrevik::VatDataUpo(int brama) { return data(brama, Odczyt::VatDataUpo); }
+int TDanebrevik::VatUeWygenerowana(int brama) { return istnieje(brama, Odczyt::VatUeWygenerowana, 0); }
+QDate TDanebrevik::VatUeDataUpo(int brama) { return data(brama, Odczyt::VatUeDataUpo); }
+int TDanebrevik::Vat27Wygenerowana(int brama) { return istnieje(brama, Odczyt::Vat27Wygenerowana, 0); }
+QDate TDanebrevik::Vat27DataUpo(int brama) { return data(brama, Odczyt::Vat27DataUpo); }
+int TDanebrevik::JpkWygenerowany(int brama) { return istnieje(brama, Odczyt::JpkWygenerowany, -1); }
+QDate TDanebrevik::JpkDataUpo(int brama) { return data(brama, Odczyt::JpkDataUpo); }
+QDate TDanebrevik::JpkDataWyslania(int brama) { return data(brama, Odczyt::JpkDataWyslania); }
+double TDanebrevik::Vat9MPodatek(int brama) { return podatek(brama, Odczyt::Vat9MPodatek); }
+QDate TDanebrevik::Vat9MDataUpo(int brama) { return data(brama, Odczyt::Vat9MDataUpo); }
+double TDanebrevik::PitPodatek(int brama) { return podatek(brama, Odczyt::PitPodatek); }
+double TDanebrevik::CitPodatek(int brama) { return podatek(brama, Odczyt::CitPodatek); }
 
 QString TDanebrevik::NazwaFirmyUdzialowca(int idFirmy, int idUdzialowca) {
     fb::Query& q = glowne(QStringLiteral(
@@ -465,7 +438,7 @@ TSkladkiZus TDanebrevik::ZusDra() {
             "dra.suma_zus_przelew as SUMA_ZUS_DO_ZAPLATY, dra.wakacje_skladkowe as CZY_WAKACJE_SKLADKOWE, "
             "dra.zdrowotna_skladka,dra.spoleczna_skladka_fp, "
             "Coalesce(dra.DRA_ROCZNA_ZDR_LACZNA_DO_ZAPL, 0) - Coalesce(dra.DRA_ROCZNA_ZDR_LACZNA_DO_ZWR, 0) "
-            "As ZUS_WYROWNANIE from Q7_SKLADKI_ZUS_DRA dra join q7_lata_kalendarzowe lk on lk.id = dra.ID_ROKU "
+            "As WYROWNANIE_ROCZNE from Q7_SKLADKI_ZUS_DRA dra join q7_lata_kalendarzowe lk on lk.id = dra.ID_ROKU "
             "where dra.ID_FIRMY = :IDFIRMY and dra.ID_UDZIALOWCA = :IDUDZIALOWCA and lk.NR_ROKU = :ROK "
             "and dra.MIESIAC = :MIESIAC "));
         q.bind(QStringLiteral("IDFIRMY"), IdFirmy);
@@ -478,7 +451,7 @@ TSkladkiZus TDanebrevik::ZusDra() {
             s.Spoleczne = kwota(q.field(QStringLiteral("SPOLECZNA")));
             s.Zdrowotne = kwota(q.field(QStringLiteral("ZDROWOTNA_SKLADKA")));
             s.FunduszPracy = kwota(q.field(QStringLiteral("SPOLECZNA_SKLADKA_FP")));
-            s.Wyrownanie = kwota(q.field(QStringLiteral("ZUS_WYROWNANIE")));
+            s.Wyrownanie = kwota(q.field(QStringLiteral("WYROWNANIE_ROCZNE")));
             s.DoPrzelewu = kwota(q.field(QStringLiteral("SUMA_ZUS_DO_ZAPLATY")));
             s.WakacjeSkladkowe = liczba(q.field(QStringLiteral("CZY_WAKACJE_SKLADKOWE")));
             q.close();
@@ -486,10 +459,7 @@ TSkladkiZus TDanebrevik::ZusDra() {
         }
     }
     // No DRA: what the ledger's own row holds (entered by hand) stays.
-    fb::Query& q = glowne(QStringLiteral(
-        "Select zld.zus_czy_pr, zld.zus_spoleczne, zld.zus_zdrowotne, zld.zus_fp, zld.ZUS_WYROWNANIE "
-        "From P7341_zld_dane zld Where zld.IDFIRMY = :IDFIRMY and zld.IDUDZIALOWCA = :IDUDZIALOWCA and "
-        "zld.ROK = :ROK and zld.MIESIAC = :MIESIAC "));
+    fb::Query& q = glowne(SqlZusWiersza);
     q.bind(QStringLiteral("IDFIRMY"), IdFirmy);
     q.bind(QStringLiteral("IDUDZIALOWCA"), IdUdzialowca);
     q.bind(QStringLiteral("ROK"), Rok);
@@ -589,9 +559,7 @@ TStatystykiDokumentow TDanebrevik::StatystykiDokumentow(bool pomin, int numerFir
 double TDanebrevik::ZusPracownikow(const TWierszRostera& wiersz, int numerBiezacej) {
     if (wiersz.ZusZrodlo == 0) {
         // Entered by hand: the ledger row keeps its own value.
-        fb::Query& q = glowne(QStringLiteral(
-            " select zld.ZUS_PRACOWNICY from P7341_ZLD_DANE zld  Where zld.IDFIRMY = :IDFIRMY  and "
-            "zld.IDUDZIALOWCA = :IDUDZIALOWCA  and zld.ROK = :ROK  and zld.MIESIAC = :MIESIAC "));
+        fb::Query& q = glowne(SqlZusPracownikowWiersza);
         q.bind(QStringLiteral("IDFIRMY"), IdFirmy);
         q.bind(QStringLiteral("IDUDZIALOWCA"), IdUdzialowca);
         q.bind(QStringLiteral("ROK"), Rok);

@@ -14,6 +14,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 namespace tavik {
 
 class TPolaczenie;
@@ -103,11 +105,28 @@ private:
     bool formularz(const QString& rodzaj, TDaneFormularza& dane, QString& nazwa);
     fb::Query& glowne(const QString& sql);
     void kluczDeklaracji(fb::Query& q, bool udzialowiec);
-    // Company and ledger month of the JPK readers.
-    void kluczJpk(fb::Query& q);
-    QDate data(const QString& sql, bool jpk);
-    double podatek(const QString& sql, bool udzialowiec);
-    int istnieje(const QString& sql, bool jpk);
+    // The declaration and JPK readers: one statement each, run by one reader. czytaj gives the
+    // statement's first value, nothing without a row; the others apply the gate first.
+    enum class Odczyt {
+        VatDataDeklaracji,
+        VatDataUpo,
+        VatUeWygenerowana,
+        VatUeDataUpo,
+        Vat27Wygenerowana,
+        Vat27DataUpo,
+        JpkWygenerowany,
+        JpkDataUpo,
+        JpkDataWyslania,
+        Vat9MPodatek,
+        Vat9MDataUpo,
+        PitPodatek,
+        CitPodatek,
+        Liczba
+    };
+    std::optional<fb::Value> czytaj(Odczyt o);
+    QDate data(int brama, Odczyt o);
+    double podatek(int brama, Odczyt o);
+    int istnieje(int brama, Odczyt o, int nieDotyczy);
     // Company readers: open the row's company database (nullptr after the reader's message).
     fb::Database* otworzFirme(int numer, int biezaca, const QString& komunikat);
     // Ids of the payroll components found by the statement, as "1,2,3" or "-1".

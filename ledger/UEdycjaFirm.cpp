@@ -1,5 +1,7 @@
 #include "ledger/UEdycjaFirm.h"
 
+#include "constants/uKolumny.h"
+
 #include "db/uBlokada.h"
 #include "db/uPolaczenie.h"
 #include "constants/uStale.h"
@@ -18,10 +20,10 @@ const QStringList NieTak = {QStringLiteral("Nie"), QStringLiteral("Tak")};
 const QStringList MiesiacKwartal = {QStringLiteral("Miesiąc"), QStringLiteral("Kwartał")};
 const QString DzienTerminu = QStringLiteral("Dzień miesiąca terminu zapłaty: ");
 
-TOpisPolaFirmy pole(const char* kolumna, R rodzaj, Z zakladka, const QString& etykieta, fb::Value domyslna,
+TOpisPolaFirmy pole(QLatin1String kolumna, R rodzaj, Z zakladka, const QString& etykieta, fb::Value domyslna,
                     int minimum = 0, int maksimum = 0, int dlugosc = 0, const QStringList& pozycje = {}) {
     TOpisPolaFirmy p;
-    p.Kolumna = QLatin1String(kolumna);
+    p.Kolumna = kolumna;
     p.Rodzaj = rodzaj;
     p.Zakladka = zakladka;
     p.Etykieta = etykieta;
@@ -33,21 +35,21 @@ TOpisPolaFirmy pole(const char* kolumna, R rodzaj, Z zakladka, const QString& et
     return p;
 }
 
-TOpisPolaFirmy tekst(const char* kolumna, R rodzaj, Z zakladka, const QString& etykieta, int dlugosc) {
+TOpisPolaFirmy tekst(QLatin1String kolumna, R rodzaj, Z zakladka, const QString& etykieta, int dlugosc) {
     return pole(kolumna, rodzaj, zakladka, etykieta, QString(), 0, 0, dlugosc);
 }
-TOpisPolaFirmy wybor(const char* kolumna, Z zakladka, const QString& etykieta, const QStringList& pozycje,
+TOpisPolaFirmy wybor(QLatin1String kolumna, Z zakladka, const QString& etykieta, const QStringList& pozycje,
                      int domyslna) {
     return pole(kolumna, R::Wybor, zakladka, etykieta, domyslna, 0, 0, 0, pozycje);
 }
-TOpisPolaFirmy flaga(const char* kolumna, Z zakladka, const QString& etykieta, int domyslna = 0) {
+TOpisPolaFirmy flaga(QLatin1String kolumna, Z zakladka, const QString& etykieta, int domyslna = 0) {
     return pole(kolumna, R::Flaga, zakladka, etykieta, domyslna);
 }
-TOpisPolaFirmy dzien(const char* kolumna, Z zakladka, int minimum, int maksimum, int domyslny,
+TOpisPolaFirmy dzien(QLatin1String kolumna, Z zakladka, int minimum, int maksimum, int domyslny,
                      const QString& etykieta = DzienTerminu) {
     return pole(kolumna, R::Dzien, zakladka, etykieta, domyslny, minimum, maksimum);
 }
-TOpisPolaFirmy kwota(const char* kolumna, Z zakladka) {
+TOpisPolaFirmy kwota(QLatin1String kolumna, Z zakladka) {
     return pole(kolumna, R::Kwota, zakladka, QString(), fb::Decimal::fromInt(0), 0, 999999999);
 }
 
@@ -58,60 +60,61 @@ bool odstep(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
 
 const std::vector<TOpisPolaFirmy>& PolaFirmy() {
     static const std::vector<TOpisPolaFirmy> p = {
-        tekst("EMAIL", R::Tekst, Z::Firma, QStringLiteral("Adres e-mail:"), 250),
-        tekst("ADRESYDW", R::Memo, Z::Firma, QStringLiteral("Adresy e-mail DW: (oddzielone średnikiem)"), 500),
-        tekst("ADRESYUDW", R::Memo, Z::Firma, QStringLiteral("Adresy e-mail ukryte DW: (oddzielone średnikiem)"), 500),
-        wybor("RODZAJ_FK", Z::Firma, QStringLiteral("Rodzaj działalności:"), RodzajeKsiegowosci, -1),
-        tekst("ZUS_KONTO_BANKOWE", R::Tekst, Z::Firma, QStringLiteral("Konto bankowe ZUS:"), 50),
-        tekst("PODATEK_KONTO_BANKOWE", R::Tekst, Z::Firma, QStringLiteral("Konto bankowe podatku:"), 50),
-        flaga("ARCHIWALNA", Z::Firma, QStringLiteral("Firma archiwalna:")),
+        tekst(kfirmy::EMAIL, R::Tekst, Z::Firma, QStringLiteral("Adres e-mail:"), 250),
+        tekst(kfirmy::ADRESYDW, R::Memo, Z::Firma, QStringLiteral("Adresy e-mail DW: (oddzielone średnikiem)"), 500),
+        tekst(kfirmy::ADRESYUDW, R::Memo, Z::Firma, QStringLiteral("Adresy e-mail ukryte DW: (oddzielone średnikiem)"),
+              500),
+        wybor(kfirmy::RODZAJ_FK, Z::Firma, QStringLiteral("Rodzaj działalności:"), RodzajeKsiegowosci, -1),
+        tekst(kfirmy::ZUS_KONTO_BANKOWE, R::Tekst, Z::Firma, QStringLiteral("Konto bankowe ZUS:"), 50),
+        tekst(kfirmy::PODATEK_KONTO_BANKOWE, R::Tekst, Z::Firma, QStringLiteral("Konto bankowe podatku:"), 50),
+        flaga(kfirmy::ARCHIWALNA, Z::Firma, QStringLiteral("Firma archiwalna:")),
 
-        flaga("ZUS_CZY_PLACI", Z::Zus, QStringLiteral("Firma jest płatnikiem ZUS"), 1),
-        wybor("ZUS_CZY_PRAC", Z::Zus, QStringLiteral("Czy podmiot płaci ZUS pracowników:"), NieTak, 0),
-        wybor("ZUS_ZRODLO", Z::Zus, QStringLiteral("Składki pracowników"),
+        flaga(kfirmy::ZUS_CZY_PLACI, Z::Zus, QStringLiteral("Firma jest płatnikiem ZUS"), 1),
+        wybor(kfirmy::ZUS_CZY_PRAC, Z::Zus, QStringLiteral("Czy podmiot płaci ZUS pracowników:"), NieTak, 0),
+        wybor(kfirmy::ZUS_ZRODLO, Z::Zus, QStringLiteral("Składki pracowników"),
               {QStringLiteral("Wprowadzane ręcznie"), QStringLiteral("Pobierane z modułu Kadry i Płace"),
                QStringLiteral("Pobierane z modułu Kadry i Płace pomniejszone o zasiłki")},
               0),
-        pole("ZUS_DATA_PR", R::Data, Z::Zus, QStringLiteral("Data zakończenia preferencyjnej składki ZUS:"),
+        pole(kfirmy::ZUS_DATA_PR, R::Data, Z::Zus, QStringLiteral("Data zakończenia preferencyjnej składki ZUS:"),
              fb::Value()),
-        dzien("TERMIN_ZUS", Z::Zus, 0, 31, 10),
+        dzien(kfirmy::TERMIN_ZUS, Z::Zus, 0, 31, 10),
 
-        wybor("PIT4_8_ZRODLO", Z::PitPracowniczy, QStringLiteral("Sposób pobierania danych:"),
+        wybor(kfirmy::PIT4_8_ZRODLO, Z::PitPracowniczy, QStringLiteral("Sposób pobierania danych:"),
               {QStringLiteral("Wartości wpisywane ręcznie"),
                QStringLiteral("Wartości pobierane z modułu Kadry i Płace systemu BREVIK SQL")},
               0),
-        wybor("PRAC_OKRES", Z::PitPracowniczy, QStringLiteral("Płatny co:"), MiesiacKwartal, 0),
-        dzien("TERMIN_PRAC", Z::PitPracowniczy, 1, 25, 20),
-        flaga("PODATEK_PIT4R", Z::PitPracowniczy, QStringLiteral("PIT-4R")),
-        flaga("PODATEK_PIT8R", Z::PitPracowniczy, QStringLiteral("PIT-8R")),
+        wybor(kfirmy::PRAC_OKRES, Z::PitPracowniczy, QStringLiteral("Płatny co:"), MiesiacKwartal, 0),
+        dzien(kfirmy::TERMIN_PRAC, Z::PitPracowniczy, 1, 25, 20),
+        flaga(kfirmy::PODATEK_PIT4R, Z::PitPracowniczy, QStringLiteral("PIT-4R")),
+        flaga(kfirmy::PODATEK_PIT8R, Z::PitPracowniczy, QStringLiteral("PIT-8R")),
 
-        wybor("PODATEK_OKRES", Z::PitFirmowy, QStringLiteral("Płatny co:"), MiesiacKwartal, 0),
-        dzien("TERMIN_PODATEK", Z::PitFirmowy, 1, 25, 20),
-        flaga("PODATEK_PIT5", Z::PitFirmowy, QStringLiteral("PIT-5(PIT)")),
-        flaga("PODATEK_PIT5L", Z::PitFirmowy, QStringLiteral("PIT-5L(PPL)")),
-        flaga("PODATEK_PIT28", Z::PitFirmowy, QStringLiteral("PIT-28(PPE)")),
-        flaga("PODATEK_STALY", Z::PitFirmowy,
+        wybor(kfirmy::PODATEK_OKRES, Z::PitFirmowy, QStringLiteral("Płatny co:"), MiesiacKwartal, 0),
+        dzien(kfirmy::TERMIN_PODATEK, Z::PitFirmowy, 1, 25, 20),
+        flaga(kfirmy::PODATEK_PIT5, Z::PitFirmowy, QStringLiteral("PIT-5(PIT)")),
+        flaga(kfirmy::PODATEK_PIT5L, Z::PitFirmowy, QStringLiteral("PIT-5L(PPL)")),
+        flaga(kfirmy::PODATEK_PIT28, Z::PitFirmowy, QStringLiteral("PIT-28(PPE)")),
+        flaga(kfirmy::PODATEK_STALY, Z::PitFirmowy,
               QStringLiteral("Zaliczki uproszczone wpisywane do PIT-5(PIT), PIT-5L(PPL):")),
-        kwota("PODATEK_STALY_KWOTA", Z::PitFirmowy),
+        kwota(kfirmy::PODATEK_STALY_KWOTA, Z::PitFirmowy),
 
-        wybor("CIT_OKRES", Z::Cit, QStringLiteral("Płatny co:"), MiesiacKwartal, 0),
-        dzien("TERMIN_CIT", Z::Cit, 1, 25, 20),
-        flaga("PODATEK_CIT", Z::Cit, QStringLiteral("CIT")),
-        flaga("PODATEK_STALY_CIT", Z::Cit, QStringLiteral("Zaliczka uproszczona CIT:")),
-        kwota("PODATEK_STALY_CIT_KWOTA", Z::Cit),
+        wybor(kfirmy::CIT_OKRES, Z::Cit, QStringLiteral("Płatny co:"), MiesiacKwartal, 0),
+        dzien(kfirmy::TERMIN_CIT, Z::Cit, 1, 25, 20),
+        flaga(kfirmy::PODATEK_CIT, Z::Cit, QStringLiteral("CIT")),
+        flaga(kfirmy::PODATEK_STALY_CIT, Z::Cit, QStringLiteral("Zaliczka uproszczona CIT:")),
+        kwota(kfirmy::PODATEK_STALY_CIT_KWOTA, Z::Cit),
 
-        wybor("VAT_OKRES", Z::JpkVat, QStringLiteral("Płatny co:"), MiesiacKwartal, 0),
-        dzien("TERMIN_VAT", Z::JpkVat, 1, 25, 25),
-        flaga("VAT_7", Z::JpkVat, QStringLiteral("VAT-7 (JPK)")),
-        flaga("VAT_UE", Z::JpkVat, QStringLiteral("VAT-UE")),
-        flaga("VAT_9M", Z::JpkVat, QStringLiteral("VAT-9M")),
-        flaga("VAT_8", Z::JpkVat, QStringLiteral("VAT-8")),
-        pole("VAT_KOR_KUP", R::Ukryte, Z::JpkVat, QStringLiteral("VAT korekta KUP"), 0),
+        wybor(kfirmy::VAT_OKRES, Z::JpkVat, QStringLiteral("Płatny co:"), MiesiacKwartal, 0),
+        dzien(kfirmy::TERMIN_VAT, Z::JpkVat, 1, 25, 25),
+        flaga(kfirmy::VAT_7, Z::JpkVat, QStringLiteral("VAT-7 (JPK)")),
+        flaga(kfirmy::VAT_UE, Z::JpkVat, QStringLiteral("VAT-UE")),
+        flaga(kfirmy::VAT_9M, Z::JpkVat, QStringLiteral("VAT-9M")),
+        flaga(kfirmy::VAT_8, Z::JpkVat, QStringLiteral("VAT-8")),
+        pole(kfirmy::VAT_KOR_KUP, R::Ukryte, Z::JpkVat, QStringLiteral("VAT korekta KUP"), 0),
 
-        tekst("UWAGI", R::Memo, Z::FirmaOpis, QString(), 5000),
+        tekst(kfirmy::UWAGI, R::Memo, Z::FirmaOpis, QString(), 5000),
 
-        flaga("WYNAGRODZENIA", Z::Wynagrodzenia, QStringLiteral("Wynagrodzenia")),
-        dzien("TERMIN_WYN", Z::Wynagrodzenia, 0, 31, 0, QStringLiteral("Termin wynagrodzenia")),
+        flaga(kfirmy::WYNAGRODZENIA, Z::Wynagrodzenia, QStringLiteral("Wynagrodzenia")),
+        dzien(kfirmy::TERMIN_WYN, Z::Wynagrodzenia, 0, 31, 0, QStringLiteral("Termin wynagrodzenia")),
     };
     return p;
 }
@@ -143,18 +146,7 @@ TWartosciFirmy DomyslneWartosciFirmy() {
 }
 
 const QStringList& KolumnyZapisuFirmy() {
-    static const QStringList k = {
-        "RODZAJ_FK",      "UWAGI",          "ZUS_CZY_PRAC",      "ZUS_DATA_PR",
-        "PODATEK_OKRES",  "PODATEK_PIT5",   "PODATEK_PIT5L",     "PODATEK_PIT4R",
-        "PODATEK_PIT8R",  "PODATEK_PIT28",  "PODATEK_CIT",       "VAT_OKRES",
-        "VAT_7",          "VAT_8",          "VAT_UE",            "EMAIL",
-        "ZUS_KONTO_BANKOWE", "PODATEK_KONTO_BANKOWE", "PODATEK_STALY", "PODATEK_STALY_KWOTA",
-        "VAT_KOR_KUP",    "ADRESYDW",       "ADRESYUDW",         "ARCHIWALNA",
-        "TERMIN_PODATEK", "TERMIN_CIT",     "TERMIN_PRAC",       "TERMIN_VAT",
-        "TERMIN_WYN",     "CIT_OKRES",      "PRAC_OKRES",        "PODATEK_STALY_CIT",
-        "PODATEK_STALY_CIT_KWOTA", "VAT_9M", "ZUS_ZRODLO",       "TERMIN_ZUS",
-        "ZUS_CZY_PLACI",  "PIT4_8_ZRODLO",  "WYNAGRODZENIA",
-    };
+    static const QStringList k = katalog::KolumnyFirm(katalog::Edytor);
     return k;
 }
 
@@ -262,7 +254,7 @@ bool TEdycjaFirm::Wczytaj(int idZldFirmy) {
     w.Udzialowiec = q.field(QStringLiteral("UDZIALOWIEC")).toString();
     for (const QString& k : KolumnyZapisuFirmy()) w.Wartosci[k] = q.field(k);
     // A row made before the column existed: its company has always been taken for a payer.
-    w.Wartosci[QStringLiteral("ZUS_CZY_PLACI")] = q.field(QStringLiteral("DEF_ZUS_CZY_PLACI"));
+    w.Wartosci[kfirmy::ZUS_CZY_PLACI] = q.field(QStringLiteral("DEF_ZUS_CZY_PLACI"));
     q.close();
     wiersz_ = w;
     return true;
@@ -335,17 +327,17 @@ bool TEdycjaFirm::Wybierz(const TPozycjaWyboru& pozycja) {
 }
 
 QString TEdycjaFirm::Sprawdz(const TWartosciFirmy& wartosci) {
-    const auto tekst = [&](const char* kolumna) {
-        const auto it = wartosci.find(QLatin1String(kolumna));
+    const auto tekst = [&](QLatin1String kolumna) {
+        const auto it = wartosci.find(kolumna);
         return it == wartosci.end() ? QString() : it->second.toString();
     };
     if (!Wybrano()) return QStringLiteral("Należy wybrać firmę lub firmę i udziałowca!");
     const int numer = TrybEdycji() ? wiersz_.NrFirmy : wybor_.NrFirmy;
     if (!polaczenie_.MaPrawoDoFirmy(numer))
         return QStringLiteral("Brak uprawnień do wybranej firmy. \r\nUprawnienie nadaje się w systemie BREVIK SQL!");
-    if (!PoprawnyAdresEmail(tekst("EMAIL")))
+    if (!PoprawnyAdresEmail(tekst(kfirmy::EMAIL)))
         return QStringLiteral("Brak lub niepoprawny adres e-mail! Wprowadź adres e-mail w polu: \"Adres e-mail\". ");
-    if (!PoprawnaListaEmail(tekst("ADRESYDW")))
+    if (!PoprawnaListaEmail(tekst(kfirmy::ADRESYDW)))
         return QStringLiteral("Niepoprawny jeden z adresów e-mail w polu \"Adresy e-mail DW\"! Pamiętaj, aby adresy "
                               "oddzielać średnikami.");
     return {};
@@ -361,7 +353,7 @@ TWartosciFirmy TEdycjaFirm::czytajWartosci(int id) {
     TWartosciFirmy w;
     if (!q.next()) return w;
     for (const QString& k : KolumnyZapisuFirmy()) w[k] = q.field(k);
-    w[QStringLiteral("ZUS_CZY_PLACI")] = q.field(QStringLiteral("DEF_ZUS_CZY_PLACI"));
+    w[kfirmy::ZUS_CZY_PLACI] = q.field(QStringLiteral("DEF_ZUS_CZY_PLACI"));
     return w;
 }
 

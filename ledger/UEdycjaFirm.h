@@ -59,8 +59,9 @@ using TWartosciFirmy = std::map<QString, fb::Value>;
 // A new row: every field at its default.
 TWartosciFirmy DomyslneWartosciFirmy();
 
-// The columns the save writes, in the order of the insert (besides ID, ID_UZYTKOWNIKA, IDFIRMY,
-// IDUDZIALOWCA and ROK). The roster's other columns are left as they are.
+// The columns the save writes, the catalogue's roster columns the editor writes, in the order of
+// the insert (besides ID, ID_UZYTKOWNIKA, IDFIRMY, IDUDZIALOWCA and ROK). The roster's other
+// columns are left as they are.
 const QStringList& KolumnyZapisuFirmy();
 
 // The message when another user holds a roster row's lock: "Firma: " + name + CR LF + "nie może

@@ -8,6 +8,7 @@
 #include "ledger/uLog.h"
 #include "db/uBlokada.h"
 #include "db/uPolaczenie.h"
+#include "constants/uKolumny.h"
 #include "platform/fb/write_guard.h"
 
 #include <QCoreApplication>
@@ -134,96 +135,87 @@ QString tekstPreferencji(int rodzaj) {
 // Columns both the insert and the update write, with the same values.
 void wspolneKolumny(const TWierszRostera& w, const TWartosci& v, Kolumny& k) {
     k.insert(k.end(), {
-        {"RODZAJ_FK", w.RodzajFk},
-        {"DOK_ILOSC_DOK", v.statystyki.Dokumenty},
-        {"DOK_ILOSC_POZ", v.statystyki.Pozycje},
-        {"ZUS_CZY_PRAC", w.ZusCzyPrac},
-        {"PODATEK_OKRES", w.PodatekOkres},
-        {"PODATEK_PIT5", v.pit5},
-        {"PODATEK_PIT5W", w.Pit5Wartosc},
-        {"PODATEK_PIT5L", v.pit5l},
-        {"PODATEK_PIT5LW", w.Pit5LWartosc},
-        {"PODATEK_PIT4RW", w.Pit4RWartosc},
-        {"PODATEK_PIT8RW", w.Pit8RWartosc},
-        {"PODATEK_PIT28W", w.Pit28Wartosc},
-        {"PODATEK_PIT28", v.pit28},
-        {"PODATEK_CIT", v.cit},
-        {"PODATEK_CITW", w.CitWartosc},
-        {"PODATEK_STALY", v.podatekStaly},
-        {"PODATEK_STALY_KWOTA", v.podatekStalyKwota},
-        {"VAT_OKRES", w.VatOkres},
-        {"VAT_7", v.vat7},
-        {"VAT_8_KWOTA", v.vat8},
-        {"VAT_7W", w.Vat7Wartosc},
-        {"VAT_7_DATA_UPO", v.vat7DataUpo},
-        {"VAT_7_UPO", flaga(v.vat7DataUpo)},
-        {"VAT_UE_WYG", v.vatUeWyg},
-        {"VAT_UE_W", w.VatUeWartosc},
-        {"VAT_UE_DATA_UPO", v.vatUeDataUpo},
-        {"VAT_UE_UPO", flaga(v.vatUeDataUpo)},
-        {"VAT_27_WYG", v.vat27Wyg},
-        {"VAT_27_W", w.Vat27Wartosc},
-        {"VAT_7_DATA_DEKL", v.vat7DataDekl},
-        {"VAT_27_DATA_UPO", v.vat27DataUpo},
-        {"VAT_27_UPO", flaga(v.vat27DataUpo)},
-        {"JPK_WYGENEROWANO", v.jpkWyg},
-        {"JPK_DATA_WYSLANIA", v.jpkDataWyslania},
-        {"JPK_DATA_UPO", v.jpkDataUpo},
-        {"JPK_UPO", flaga(v.jpkDataUpo)},
-        {"PRAC_OKRES", w.PracOkres},
-        {"CIT_OKRES", w.CitOkres},
-        {"PODATEK_STALY_CIT", v.podatekStalyCit},
-        {"PODATEK_STALY_CIT_KWOTA", v.podatekStalyCitKwota},
-        {"ZUS_CZY_PR", v.zus.RodzajPreferencji},
-        {"ZUS_SPOLECZNE", v.zus.Spoleczne},
-        {"ZUS_ZDROWOTNE", v.zus.Zdrowotne},
-        {"ZUS_FP", v.zus.FunduszPracy},
-        {"ZUS_SUMA", v.suma()},
-        {"ZUS_PRACOWNICY", v.zusPracownicy},
-        {"ZUS_SUMA_BP", v.sumaBezPracownikow()},
-        {"ZUS_WYROWNANIE", v.wyrownanie()},
-        {"ZUS_CZY_WAKACJE_SKLADKOWE", v.zus.WakacjeSkladkowe},
-        {"VAT_9M", v.vat9m},
-        {"VAT_9M_W", w.Vat9MWartosc},
-        {"VAT_9M_UPO", flaga(v.vat9mDataUpo)},
-        {"VAT_9M_UPO_DATA", v.vat9mDataUpo},
-        {"VAT_7_ZWROT", v.vatZwrot},
-        {"VAT_7_PRZEN", v.vatPrzeniesienie},
-        {"TERMIN_WYN", v.terminWyn},
-        {"PIT4_8_ZRODLO", w.Pit48ZrodloWartosc},
-    });
+                          {kdane::RODZAJ_FK, w.RodzajFk},
+                          {kdane::DOK_ILOSC_DOK, v.statystyki.Dokumenty},
+                          {kdane::DOK_ILOSC_POZ, v.statystyki.Pozycje},
+                          {kdane::ZUS_CZY_PRAC, w.ZusCzyPrac},
+                          {kdane::PODATEK_OKRES, w.PodatekOkres},
+                          {kdane::PODATEK_PIT5, v.pit5},
+                          {kdane::PODATEK_PIT5W, w.Pit5Wartosc},
+                          {kdane::PODATEK_PIT5L, v.pit5l},
+                          {kdane::PODATEK_PIT5LW, w.Pit5LWartosc},
+                          {kdane::PODATEK_PIT4RW, w.Pit4RWartosc},
+                          {kdane::PODATEK_PIT8RW, w.Pit8RWartosc},
+                          {kdane::PODATEK_PIT28W, w.Pit28Wartosc},
+                          {kdane::PODATEK_PIT28, v.pit28},
+                          {kdane::PODATEK_CIT, v.cit},
+                          {kdane::PODATEK_CITW, w.CitWartosc},
+                          {kdane::PODATEK_STALY, v.podatekStaly},
+                          {kdane::PODATEK_STALY_KWOTA, v.podatekStalyKwota},
+                          {kdane::VAT_OKRES, w.VatOkres},
+                          {kdane::VAT_7, v.vat7},
+                          {kdane::VAT_8_KWOTA, v.vat8},
+                          {kdane::VAT_7W, w.Vat7Wartosc},
+                          {kdane::VAT_7_DATA_UPO, v.vat7DataUpo},
+                          {kdane::VAT_7_UPO, flaga(v.vat7DataUpo)},
+                          {kdane::VAT_UE_WYG, v.vatUeWyg},
+                          {kdane::VAT_UE_W, w.VatUeWartosc},
+                          {kdane::VAT_UE_DATA_UPO, v.vatUeDataUpo},
+                          {kdane::VAT_UE_UPO, flaga(v.vatUeDataUpo)},
+                          {kdane::VAT_27_WYG, v.vat27Wyg},
+                          {kdane::VAT_27_W, w.Vat27Wartosc},
+                          {kdane::VAT_7_DATA_DEKL, v.vat7DataDekl},
+                          {kdane::VAT_27_DATA_UPO, v.vat27DataUpo},
+                          {kdane::VAT_27_UPO, flaga(v.vat27DataUpo)},
+                          {kdane::JPK_WYGENEROWANO, v.jpkWyg},
+                          {kdane::JPK_DATA_WYSLANIA, v.jpkDataWyslania},
+                          {kdane::JPK_DATA_UPO, v.jpkDataUpo},
+                          {kdane::JPK_UPO, flaga(v.jpkDataUpo)},
+                          {kdane::PRAC_OKRES, w.PracOkres},
+                          {kdane::CIT_OKRES, w.CitOkres},
+                          {kdane::PODATEK_STALY_CIT, v.podatekStalyCit},
+                          {kdane::PODATEK_STALY_CIT_KWOTA, v.podatekStalyCitKwota},
+                          {kdane::ZUS_CZY_PR, v.zus.RodzajPreferencji},
+                          {kdane::ZUS_SPOLECZNE, v.zus.Spoleczne},
+                          {kdane::ZUS_ZDROWOTNE, v.zus.Zdrowotne},
+                          {kdane::ZUS_FP, v.zus.FunduszPracy},
+                          {kdane::ZUS_SUMA, v.suma()},
+                          {kdane::ZUS_PRACOWNICY, v.zusPracownicy},
+                          {kdane::ZUS_SUMA_BP, v.sumaBezPracownikow()},
+                          {kdane::ZUS_WYROWNANIE, v.wyrownanie()},
+                          {kdane::ZUS_CZY_WAKACJE_SKLADKOWE, v.zus.WakacjeSkladkowe},
+                          {kdane::VAT_9M, v.vat9m},
+                          {kdane::VAT_9M_W, w.Vat9MWartosc},
+                          {kdane::VAT_9M_UPO, flaga(v.vat9mDataUpo)},
+                          {kdane::VAT_9M_UPO_DATA, v.vat9mDataUpo},
+                          {kdane::VAT_7_ZWROT, v.vatZwrot},
+                          {kdane::VAT_7_PRZEN, v.vatPrzeniesienie},
+                          {kdane::TERMIN_WYN, v.terminWyn},
+                          {kdane::PIT4_8_ZRODLO, w.Pit48ZrodloWartosc},
+                      });
 }
 
 // The columns of a new month row: the shared ones and everything that starts empty.
 Kolumny kolumnyNowego(const TPolaczenie& p, int rok, int miesiac, const TWierszRostera& w, const TWartosci& v) {
     const QDateTime teraz = QDateTime::currentDateTime();
     Kolumny k = {
-        {"IDFIRMY", w.IdFirmy},
-        {"IDUDZIALOWCA", w.IdUdzialowca},
-        {"ROK", rok},
-        {"MIESIAC", miesiac},
-        {"DATA_AKTUALIZACJI", teraz},
-        {"LOG_DATA_ZM", teraz},
-        {"LOG_IDUSER_ZM", p.IdUzytkownika},
-        {"ZUS_ZRODLO", w.ZusZrodloWartosc},
-        {"ZUS_DATA_PR", w.ZusDataPr},
-        {"PODATEK_PIT4R", v.pit4r},
-        {"PODATEK_PIT8R", v.pit8r},
+        {kdane::IDFIRMY, w.IdFirmy},
+        {kdane::IDUDZIALOWCA, w.IdUdzialowca},
+        {kdane::ROK, rok},
+        {kdane::MIESIAC, miesiac},
+        {kdane::DATA_AKTUALIZACJI, teraz},
+        {kdane::LOG_DATA_ZM, teraz},
+        {kdane::LOG_IDUSER_ZM, p.IdUzytkownika},
+        {kdane::ZUS_ZRODLO, w.ZusZrodloWartosc},
+        {kdane::ZUS_DATA_PR, w.ZusDataPr},
+        {kdane::PODATEK_PIT4R, v.pit4r},
+        {kdane::PODATEK_PIT8R, v.pit8r},
     };
     wspolneKolumny(w, v, k);
-    for (const char* c : {"UWAGI", "WYN_UWAGI", "ZUS_UWAGI", "PODATEK_UWAGI", "VAT_UWAGI", "JPK_UWAGI"})
-        k.emplace_back(QLatin1String(c), QString());
-    for (const char* c : {"DOK_DATA_DOST", "DOK_DATA_ZAKS", "WYN_DATA_WYS", "ZUS_DATA_MAILA",
-                          "PODATEK_DATA_MAILA", "VAT_DATA_MAILA"})
-        k.emplace_back(QLatin1String(c), fb::Value());
-    for (const char* c : {"DOK_DOSTARCZONE", "WYN_STATUS", "WYN_WYSLANE", "ZUS_STAN", "ZUS_EP", "ZUS_SP",
-                          "PODATEK_AKCEPT", "VAT_AKCEPT", "PODATEKPR_AKCEPT", "CIT_AKCEPT", "VAT_KOR_DEKL",
-                          "VAT_KOR_KUP", "BO_PRZENIESIONY", "DOK_OPISANE", "ZUS_PFRON", "ZUS_PFRON_KWOTA",
-                          "VAT_INTRASTAT", "PODATEK_PIT5_KWOTA", "PODATEK_PIT5L_KWOTA", "PODATEK_PIT4R_KWOTA",
-                          "PODATEK_PIT8R_KWOTA", "PODATEK_PIT28_KWOTA", "PODATEK_CIT_KWOTA", "ZUS_SUMA_KWOTA",
-                          "VAT_7_KWOTA", "PODATEK_PIT5_ZAP", "PODATEK_PIT5L_ZAP", "PODATEK_PIT4R_ZAP",
-                          "PODATEK_PIT8R_ZAP", "PODATEK_PIT28_ZAP", "PODATEK_CIT_ZAP", "ZUS_SUMA_ZAP", "VAT_7_ZAP"})
-        k.emplace_back(QLatin1String(c), 0);
+    // What only the user or a sent message writes starts empty: no text, no date, zero.
+    for (const katalog::TKolumna& c : katalog::KolumnyDanych())
+        if (c.Pisze(katalog::PustaWNowym))
+            k.emplace_back(c.Nazwa, c.Tekstowa() ? fb::Value(QString()) : c.Datowa() ? fb::Value() : fb::Value(0));
     return k;
 }
 
@@ -243,12 +235,12 @@ QString sqlAktualizacji(const Kolumny& k) {
     for (const auto& [nazwa, wartosc] : k) {
         sql += nazwa + QStringLiteral(" = :") + nazwa + QStringLiteral(", ");
         // The server's clock stamps a refresh of an existing row.
-        if (nazwa == QLatin1String("RODZAJ_FK")) sql += QStringLiteral("DATA_AKTUALIZACJI = current_timestamp, ");
-        if (nazwa == QLatin1String("LOG_IDUSER_ZM")) sql += QStringLiteral("LOG_DATA_ZM = current_timestamp, ");
+        if (nazwa == kdane::RODZAJ_FK) sql += kdane::DATA_AKTUALIZACJI + QStringLiteral(" = current_timestamp, ");
+        if (nazwa == kdane::LOG_IDUSER_ZM) sql += kdane::LOG_DATA_ZM + QStringLiteral(" = current_timestamp, ");
     }
     sql.chop(2);
-    return sql + QStringLiteral(" WHERE IDFIRMY = :IDFIRMY and IDUDZIALOWCA = :IDUDZIALOWCA and ROK = :ROK and "
-                                "MIESIAC = :MIESIAC ");
+    return sql + QStringLiteral(" WHERE %1 = :%1 and %2 = :%2 and %3 = :%3 and %4 = :%4 ")
+                     .arg(kdane::IDFIRMY, kdane::IDUDZIALOWCA, kdane::ROK, kdane::MIESIAC);
 }
 
 // Gives up the rest of the current wait step, letting window events run as the progress does.
@@ -676,13 +668,16 @@ void TInfoFirmy::aktualizuj(TDanebrevik& dane, TZapis& zapis, const TWierszRoste
     wspolneKolumny(w, v, k);
     // Hand-entered PIT-4R and PIT-8R stay while they are not taken from the payroll.
     if (zKadr) {
-        const auto przed = std::find_if(k.begin(), k.end(), [](const auto& c) { return c.first == QLatin1String("VAT_9M"); });
-        k.insert(przed, {{"PODATEK_PIT4R", v.pit4r}, {"PODATEK_PIT8R", v.pit8r}});
+        const auto przed = std::find_if(k.begin(), k.end(), [](const auto& c) { return c.first == kdane::VAT_9M; });
+        k.insert(przed, {{kdane::PODATEK_PIT4R, v.pit4r}, {kdane::PODATEK_PIT8R, v.pit8r}});
     }
-    k.insert(std::find_if(k.begin(), k.end(), [](const auto& c) { return c.first == QLatin1String("PRAC_OKRES"); }),
-             {"LOG_IDUSER_ZM", polaczenie_.IdUzytkownika});
+    k.insert(std::find_if(k.begin(), k.end(), [](const auto& c) { return c.first == kdane::PRAC_OKRES; }),
+             {kdane::LOG_IDUSER_ZM, polaczenie_.IdUzytkownika});
     const QString sql = sqlAktualizacji(k);
-    k.insert(k.end(), {{"IDFIRMY", w.IdFirmy}, {"IDUDZIALOWCA", w.IdUdzialowca}, {"ROK", Rok}, {"MIESIAC", Miesiac}});
+    k.insert(k.end(), {{kdane::IDFIRMY, w.IdFirmy},
+                       {kdane::IDUDZIALOWCA, w.IdUdzialowca},
+                       {kdane::ROK, Rok},
+                       {kdane::MIESIAC, Miesiac}});
     zapis.zapisz(sql, k, w, Rok, Miesiac, false, std::move(blokada));  // the lock goes after the commit
 }
 
@@ -692,154 +687,162 @@ namespace {
 
 // The select list of the board; entries marked false are left out of the year query.
 struct KolumnaTablicy {
-    const char* wyrazenie;
+    QString wyrazenie;
     bool wRoku;
 };
 
-constexpr KolumnaTablicy KolumnyTablicy[] = {
-    {"d.ID", true},
-    {"d.IDFIRMY", true},
-    {"d.IDUDZIALOWCA", true},
-    {"f.SHORTNAME as NazwaSkrocona", true},
-    {"f.FULLNAME as NazwaPelna", true},
-    {"f.NUMBER as NRFIRMY", true},
-    {"coalesce((select coalesce(ud.nazwisko, '') || ' ' || coalesce(ud.imie_pierwsze, '') from q7_udzialowcy ud "
-     "where ud.id = d.IDUDZIALOWCA), '') as Udzialowiec",
+// A column of the month row (d), of the roster row (wf).
+QString zMiesiaca(QLatin1String kolumna) { return QStringLiteral("d.") + kolumna; }
+QString zRostera(QLatin1String kolumna) { return QStringLiteral("wf.") + kolumna; }
+
+const KolumnaTablicy KolumnyTablicy[] = {
+    {zMiesiaca(kdane::ID), true},
+    {zMiesiaca(kdane::IDFIRMY), true},
+    {zMiesiaca(kdane::IDUDZIALOWCA), true},
+    {QStringLiteral("f.SHORTNAME as NazwaSkrocona"), true},
+    {QStringLiteral("f.FULLNAME as NazwaPelna"), true},
+    {QStringLiteral("f.NUMBER as NRFIRMY"), true},
+    {QStringLiteral(
+         "coalesce((select coalesce(ud.nazwisko, '') || ' ' || coalesce(ud.imie_pierwsze, '') from q7_udzialowcy ud "
+         "where ud.id = d.%1), '') as Udzialowiec")
+         .arg(kdane::IDUDZIALOWCA),
      true},
-    {"wf.ADRESYDW", true},
-    {"wf.ADRESYUDW", true},
-    {"wf.EMAIL", true},
-    {"d.ZUS_CZY_PR", true},
-    {"case when d.ZUS_CZY_PR > 0 then d.ZUS_DATA_PR else null end as ZUS_DATA_PR", true},
-    {"d.ROK", true},
-    {"d.MIESIAC", true},
-    {"d.DATA_AKTUALIZACJI", true},
-    {"d.RODZAJ_FK", true},
-    {"d.UWAGI", true},
-    {"wf.UWAGI as UWAGI_F", true},
+    {zRostera(kfirmy::ADRESYDW), true},
+    {zRostera(kfirmy::ADRESYUDW), true},
+    {zRostera(kfirmy::EMAIL), true},
+    {zMiesiaca(kdane::ZUS_CZY_PR), true},
+    {QStringLiteral("case when d.%1 > 0 then d.%2 else null end as %2").arg(kdane::ZUS_CZY_PR, kdane::ZUS_DATA_PR),
+     true},
+    {zMiesiaca(kdane::ROK), true},
+    {zMiesiaca(kdane::MIESIAC), true},
+    {zMiesiaca(kdane::DATA_AKTUALIZACJI), true},
+    {zMiesiaca(kdane::RODZAJ_FK), true},
+    {zMiesiaca(kdane::UWAGI), true},
+    {zRostera(kfirmy::UWAGI) + QStringLiteral(" as UWAGI_F"), true},
     // Carried over for the whole year once any month of the company (any shareholder) says so.
-    {"case when coalesce((select sum(bo.BO_PRZENIESIONY) from P7341_ZLD_DANE bo where bo.IDFIRMY = d.IDFIRMY "
-     "and bo.ROK = d.ROK), 0) = 0 then 0 else 1 end as BO_PRZENIESIONY",
+    {QStringLiteral("case when coalesce((select sum(bo.%1) from P7341_ZLD_DANE bo where bo.%2 = d.%2 "
+                    "and bo.%3 = d.%3), 0) = 0 then 0 else 1 end as %1")
+         .arg(kdane::BO_PRZENIESIONY, kdane::IDFIRMY, kdane::ROK),
      true},
-    {"d.DOK_DOSTARCZONE", true},
-    {"d.DOK_DATA_DOST", true},
-    {"d.DOK_DATA_ZAKS", true},
-    {"d.DOK_OPISANE", true},
-    {"d.DOK_ILOSC_DOK", true},
-    {"d.DOK_ILOSC_POZ", true},
-    {"d.KP_CZAS", true},
-    {"d.FK_CZAS", true},
-    {"d.WYN_STATUS", true},
-    {"d.WYN_WYSLANE", true},
-    {"d.WYN_DATA_WYS", true},
-    {"d.WYN_UWAGI", true},
-    {"d.TERMIN_WYN", false},
-    {"d.ZUS_STAN", true},
-    {"d.ZUS_CZY_PRAC", true},
-    {"d.ZUS_SUMA", true},
-    {"d.ZUS_SUMA_BP", true},
-    {"d.ZUS_SPOLECZNE", true},
-    {"d.ZUS_ZDROWOTNE", true},
-    {"d.ZUS_FP", true},
-    {"d.ZUS_EP", true},
-    {"d.ZUS_SP", true},
-    {"d.ZUS_CZY_WAKACJE_SKLADKOWE", true},
-    {"d.ZUS_PRACOWNICY", true},
-    {"d.ZUS_DATA_MAILA", true},
-    {"d.ZUS_UWAGI", true},
-    {"d.PODATEK_AKCEPT", true},
-    {"d.PODATEK_OKRES", true},
-    {"d.PODATEK_PIT5", true},
-    {"d.PODATEK_PIT5_KWOTA", true},
-    {"d.PODATEK_PIT5_ZAP", true},
-    {"d.PODATEK_PIT5W", true},
-    {"d.PODATEK_PIT5L", true},
-    {"d.PODATEK_PIT5L_KWOTA", true},
-    {"d.PODATEK_PIT5L_ZAP", true},
-    {"d.PODATEK_PIT5LW", true},
-    {"d.PODATEK_PIT4R", true},
-    {"d.PODATEK_PIT4R_KWOTA", true},
-    {"d.PODATEK_PIT4R_ZAP", true},
-    {"d.PODATEK_PIT4RW", true},
-    {"d.PODATEK_PIT8R", true},
-    {"d.PODATEK_PIT8R_KWOTA", true},
-    {"d.PODATEK_PIT8R_ZAP", true},
-    {"d.PODATEK_PIT8RW", true},
-    {"d.PODATEK_PIT28", true},
-    {"d.PODATEK_PIT28_KWOTA", true},
-    {"d.PODATEK_PIT28_ZAP", true},
-    {"d.PODATEK_PIT28W", true},
-    {"d.PODATEK_CIT", true},
-    {"d.PODATEK_CIT_KWOTA", true},
-    {"d.PODATEK_CIT_ZAP", true},
-    {"d.PODATEK_CITW", true},
-    {"d.PODATEK_STALY", true},
-    {"case when d.PODATEK_STALY = 1 and (d.PODATEK_PIT5W = 1 or d.PODATEK_PIT5LW = 1) then d.PODATEK_STALY_KWOTA "
-     "else null end as PODATEK_STALY_KWOTA",
+    {zMiesiaca(kdane::DOK_DOSTARCZONE), true},
+    {zMiesiaca(kdane::DOK_DATA_DOST), true},
+    {zMiesiaca(kdane::DOK_DATA_ZAKS), true},
+    {zMiesiaca(kdane::DOK_OPISANE), true},
+    {zMiesiaca(kdane::DOK_ILOSC_DOK), true},
+    {zMiesiaca(kdane::DOK_ILOSC_POZ), true},
+    {zMiesiaca(kdane::KP_CZAS), true},
+    {zMiesiaca(kdane::FK_CZAS), true},
+    {zMiesiaca(kdane::WYN_STATUS), true},
+    {zMiesiaca(kdane::WYN_WYSLANE), true},
+    {zMiesiaca(kdane::WYN_DATA_WYS), true},
+    {zMiesiaca(kdane::WYN_UWAGI), true},
+    {zMiesiaca(kdane::TERMIN_WYN), false},
+    {zMiesiaca(kdane::ZUS_STAN), true},
+    {zMiesiaca(kdane::ZUS_CZY_PRAC), true},
+    {zMiesiaca(kdane::ZUS_SUMA), true},
+    {zMiesiaca(kdane::ZUS_SUMA_BP), true},
+    {zMiesiaca(kdane::ZUS_SPOLECZNE), true},
+    {zMiesiaca(kdane::ZUS_ZDROWOTNE), true},
+    {zMiesiaca(kdane::ZUS_FP), true},
+    {zMiesiaca(kdane::ZUS_EP), true},
+    {zMiesiaca(kdane::ZUS_SP), true},
+    {zMiesiaca(kdane::ZUS_CZY_WAKACJE_SKLADKOWE), true},
+    {zMiesiaca(kdane::ZUS_PRACOWNICY), true},
+    {zMiesiaca(kdane::ZUS_DATA_MAILA), true},
+    {zMiesiaca(kdane::ZUS_UWAGI), true},
+    {zMiesiaca(kdane::PODATEK_AKCEPT), true},
+    {zMiesiaca(kdane::PODATEK_OKRES), true},
+    {zMiesiaca(kdane::PODATEK_PIT5), true},
+    {zMiesiaca(kdane::PODATEK_PIT5_KWOTA), true},
+    {zMiesiaca(kdane::PODATEK_PIT5_ZAP), true},
+    {zMiesiaca(kdane::PODATEK_PIT5W), true},
+    {zMiesiaca(kdane::PODATEK_PIT5L), true},
+    {zMiesiaca(kdane::PODATEK_PIT5L_KWOTA), true},
+    {zMiesiaca(kdane::PODATEK_PIT5L_ZAP), true},
+    {zMiesiaca(kdane::PODATEK_PIT5LW), true},
+    {zMiesiaca(kdane::PODATEK_PIT4R), true},
+    {zMiesiaca(kdane::PODATEK_PIT4R_KWOTA), true},
+    {zMiesiaca(kdane::PODATEK_PIT4R_ZAP), true},
+    {zMiesiaca(kdane::PODATEK_PIT4RW), true},
+    {zMiesiaca(kdane::PODATEK_PIT8R), true},
+    {zMiesiaca(kdane::PODATEK_PIT8R_KWOTA), true},
+    {zMiesiaca(kdane::PODATEK_PIT8R_ZAP), true},
+    {zMiesiaca(kdane::PODATEK_PIT8RW), true},
+    {zMiesiaca(kdane::PODATEK_PIT28), true},
+    {zMiesiaca(kdane::PODATEK_PIT28_KWOTA), true},
+    {zMiesiaca(kdane::PODATEK_PIT28_ZAP), true},
+    {zMiesiaca(kdane::PODATEK_PIT28W), true},
+    {zMiesiaca(kdane::PODATEK_CIT), true},
+    {zMiesiaca(kdane::PODATEK_CIT_KWOTA), true},
+    {zMiesiaca(kdane::PODATEK_CIT_ZAP), true},
+    {zMiesiaca(kdane::PODATEK_CITW), true},
+    {zMiesiaca(kdane::PODATEK_STALY), true},
+    {QStringLiteral("case when d.%1 = 1 and (d.%2 = 1 or d.%3 = 1) then d.%4 else null end as %4")
+         .arg(kdane::PODATEK_STALY, kdane::PODATEK_PIT5W, kdane::PODATEK_PIT5LW, kdane::PODATEK_STALY_KWOTA),
      true},
-    {"d.PODATEK_DATA_MAILA", true},
-    {"d.PODATEK_UWAGI", true},
-    {"d.VAT_OKRES", true},
-    {"d.VAT_AKCEPT", true},
-    {"d.VAT_7", true},
-    {"d.VAT_7W", true},
-    {"d.VAT_7_DATA_DEKL", true},
-    {"d.VAT_7_DATA_UPO", true},
-    {"d.VAT_7_UPO", true},
-    {"d.VAT_UE_WYG", true},
-    {"d.VAT_UE_W", true},
-    {"d.VAT_UE_DATA_UPO", true},
-    {"d.VAT_UE_UPO", true},
-    {"d.VAT_27_WYG", true},
-    {"d.VAT_27_W", true},
-    {"d.VAT_27_DATA_UPO", true},
-    {"d.VAT_27_UPO", true},
-    {"d.VAT_DATA_MAILA", true},
-    {"d.VAT_KOR_DEKL", true},
-    {"d.VAT_KOR_KUP", true},
-    {"d.VAT_UWAGI", true},
-    {"d.JPK_WYGENEROWANO", true},
-    {"d.JPK_DATA_WYSLANIA", true},
-    {"d.JPK_UPO", true},
-    {"d.JPK_DATA_UPO", true},
-    {"d.JPK_UWAGI", true},
-    {"d.LOG_IDUSER_ZM", true},
-    {"(select zm.NAME from AD_USERS zm where zm.ID = d.LOG_IDUSER_ZM) as ZMIENIL", true},
-    {"d.LOG_DATA_ZM", true},
+    {zMiesiaca(kdane::PODATEK_DATA_MAILA), true},
+    {zMiesiaca(kdane::PODATEK_UWAGI), true},
+    {zMiesiaca(kdane::VAT_OKRES), true},
+    {zMiesiaca(kdane::VAT_AKCEPT), true},
+    {zMiesiaca(kdane::VAT_7), true},
+    {zMiesiaca(kdane::VAT_7W), true},
+    {zMiesiaca(kdane::VAT_7_DATA_DEKL), true},
+    {zMiesiaca(kdane::VAT_7_DATA_UPO), true},
+    {zMiesiaca(kdane::VAT_7_UPO), true},
+    {zMiesiaca(kdane::VAT_UE_WYG), true},
+    {zMiesiaca(kdane::VAT_UE_W), true},
+    {zMiesiaca(kdane::VAT_UE_DATA_UPO), true},
+    {zMiesiaca(kdane::VAT_UE_UPO), true},
+    {zMiesiaca(kdane::VAT_27_WYG), true},
+    {zMiesiaca(kdane::VAT_27_W), true},
+    {zMiesiaca(kdane::VAT_27_DATA_UPO), true},
+    {zMiesiaca(kdane::VAT_27_UPO), true},
+    {zMiesiaca(kdane::VAT_DATA_MAILA), true},
+    {zMiesiaca(kdane::VAT_KOR_DEKL), true},
+    {zMiesiaca(kdane::VAT_KOR_KUP), true},
+    {zMiesiaca(kdane::VAT_UWAGI), true},
+    {zMiesiaca(kdane::JPK_WYGENEROWANO), true},
+    {zMiesiaca(kdane::JPK_DATA_WYSLANIA), true},
+    {zMiesiaca(kdane::JPK_UPO), true},
+    {zMiesiaca(kdane::JPK_DATA_UPO), true},
+    {zMiesiaca(kdane::JPK_UWAGI), true},
+    {zMiesiaca(kdane::LOG_IDUSER_ZM), true},
+    {QStringLiteral("(select zm.NAME from AD_USERS zm where zm.ID = d.%1) as ZMIENIL").arg(kdane::LOG_IDUSER_ZM), true},
+    {zMiesiaca(kdane::LOG_DATA_ZM), true},
     // The board's "Czy Własna" (the current user looks after the row), filled in by its reader.
-    {"0 as CZY_ADMIN", false},
-    {"d.PRAC_OKRES", true},
-    {"d.PODATEKPR_AKCEPT", true},
-    {"d.CIT_OKRES", true},
-    {"d.CIT_AKCEPT", true},
-    {"d.PODATEK_STALY_CIT", true},
-    {"case when d.PODATEK_STALY_CIT = 1 and d.PODATEK_CITW = 1 then d.PODATEK_STALY_CIT_KWOTA else null end "
-     "as PODATEK_STALY_CIT_KWOTA",
+    {QStringLiteral("0 as CZY_ADMIN"), false},
+    {zMiesiaca(kdane::PRAC_OKRES), true},
+    {zMiesiaca(kdane::PODATEKPR_AKCEPT), true},
+    {zMiesiaca(kdane::CIT_OKRES), true},
+    {zMiesiaca(kdane::CIT_AKCEPT), true},
+    {zMiesiaca(kdane::PODATEK_STALY_CIT), true},
+    {QStringLiteral("case when d.%1 = 1 and d.%2 = 1 then d.%3 else null end as %3")
+         .arg(kdane::PODATEK_STALY_CIT, kdane::PODATEK_CITW, kdane::PODATEK_STALY_CIT_KWOTA),
      true},
-    {"d.VAT_9M", true},
-    {"d.VAT_9M_W", false},
-    {"d.VAT_9M_UPO", true},
-    {"d.VAT_9M_UPO_DATA", true},
-    {"d.VAT_7_ZWROT", true},
-    {"d.VAT_7_PRZEN", true},
-    {"d.ZUS_PFRON", true},
-    {"d.ZUS_PFRON_KWOTA", true},
-    {"d.VAT_INTRASTAT", true},
-    {"d.ZUS_SUMA_KWOTA", true},
-    {"d.ZUS_SUMA_ZAP", true},
-    {"d.VAT_7_KWOTA", true},
-    {"d.VAT_8_KWOTA", true},
-    {"wf.VAT_8 as VAT_8_W", true},
-    {"wf.ZUS_CZY_PLACI", true},
-    {"d.VAT_7_ZAP", true},
-    {"d.ZUS_WYROWNANIE", true},
-    {"wf.WYNAGRODZENIA", false},
+    {zMiesiaca(kdane::VAT_9M), true},
+    {zMiesiaca(kdane::VAT_9M_W), false},
+    {zMiesiaca(kdane::VAT_9M_UPO), true},
+    {zMiesiaca(kdane::VAT_9M_UPO_DATA), true},
+    {zMiesiaca(kdane::VAT_7_ZWROT), true},
+    {zMiesiaca(kdane::VAT_7_PRZEN), true},
+    {zMiesiaca(kdane::ZUS_PFRON), true},
+    {zMiesiaca(kdane::ZUS_PFRON_KWOTA), true},
+    {zMiesiaca(kdane::VAT_INTRASTAT), true},
+    {zMiesiaca(kdane::ZUS_SUMA_KWOTA), true},
+    {zMiesiaca(kdane::ZUS_SUMA_ZAP), true},
+    {zMiesiaca(kdane::VAT_7_KWOTA), true},
+    {zMiesiaca(kdane::VAT_8_KWOTA), true},
+    {zRostera(kfirmy::VAT_8) + QStringLiteral(" as VAT_8_W"), true},
+    {zRostera(kfirmy::ZUS_CZY_PLACI), true},
+    {zMiesiaca(kdane::VAT_7_ZAP), true},
+    {zMiesiaca(kdane::ZUS_WYROWNANIE), true},
+    {zRostera(kfirmy::WYNAGRODZENIA), false},
 };
 
 QString listaKolumn(bool rok) {
     QStringList k;
     for (const KolumnaTablicy& c : KolumnyTablicy)
-        if (!rok || c.wRoku) k << QLatin1String(c.wyrazenie);
+        if (!rok || c.wRoku) k << c.wyrazenie;
     return k.join(QStringLiteral(", "));
 }
 
@@ -1101,7 +1104,7 @@ TZbiorWierszy TInfoFirmy::tablicaZOpiekunami(fb::Database& baza, bool administra
     // shareholder); a user's: the month rows'.
     QString klucze = QStringLiteral("select d.ID, wf.ID");
     if (administrator)
-        for (const int i : {4, 5, 6}) klucze += QStringLiteral(", ") + QLatin1String(KolumnyTablicy[i].wyrazenie);
+        for (const int i : {4, 5, 6}) klucze += QStringLiteral(", ") + KolumnyTablicy[i].wyrazenie;
     fb::Query kolejnosc(baza, migawka);
     kolejnosc.prepare(klucze + zrodlo + (administrator ? QStringLiteral("order by 3, 4, 5, 1, 2") : QStringLiteral("order by 1, 2")));
     wiazZrodlo(kolejnosc);

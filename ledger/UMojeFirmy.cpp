@@ -1,5 +1,7 @@
 #include "ledger/UMojeFirmy.h"
 
+#include "constants/uKolumny.h"
+
 #include "db/uBlokada.h"
 #include "ledger/UPrzydzialy.h"
 #include "ledger/uLog.h"
@@ -22,57 +24,57 @@ enum class Brak {
 };
 
 struct KolumnaKopii {
-    const char* nazwa;
+    QLatin1String nazwa;
     Brak brak;
 };
 
 // The parameters the year copy carries over, in the order of the insert.
 constexpr KolumnaKopii KolumnyKopii[] = {
-    {"RODZAJ_FK", Brak::MinusJeden},
-    {"UWAGI", Brak::PustyTekst},
-    {"ZUS_CZY_PRAC", Brak::Zero},
-    {"ZUS_CZY_PR", Brak::Zero},
-    {"ZUS_DATA_PR", Brak::Null},
-    {"ZUS_SPOLECZNE", Brak::KwotaZero},
-    {"ZUS_SPOLECZNE_PR", Brak::KwotaZero},
-    {"ZUS_ZDROWOTNE", Brak::KwotaZero},
-    {"ZUS_FP", Brak::KwotaZero},
-    {"ZUS_EP", Brak::KwotaZero},
-    {"ZUS_SP", Brak::KwotaZero},
-    {"PODATEK_OKRES", Brak::Zero},
-    {"PODATEK_PIT5", Brak::Zero},
-    {"PODATEK_PIT5L", Brak::Zero},
-    {"PODATEK_PIT4R", Brak::Zero},
-    {"PODATEK_PIT8R", Brak::Zero},
-    {"PODATEK_PIT28", Brak::Zero},
-    {"PODATEK_CIT", Brak::Zero},
-    {"VAT_OKRES", Brak::Zero},
-    {"VAT_7", Brak::Zero},
-    {"VAT_8", Brak::Zero},
-    {"VAT_UE", Brak::Zero},
-    {"VAT_27", Brak::Zero},
-    {"EMAIL", Brak::PustyTekst},
-    {"ZUS_KONTO_BANKOWE", Brak::PustyTekst},
-    {"PODATEK_STALY", Brak::Zero},
-    {"PODATEK_STALY_KWOTA", Brak::KwotaZero},
-    {"PODATEK_KONTO_BANKOWE", Brak::PustyTekst},
-    {"VAT_KOR_KUP", Brak::Zero},
-    {"ADRESYDW", Brak::PustyTekst},
-    {"ADRESYUDW", Brak::PustyTekst},
-    {"TERMIN_ZUS", Brak::Zero},
-    {"TERMIN_PODATEK", Brak::Zero},
-    {"TERMIN_CIT", Brak::Zero},
-    {"TERMIN_PRAC", Brak::Zero},
-    {"TERMIN_VAT", Brak::Zero},
-    {"PODATEK_STALY_CIT", Brak::Zero},
-    {"PODATEK_STALY_CIT_KWOTA", Brak::KwotaZero},
-    {"VAT_9M", Brak::Zero},
-    {"CIT_OKRES", Brak::Zero},
-    {"PRAC_OKRES", Brak::Zero},
-    {"ZUS_OKRES", Brak::Zero},
-    {"ZUS_ZRODLO", Brak::Zero},
-    {"PIT4_8_ZRODLO", Brak::Zero},
-    {"ZUS_CZY_PLACI", Brak::Jeden},
+    {kfirmy::RODZAJ_FK, Brak::MinusJeden},
+    {kfirmy::UWAGI, Brak::PustyTekst},
+    {kfirmy::ZUS_CZY_PRAC, Brak::Zero},
+    {kfirmy::ZUS_CZY_PR, Brak::Zero},
+    {kfirmy::ZUS_DATA_PR, Brak::Null},
+    {kfirmy::ZUS_SPOLECZNE, Brak::KwotaZero},
+    {kfirmy::ZUS_SPOLECZNE_PR, Brak::KwotaZero},
+    {kfirmy::ZUS_ZDROWOTNE, Brak::KwotaZero},
+    {kfirmy::ZUS_FP, Brak::KwotaZero},
+    {kfirmy::ZUS_EP, Brak::KwotaZero},
+    {kfirmy::ZUS_SP, Brak::KwotaZero},
+    {kfirmy::PODATEK_OKRES, Brak::Zero},
+    {kfirmy::PODATEK_PIT5, Brak::Zero},
+    {kfirmy::PODATEK_PIT5L, Brak::Zero},
+    {kfirmy::PODATEK_PIT4R, Brak::Zero},
+    {kfirmy::PODATEK_PIT8R, Brak::Zero},
+    {kfirmy::PODATEK_PIT28, Brak::Zero},
+    {kfirmy::PODATEK_CIT, Brak::Zero},
+    {kfirmy::VAT_OKRES, Brak::Zero},
+    {kfirmy::VAT_7, Brak::Zero},
+    {kfirmy::VAT_8, Brak::Zero},
+    {kfirmy::VAT_UE, Brak::Zero},
+    {kfirmy::VAT_27, Brak::Zero},
+    {kfirmy::EMAIL, Brak::PustyTekst},
+    {kfirmy::ZUS_KONTO_BANKOWE, Brak::PustyTekst},
+    {kfirmy::PODATEK_STALY, Brak::Zero},
+    {kfirmy::PODATEK_STALY_KWOTA, Brak::KwotaZero},
+    {kfirmy::PODATEK_KONTO_BANKOWE, Brak::PustyTekst},
+    {kfirmy::VAT_KOR_KUP, Brak::Zero},
+    {kfirmy::ADRESYDW, Brak::PustyTekst},
+    {kfirmy::ADRESYUDW, Brak::PustyTekst},
+    {kfirmy::TERMIN_ZUS, Brak::Zero},
+    {kfirmy::TERMIN_PODATEK, Brak::Zero},
+    {kfirmy::TERMIN_CIT, Brak::Zero},
+    {kfirmy::TERMIN_PRAC, Brak::Zero},
+    {kfirmy::TERMIN_VAT, Brak::Zero},
+    {kfirmy::PODATEK_STALY_CIT, Brak::Zero},
+    {kfirmy::PODATEK_STALY_CIT_KWOTA, Brak::KwotaZero},
+    {kfirmy::VAT_9M, Brak::Zero},
+    {kfirmy::CIT_OKRES, Brak::Zero},
+    {kfirmy::PRAC_OKRES, Brak::Zero},
+    {kfirmy::ZUS_OKRES, Brak::Zero},
+    {kfirmy::ZUS_ZRODLO, Brak::Zero},
+    {kfirmy::PIT4_8_ZRODLO, Brak::Zero},
+    {kfirmy::ZUS_CZY_PLACI, Brak::Jeden},
 };
 
 fb::Value zamiast(Brak brak) {
@@ -101,17 +103,18 @@ struct Zrodlo {
 
 std::vector<TFirmaUzytkownika> TMojeFirmy::Lista(int rok) {
     fb::Query q(baza_);
-    q.prepare(QStringLiteral(
-        "Select f.ID, f.ID_UZYTKOWNIKA, f.IDFIRMY as ID_FIRMY, f.IDUDZIALOWCA, a.NUMBER as FIRMA_NR, "
-        "f.RODZAJ_FK as TYP, a.SHORTNAME as FIRMA_SKROT, a.FULLNAME as FIRMA_PELNA, "
-        "case when ud.ID is not null and ud.NIP is not null then ud.NIP else a.TAXID end as NIP, "
-        "ud.NAZWISKO || ' ' || ud.IMIE_PIERWSZE as UDZIALOWIEC, f.EMAIL "
-        "from P7341_ZLD_FIRMY f "
-        "join P7341_ZLD_UZYTKOWNICY u on u.ID_zld_firmy = f.id "
-        "left join AD_FIRMS a on a.ID = f.IDFIRMY "
-        "left join Q7_UDZIALOWCY ud on ud.ID = f.IDUDZIALOWCA "
-        "where u.ID_UZYTKOWNIKA = :IDU and f.Rok = :ROK "
-        "Order by 3, 4, 1"));
+    q.prepare(
+        QStringLiteral("Select f.ID, f.ID_UZYTKOWNIKA, f.IDFIRMY as ID_FIRMY, f.IDUDZIALOWCA, a.NUMBER as FIRMA_NR, "
+                       "f.%1 as TYP, a.SHORTNAME as FIRMA_SKROT, a.FULLNAME as FIRMA_PELNA, "
+                       "case when ud.ID is not null and ud.NIP is not null then ud.NIP else a.TAXID end as NIP, "
+                       "ud.NAZWISKO || ' ' || ud.IMIE_PIERWSZE as UDZIALOWIEC, f.%2 "
+                       "from P7341_ZLD_FIRMY f "
+                       "join P7341_ZLD_UZYTKOWNICY u on u.ID_zld_firmy = f.id "
+                       "left join AD_FIRMS a on a.ID = f.IDFIRMY "
+                       "left join Q7_UDZIALOWCY ud on ud.ID = f.IDUDZIALOWCA "
+                       "where u.ID_UZYTKOWNIKA = :IDU and f.Rok = :ROK "
+                       "Order by 3, 4, 1")
+            .arg(kfirmy::RODZAJ_FK, kfirmy::EMAIL));
     q.bind(QStringLiteral("IDU"), idUzytkownika_);
     q.bind(QStringLiteral("ROK"), rok);
     q.execute();
@@ -180,7 +183,7 @@ TWynikKopiiRoku TMojeFirmy::KopiujZPoprzedniegoRoku(int rok) {
 
 void TMojeFirmy::kopiuj(int rok, TWynikKopiiRoku& wynik, std::vector<std::unique_ptr<TBlokada>>& klucze) {
     QStringList kolumny;
-    for (const KolumnaKopii& k : KolumnyKopii) kolumny << QString::fromLatin1(k.nazwa);
+    for (const KolumnaKopii& k : KolumnyKopii) kolumny << k.nazwa;
 
     // The source rows are read whole before anything is written.
     std::vector<Zrodlo> zrodla;

@@ -1,5 +1,7 @@
 #include "ledger/UNaleznosci.h"
 
+#include "constants/uKolumny.h"
+
 #include <QStringList>
 
 namespace tavik {
@@ -61,20 +63,48 @@ constexpr std::optional<TObowiazek> obowiazek(TPozycja p) {
 
 const QString& NazwaPola(TPoleWiersza pole) {
     static const QString nazwy[LiczbaPolWiersza] = {
-        QStringLiteral("ZUS_SUMA"),          QStringLiteral("ZUS_CZY_PLACI"), QStringLiteral("ZUS_SUMA_ZAP"),
-        QStringLiteral("ZUS_PRACOWNICY"),    QStringLiteral("PODATEK_PIT5"),  QStringLiteral("PODATEK_PIT5W"),
-        QStringLiteral("PODATEK_PIT5_ZAP"),  QStringLiteral("PODATEK_PIT5L"), QStringLiteral("PODATEK_PIT5LW"),
-        QStringLiteral("PODATEK_PIT5L_ZAP"), QStringLiteral("PODATEK_PIT28"), QStringLiteral("PODATEK_PIT28W"),
-        QStringLiteral("PODATEK_PIT28_ZAP"), QStringLiteral("PODATEK_PIT4R"), QStringLiteral("PODATEK_PIT4RW"),
-        QStringLiteral("PODATEK_PIT4R_ZAP"), QStringLiteral("PODATEK_PIT8R"), QStringLiteral("PODATEK_PIT8RW"),
-        QStringLiteral("PODATEK_PIT8R_ZAP"), QStringLiteral("PODATEK_CIT"),   QStringLiteral("PODATEK_CITW"),
-        QStringLiteral("PODATEK_CIT_ZAP"),   QStringLiteral("VAT_7"),         QStringLiteral("VAT_7W"),
-        QStringLiteral("VAT_7_ZAP"),         QStringLiteral("VAT_9M"),        QStringLiteral("VAT_9M_W"),
-        QStringLiteral("VAT_8_KWOTA"),       QStringLiteral("VAT_8_W"),       QStringLiteral("VAT_7_PRZEN"),
-        QStringLiteral("VAT_7_ZWROT"),       QStringLiteral("PODATEK_OKRES"), QStringLiteral("CIT_OKRES"),
-        QStringLiteral("PRAC_OKRES"),        QStringLiteral("VAT_OKRES"),     QStringLiteral("IDFIRMY"),
-        QStringLiteral("IDUDZIALOWCA"),      QStringLiteral("NRFIRMY"),       QStringLiteral("ROK"),
-        QStringLiteral("CZY_ADMIN"),         QStringLiteral("NazwaPelna"),    QStringLiteral("NazwaSkrocona"),
+        kdane::ZUS_SUMA,
+        QStringLiteral("ZUS_CZY_PLACI"),
+        kdane::ZUS_SUMA_ZAP,
+        kdane::ZUS_PRACOWNICY,
+        kdane::PODATEK_PIT5,
+        kdane::PODATEK_PIT5W,
+        kdane::PODATEK_PIT5_ZAP,
+        kdane::PODATEK_PIT5L,
+        kdane::PODATEK_PIT5LW,
+        kdane::PODATEK_PIT5L_ZAP,
+        kdane::PODATEK_PIT28,
+        kdane::PODATEK_PIT28W,
+        kdane::PODATEK_PIT28_ZAP,
+        kdane::PODATEK_PIT4R,
+        kdane::PODATEK_PIT4RW,
+        kdane::PODATEK_PIT4R_ZAP,
+        kdane::PODATEK_PIT8R,
+        kdane::PODATEK_PIT8RW,
+        kdane::PODATEK_PIT8R_ZAP,
+        kdane::PODATEK_CIT,
+        kdane::PODATEK_CITW,
+        kdane::PODATEK_CIT_ZAP,
+        kdane::VAT_7,
+        kdane::VAT_7W,
+        kdane::VAT_7_ZAP,
+        kdane::VAT_9M,
+        kdane::VAT_9M_W,
+        kdane::VAT_8_KWOTA,
+        QStringLiteral("VAT_8_W"),
+        kdane::VAT_7_PRZEN,
+        kdane::VAT_7_ZWROT,
+        kdane::PODATEK_OKRES,
+        kdane::CIT_OKRES,
+        kdane::PRAC_OKRES,
+        kdane::VAT_OKRES,
+        kdane::IDFIRMY,
+        kdane::IDUDZIALOWCA,
+        QStringLiteral("NRFIRMY"),
+        kdane::ROK,
+        QStringLiteral("CZY_ADMIN"),
+        QStringLiteral("NazwaPelna"),
+        QStringLiteral("NazwaSkrocona"),
         QStringLiteral("Udzialowiec"),
     };
     return nazwy[size_t(pole)];

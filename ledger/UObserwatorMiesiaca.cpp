@@ -1,5 +1,7 @@
 #include "ledger/UObserwatorMiesiaca.h"
 
+#include "constants/uKolumny.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -12,12 +14,15 @@ namespace {
 
 // Each stamp as a whole number, the same in the aggregate and in the rows: milliseconds (days
 // for the date column) from a fixed point.
-const char* const Stemple[TObserwatorMiesiaca::LiczbaStempli] = {
-    "datediff(millisecond from timestamp '2000-01-01 00:00:00' to d.LOG_DATA_ZM)",
-    "datediff(millisecond from timestamp '2000-01-01 00:00:00' to d.DATA_AKTUALIZACJI)",
-    "datediff(millisecond from timestamp '2000-01-01 00:00:00' to d.ZUS_DATA_MAILA)",
-    "datediff(millisecond from timestamp '2000-01-01 00:00:00' to d.PODATEK_DATA_MAILA)",
-    "datediff(day from date '2000-01-01' to d.VAT_DATA_MAILA)",
+QString milisekundy(QLatin1String kolumna) {
+    return QStringLiteral("datediff(millisecond from timestamp '2000-01-01 00:00:00' to d.%1)").arg(kolumna);
+}
+const QString Stemple[TObserwatorMiesiaca::LiczbaStempli] = {
+    milisekundy(kdane::LOG_DATA_ZM),
+    milisekundy(kdane::DATA_AKTUALIZACJI),
+    milisekundy(kdane::ZUS_DATA_MAILA),
+    milisekundy(kdane::PODATEK_DATA_MAILA),
+    QStringLiteral("datediff(day from date '2000-01-01' to d.%1)").arg(kdane::VAT_DATA_MAILA),
 };
 
 constexpr qint64 BrakStempla = std::numeric_limits<qint64>::min();
@@ -26,13 +31,13 @@ const QString ZOkresu = QStringLiteral(" from P7341_ZLD_DANE d where d.ROK = :RO
 
 QString sqlOdcisku() {
     QStringList k = {QStringLiteral("count(*)"), QStringLiteral("sum(d.ID)")};
-    for (const char* s : Stemple) k << QStringLiteral("sum(%1)").arg(QLatin1String(s));
+    for (const QString& s : Stemple) k << QStringLiteral("sum(%1)").arg(s);
     return QStringLiteral("select ") + k.join(QStringLiteral(", ")) + ZOkresu;
 }
 
 QString sqlWierszy() {
     QStringList k = {QStringLiteral("d.ID")};
-    for (const char* s : Stemple) k << QLatin1String(s);
+    for (const QString& s : Stemple) k << s;
     return QStringLiteral("select ") + k.join(QStringLiteral(", ")) + ZOkresu;
 }
 

@@ -1,5 +1,7 @@
 #include "ledger/URaporty.h"
 
+#include "constants/uKolumny.h"
+
 #include "db/Uparametry.h"
 #include "db/uPolaczenie.h"
 
@@ -28,11 +30,12 @@ int TStatusyDokumentow::Suma() const { return std::accumulate(Liczby.begin(), Li
 TStatusyDokumentow PoliczStatusyDokumentow(TPolaczenie& polaczenie, int rok, int miesiac) {
     TStatusyDokumentow s;
     fb::Query q(polaczenie.BazaGlowna);
-    q.prepare(QStringLiteral(
-        "Select d.DOK_DOSTARCZONE, f.NUMBER, f.SHORTNAME, coalesce((select coalesce(ud.nazwisko, '') || ' ' || "
-        "coalesce(ud.imie_pierwsze, '') from q7_udzialowcy ud where ud.id = d.IDUDZIALOWCA), '') "
-        "from P7341_ZLD_DANE d left join AD_FIRMS f on f.ID = d.IDFIRMY "
-        "where d.rok = :rok and d.miesiac = :miesiac order by f.SHORTNAME, f.NUMBER, d.IDUDZIALOWCA"));
+    q.prepare(
+        QStringLiteral("Select d.%1, f.NUMBER, f.SHORTNAME, coalesce((select coalesce(ud.nazwisko, '') || ' ' || "
+                       "coalesce(ud.imie_pierwsze, '') from q7_udzialowcy ud where ud.id = d.IDUDZIALOWCA), '') "
+                       "from P7341_ZLD_DANE d left join AD_FIRMS f on f.ID = d.IDFIRMY "
+                       "where d.rok = :rok and d.miesiac = :miesiac order by f.SHORTNAME, f.NUMBER, d.IDUDZIALOWCA")
+            .arg(kdane::DOK_DOSTARCZONE));
     q.bind(QStringLiteral("rok"), rok);
     q.bind(QStringLiteral("miesiac"), miesiac);
     q.execute();

@@ -1,5 +1,7 @@
 #include "ledger/UTerminy.h"
 
+#include "constants/uKolumny.h"
+
 #include "db/uPolaczenie.h"
 
 #include <algorithm>
@@ -28,11 +30,11 @@ const char* const SqlJdg =
 
 const TOpisObowiazku& OpisObowiazku(TObowiazek obowiazek) {
     static const TOpisObowiazku opisy[] = {
-        {"TERMIN_ZUS", "ZUS_OKRES", "ZUS", "ZUS"},
-        {"TERMIN_PODATEK", "PODATEK_OKRES", "PIT", "podatku dochodowego"},
-        {"TERMIN_CIT", "CIT_OKRES", "CIT", "CIT"},
-        {"TERMIN_PRAC", "PRAC_OKRES", "PIT-4R", "podatku od wynagrodze\u0144"},
-        {"TERMIN_VAT", "VAT_OKRES", "VAT", "VAT"},
+        {kfirmy::TERMIN_ZUS, kfirmy::ZUS_OKRES, "ZUS", "ZUS"},
+        {kfirmy::TERMIN_PODATEK, kfirmy::PODATEK_OKRES, "PIT", "podatku dochodowego"},
+        {kfirmy::TERMIN_CIT, kfirmy::CIT_OKRES, "CIT", "CIT"},
+        {kfirmy::TERMIN_PRAC, kfirmy::PRAC_OKRES, "PIT-4R", "podatku od wynagrodze\u0144"},
+        {kfirmy::TERMIN_VAT, kfirmy::VAT_OKRES, "VAT", "VAT"},
     };
     return opisy[static_cast<int>(obowiazek)];
 }

@@ -30,8 +30,8 @@ inline constexpr TObowiazek WszystkieObowiazki[] = {TObowiazek::ZUS, TObowiazek:
                                                     TObowiazek::Prac, TObowiazek::VAT};
 
 struct TOpisObowiazku {
-    const char* KolumnaDnia;   // roster column with the day of the month (0 or null: none)
-    const char* KolumnaOkresu; // roster column with the period (1 quarterly, else monthly)
+    QLatin1String KolumnaDnia;    // roster column with the day of the month (0 or null: none)
+    QLatin1String KolumnaOkresu;  // roster column with the period (1 quarterly, else monthly)
     const char* Skrot;         // short name for lists and tooltips: "ZUS", "PIT", "CIT", "PIT-4R", "VAT"
     const char* Nazwa;         // for sentences: "ZUS", "podatku dochodowego", ...
 };

@@ -1,5 +1,7 @@
 #include "ledger/UTerminyKalendarza.h"
 
+#include "constants/uKolumny.h"
+
 #include "db/uPolaczenie.h"
 #include "ledger/uLog.h"
 
@@ -232,14 +234,14 @@ std::vector<TObciazenieOpiekuna> ObciazenieOpiekunow(const TMiesiacTablicy& m, c
         const TStanTerminow& stan = m.Stany[size_t(w)];
         TObciazenieOpiekuna wiersz;
         wiersz.Wiersze = 1;
-        wiersz.BrakDokumentow = liczba(pole(QStringLiteral("DOK_DOSTARCZONE"))) == 0 ? 1 : 0;
+        wiersz.BrakDokumentow = liczba(pole(kdane::DOK_DOSTARCZONE)) == 0 ? 1 : 0;
         for (TObowiazek o : WszystkieObowiazki) {
             if (!stan[o].Otwarte()) continue;
             ++wiersz.Otwarte;
             if (stan[o].PoTerminie) ++wiersz.PoTerminie;
         }
-        for (const char* k : {"ZUS_DATA_MAILA", "PODATEK_DATA_MAILA", "VAT_DATA_MAILA"})
-            if (!pole(QString::fromLatin1(k)).isNull()) ++wiersz.WyslaneListy;
+        for (const QLatin1String k : {kdane::ZUS_DATA_MAILA, kdane::PODATEK_DATA_MAILA, kdane::VAT_DATA_MAILA})
+            if (!pole(k).isNull()) ++wiersz.WyslaneListy;
         razem.Dodaj(wiersz);
         for (int u : opiekunowie.Opiekunowie(m.Rok, liczba(pole(QStringLiteral("IDFIRMY"))),
                                              liczba(pole(QStringLiteral("IDUDZIALOWCA"))))) {

@@ -1,5 +1,7 @@
 #include "ledger/UWierszRostera.h"
 
+#include "constants/uKolumny.h"
+
 namespace tavik {
 
 namespace {
@@ -17,34 +19,34 @@ TWierszRostera TWierszRostera::Czytaj(const fb::Query& q) {
     w.NazwaFirmy = q.field(QStringLiteral("NAZWA_FIRMY")).toString();
     w.Numer = liczba(q.field(QStringLiteral("NUMBER")));
 
-    w.RodzajFk = q.field(QStringLiteral("RODZAJ_FK"));
-    w.ZusCzyPrac = q.field(QStringLiteral("ZUS_CZY_PRAC"));
-    w.ZusDataPr = q.field(QStringLiteral("ZUS_DATA_PR"));
-    w.PodatekOkres = q.field(QStringLiteral("PODATEK_OKRES"));
-    w.VatOkres = q.field(QStringLiteral("VAT_OKRES"));
-    w.PracOkres = q.field(QStringLiteral("PRAC_OKRES"));
-    w.CitOkres = q.field(QStringLiteral("CIT_OKRES"));
-    w.ZusZrodloWartosc = q.field(QStringLiteral("ZUS_ZRODLO"));
-    w.Pit48ZrodloWartosc = q.field(QStringLiteral("PIT4_8_ZRODLO"));
-    w.Pit5Wartosc = q.field(QStringLiteral("PODATEK_PIT5"));
-    w.Pit5LWartosc = q.field(QStringLiteral("PODATEK_PIT5L"));
-    w.Pit28Wartosc = q.field(QStringLiteral("PODATEK_PIT28"));
-    w.Pit4RWartosc = q.field(QStringLiteral("PODATEK_PIT4R"));
-    w.Pit8RWartosc = q.field(QStringLiteral("PODATEK_PIT8R"));
-    w.CitWartosc = q.field(QStringLiteral("PODATEK_CIT"));
-    w.Vat7Wartosc = q.field(QStringLiteral("VAT_7"));
-    w.VatUeWartosc = q.field(QStringLiteral("VAT_UE"));
-    w.Vat27Wartosc = q.field(QStringLiteral("VAT_27"));
-    w.Vat9MWartosc = q.field(QStringLiteral("VAT_9M"));
+    w.RodzajFk = q.field(kfirmy::RODZAJ_FK);
+    w.ZusCzyPrac = q.field(kfirmy::ZUS_CZY_PRAC);
+    w.ZusDataPr = q.field(kfirmy::ZUS_DATA_PR);
+    w.PodatekOkres = q.field(kfirmy::PODATEK_OKRES);
+    w.VatOkres = q.field(kfirmy::VAT_OKRES);
+    w.PracOkres = q.field(kfirmy::PRAC_OKRES);
+    w.CitOkres = q.field(kfirmy::CIT_OKRES);
+    w.ZusZrodloWartosc = q.field(kfirmy::ZUS_ZRODLO);
+    w.Pit48ZrodloWartosc = q.field(kfirmy::PIT4_8_ZRODLO);
+    w.Pit5Wartosc = q.field(kfirmy::PODATEK_PIT5);
+    w.Pit5LWartosc = q.field(kfirmy::PODATEK_PIT5L);
+    w.Pit28Wartosc = q.field(kfirmy::PODATEK_PIT28);
+    w.Pit4RWartosc = q.field(kfirmy::PODATEK_PIT4R);
+    w.Pit8RWartosc = q.field(kfirmy::PODATEK_PIT8R);
+    w.CitWartosc = q.field(kfirmy::PODATEK_CIT);
+    w.Vat7Wartosc = q.field(kfirmy::VAT_7);
+    w.VatUeWartosc = q.field(kfirmy::VAT_UE);
+    w.Vat27Wartosc = q.field(kfirmy::VAT_27);
+    w.Vat9MWartosc = q.field(kfirmy::VAT_9M);
 
-    w.Archiwalna = liczba(q.field(QStringLiteral("ARCHIWALNA")));
+    w.Archiwalna = liczba(q.field(kfirmy::ARCHIWALNA));
     w.ZusZrodlo = liczba(w.ZusZrodloWartosc);
     w.Pit48Zrodlo = liczba(w.Pit48ZrodloWartosc);
-    w.TerminWyn = liczba(q.field(QStringLiteral("TERMIN_WYN")));
-    w.PodatekStaly = liczba(q.field(QStringLiteral("PODATEK_STALY")));
-    w.PodatekStalyCit = liczba(q.field(QStringLiteral("PODATEK_STALY_CIT")));
-    w.PodatekStalyKwota = q.field(QStringLiteral("PODATEK_STALY_KWOTA")).toDecimal();
-    w.PodatekStalyCitKwota = q.field(QStringLiteral("PODATEK_STALY_CIT_KWOTA")).toDecimal();
+    w.TerminWyn = liczba(q.field(kfirmy::TERMIN_WYN));
+    w.PodatekStaly = liczba(q.field(kfirmy::PODATEK_STALY));
+    w.PodatekStalyCit = liczba(q.field(kfirmy::PODATEK_STALY_CIT));
+    w.PodatekStalyKwota = q.field(kfirmy::PODATEK_STALY_KWOTA).toDecimal();
+    w.PodatekStalyCitKwota = q.field(kfirmy::PODATEK_STALY_CIT_KWOTA).toDecimal();
     w.Pit5 = liczba(w.Pit5Wartosc);
     w.Pit5L = liczba(w.Pit5LWartosc);
     w.Pit28 = liczba(w.Pit28Wartosc);
@@ -52,7 +54,7 @@ TWierszRostera TWierszRostera::Czytaj(const fb::Query& q) {
     w.Pit8R = liczba(w.Pit8RWartosc);
     w.Cit = liczba(w.CitWartosc);
     w.Vat7 = liczba(w.Vat7Wartosc);
-    w.Vat8 = liczba(q.field(QStringLiteral("VAT_8")));
+    w.Vat8 = liczba(q.field(kfirmy::VAT_8));
     w.VatUe = liczba(w.VatUeWartosc);
     w.Vat27 = liczba(w.Vat27Wartosc);
     w.Vat9M = liczba(w.Vat9MWartosc);

@@ -1,5 +1,7 @@
 #include "mail/uWysylka.h"
 
+#include "constants/uKolumny.h"
+
 #include "db/Uparametry.h"
 #include "db/uPolaczenie.h"
 #include "constants/uStale.h"
@@ -51,8 +53,8 @@ QString wiersz(const QString& komorkaEtykiety, const QString& etykieta, const QS
            WierszKoniec;
 }
 
-QString znacznikOkresu(const TWierszTablicy& w, const char* kolumna) {
-    return w.Liczba(QLatin1String(kolumna)) != 0 ? QStringLiteral("(K)") : QStringLiteral("(M)");
+QString znacznikOkresu(const TWierszTablicy& w, QLatin1String kolumna) {
+    return w.Liczba(kolumna) != 0 ? QStringLiteral("(K)") : QStringLiteral("(M)");
 }
 
 // The annual ZUS adjustment: its label and amount lines, or nothing.
@@ -60,7 +62,7 @@ struct Wyrownanie {
     QString etykieta, kwota;
 };
 Wyrownanie wyrownanie(const TWierszTablicy& w) {
-    const qint64 k = w.Kwota(QStringLiteral("ZUS_WYROWNANIE"));
+    const qint64 k = w.Kwota(kdane::ZUS_WYROWNANIE);
     if (k <= 0) return {};
     return {QStringLiteral("<BR>ZUS wyr\u00f3wnanie roczne: "), QStringLiteral("<BR>") + Kwota(k)};
 }
@@ -87,17 +89,9 @@ QStringList adresy(const QString& lista) {
     return wynik;
 }
 
-// One tax of the tax tables: its flag and amount columns and its label.
-struct Podatek {
-    const char* flaga;
-    const char* kwota;
-    TPozycja pozycja;
-};
-constexpr Podatek Podatki[] = {
-    {"PODATEK_PIT5W", "PODATEK_PIT5", TPozycja::PIT5},    {"PODATEK_PIT5LW", "PODATEK_PIT5L", TPozycja::PIT5L},
-    {"PODATEK_PIT4RW", "PODATEK_PIT4R", TPozycja::PIT4R}, {"PODATEK_PIT8RW", "PODATEK_PIT8R", TPozycja::PIT8R},
-    {"PODATEK_PIT28W", "PODATEK_PIT28", TPozycja::PIT28}, {"PODATEK_CITW", "PODATEK_CIT", TPozycja::CIT},
-};
+// The taxes of the tax tables, in their order (their flag and amount columns: OpisPozycji).
+constexpr TPozycja Podatki[] = {TPozycja::PIT5,  TPozycja::PIT5L, TPozycja::PIT4R,
+                                TPozycja::PIT8R, TPozycja::PIT28, TPozycja::CIT};
 
 // What the row owes, by the rule the board shares: the tables with deadlines list exactly the
 // positions it finds to be paid.
@@ -108,12 +102,16 @@ constexpr int Cit = 5;
 
 QString etykietaPodatku(int i, const TWierszTablicy& w) {
     switch (i) {
-    case 0: return QStringLiteral("    Podatek PIT-5(PIT)") + znacznikOkresu(w, "PODATEK_OKRES") + QStringLiteral(": <br>");
-    case 1: return QStringLiteral("    Podatek PIT-5L(PPL)") + znacznikOkresu(w, "PODATEK_OKRES") + QStringLiteral(": <br>");
+    case 0:
+        return QStringLiteral("    Podatek PIT-5(PIT)") + znacznikOkresu(w, kdane::PODATEK_OKRES) +
+               QStringLiteral(": <br>");
+    case 1:
+        return QStringLiteral("    Podatek PIT-5L(PPL)") + znacznikOkresu(w, kdane::PODATEK_OKRES) +
+               QStringLiteral(": <br>");
     case 2: return QStringLiteral("    Podatek PIT-4R: <br>");
     case 3: return QStringLiteral("    Podatek PIT-8R: <br>");
     case 4: return QStringLiteral("    Podatek PIT-28(PPE): <br>");
-    default: return QStringLiteral("    Podatek CIT") + znacznikOkresu(w, "CIT_OKRES") + QStringLiteral(": ");
+    default: return QStringLiteral("    Podatek CIT") + znacznikOkresu(w, kdane::CIT_OKRES) + QStringLiteral(": ");
     }
 }
 
@@ -122,25 +120,19 @@ QString wierszPodatkow(const TWierszTablicy& w, bool doZaplaty) {
     const TNaleznosci n = naleznosci(w);
     QString etykiety, kwoty;
     for (int i = 0; i < 6; ++i) {
-        const qint64 k = w.Kwota(QLatin1String(Podatki[i].kwota));
-        if (doZaplaty ? !n.DoZaplaty(Podatki[i].pozycja) : w.Liczba(QLatin1String(Podatki[i].flaga)) != 1) continue;
+        const qint64 k = w.Kwota(OpisPozycji(Podatki[i]).Kwota);
+        if (doZaplaty ? !n.DoZaplaty(Podatki[i]) : w.Liczba(OpisPozycji(Podatki[i]).Flaga) != 1) continue;
         etykiety += etykietaPodatku(i, w);
         kwoty += Kwota(k) + (i == Cit ? QString() : QStringLiteral("<br>"));
     }
     return wiersz(BialaEtykieta, etykiety, BialaKwota, kwoty);
 }
 
-struct PozycjaVat {
-    const char* flaga;
-    const char* kwota;
-    TPozycja pozycja;
-};
-constexpr PozycjaVat PozycjeVat[] = {
-    {"VAT_7W", "VAT_7", TPozycja::VAT7}, {"VAT_9M_W", "VAT_9M", TPozycja::VAT9M}, {"VAT_8_W", "VAT_8_KWOTA", TPozycja::VAT8}};
+constexpr TPozycja PozycjeVat[] = {TPozycja::VAT7, TPozycja::VAT9M, TPozycja::VAT8};
 
 QString etykietaVat(int i, const TWierszTablicy& w) {
     switch (i) {
-    case 0: return QStringLiteral("    VAT-7") + znacznikOkresu(w, "VAT_OKRES") + QStringLiteral(":");
+    case 0: return QStringLiteral("    VAT-7") + znacznikOkresu(w, kdane::VAT_OKRES) + QStringLiteral(":");
     case 1: return QStringLiteral("    VAT-9M:");
     default: return QStringLiteral("    VAT-8:");
     }
@@ -150,21 +142,21 @@ QString wierszeVat(const TWierszTablicy& w, bool doZaplaty) {
     const TNaleznosci n = naleznosci(w);
     QString wynik;
     for (int i = 0; i < 3; ++i) {
-        const qint64 k = w.Kwota(QLatin1String(PozycjeVat[i].kwota));
-        if (doZaplaty ? !n.DoZaplaty(PozycjeVat[i].pozycja) : w.Liczba(QLatin1String(PozycjeVat[i].flaga)) != 1) continue;
+        const qint64 k = w.Kwota(OpisPozycji(PozycjeVat[i]).Kwota);
+        if (doZaplaty ? !n.DoZaplaty(PozycjeVat[i]) : w.Liczba(OpisPozycji(PozycjeVat[i]).Flaga) != 1) continue;
         wynik += wiersz(BialaEtykietaVat, etykietaVat(i, w), BialaKwota, Kwota(k));
     }
     return wynik;
 }
 
-int sumaFlag(const TWierszTablicy& w, std::initializer_list<const char*> kolumny) {
+int sumaFlag(const TWierszTablicy& w, std::initializer_list<QLatin1String> kolumny) {
     int s = 0;
-    for (const char* k : kolumny) s += w.Liczba(QLatin1String(k));
+    for (const QLatin1String k : kolumny) s += w.Liczba(k);
     return s;
 }
-qint64 sumaKwot(const TWierszTablicy& w, std::initializer_list<const char*> kolumny) {
+qint64 sumaKwot(const TWierszTablicy& w, std::initializer_list<QLatin1String> kolumny) {
     qint64 s = 0;
-    for (const char* k : kolumny) s += w.Kwota(QLatin1String(k));
+    for (const QLatin1String k : kolumny) s += w.Kwota(k);
     return s;
 }
 
@@ -220,9 +212,9 @@ QString KluczWzoru(int typMaila) {
 
 QString KolumnaDatyMaila(int typMaila) {
     switch (typMaila) {
-    case typmaila::ZUS: return QStringLiteral("ZUS_DATA_MAILA");
-    case typmaila::Podatek: return QStringLiteral("PODATEK_DATA_MAILA");
-    case typmaila::VAT: return QStringLiteral("VAT_DATA_MAILA");
+    case typmaila::ZUS: return kdane::ZUS_DATA_MAILA;
+    case typmaila::Podatek: return kdane::PODATEK_DATA_MAILA;
+    case typmaila::VAT: return kdane::VAT_DATA_MAILA;
     default: return QString();
     }
 }
@@ -435,29 +427,30 @@ QString TWysylka::termin(TObowiazek obowiazek, const TWierszTablicy& w) {
 
 QString TWysylka::TabelaZus(const TWierszTablicy& w) {
     const Wyrownanie wyr = wyrownanie(w);
-    const qint64 bp = w.Kwota(QStringLiteral("ZUS_SUMA_BP")), prac = w.Kwota(QStringLiteral("ZUS_PRACOWNICY"));
-    if (w.Liczba(QStringLiteral("ZUS_CZY_PRAC")) == 1)
+    const qint64 bp = w.Kwota(kdane::ZUS_SUMA_BP), prac = w.Kwota(kdane::ZUS_PRACOWNICY);
+    if (w.Liczba(kdane::ZUS_CZY_PRAC) == 1)
         return TabelaStart + Naglowek +
                wiersz(BialaEtykieta,
                       QStringLiteral("    ZUS Sk\u0142adki przedsi\u0119biorcy: <br>") +
                           QStringLiteral("    ZUS Sk\u0142adki pracownik\u00f3w: ") + QStringLiteral("    ") + wyr.etykieta,
                       BialaKwota, Kwota(bp) + QStringLiteral("<br>") + Kwota(prac) + wyr.kwota) +
                wiersz(SzaraEtykietaA, QStringLiteral("    Suma ZUS:"), SzaraKwotaA, Kwota(bp + prac)) + TabelaKoniec;
-    return TabelaStart + Naglowek + wiersz(BialaEtykieta, QStringLiteral("    ") + wyr.etykieta, BialaKwota, wyr.kwota) +
-           wiersz(SzaraEtykietaB, QStringLiteral("    Suma ZUS"), SzaraKwotaB, Kwota(w.Kwota(QStringLiteral("ZUS_SUMA")))) +
+    return TabelaStart + Naglowek +
+           wiersz(BialaEtykieta, QStringLiteral("    ") + wyr.etykieta, BialaKwota, wyr.kwota) +
+           wiersz(SzaraEtykietaB, QStringLiteral("    Suma ZUS"), SzaraKwotaB, Kwota(w.Kwota(kdane::ZUS_SUMA))) +
            TabelaKoniec;
 }
 
 QString TWysylka::TabelaZusTermin(const TWierszTablicy& w) {
     if (!naleznosci(w).DoZaplaty(TPozycja::ZUS)) return QString();
-    const qint64 suma = w.Kwota(QStringLiteral("ZUS_SUMA"));
+    const qint64 suma = w.Kwota(kdane::ZUS_SUMA);
     const Wyrownanie wyr = wyrownanie(w);
-    const qint64 bp = w.Kwota(QStringLiteral("ZUS_SUMA_BP")), prac = w.Kwota(QStringLiteral("ZUS_PRACOWNICY"));
+    const qint64 bp = w.Kwota(kdane::ZUS_SUMA_BP), prac = w.Kwota(kdane::ZUS_PRACOWNICY);
     QString t;
     if (CzyJDG(w.Liczba(QStringLiteral("IDFIRMY")), w.Liczba(QStringLiteral("IDUDZIALOWCA")), w.Liczba(QStringLiteral("ROK")))) {
         t = TabelaStart + Naglowek +
             wiersz(SzaraEtykietaB, QStringLiteral("    Sk\u0142adki ZUS (JDG)"), SzaraKwotaB, Kwota(suma));
-    } else if (w.Liczba(QStringLiteral("ZUS_CZY_PRAC")) == 1 && prac > 0) {
+    } else if (w.Liczba(kdane::ZUS_CZY_PRAC) == 1 && prac > 0) {
         t = TabelaStart + Naglowek +
             wiersz(BialaEtykieta,
                    (bp > 0 ? QStringLiteral("    ZUS Sk\u0142adki przedsi\u0119biorcy: <br>") : QString()) +
@@ -475,9 +468,9 @@ QString TWysylka::TabelaPodatek(const TWierszTablicy& w) {
     QString t = TabelaStart + Naglowek + wierszPodatkow(w, false);
     int flagi = 0;
     qint64 suma = 0;
-    for (const Podatek& p : Podatki) {
-        if (w.Liczba(QLatin1String(p.flaga)) == 1) ++flagi;
-        suma += w.Kwota(QLatin1String(p.kwota));
+    for (const TPozycja p : Podatki) {
+        if (w.Liczba(OpisPozycji(p).Flaga) == 1) ++flagi;
+        suma += w.Kwota(OpisPozycji(p).Kwota);
     }
     if (flagi >= 2) t += wiersz(TerminEtykieta, QStringLiteral("    Suma podatku:"), TerminKwota, Kwota(suma));
     return t + TabelaKoniec;
@@ -521,7 +514,7 @@ QString TWysylka::TabelaPodatekTermin(const TWierszTablicy& w) {
 }
 
 QString TWysylka::TabelaVat(const TWierszTablicy& w) {
-    if (sumaFlag(w, {"VAT_7W", "VAT_9M_W", "VAT_8_W"}) <= 0) return QString();
+    if (sumaFlag(w, {kdane::VAT_7W, kdane::VAT_9M_W, QLatin1String("VAT_8_W")}) <= 0) return QString();
     return TabelaStart + Naglowek + wierszeVat(w, false) + TabelaKoniec;
 }
 
@@ -534,13 +527,13 @@ QString TWysylka::TabelaVatTermin(const TWierszTablicy& w) {
 }
 
 QString TWysylka::TabelaVatDoZwrotu(const TWierszTablicy& w) {
-    const qint64 k = w.Kwota(QStringLiteral("VAT_7_ZWROT"));
+    const qint64 k = w.Kwota(kdane::VAT_7_ZWROT);
     if (k <= 0) return QString();
     return TabelaStart + wiersz(JednaEtykieta, QStringLiteral("    VAT DO ZWROTU:"), JednaKwota, Kwota(k)) + TabelaKoniec;
 }
 
 QString TWysylka::TabelaVatDoPrzeniesienia(const TWierszTablicy& w) {
-    const qint64 k = w.Kwota(QStringLiteral("VAT_7_PRZEN"));
+    const qint64 k = w.Kwota(kdane::VAT_7_PRZEN);
     if (k <= 0) return QString();
     return TabelaStart + wiersz(JednaEtykieta, QStringLiteral("    VAT DO PRZENIESIENIA:"), JednaKwota, Kwota(k)) +
            TabelaKoniec;
@@ -623,7 +616,7 @@ QString TWysylka::PodstawZmienne(const QString& tekst, const QString& dodatkowaT
         return *osobaListu;
     };
     const int nastepny = m == 12 ? 1 : m + 1, poprzedni = m == 1 ? 12 : m - 1;
-    const auto kwota = [&](const char* kolumna) { return Kwota(w.Kwota(QLatin1String(kolumna))); };
+    const auto kwota = [&](QLatin1String kolumna) { return Kwota(w.Kwota(kolumna)); };
 
     // Each value in the order of NazwyZmiennych.
     const std::function<QString()> wartosci[] = {
@@ -649,36 +642,38 @@ QString TWysylka::PodstawZmienne(const QString& tekst, const QString& dodatkowaT
         [&] { return nazwaMiesiaca(m); },
         [&] { return QStringLiteral("%1/%2").arg((m + 2) / 3).arg(rok); },
         [&] { return dodatkowaTresc; },
-        [&] { return kwota("ZUS_SUMA"); },
-        [&] { return kwota("ZUS_SUMA_BP"); },
-        [&] { return kwota("ZUS_SPOLECZNE"); },
+        [&] { return kwota(kdane::ZUS_SUMA); },
+        [&] { return kwota(kdane::ZUS_SUMA_BP); },
+        [&] { return kwota(kdane::ZUS_SPOLECZNE); },
         [&] {
-            return w.Liczba(QStringLiteral("ZUS_CZY_WAKACJE_SKLADKOWE")) == 1
-                       ? UstawienieWspolne(klucze::TXT_WAKACJE_SKL,
-                                           QStringLiteral(" zastosowano przepisy o wakacjach sk\u0142adkowych, sk\u0142adka "
-                                                          "spo\u0142eczna nie podlega zap\u0142acie "))
-                       : UstawienieWspolne(klucze::TXT_NIE_WAKACJE_SKL,
-                                           QStringLiteral(" w danym miesi\u0105cu nie stosuje si\u0119 przepis\u00f3w o "
-                                                          "wakacjach sk\u0142adkowych, sk\u0142adka spo\u0142eczna "
-                                                          "podlega zap\u0142acie "));
+            return w.Liczba(kdane::ZUS_CZY_WAKACJE_SKLADKOWE) == 1
+                       ? UstawienieWspolne(
+                             klucze::TXT_WAKACJE_SKL,
+                             QStringLiteral(" zastosowano przepisy o wakacjach sk\u0142adkowych, sk\u0142adka "
+                                            "spo\u0142eczna nie podlega zap\u0142acie "))
+                       : UstawienieWspolne(
+                             klucze::TXT_NIE_WAKACJE_SKL,
+                             QStringLiteral(" w danym miesi\u0105cu nie stosuje si\u0119 przepis\u00f3w o "
+                                            "wakacjach sk\u0142adkowych, sk\u0142adka spo\u0142eczna "
+                                            "podlega zap\u0142acie "));
         },
-        [&] { return kwota("ZUS_ZDROWOTNE"); },
-        [&] { return kwota("ZUS_FP"); },
-        [&] { return kwota("ZUS_EP"); },
-        [&] { return kwota("ZUS_SP"); },
-        [&] { return kwota("ZUS_PRACOWNICY"); },
+        [&] { return kwota(kdane::ZUS_ZDROWOTNE); },
+        [&] { return kwota(kdane::ZUS_FP); },
+        [&] { return kwota(kdane::ZUS_EP); },
+        [&] { return kwota(kdane::ZUS_SP); },
+        [&] { return kwota(kdane::ZUS_PRACOWNICY); },
         [&] {
-            return Kwota(sumaKwot(w, {"PODATEK_PIT5", "PODATEK_PIT5L", "PODATEK_PIT4R", "PODATEK_PIT8R", "PODATEK_PIT28",
-                                      "PODATEK_CIT"}));
+            return Kwota(sumaKwot(w, {kdane::PODATEK_PIT5, kdane::PODATEK_PIT5L, kdane::PODATEK_PIT4R,
+                                      kdane::PODATEK_PIT8R, kdane::PODATEK_PIT28, kdane::PODATEK_CIT}));
         },
-        [&] { return kwota("PODATEK_PIT5"); },
-        [&] { return kwota("PODATEK_PIT5L"); },
-        [&] { return kwota("PODATEK_PIT4R"); },
-        [&] { return kwota("PODATEK_PIT8R"); },
-        [&] { return kwota("PODATEK_PIT28"); },
-        [&] { return kwota("PODATEK_CIT"); },
-        [&] { return kwota("VAT_7"); },
-        [&] { return kwota("VAT_8_KWOTA"); },
+        [&] { return kwota(kdane::PODATEK_PIT5); },
+        [&] { return kwota(kdane::PODATEK_PIT5L); },
+        [&] { return kwota(kdane::PODATEK_PIT4R); },
+        [&] { return kwota(kdane::PODATEK_PIT8R); },
+        [&] { return kwota(kdane::PODATEK_PIT28); },
+        [&] { return kwota(kdane::PODATEK_CIT); },
+        [&] { return kwota(kdane::VAT_7); },
+        [&] { return kwota(kdane::VAT_8_KWOTA); },
         [&] { return TabelaZus(w); },
         [&] { return TabelaZusTermin(w); },
         [&] { return TabelaPodatek(w); },
@@ -698,10 +693,10 @@ QString TWysylka::PodstawZmienne(const QString& tekst, const QString& dodatkowaT
         [&] { return termin(TObowiazek::CIT, w); },
         [&] { return termin(TObowiazek::Prac, w); },
         [&] { return termin(TObowiazek::VAT, w); },
-        [&] { return kwota("VAT_9M"); },
-        [&] { return kwota("VAT_7_ZWROT"); },
-        [&] { return kwota("VAT_7_PRZEN"); },
-        [&] { return kwota("ZUS_WYROWNANIE"); },
+        [&] { return kwota(kdane::VAT_9M); },
+        [&] { return kwota(kdane::VAT_7_ZWROT); },
+        [&] { return kwota(kdane::VAT_7_PRZEN); },
+        [&] { return kwota(kdane::ZUS_WYROWNANIE); },
     };
     static_assert(std::size(wartosci) == 59);
     const QStringList& nazwy = NazwyZmiennych();

@@ -1,4 +1,6 @@
 #include "ui/UFrmEdycja.h"
+
+#include "constants/uKolumny.h"
 #include "ui/uZamykanieOkna.h"
 #include "platform/widgets/TKolejnoscTab.h"
 
@@ -34,17 +36,24 @@ using TUklad = QList<QStringList>;
 
 const std::map<TGrupaEdycji, TUklad>& ukladGrup() {
     static const std::map<TGrupaEdycji, TUklad> u = {
-        {TGrupaEdycji::Firma, {{"UWAGI"}, {"ZUS_DATA_PR", "BO_PRZENIESIONY"}}},
+        {TGrupaEdycji::Firma, {{kdane::UWAGI}, {kdane::ZUS_DATA_PR, kdane::BO_PRZENIESIONY}}},
         {TGrupaEdycji::Dokumenty,
-         {{"DOK_DOSTARCZONE", "DOK_OPISANE"}, {"DOK_DATA_DOST", "KP_CZAS"}, {"DOK_DATA_ZAKS", "FK_CZAS"}}},
-        {TGrupaEdycji::Podatek, {{"PODATEK_UWAGI"}}},
+         {{kdane::DOK_DOSTARCZONE, kdane::DOK_OPISANE},
+          {kdane::DOK_DATA_DOST, kdane::KP_CZAS},
+          {kdane::DOK_DATA_ZAKS, kdane::FK_CZAS}}},
+        {TGrupaEdycji::Podatek, {{kdane::PODATEK_UWAGI}}},
         {TGrupaEdycji::JpkVat,
-         {{"VAT_AKCEPT", "VAT_KOR_DEKL", "VAT_KOR_KUP"}, {"VAT_7_KWOTA", "VAT_7_ZAP", "VAT_INTRASTAT"},
-          {"JPK_UWAGI"}, {"VAT_UWAGI"}}},
-        {TGrupaEdycji::Wynagrodzenia, {{"WYN_STATUS", "WYN_WYSLANE", "WYN_DATA_WYS"}, {"WYN_UWAGI"}}},
+         {{kdane::VAT_AKCEPT, kdane::VAT_KOR_DEKL, kdane::VAT_KOR_KUP},
+          {kdane::VAT_7_KWOTA, kdane::VAT_7_ZAP, kdane::VAT_INTRASTAT},
+          {kdane::JPK_UWAGI},
+          {kdane::VAT_UWAGI}}},
+        {TGrupaEdycji::Wynagrodzenia,
+         {{kdane::WYN_STATUS, kdane::WYN_WYSLANE, kdane::WYN_DATA_WYS}, {kdane::WYN_UWAGI}}},
         {TGrupaEdycji::Zus,
-         {{"ZUS_SP", "ZUS_EP", "ZUS_PRACOWNICY"}, {"ZUS_STAN", "ZUS_SUMA_ZAP", "ZUS_SUMA_KWOTA"},
-          {"ZUS_PFRON", "ZUS_PFRON_KWOTA"}, {"ZUS_UWAGI"}}},
+         {{kdane::ZUS_SP, kdane::ZUS_EP, kdane::ZUS_PRACOWNICY},
+          {kdane::ZUS_STAN, kdane::ZUS_SUMA_ZAP, kdane::ZUS_SUMA_KWOTA},
+          {kdane::ZUS_PFRON, kdane::ZUS_PFRON_KWOTA},
+          {kdane::ZUS_UWAGI}}},
     };
     return u;
 }
@@ -52,12 +61,22 @@ const std::map<TGrupaEdycji, TUklad>& ukladGrup() {
 const std::map<TPodgrupaPodatku, TUklad>& ukladPodgrup() {
     static const std::map<TPodgrupaPodatku, TUklad> u = {
         {TPodgrupaPodatku::PitFirmowy,
-         {{"PODATEK_AKCEPT"}, {"PODATEK_PIT5_KWOTA"}, {"PODATEK_PIT5_ZAP"}, {"PODATEK_PIT5L_KWOTA"},
-          {"PODATEK_PIT5L_ZAP"}, {"PODATEK_PIT28_KWOTA"}, {"PODATEK_PIT28_ZAP"}}},
-        {TPodgrupaPodatku::Cit, {{"CIT_AKCEPT"}, {"PODATEK_CIT_KWOTA"}, {"PODATEK_CIT_ZAP"}}},
+         {{kdane::PODATEK_AKCEPT},
+          {kdane::PODATEK_PIT5_KWOTA},
+          {kdane::PODATEK_PIT5_ZAP},
+          {kdane::PODATEK_PIT5L_KWOTA},
+          {kdane::PODATEK_PIT5L_ZAP},
+          {kdane::PODATEK_PIT28_KWOTA},
+          {kdane::PODATEK_PIT28_ZAP}}},
+        {TPodgrupaPodatku::Cit, {{kdane::CIT_AKCEPT}, {kdane::PODATEK_CIT_KWOTA}, {kdane::PODATEK_CIT_ZAP}}},
         {TPodgrupaPodatku::PitPracowniczy,
-         {{"PODATEKPR_AKCEPT"}, {"PODATEK_PIT4R"}, {"PODATEK_PIT4R_KWOTA"}, {"PODATEK_PIT4R_ZAP"},
-          {"PODATEK_PIT8R"}, {"PODATEK_PIT8R_KWOTA"}, {"PODATEK_PIT8R_ZAP"}}},
+         {{kdane::PODATEKPR_AKCEPT},
+          {kdane::PODATEK_PIT4R},
+          {kdane::PODATEK_PIT4R_KWOTA},
+          {kdane::PODATEK_PIT4R_ZAP},
+          {kdane::PODATEK_PIT8R},
+          {kdane::PODATEK_PIT8R_KWOTA},
+          {kdane::PODATEK_PIT8R_ZAP}}},
     };
     return u;
 }
@@ -379,8 +398,8 @@ void TFrmEdycja::WczytajWiersz() {
 
     // The end of the preferential contribution means nothing without a preference. Checked
     // here only: the show-all toggle reveals the field all the same.
-    const TKontrolka& dataPr = kontrolki_.at(QStringLiteral("ZUS_DATA_PR"));
-    const fb::Value preferencja = wiersz_.Wartosc(QStringLiteral("ZUS_CZY_PR"));
+    const TKontrolka& dataPr = kontrolki_.at(kdane::ZUS_DATA_PR);
+    const fb::Value preferencja = wiersz_.Wartosc(kdane::ZUS_CZY_PR);
     if (!dataPr.Edytor->isHidden() && !(!preferencja.isNull() && preferencja.toInt() > 0)) {
         dataPr.Edytor->hide();
         dataPr.Etykieta->hide();

@@ -1,5 +1,7 @@
 #include "ui/UFrmEdycjaFirm.h"
 
+#include "constants/uKolumny.h"
+
 #include "db/uBlokada.h"
 #include "platform/widgets/TEtykietaSkracana.h"
 #include "platform/widgets/TKolejnoscTab.h"
@@ -43,8 +45,7 @@ constexpr int MinimalnaWysokosc = 650;
 bool zaznaczone(const QCheckBox* c) { return c && c->isChecked(); }
 
 // The fields that only a ZUS payer fills in.
-const QStringList ZaleznePolaZus = {QStringLiteral("ZUS_CZY_PRAC"), QStringLiteral("ZUS_ZRODLO"),
-                                    QStringLiteral("ZUS_DATA_PR"), QStringLiteral("TERMIN_ZUS")};
+const QStringList ZaleznePolaZus = {kfirmy::ZUS_CZY_PRAC, kfirmy::ZUS_ZRODLO, kfirmy::ZUS_DATA_PR, kfirmy::TERMIN_ZUS};
 
 }  // namespace
 
@@ -297,16 +298,16 @@ void TFrmEdycjaFirm::zbuduj() {
     const auto cit = Bezpiecznie(&polaczenie_, [this] {
         if (!wczytywanie_) ZaliczkaCitChange(false);
     });
-    for (const char* k : {"PODATEK_PIT5", "PODATEK_PIT5L", "PODATEK_STALY"})
-        connect(PoleWyboru(QLatin1String(k)), &QCheckBox::toggled, this, pit);
-    for (const char* k : {"PODATEK_CIT", "PODATEK_STALY_CIT"})
-        connect(PoleWyboru(QLatin1String(k)), &QCheckBox::toggled, this, cit);
-    connect(PoleWyboru("ZUS_CZY_PLACI"), &QCheckBox::toggled, this, Bezpiecznie(&polaczenie_, [this] {
+    for (const QLatin1String k : {kfirmy::PODATEK_PIT5, kfirmy::PODATEK_PIT5L, kfirmy::PODATEK_STALY})
+        connect(PoleWyboru(k), &QCheckBox::toggled, this, pit);
+    for (const QLatin1String k : {kfirmy::PODATEK_CIT, kfirmy::PODATEK_STALY_CIT})
+        connect(PoleWyboru(k), &QCheckBox::toggled, this, cit);
+    connect(PoleWyboru(kfirmy::ZUS_CZY_PLACI), &QCheckBox::toggled, this, Bezpiecznie(&polaczenie_, [this] {
                 if (!wczytywanie_) ZusCzyPlaciChange();
             }));
-    connect(Lista("ZUS_CZY_PRAC"), &QComboBox::currentIndexChanged, this,
+    connect(Lista(kfirmy::ZUS_CZY_PRAC), &QComboBox::currentIndexChanged, this,
             Bezpiecznie(&polaczenie_, [this] { ZusZrodloChange(); }));
-    connect(Lista("ZUS_ZRODLO"), &QComboBox::currentIndexChanged, this,
+    connect(Lista(kfirmy::ZUS_ZRODLO), &QComboBox::currentIndexChanged, this,
             Bezpiecznie(&polaczenie_, [this] { ZusZrodloChange(); }));
 
     ukladTresci->addWidget(grupaFirmy);
@@ -491,25 +492,26 @@ void TFrmEdycjaFirm::WybierzPozycje(int wiersz) {
 }
 
 void TFrmEdycjaFirm::ZaliczkaPitChange(bool przyOtwarciu) {
-    QCheckBox* staly = PoleWyboru("PODATEK_STALY");
-    const TStanZaliczki s = ZaliczkaPit(zaznaczone(PoleWyboru("PODATEK_PIT5")), zaznaczone(PoleWyboru("PODATEK_PIT5L")),
-                                        staly->isChecked(), przyOtwarciu);
+    QCheckBox* staly = PoleWyboru(kfirmy::PODATEK_STALY);
+    const TStanZaliczki s =
+        ZaliczkaPit(zaznaczone(PoleWyboru(kfirmy::PODATEK_PIT5)), zaznaczone(PoleWyboru(kfirmy::PODATEK_PIT5L)),
+                    staly->isChecked(), przyOtwarciu);
     staly->setEnabled(s.Aktywna);
     if (staly->isChecked() != s.Zaznaczona) staly->setChecked(s.Zaznaczona);
-    Kwota("PODATEK_STALY_KWOTA")->setVisible(s.KwotaWidoczna);
+    Kwota(kfirmy::PODATEK_STALY_KWOTA)->setVisible(s.KwotaWidoczna);
 }
 
 void TFrmEdycjaFirm::ZaliczkaCitChange(bool przyOtwarciu) {
-    QCheckBox* staly = PoleWyboru("PODATEK_STALY_CIT");
-    const TStanZaliczki s = ZaliczkaCit(zaznaczone(PoleWyboru("PODATEK_CIT")), staly->isChecked(), przyOtwarciu);
+    QCheckBox* staly = PoleWyboru(kfirmy::PODATEK_STALY_CIT);
+    const TStanZaliczki s = ZaliczkaCit(zaznaczone(PoleWyboru(kfirmy::PODATEK_CIT)), staly->isChecked(), przyOtwarciu);
     staly->setEnabled(s.Aktywna);
     if (staly->isChecked() != s.Zaznaczona) staly->setChecked(s.Zaznaczona);
-    Kwota("PODATEK_STALY_CIT_KWOTA")->setVisible(s.KwotaWidoczna);
+    Kwota(kfirmy::PODATEK_STALY_CIT_KWOTA)->setVisible(s.KwotaWidoczna);
 }
 
 void TFrmEdycjaFirm::ZusCzyPlaciChange() {
     // Disabled fields keep their values, which are saved as they are.
-    const bool platnik = zaznaczone(PoleWyboru("ZUS_CZY_PLACI"));
+    const bool platnik = zaznaczone(PoleWyboru(kfirmy::ZUS_CZY_PLACI));
     for (const QString& k : ZaleznePolaZus) {
         Pole(k)->setEnabled(platnik);
         if (QLabel* l = Etykieta(k)) l->setEnabled(platnik);
@@ -519,9 +521,9 @@ void TFrmEdycjaFirm::ZusCzyPlaciChange() {
 void TFrmEdycjaFirm::ZusZrodloChange() {
     // Only what the user changes: a stored row is shown as it is.
     if (wczytywanie_) return;
-    TListaPozycji* zrodlo = Lista("ZUS_ZRODLO");
+    TListaPozycji* zrodlo = Lista(kfirmy::ZUS_ZRODLO);
     int wartosc = zrodlo->currentIndex();
-    if (PoprawZrodloZus(Lista("ZUS_CZY_PRAC")->currentIndex(), wartosc)) {
+    if (PoprawZrodloZus(Lista(kfirmy::ZUS_CZY_PRAC)->currentIndex(), wartosc)) {
         Pytania().Komunikat(KomunikatZrodlaZus, TPytania::Ikona::Informacja);
         zrodlo->setCurrentIndex(wartosc);
     }
@@ -535,7 +537,7 @@ void TFrmEdycjaFirm::BtnZapiszClick() {
         return;
     }
     // A date that is no date is not guessed at: the user corrects or clears it first.
-    TPoleDaty* data = Data("ZUS_DATA_PR");
+    TPoleDaty* data = Data(kfirmy::ZUS_DATA_PR);
     if (!data->Poprawna()) {
         Pytania().Komunikat(QStringLiteral("Pole „Data zakończenia preferencyjnej składki ZUS” nie zawiera poprawnej "
                                            "daty: %1\nPopraw datę albo wyczyść pole klawiszem Delete.")

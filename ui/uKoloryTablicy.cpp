@@ -1,5 +1,7 @@
 #include "ui/uKoloryTablicy.h"
 
+#include "constants/uKolumny.h"
+
 #include "platform/widgets/TModelSiatki.h"
 #include "ui/uKolumnyTablicy.h"
 
@@ -28,23 +30,23 @@ bool zero(const TPolaWiersza& w, const QString& pole) {
     return ok && liczba == 0.0;
 }
 
-const QString PIT5W = QStringLiteral("PODATEK_PIT5W");
-const QString PIT5LW = QStringLiteral("PODATEK_PIT5LW");
-const QString PIT28W = QStringLiteral("PODATEK_PIT28W");
-const QString PIT4RW = QStringLiteral("PODATEK_PIT4RW");
-const QString PIT8RW = QStringLiteral("PODATEK_PIT8RW");
-const QString CITW = QStringLiteral("PODATEK_CITW");
-const QString VAT7W = QStringLiteral("VAT_7W");
-const QString VATUEW = QStringLiteral("VAT_UE_W");
-const QString VAT9MW = QStringLiteral("VAT_9M_W");
+const QString PIT5W = kdane::PODATEK_PIT5W;
+const QString PIT5LW = kdane::PODATEK_PIT5LW;
+const QString PIT28W = kdane::PODATEK_PIT28W;
+const QString PIT4RW = kdane::PODATEK_PIT4RW;
+const QString PIT8RW = kdane::PODATEK_PIT8RW;
+const QString CITW = kdane::PODATEK_CITW;
+const QString VAT7W = kdane::VAT_7W;
+const QString VATUEW = kdane::VAT_UE_W;
+const QString VAT9MW = kdane::VAT_9M_W;
 const QString VAT8W = QStringLiteral("VAT_8_W");
-const QString VAT27W = QStringLiteral("VAT_27_W");
-const QString KORKUP = QStringLiteral("VAT_KOR_KUP");
+const QString VAT27W = kdane::VAT_27_W;
+const QString KORKUP = kdane::VAT_KOR_KUP;
 const QString WYNAGRODZENIA = QStringLiteral("WYNAGRODZENIA");
-const QString CZYPRAC = QStringLiteral("ZUS_CZY_PRAC");
+const QString CZYPRAC = kdane::ZUS_CZY_PRAC;
 const QString CZYPLACI = QStringLiteral("ZUS_CZY_PLACI");
 const QString CZYADMIN = QStringLiteral("CZY_ADMIN");
-const QString DATAPR = QStringLiteral("ZUS_DATA_PR");
+const QString DATAPR = kdane::ZUS_DATA_PR;
 const QString KOLUMNA_DATAPR = QStringLiteral("GVZUS_DATA_PR");
 
 // The cell rule of every column that has one, by column name.

@@ -1,5 +1,7 @@
 #include "tools/tavik-refresh/DemoRoster.h"
 
+#include "constants/uKolumny.h"
+
 #include "tools/tavik-refresh/PolaczenieInstalacji.h"
 #include "tools/tavik-refresh/TPytaniaKonsoli.h"
 #include "ledger/UInfoFirmy.h"
@@ -17,6 +19,65 @@
 namespace tavik {
 
 namespace {
+
+// The insert of a demo roster row: each column with a parameter of its name, or the value every
+// demo row gets.
+QString sqlWstawieniaRostera() {
+    const std::pair<QLatin1String, const char*> kolumny[] = {
+        {kfirmy::RODZAJ_FK, nullptr},
+        {kfirmy::UWAGI, nullptr},
+        {kfirmy::ZUS_CZY_PRAC, nullptr},
+        {kfirmy::ZUS_CZY_PR, nullptr},
+        {kfirmy::ZUS_DATA_PR, nullptr},
+        {kfirmy::PODATEK_OKRES, nullptr},
+        {kfirmy::PODATEK_PIT5, nullptr},
+        {kfirmy::PODATEK_PIT5L, nullptr},
+        {kfirmy::PODATEK_PIT4R, nullptr},
+        {kfirmy::PODATEK_PIT8R, nullptr},
+        {kfirmy::PODATEK_PIT28, nullptr},
+        {kfirmy::PODATEK_CIT, nullptr},
+        {kfirmy::VAT_OKRES, nullptr},
+        {kfirmy::VAT_7, nullptr},
+        {kfirmy::VAT_UE, nullptr},
+        {kfirmy::VAT_27, nullptr},
+        {kfirmy::EMAIL, nullptr},
+        {kfirmy::ZUS_KONTO_BANKOWE, nullptr},
+        {kfirmy::PODATEK_STALY, nullptr},
+        {kfirmy::PODATEK_STALY_KWOTA, nullptr},
+        {kfirmy::PODATEK_KONTO_BANKOWE, nullptr},
+        {kfirmy::VAT_KOR_KUP, "0"},
+        {kfirmy::ADRESYDW, nullptr},
+        {kfirmy::ARCHIWALNA, nullptr},
+        {kfirmy::TERMIN_ZUS, nullptr},
+        {kfirmy::TERMIN_PODATEK, "20"},
+        {kfirmy::TERMIN_CIT, "20"},
+        {kfirmy::TERMIN_PRAC, "20"},
+        {kfirmy::TERMIN_VAT, "25"},
+        {kfirmy::PODATEK_STALY_CIT, nullptr},
+        {kfirmy::PODATEK_STALY_CIT_KWOTA, nullptr},
+        {kfirmy::VAT_9M, nullptr},
+        {kfirmy::CIT_OKRES, nullptr},
+        {kfirmy::PRAC_OKRES, "0"},
+        {kfirmy::ZUS_OKRES, "0"},
+        {kfirmy::ZUS_ZRODLO, nullptr},
+        {kfirmy::PIT4_8_ZRODLO, nullptr},
+        {kfirmy::VAT_8, nullptr},
+        {kfirmy::ZUS_CZY_PLACI, "1"},
+        {kfirmy::WYNAGRODZENIA, nullptr},
+        {kfirmy::ADRESYUDW, "''"},
+        {kfirmy::TERMIN_WYN, nullptr},
+    };
+    QStringList nazwy, wartosci;
+    for (const auto& [nazwa, wartosc] : kolumny) {
+        nazwy << nazwa;
+        wartosci << (wartosc ? QString::fromLatin1(wartosc) : QLatin1Char(':') + nazwa);
+    }
+    return QStringLiteral("insert into P7341_ZLD_FIRMY (ID, ID_UZYTKOWNIKA, IDFIRMY, IDUDZIALOWCA, ROK, ") +
+           nazwy.join(QStringLiteral(", ")) +
+           QStringLiteral(
+               ") values (gen_id(P7341_ZLD_FIRMY_GEN, 1), :ID_UZYTKOWNIKA, :IDFIRMY, :IDUDZIALOWCA, :ROK, ") +
+           wartosci.join(QStringLiteral(", ")) + QStringLiteral(") returning ID");
+}
 
 struct FirmaHosta {
     int id = 0, numer = 0, typ = 0;
@@ -152,20 +213,7 @@ void wypelnijRoster(TPolaczenie& polaczenie, const QDate& dzis, QTextStream& wyj
         const int archiwalna = firmy.size() >= 4 ? ostatniaZwykla : 0;
 
         fb::Query wstaw(b);
-        wstaw.prepare(QStringLiteral(
-            "insert into P7341_ZLD_FIRMY (ID, ID_UZYTKOWNIKA, IDFIRMY, IDUDZIALOWCA, ROK, RODZAJ_FK, UWAGI, "
-            "ZUS_CZY_PRAC, ZUS_CZY_PR, ZUS_DATA_PR, PODATEK_OKRES, PODATEK_PIT5, PODATEK_PIT5L, PODATEK_PIT4R, "
-            "PODATEK_PIT8R, PODATEK_PIT28, PODATEK_CIT, VAT_OKRES, VAT_7, VAT_UE, VAT_27, EMAIL, ZUS_KONTO_BANKOWE, "
-            "PODATEK_STALY, PODATEK_STALY_KWOTA, PODATEK_KONTO_BANKOWE, VAT_KOR_KUP, ADRESYDW, ARCHIWALNA, TERMIN_ZUS, "
-            "TERMIN_PODATEK, TERMIN_CIT, TERMIN_PRAC, TERMIN_VAT, PODATEK_STALY_CIT, PODATEK_STALY_CIT_KWOTA, VAT_9M, "
-            "CIT_OKRES, PRAC_OKRES, ZUS_OKRES, ZUS_ZRODLO, PIT4_8_ZRODLO, VAT_8, ZUS_CZY_PLACI, WYNAGRODZENIA, "
-            "ADRESYUDW, TERMIN_WYN) values (gen_id(P7341_ZLD_FIRMY_GEN, 1), :ID_UZYTKOWNIKA, :IDFIRMY, :IDUDZIALOWCA, "
-            ":ROK, :RODZAJ_FK, :UWAGI, :ZUS_CZY_PRAC, :ZUS_CZY_PR, :ZUS_DATA_PR, :PODATEK_OKRES, :PODATEK_PIT5, "
-            ":PODATEK_PIT5L, :PODATEK_PIT4R, :PODATEK_PIT8R, :PODATEK_PIT28, :PODATEK_CIT, :VAT_OKRES, :VAT_7, :VAT_UE, "
-            ":VAT_27, :EMAIL, :ZUS_KONTO_BANKOWE, :PODATEK_STALY, :PODATEK_STALY_KWOTA, :PODATEK_KONTO_BANKOWE, 0, "
-            ":ADRESYDW, :ARCHIWALNA, :TERMIN_ZUS, 20, 20, 20, 25, :PODATEK_STALY_CIT, :PODATEK_STALY_CIT_KWOTA, "
-            ":VAT_9M, :CIT_OKRES, 0, 0, :ZUS_ZRODLO, :PIT4_8_ZRODLO, :VAT_8, 1, :WYNAGRODZENIA, '', :TERMIN_WYN) "
-            "returning ID"));
+        wstaw.prepare(sqlWstawieniaRostera());
         fb::Query link(b);
         link.prepare(QStringLiteral("insert into P7341_ZLD_UZYTKOWNICY (ID, ID_UZYTKOWNIKA, ID_ZLD_FIRMY) values "
                                     "(gen_id(P7341_ZLD_UZYTKOWNICY_GEN, 1), :U, :F)"));
@@ -223,44 +271,44 @@ void wypelnijRoster(TPolaczenie& polaczenie, const QDate& dzis, QTextStream& wyj
                     wstaw.bind(QStringLiteral("IDFIRMY"), f.id);
                     wstaw.bind(QStringLiteral("IDUDZIALOWCA"), u);
                     wstaw.bind(QStringLiteral("ROK"), rok);
-                    wstaw.bind(QStringLiteral("RODZAJ_FK"), rodzaj);
-                    wstaw.bind(QStringLiteral("UWAGI"), opis(o, kwartalnyVat));
-                    wstaw.bind(QStringLiteral("ZUS_CZY_PRAC"), o.pracownicy ? 1 : 0);
-                    wstaw.bind(QStringLiteral("ZUS_CZY_PR"), podleganie);
+                    wstaw.bind(kfirmy::RODZAJ_FK, rodzaj);
+                    wstaw.bind(kfirmy::UWAGI, opis(o, kwartalnyVat));
+                    wstaw.bind(kfirmy::ZUS_CZY_PRAC, o.pracownicy ? 1 : 0);
+                    wstaw.bind(kfirmy::ZUS_CZY_PR, podleganie);
                     // A reduced-contribution period ends with January, or with the previous year.
-                    wstaw.bind(QStringLiteral("ZUS_DATA_PR"),
-                               podleganie > 0 ? fb::Value(rok == biezacy ? QDate(rok, 1, 31) : QDate(rok, 12, 31)) : fb::Value());
-                    wstaw.bind(QStringLiteral("PODATEK_OKRES"), f.numer % 3 == 0 ? 1 : 0);
-                    wstaw.bind(QStringLiteral("PODATEK_PIT5"), pit5 ? 1 : 0);
-                    wstaw.bind(QStringLiteral("PODATEK_PIT5L"), pit5l ? 1 : 0);
-                    wstaw.bind(QStringLiteral("PODATEK_PIT4R"), o.pracownicy ? 1 : 0);
-                    wstaw.bind(QStringLiteral("PODATEK_PIT8R"), o.zlecenia ? 1 : 0);
-                    wstaw.bind(QStringLiteral("PODATEK_PIT28"), pit28 ? 1 : 0);
-                    wstaw.bind(QStringLiteral("PODATEK_CIT"), cit ? 1 : 0);
-                    wstaw.bind(QStringLiteral("VAT_OKRES"), kwartalnyVat ? 1 : 0);
-                    wstaw.bind(QStringLiteral("VAT_7"), vat7 ? 1 : 0);
-                    wstaw.bind(QStringLiteral("VAT_UE"), ma("VAT-UE") ? 1 : 0);
-                    wstaw.bind(QStringLiteral("VAT_27"), ma("VAT-27") ? 1 : 0);
-                    wstaw.bind(QStringLiteral("VAT_8"), ma("VAT-8") ? 1 : 0);
-                    wstaw.bind(QStringLiteral("VAT_9M"), ma("VAT-9M") ? 1 : 0);
-                    wstaw.bind(QStringLiteral("EMAIL"), f.email);
-                    wstaw.bind(QStringLiteral("ADRESYDW"),
+                    wstaw.bind(kfirmy::ZUS_DATA_PR,
+                               podleganie > 0 ? fb::Value(rok == biezacy ? QDate(rok, 1, 31) : QDate(rok, 12, 31))
+                                              : fb::Value());
+                    wstaw.bind(kfirmy::PODATEK_OKRES, f.numer % 3 == 0 ? 1 : 0);
+                    wstaw.bind(kfirmy::PODATEK_PIT5, pit5 ? 1 : 0);
+                    wstaw.bind(kfirmy::PODATEK_PIT5L, pit5l ? 1 : 0);
+                    wstaw.bind(kfirmy::PODATEK_PIT4R, o.pracownicy ? 1 : 0);
+                    wstaw.bind(kfirmy::PODATEK_PIT8R, o.zlecenia ? 1 : 0);
+                    wstaw.bind(kfirmy::PODATEK_PIT28, pit28 ? 1 : 0);
+                    wstaw.bind(kfirmy::PODATEK_CIT, cit ? 1 : 0);
+                    wstaw.bind(kfirmy::VAT_OKRES, kwartalnyVat ? 1 : 0);
+                    wstaw.bind(kfirmy::VAT_7, vat7 ? 1 : 0);
+                    wstaw.bind(kfirmy::VAT_UE, ma("VAT-UE") ? 1 : 0);
+                    wstaw.bind(kfirmy::VAT_27, ma("VAT-27") ? 1 : 0);
+                    wstaw.bind(kfirmy::VAT_8, ma("VAT-8") ? 1 : 0);
+                    wstaw.bind(kfirmy::VAT_9M, ma("VAT-9M") ? 1 : 0);
+                    wstaw.bind(kfirmy::EMAIL, f.email);
+                    wstaw.bind(kfirmy::ADRESYDW,
                                f.numer % 2 == 0 ? QStringLiteral("ksiegowosc@biuro-rachunkowe.example.pl") : QString());
-                    wstaw.bind(QStringLiteral("ZUS_KONTO_BANKOWE"), NumerRachunku(QStringLiteral("60000002"), numer16));
-                    wstaw.bind(QStringLiteral("PODATEK_KONTO_BANKOWE"), NumerRachunku(QStringLiteral("10101010"), numer16));
-                    wstaw.bind(QStringLiteral("PODATEK_STALY"), staly ? 1 : 0);
-                    wstaw.bind(QStringLiteral("PODATEK_STALY_KWOTA"), staly ? fb::Value(fb::Decimal(123456, 2)) : fb::Value(0));
-                    wstaw.bind(QStringLiteral("PODATEK_STALY_CIT"), stalyCit ? 1 : 0);
-                    wstaw.bind(QStringLiteral("PODATEK_STALY_CIT_KWOTA"),
+                    wstaw.bind(kfirmy::ZUS_KONTO_BANKOWE, NumerRachunku(QStringLiteral("60000002"), numer16));
+                    wstaw.bind(kfirmy::PODATEK_KONTO_BANKOWE, NumerRachunku(QStringLiteral("10101010"), numer16));
+                    wstaw.bind(kfirmy::PODATEK_STALY, staly ? 1 : 0);
+                    wstaw.bind(kfirmy::PODATEK_STALY_KWOTA, staly ? fb::Value(fb::Decimal(123456, 2)) : fb::Value(0));
+                    wstaw.bind(kfirmy::PODATEK_STALY_CIT, stalyCit ? 1 : 0);
+                    wstaw.bind(kfirmy::PODATEK_STALY_CIT_KWOTA,
                                stalyCit ? fb::Value(fb::Decimal(250040, 2)) : fb::Value(0));
-                    wstaw.bind(QStringLiteral("ARCHIWALNA"), f.numer == archiwalna && rok == biezacy ? 1 : 0);
-                    wstaw.bind(QStringLiteral("TERMIN_ZUS"), f.typ == 0 ? 15 : 20);
-                    wstaw.bind(QStringLiteral("CIT_OKRES"), cit && f.numer % 2 == 0 ? 1 : 0);
-                    wstaw.bind(QStringLiteral("ZUS_ZRODLO"), o.pracownicy ? (f.numer % 4 == 3 ? 2 : 1) : 0);
-                    wstaw.bind(QStringLiteral("PIT4_8_ZRODLO"), placowa ? 1 : 0);
-                    wstaw.bind(QStringLiteral("WYNAGRODZENIA"), o.pracownicy ? 1 : 0);
-                    wstaw.bind(QStringLiteral("TERMIN_WYN"),
-                               o.pracownicy ? fb::Value(f.numer % 5 == 0 ? 31 : 10) : fb::Value());
+                    wstaw.bind(kfirmy::ARCHIWALNA, f.numer == archiwalna && rok == biezacy ? 1 : 0);
+                    wstaw.bind(kfirmy::TERMIN_ZUS, f.typ == 0 ? 15 : 20);
+                    wstaw.bind(kfirmy::CIT_OKRES, cit && f.numer % 2 == 0 ? 1 : 0);
+                    wstaw.bind(kfirmy::ZUS_ZRODLO, o.pracownicy ? (f.numer % 4 == 3 ? 2 : 1) : 0);
+                    wstaw.bind(kfirmy::PIT4_8_ZRODLO, placowa ? 1 : 0);
+                    wstaw.bind(kfirmy::WYNAGRODZENIA, o.pracownicy ? 1 : 0);
+                    wstaw.bind(kfirmy::TERMIN_WYN, o.pracownicy ? fb::Value(f.numer % 5 == 0 ? 31 : 10) : fb::Value());
                     wstaw.execute();
                     const int idRostera = wstaw.next() ? liczba(wstaw.field(0)) : 0;
                     ++wynik.WierszeRostera;

@@ -1,0 +1,2 @@
+// On the list: not checked.
+const QString Pole = QStringLiteral("PODATEK_PIT5L_ZAP");
