@@ -2,6 +2,7 @@
 
 #include "db/Uparametry.h"
 #include "db/uPolaczenie.h"
+#include "constants/uKolumny.h"
 #include "constants/uStale.h"
 #include "hostapi/Q7FormatyDat.h"
 #include "platform/text/Liczebniki.h"
@@ -431,7 +432,7 @@ TFunkcjaStylu TKontrolerTablicy::FunkcjaStylu() const {
         // company its name in italics (the row's tooltip says which).
         if (!przypomnienia_.Wylaczone.isEmpty() || !przypomnienia_.Wyslane.isEmpty()) {
             const TKluczFirmy kf = firmaWiersza(w);
-            if (k.Pole.compare(QLatin1String("DOK_DOSTARCZONE"), Qt::CaseInsensitive) == 0 &&
+            if (k.Pole.compare(kdane::DOK_DOSTARCZONE, Qt::CaseInsensitive) == 0 &&
                 przypomnienia_.Wyslane.contains(kf)) {
                 styl.Pogrubiona = true;
                 styl.Kursywa = true;
@@ -468,7 +469,7 @@ QString TKontrolerTablicy::podpowiedzZmiany(const TPolaWiersza& wiersz) const {
     if (zmienionePrzezInnych_.isEmpty() || !zmienionePrzezInnych_.contains(wiersz.Pole(PoleKluczaTablicy).toInt()))
         return QString();
     const QString kto = wiersz.Pole(QStringLiteral("ZMIENIL")).toString().trimmed();
-    const QDateTime kiedy = wiersz.Pole(QStringLiteral("LOG_DATA_ZM")).toDateTime();
+    const QDateTime kiedy = wiersz.Pole(QString(kdane::LOG_DATA_ZM)).toDateTime();
     QString tekst = QStringLiteral("Zmienił: ") + (kto.isEmpty() ? QStringLiteral("?") : kto);
     if (kiedy.isValid()) {
         // The day too when it is not today.
