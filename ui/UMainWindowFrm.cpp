@@ -98,12 +98,7 @@ void TMainWindowFrm::polaczAkcje() {
         {akcje_.MiesiacWstecz, [this] { MiesiacWstecz(); }},
         {akcje_.MiesiacNaprzod, [this] { MiesiacNaprzod(); }},
         {akcje_.Oprogramie, [this] { wykonaj([this] { PokazOprogramie(polaczenie_, this); }); }},
-        {akcje_.Pomoc,
-         [this] {
-             wykonaj([this] {
-                 if (pomoc_) PokazPomoc(*pomoc_);
-             });
-         }},
+        {akcje_.Pomoc, [this] { wykonaj([this] { PokazPomoc(pomoc_.get()); }); }},
         // The close itself is safe at any time (done).
         {akcje_.Zamknij, [this] { close(); }},
     };
@@ -218,13 +213,7 @@ void TMainWindowFrm::start() {
     // The window stays open when only the board cannot be read: the period can be changed.
     otworzTablice();
     // Last: the update checker, with the feed and the server's subject of this installation.
-    if (!aktualizator_) {
-        TUstawieniaAktualizatora ustawienia;
-        ustawienia.AdresSerwera = polaczenie_.Wdrozenie().AdresAktualizacji;
-        ustawienia.Pobieranie.OczekiwanyPodmiot = polaczenie_.Wdrozenie().CertyfikatAktualizacji;
-        ustawienia.Zajete = [this] { return zajety_; };
-        aktualizator_ = TAktualizator::Uruchom(QStringLiteral("P7341"), this, WersjaTekst(), std::move(ustawienia));
-    }
+    if (!aktualizator_) aktualizator_ = UruchomAktualizator(polaczenie_, this, [this] { return zajety_; });
 }
 
 bool TMainWindowFrm::przywrocPolaczenie() {
@@ -333,11 +322,8 @@ void TMainWindowFrm::odswiez(bool wszystkie) {
     const QVariant klucz = w_.Siatka->WartoscKlucza();
     naZywo_->UstawSledzenie(false);
     try {
-        QList<TKluczWiersza> zaznaczone;
-        if (!wszystkie)
-            for (int w : w_.Siatka->ZaznaczoneWiersze())
-                zaznaczone.append({w_.FirmaWiersza(w).first, w_.FirmaWiersza(w).second});
-        tablica_->Aktualizuj(Rok(), Miesiac(), w_.BezStatystyk->isChecked(), wszystkie, zaznaczone);
+        tablica_->Aktualizuj(Rok(), Miesiac(), w_.BezStatystyk->isChecked(), wszystkie,
+                             wszystkie ? QList<TKluczWiersza>() : w_.ZaznaczoneFirmy());
         otworzTablice();
         if (const QString uwaga = tablica_->UwagaAktualizacji(); !uwaga.isEmpty())
             Pytania().Komunikat(uwaga, TPytania::Ikona::Ostrzezenie);
@@ -347,10 +333,7 @@ void TMainWindowFrm::odswiez(bool wszystkie) {
     }
     raport_->Wznow();
     // Always: back to the remembered row (or the first), not busy any more.
-    if (maWiersze()) {
-        w_.Siatka->PrzejdzDoWiersza(0);
-        if (!klucz.isNull()) w_.Siatka->PrzejdzDoKlucza(klucz);
-    }
+    w_.WrocDoWiersza(klucz);
     naZywo_->UstawSledzenie(true);
     ustawOpisListyZadan();
     ustawZajety(false);
@@ -379,10 +362,7 @@ void TMainWindowFrm::Edycja() {
         if (UruchomEdycjeMiesiaca(polaczenie_, *Parametry(), wiersz, widocznosc, this)) {
             // Back to the row also when the board cannot be read again (the error is shown).
             Wykonaj(&polaczenie_, [this] { otworzTablice(); });
-            if (maWiersze()) {
-                w_.Siatka->PrzejdzDoWiersza(0);
-                w_.Siatka->PrzejdzDoKlucza(wiersz.Id);
-            }
+            w_.WrocDoWiersza(wiersz.Id);
         }
     });
 }

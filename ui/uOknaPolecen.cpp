@@ -9,6 +9,7 @@
 #include "ui/UFrnLog.h"
 #include "ui/UUstawienia.h"
 #include "ui/UWykres_kolowy.h"
+#include "ui/uAktualizator.h"
 #include "ui/uOprogramie.h"
 #include "ui/uPomoc.h"
 
@@ -47,12 +48,21 @@ void PokazOprogramie(const TPolaczenie& polaczenie, QWidget* rodzic) {
     okno.exec();
 }
 
-void PokazPomoc(TPomoc& pomoc) {
-    if (pomoc.Istnieje())
-        pomoc.Otworz();
+void PokazPomoc(TPomoc* pomoc) {
+    if (!pomoc) return;
+    if (pomoc->Istnieje())
+        pomoc->Otworz();
     else
-        Pytania().Komunikat(QStringLiteral("Nie znaleziono pliku pomocy ") + pomoc.Sciezka() + QLatin1Char('.'),
+        Pytania().Komunikat(QStringLiteral("Nie znaleziono pliku pomocy ") + pomoc->Sciezka() + QLatin1Char('.'),
                             TPytania::Ikona::Ostrzezenie);
+}
+
+TAktualizator* UruchomAktualizator(const TPolaczenie& polaczenie, QWidget* okno, std::function<bool()> zajete) {
+    TUstawieniaAktualizatora ustawienia;
+    ustawienia.AdresSerwera = polaczenie.Wdrozenie().AdresAktualizacji;
+    ustawienia.Pobieranie.OczekiwanyPodmiot = polaczenie.Wdrozenie().CertyfikatAktualizacji;
+    ustawienia.Zajete = std::move(zajete);
+    return TAktualizator::Uruchom(QStringLiteral("P7341"), okno, WersjaTekst(), std::move(ustawienia));
 }
 
 void EksportujDoExcela(const TSiatka& siatka) {

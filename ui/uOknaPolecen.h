@@ -4,10 +4,13 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace tavik {
 
+class TAktualizator;
 class TInfoFirmy;
 class TParametry;
 class TPolaczenie;
@@ -36,7 +39,10 @@ void PokazWykres(const TPodstawaOkien& p, int rok, int miesiac);
 void PokazWyslaneMaile(const TPodstawaOkien& p);
 // "O programie", and the help file (or why there is none).
 void PokazOprogramie(const TPolaczenie& polaczenie, QWidget* rodzic);
-void PokazPomoc(TPomoc& pomoc);
+void PokazPomoc(TPomoc* pomoc);
+// The update checker of this installation (its feed and its server's subject); it asks
+// `zajete` before it shows anything.
+TAktualizator* UruchomAktualizator(const TPolaczenie& polaczenie, QWidget* okno, std::function<bool()> zajete);
 // "Eksport do Excela (xlsx)": the rows the grid shows, into the file the user names.
 void EksportujDoExcela(const TSiatka& siatka);
 // The calendar file the user names for the export of due dates (empty: none).

@@ -485,6 +485,18 @@ std::pair<int, int> TWidokGlowny::FirmaWiersza(int w) const {
             Siatka->Wartosc(w, QStringLiteral("IDUDZIALOWCA")).toInt()};
 }
 
+QList<TKluczWiersza> TWidokGlowny::ZaznaczoneFirmy() const {
+    QList<TKluczWiersza> firmy;
+    for (int w : Siatka->ZaznaczoneWiersze()) firmy.append({FirmaWiersza(w).first, FirmaWiersza(w).second});
+    return firmy;
+}
+
+void TWidokGlowny::WrocDoWiersza(const QVariant& klucz) {
+    if (Siatka->IleWierszy() == 0) return;
+    Siatka->PrzejdzDoWiersza(0);
+    if (!klucz.isNull()) Siatka->PrzejdzDoKlucza(klucz);
+}
+
 namespace {
 
 class TKlawiszeMenu : public QObject {

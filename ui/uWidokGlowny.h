@@ -3,6 +3,7 @@
 #pragma once
 
 #include "db/uPolaczenie.h"
+#include "ledger/UInfoFirmy.h"
 #include "ledger/UTerminyTablicy.h"
 #include "platform/widgets/TModelSiatki.h"
 
@@ -122,6 +123,10 @@ struct TWidokGlowny {
     std::optional<int> BiezaceId() const;
     QSet<int> PokazaneId() const;
     std::pair<int, int> FirmaWiersza(int wiersz) const;  // company id, shareholder id
+    QList<TKluczWiersza> ZaznaczoneFirmy() const;
+    // Back to a row after the board was read anew: the first one current, then the one of this
+    // key when it is still there.
+    void WrocDoWiersza(const QVariant& klucz);
 
     // The user's stored layout of the board and the window, his filter and "Nie zliczaj
     // statystyk dokumentów"; stored back at the close.
