@@ -68,8 +68,6 @@ public:
     QProgressBar* Postep() const { return w_.Postep; }
     QComboBox* PoleRoku() const { return w_.Rok; }
     QComboBox* PoleMiesiaca() const { return w_.Miesiac; }
-    QCheckBox* PoleStatystyk() const { return w_.BezStatystyk; }
-    QPushButton* PrzyciskListyZadan() const { return w_.PrzyciskListy; }
 
     // The update checker while its thread runs (null before the start and after it ended).
     TAktualizator* Aktualizator() const;
@@ -88,10 +86,6 @@ public:
     double Znacznik(int idWiersza) const { return tablica_->Znacznik(idWiersza); }
 
     // The filters above the board and the summary under it.
-    QCheckBox* FiltrMoje() const { return w_.TylkoMoje; }
-    QCheckBox* FiltrOtwarte() const { return w_.TylkoOtwarte; }
-    QCheckBox* FiltrPoTerminie() const { return w_.TylkoPoTerminie; }
-    QLineEdit* FiltrTekstu() const { return w_.Szukaj; }
     QLabel* PodsumowanieTablicy() const { return w_.Podsumowanie; }
     // Over an empty board: that the month has no rows yet (and what reads them), or that the
     // filter lets none through; hidden otherwise.

@@ -212,7 +212,7 @@ TEST_F(OknoGlowne, PlanszaPokazujeWierszeMiesiacaIPrzechodziPrzezRok) {
     pokaz(okno);
     EXPECT_EQ(okno.windowTitle(), "Brevik SQL");
     EXPECT_GT(okno.Siatka()->IleWierszy(), 0) << "the demo refreshed February 2025";
-    EXPECT_TRUE(okno.PrzyciskListyZadan()->text().startsWith("[F10] Lista zadań"));
+    EXPECT_TRUE(testy::Przycisk(okno, "[F10] Lista zadań")->text().startsWith("[F10] Lista zadań"));
     EXPECT_TRUE(testy::Przycisk(okno, "[F4] Edycja bieżącego miesiąca")->isEnabled());
 
     okno.UstawOkres(2024, 12);
@@ -237,7 +237,7 @@ TEST_F(OknoGlowne, UkladIRozmiarOknaPrzetrwajaZamkniecie) {
         EXPECT_EQ(okno.width(), 1490);
         okno.Siatka()->UstawWidocznoscKolumny("GVRODZAJ_FK", false);
         okno.Siatka()->UstawSzerokoscKolumny("GVNRFIRMY", 77);
-        okno.PoleStatystyk()->setChecked(true);
+        testy::Przycisk(okno, "Nie zliczaj statystyk dokumentów")->setChecked(true);
         okno.resize(1200, 650);
         okno.close();
     }
@@ -248,7 +248,7 @@ TEST_F(OknoGlowne, UkladIRozmiarOknaPrzetrwajaZamkniecie) {
         pokaz(okno);
         EXPECT_FALSE(okno.Siatka()->KolumnaWidoczna("GVRODZAJ_FK"));
         EXPECT_EQ(okno.Siatka()->SzerokoscKolumny("GVNRFIRMY"), 77);
-        EXPECT_TRUE(okno.PoleStatystyk()->isChecked());
+        EXPECT_TRUE(testy::Przycisk(okno, "Nie zliczaj statystyk dokumentów")->isChecked());
         EXPECT_EQ(okno.width(), 1200);
         EXPECT_EQ(okno.height(), 650);
         TParametry par(p->BazaGlowna);
@@ -293,7 +293,7 @@ TEST_F(OknoGlowne, OdswiezenieZostajeNaWierszuAZajetyWylaczaPolecenia) {
         if (menu) menu->close();
         wTrakcie["rok"] = okno.PoleRoku()->isEnabled();
         wTrakcie["miesiac"] = okno.PoleMiesiaca()->isEnabled();
-        wTrakcie["statystyki"] = okno.PoleStatystyk()->isEnabled();
+        wTrakcie["statystyki"] = testy::Przycisk(okno, "Nie zliczaj statystyk dokumentów")->isEnabled();
         wTrakcie["operacje"] = testy::Przycisk(okno, "Operacje")->isEnabled();
     });
     okno.AktualizujWszystkie();
@@ -1135,23 +1135,23 @@ TEST_F(OknoGlowne, FiltryZawezajaPlanszeIPodsumowanieAOdswiezenieZaznaczonychDzi
         return n;
     };
     sprawdz("no filter", [](int) { return true; });
-    okno.FiltrPoTerminie()->setChecked(true);
+    testy::Przycisk(okno, "Tylko po terminie")->setChecked(true);
     const int poTerminie = sprawdz("overdue", [&](int w) { return okno.StanTerminow(w)->PoTerminie; });
     EXPECT_GT(poTerminie, 0);
     EXPECT_LT(poTerminie, wszystkie);
     EXPECT_TRUE(okno.PodsumowanieTablicy()->text().contains(QStringLiteral("z %1 wierszy").arg(wszystkie)));
-    okno.FiltrPoTerminie()->setChecked(false);
-    okno.FiltrOtwarte()->setChecked(true);
+    testy::Przycisk(okno, "Tylko po terminie")->setChecked(false);
+    testy::Przycisk(okno, "Tylko otwarte")->setChecked(true);
     EXPECT_LT(sprawdz("open", [&](int w) { return okno.StanTerminow(w)->Otwarte; }), wszystkie);
-    okno.FiltrOtwarte()->setChecked(false);
-    okno.FiltrTekstu()->setText("lodz");
+    testy::Przycisk(okno, "Tylko otwarte")->setChecked(false);
+    testy::PoleTekstu(okno, "nazwa, udziałowiec lub NIP")->setText("lodz");
     const int lodz = sprawdz("\"lodz\" finds \"Łódź\"", [&](int w) { return t.Wartosc(w, "IDFIRMY").toInt() == idFirmy; });
     ASSERT_GT(lodz, 0);
-    okno.FiltrPoTerminie()->setChecked(true);
+    testy::Przycisk(okno, "Tylko po terminie")->setChecked(true);
     sprawdz("\"lodz\" and overdue", [&](int w) {
         return t.Wartosc(w, "IDFIRMY").toInt() == idFirmy && okno.StanTerminow(w)->PoTerminie;
     });
-    okno.FiltrPoTerminie()->setChecked(false);
+    testy::Przycisk(okno, "Tylko po terminie")->setChecked(false);
     EXPECT_EQ(okno.Filtr().Zapisz(), (TFiltrTablicy{false, false, false, "lodz"}).Zapisz());
 
     // The refresh of the selected rows: all of those shown, none of the others.
@@ -1216,7 +1216,7 @@ TEST_F(OknoGlowne, TablicaOtwartaPrzezPolnocPrzechodziNaNowyDzien) {
         EXPECT_FALSE(okno.StanTerminow(w)->PoTerminie) << w;
         EXPECT_TRUE(okno.StanTerminow(w)->Wkrotce) << w;
     }
-    okno.FiltrPoTerminie()->setChecked(true);
+    testy::Przycisk(okno, "Tylko po terminie")->setChecked(true);
     EXPECT_EQ(siatka.IleWierszy(), 0);
     EXPECT_FALSE(okno.PodsumowanieTablicy()->text().contains(QStringLiteral("po terminie")));
 
@@ -1283,10 +1283,10 @@ TEST_F(OknoGlowne, PustaTablicaMowiCoJaWypelni) {
     ASSERT_GT(okno.Siatka()->IleWierszy(), 0);
     EXPECT_TRUE(opis->isHidden());
     const int ile = okno.Siatka()->IleWierszy();
-    okno.FiltrTekstu()->setText(QStringLiteral("nie ma takiej firmy"));
+    testy::PoleTekstu(okno, "nazwa, udziałowiec lub NIP")->setText(QStringLiteral("nie ma takiej firmy"));
     EXPECT_TRUE(opis->isVisible());
     EXPECT_EQ(opis->text(), QStringLiteral("Żaden z %1 wierszy tablicy nie pasuje do filtra.").arg(ile));
-    okno.FiltrTekstu()->clear();
+    testy::PoleTekstu(okno, "nazwa, udziałowiec lub NIP")->clear();
     EXPECT_TRUE(opis->isHidden());
     okno.close();
 }
@@ -1297,9 +1297,9 @@ TEST_F(OknoGlowne, FiltrPrzetrwaPonownyStart) {
         TMainWindowFrm okno(*p, nullptr);
         okno.UstawDzis(DzienPoTerminie);
         pokaz(okno);
-        okno.FiltrOtwarte()->setChecked(true);
-        okno.FiltrMoje()->setChecked(true);
-        okno.FiltrTekstu()->setText(QStringLiteral("Ż;óЖ"));
+        testy::Przycisk(okno, "Tylko otwarte")->setChecked(true);
+        testy::Przycisk(okno, "Tylko moje")->setChecked(true);
+        testy::PoleTekstu(okno, "nazwa, udziałowiec lub NIP")->setText(QStringLiteral("Ż;óЖ"));
         okno.close();
     }
     {
@@ -1307,13 +1307,13 @@ TEST_F(OknoGlowne, FiltrPrzetrwaPonownyStart) {
         TMainWindowFrm okno(*p, nullptr);
         okno.UstawDzis(DzienPoTerminie);
         pokaz(okno);
-        EXPECT_TRUE(okno.FiltrOtwarte()->isChecked());
-        EXPECT_TRUE(okno.FiltrMoje()->isChecked());
-        EXPECT_FALSE(okno.FiltrPoTerminie()->isChecked());
-        EXPECT_EQ(okno.FiltrTekstu()->text(), QStringLiteral("Ż;óЖ"));
+        EXPECT_TRUE(testy::Przycisk(okno, "Tylko otwarte")->isChecked());
+        EXPECT_TRUE(testy::Przycisk(okno, "Tylko moje")->isChecked());
+        EXPECT_FALSE(testy::Przycisk(okno, "Tylko po terminie")->isChecked());
+        EXPECT_EQ(testy::PoleTekstu(okno, "nazwa, udziałowiec lub NIP")->text(), QStringLiteral("Ż;óЖ"));
         EXPECT_EQ(okno.Filtr().Zapisz(), (TFiltrTablicy{true, true, false, QStringLiteral("Ż;óЖ")}).Zapisz());
         EXPECT_EQ(okno.Siatka()->IleWierszy(), 0) << "no company's name holds it";
-        okno.FiltrTekstu()->clear();
+        testy::PoleTekstu(okno, "nazwa, udziałowiec lub NIP")->clear();
         EXPECT_GT(okno.Siatka()->IleWierszy(), 0);
         okno.close();
     }
@@ -1798,7 +1798,7 @@ TEST_F(OknoGlowne, PrzypomnieniaTylkoPokazanymFirmom) {
     okno.UstawDzis(DzienDemo);
     pokaz(okno);
     okno.UstawOknaWysylki([](const TPodglad&) { return false; }, nullptr);
-    okno.FiltrTekstu()->setFocus();
+    testy::PoleTekstu(okno, "nazwa, udziałowiec lub NIP")->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Pocztowy 1"));
     ASSERT_EQ(okno.Siatka()->IleWierszy(), 1);
     pytania_.skrypt.odpowiedziTakNie = {true};

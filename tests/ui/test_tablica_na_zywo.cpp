@@ -191,7 +191,7 @@ TEST_F(TablicaNaZywo, ZapisDrugiegoUzytkownikaDochodziNaMiejscu) {
     siatka().ZaznaczWiersze({1, 2, n - 1});
     const int biezacy = idWiersza(n - 1);
     const QList<int> zaznaczone = zaznaczoneId();
-    const QString podpis = okno_->PrzyciskListyZadan()->text();
+    const QString podpis = testy::Przycisk(*okno_, "[F10] Lista zadań")->text();
     // Nothing changed yet; after a few looks the board no longer reads its month to find that.
     auto bezZmian = [&] {
         for (int i = 0; i < 3; ++i) {
@@ -251,7 +251,7 @@ TEST_F(TablicaNaZywo, ZapisDrugiegoUzytkownikaDochodziNaMiejscu) {
         EXPECT_EQ(siatka().BiezacaKolumna(), QStringLiteral("GVDOK_ILOSC_DOK"));
         EXPECT_EQ(zaznaczoneId(), zaznaczone);
         EXPECT_EQ(siatka().WidokPrzewijany()->verticalScrollBar()->value(), przewiniecie);
-        EXPECT_EQ(okno_->PrzyciskListyZadan()->text(), podpis);
+        EXPECT_EQ(testy::Przycisk(*okno_, "[F10] Lista zadań")->text(), podpis);
         EXPECT_GT(okno_->Znacznik(id), 0.5);
         EXPECT_EQ(okno_->Znacznik(biezacy), 0.0);
         // Who and when, from the row's own ZMIENIL and LOG_DATA_ZM.
@@ -283,7 +283,7 @@ TEST_F(TablicaNaZywo, WierszUsunietyZnikaANowySiePojawia) {
     EXPECT_LT(siatka().Model().ZnajdzWiersz(QStringLiteral("ID"), id), 0);
     const int nastepny = siatka().WartoscKlucza().toInt();
     EXPECT_NE(nastepny, id);
-    EXPECT_EQ(okno_->PrzyciskListyZadan()->text(),
+    EXPECT_EQ(testy::Przycisk(*okno_, "[F10] Lista zadań")->text(),
               QStringLiteral("[F10] Lista zadań") + okno_->InfoFirmy()->OpisZadan(nastepny));
 
     TInfoFirmy& info = *drugi_->start->InfoFirmy();
@@ -312,7 +312,7 @@ TEST_F(TablicaNaZywo, ZmianaZPodgladuPrzechodziPrzezFiltrIPodsumowanie) {
     for (int w = 0; w < t.Wiersze.size() && id < 0; ++w)
         if (okno_->StanTerminow(w) && okno_->StanTerminow(w)->Otwarte) id = int(t.Wartosc(w, "ID").toInt());
     ASSERT_GE(id, 0) << "the demo month has a row with something to pay";
-    okno_->FiltrOtwarte()->setChecked(true);
+    testy::Przycisk(*okno_, "Tylko otwarte")->setChecked(true);
     const int otwarte = siatka().IleWierszy();
     ASSERT_GE(siatka().Model().ZnajdzWiersz(QStringLiteral("ID"), id), 0);
     const QString podsumowaniePrzed = okno_->PodsumowanieTablicy()->text();
@@ -326,7 +326,7 @@ TEST_F(TablicaNaZywo, ZmianaZPodgladuPrzechodziPrzezFiltrIPodsumowanie) {
     EXPECT_LT(siatka().Model().ZnajdzWiersz(QStringLiteral("ID"), id), 0);
     EXPECT_NE(okno_->PodsumowanieTablicy()->text(), podsumowaniePrzed);
 
-    okno_->FiltrOtwarte()->setChecked(false);
+    testy::Przycisk(*okno_, "Tylko otwarte")->setChecked(false);
     EXPECT_EQ(pole(id, QStringLiteral("UWAGI")).toString(), QStringLiteral("zapłacone"));
     EXPECT_TRUE(okno_->PodsumowanieTablicy()->text().indexOf(QStringLiteral("filtr:")) < 0);
 }

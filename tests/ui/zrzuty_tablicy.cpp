@@ -60,10 +60,10 @@ int main(int argc, char** argv) {
     czekaj([&] { return okno.KalendarzeWczytane(); });
     okno.UstawPominZapisUkladu(true);
     const TFiltrTablicy zapisany = okno.Filtr();
-    okno.FiltrMoje()->setChecked(false);
-    okno.FiltrOtwarte()->setChecked(false);
-    okno.FiltrPoTerminie()->setChecked(false);
-    okno.FiltrTekstu()->clear();
+    testy::Przycisk(okno, "Tylko moje")->setChecked(false);
+    testy::Przycisk(okno, "Tylko otwarte")->setChecked(false);
+    testy::Przycisk(okno, "Tylko po terminie")->setChecked(false);
+    testy::PoleTekstu(okno, "nazwa, udziałowiec lub NIP")->clear();
     bool ok = zrzuty::Zapisz(okno, d.folder + "/tablica-terminy.png", out);
     // The designed layout on the design size and on a 1366 × 768 screen (frame and title bar off).
     for (const QSize rozmiar : {QSize(1490, 731), QSize(1364, 728)}) {
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     }
     okno.resize(1490, 731);
 
-    okno.FiltrPoTerminie()->setChecked(true);
+    testy::Przycisk(okno, "Tylko po terminie")->setChecked(true);
     ok &= zrzuty::Zapisz(okno, d.folder + "/tablica-po-terminie.png", out);
     // The tooltip of the first overdue row, drawn as the grid shows it.
     TSiatka& siatka = *okno.Siatka();
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
         ok &= zrzuty::Zapisz(podpowiedz, d.folder + "/tablica-podpowiedz.png", out);
         out << "Podpowiedź: " << podpowiedz.text().replace('\n', " | ") << Qt::endl;
     }
-    okno.FiltrPoTerminie()->setChecked(false);
+    testy::Przycisk(okno, "Tylko po terminie")->setChecked(false);
 
     // A company's name typed in lower case without its Polish letters.
     QString szukany;
@@ -101,12 +101,12 @@ int main(int argc, char** argv) {
     }
     if (szukany.isEmpty() && siatka.IleWierszy() > 0)
         szukany = ZlozPolski(siatka.Wartosc(0, QStringLiteral("NazwaPelna")).toString()).left(6);
-    okno.FiltrTekstu()->setText(szukany);
+    testy::PoleTekstu(okno, "nazwa, udziałowiec lub NIP")->setText(szukany);
     out << "Szukany tekst: " << szukany << Qt::endl;
     ok &= zrzuty::Zapisz(okno, d.folder + "/tablica-szukaj.png", out);
     out << "Podsumowanie: " << okno.PodsumowanieTablicy()->text() << Qt::endl;
 
-    okno.FiltrTekstu()->clear();
+    testy::PoleTekstu(okno, "nazwa, udziałowiec lub NIP")->clear();
     // The tooltip of a row where something applies with nothing to pay, and the month after,
     // which no refresh has read yet.
     // (this month or, when it has none, the month before, if a refresh read it).
@@ -147,10 +147,10 @@ int main(int argc, char** argv) {
         okno.FiltrOpiekuna()->setCurrentIndex(0);
     }
 
-    okno.FiltrMoje()->setChecked(zapisany.TylkoMoje);
-    okno.FiltrOtwarte()->setChecked(zapisany.TylkoOtwarte);
-    okno.FiltrPoTerminie()->setChecked(zapisany.TylkoPoTerminie);
-    okno.FiltrTekstu()->setText(zapisany.Tekst);
+    testy::Przycisk(okno, "Tylko moje")->setChecked(zapisany.TylkoMoje);
+    testy::Przycisk(okno, "Tylko otwarte")->setChecked(zapisany.TylkoOtwarte);
+    testy::Przycisk(okno, "Tylko po terminie")->setChecked(zapisany.TylkoPoTerminie);
+    testy::PoleTekstu(okno, "nazwa, udziałowiec lub NIP")->setText(zapisany.Tekst);
     okno.close();
     return ok ? 0 : 1;
 }

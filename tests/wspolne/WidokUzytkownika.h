@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QWidget>
@@ -23,6 +24,14 @@ inline QAbstractButton* Przycisk(QWidget& okno, const QString& tekst) {
     for (QAbstractButton* b : przyciski)
         if (b->text().startsWith(tekst + QLatin1Char(' '))) return b;
     qWarning().noquote() << "no button" << tekst;
+    return nullptr;
+}
+
+// The text field of `okno` that shows `podpowiedz` while empty (null, and a warning, when none).
+inline QLineEdit* PoleTekstu(QWidget& okno, const QString& podpowiedz) {
+    for (QLineEdit* p : okno.findChildren<QLineEdit*>())
+        if (p->placeholderText() == podpowiedz) return p;
+    qWarning().noquote() << "no text field" << podpowiedz;
     return nullptr;
 }
 
