@@ -66,8 +66,6 @@ public:
     TInfoFirmy* InfoFirmy() const;
     TParametry* Parametry() const;
     QProgressBar* Postep() const { return w_.Postep; }
-    QComboBox* PoleRoku() const { return w_.Rok; }
-    QComboBox* PoleMiesiaca() const { return w_.Miesiac; }
 
     // The update checker while its thread runs (null before the start and after it ended).
     TAktualizator* Aktualizator() const;
@@ -129,7 +127,6 @@ public:
     // picked there becomes the board's "Opiekun:" filter.
     void ObciazenieOpiekunow();
     // The "Opiekun:" filter above the board (administrators only; hidden for others).
-    QComboBox* FiltrOpiekuna() const { return w_.Opiekun; }
     // The context menu's "Nie przypominaj tej firmie": the exclusion of the current row's company
     // for the year shown, on or off.
     void PrzelaczPrzypomnienia();

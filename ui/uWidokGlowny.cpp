@@ -173,10 +173,15 @@ QGroupBox* TWidokGlowny::parametry(QWidget* okno, const TAkcjeGlowne& akcje) {
     BezStatystyk = new QCheckBox(QStringLiteral("Nie zliczaj statystyk dokumentów"), parametry);
     // Goes onto two lines in a window too narrow for one, rather than cut its captions.
     auto* uklad = new TUkladRzedu(parametry);
-    uklad->DodajLewy(etykieta(QStringLiteral("Rok:"), parametry));
+    // Each label stands for its field (a screen reader names the field by it).
+    QLabel* etykietaRoku = etykieta(QStringLiteral("Rok:"), parametry);
+    etykietaRoku->setBuddy(Rok);
+    QLabel* etykietaMiesiaca = etykieta(QStringLiteral("Miesiąc:"), parametry);
+    etykietaMiesiaca->setBuddy(Miesiac);
+    uklad->DodajLewy(etykietaRoku);
     uklad->DodajLewy(Rok);
     uklad->DodajOdstep(12);
-    uklad->DodajLewy(etykieta(QStringLiteral("Miesiąc:"), parametry));
+    uklad->DodajLewy(etykietaMiesiaca);
     uklad->DodajLewy(Miesiac);
     uklad->DodajLewy(wstecz);
     uklad->DodajLewy(naprzod);
@@ -241,7 +246,9 @@ QLayout* TWidokGlowny::filtry(QWidget* rodzic) {
     uklad->addWidget(TylkoOtwarte);
     uklad->addWidget(TylkoPoTerminie);
     uklad->addSpacing(12);
-    uklad->addWidget(etykieta(QStringLiteral("Szukaj:"), rodzic));
+    QLabel* etykietaSzukaj = etykieta(QStringLiteral("Szukaj:"), rodzic);
+    etykietaSzukaj->setBuddy(Szukaj);
+    uklad->addWidget(etykietaSzukaj);
     uklad->addWidget(Szukaj);
     // An administrator's fifth filter: one caretaker's rows.
     Opiekun = new QComboBox(rodzic);
@@ -250,6 +257,7 @@ QLayout* TWidokGlowny::filtry(QWidget* rodzic) {
     Opiekun->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Opiekun->addItem(QStringLiteral("(wszyscy)"), 0);
     EtykietaOpiekuna = etykieta(QStringLiteral("Opiekun:"), rodzic);
+    EtykietaOpiekuna->setBuddy(Opiekun);
     uklad->addSpacing(12);
     uklad->addWidget(EtykietaOpiekuna);
     uklad->addWidget(Opiekun);

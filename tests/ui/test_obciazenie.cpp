@@ -74,7 +74,7 @@ TEST_F(Obciazenie, OpiekunWybranyEnteremFiltrujeTablice) {
     TMainWindowFrm okno(*p_, nullptr);
     pokaz(okno);
     ASSERT_TRUE(p_->CzyAdmin);
-    QComboBox* filtr = okno.FiltrOpiekuna();
+    QComboBox* filtr = testy::PoleEtykiety<QComboBox>(okno, "Opiekun:");
     ASSERT_TRUE(filtr->isVisible());
     ASSERT_GT(filtr->count(), 2) << "the demo has several caretakers";
     const int wszystkie = okno.Siatka()->IleWierszy();

@@ -199,8 +199,8 @@ TEST_F(OknoGlowne, OkresStartowyToPoprzedniMiesiac) {
         TMainWindowFrm okno(*p, nullptr);
         okno.UstawDzis(c.dzis);
         pokaz(okno);
-        EXPECT_EQ(okno.PoleRoku()->currentText(), QString::fromUtf8(c.rok));
-        EXPECT_EQ(okno.PoleMiesiaca()->currentText(), QString::fromUtf8(c.miesiac));
+        EXPECT_EQ(testy::PoleEtykiety<QComboBox>(okno, "Rok:")->currentText(), QString::fromUtf8(c.rok));
+        EXPECT_EQ(testy::PoleEtykiety<QComboBox>(okno, "Miesiąc:")->currentText(), QString::fromUtf8(c.miesiac));
         okno.close();
     }
 }
@@ -217,11 +217,11 @@ TEST_F(OknoGlowne, PlanszaPokazujeWierszeMiesiacaIPrzechodziPrzezRok) {
 
     okno.UstawOkres(2024, 12);
     okno.MiesiacNaprzod();
-    EXPECT_EQ(okno.PoleRoku()->currentText(), "2025");
-    EXPECT_EQ(okno.PoleMiesiaca()->currentText(), "Styczeń");
+    EXPECT_EQ(testy::PoleEtykiety<QComboBox>(okno, "Rok:")->currentText(), "2025");
+    EXPECT_EQ(testy::PoleEtykiety<QComboBox>(okno, "Miesiąc:")->currentText(), "Styczeń");
     okno.MiesiacWstecz();
-    EXPECT_EQ(okno.PoleRoku()->currentText(), "2024");
-    EXPECT_EQ(okno.PoleMiesiaca()->currentText(), "Grudzień");
+    EXPECT_EQ(testy::PoleEtykiety<QComboBox>(okno, "Rok:")->currentText(), "2024");
+    EXPECT_EQ(testy::PoleEtykiety<QComboBox>(okno, "Miesiąc:")->currentText(), "Grudzień");
     EXPECT_EQ(okno.InfoFirmy()->Rok, 2024);
     EXPECT_EQ(okno.InfoFirmy()->Miesiac, 12);
     okno.close();
@@ -291,8 +291,8 @@ TEST_F(OknoGlowne, OdswiezenieZostajeNaWierszuAZajetyWylaczaPolecenia) {
         QMenu* menu = testy::MenuKontekstowe(okno.Siatka());
         wTrakcie["Eksport do Excela (xlsx)"] = testy::Wpis(menu, "Eksport do Excela (xlsx)")->isEnabled();
         if (menu) menu->close();
-        wTrakcie["rok"] = okno.PoleRoku()->isEnabled();
-        wTrakcie["miesiac"] = okno.PoleMiesiaca()->isEnabled();
+        wTrakcie["rok"] = testy::PoleEtykiety<QComboBox>(okno, "Rok:")->isEnabled();
+        wTrakcie["miesiac"] = testy::PoleEtykiety<QComboBox>(okno, "Miesiąc:")->isEnabled();
         wTrakcie["statystyki"] = testy::Przycisk(okno, "Nie zliczaj statystyk dokumentów")->isEnabled();
         wTrakcie["operacje"] = testy::Przycisk(okno, "Operacje")->isEnabled();
     });
@@ -423,8 +423,8 @@ TEST_F(OknoGlowne, StrzalkaIZamkniecieWTrakcieOdswiezania) {
         });
         okno.AktualizujWszystkie();
         EXPECT_TRUE(zajety) << "the arrows came during the refresh";
-        EXPECT_EQ(okno.PoleRoku()->currentText(), "2024");
-        EXPECT_EQ(okno.PoleMiesiaca()->currentText(), "Grudzień");
+        EXPECT_EQ(testy::PoleEtykiety<QComboBox>(okno, "Rok:")->currentText(), "2024");
+        EXPECT_EQ(testy::PoleEtykiety<QComboBox>(okno, "Miesiąc:")->currentText(), "Grudzień");
         wszystkie = okno.InfoFirmy()->Podsumowanie().Wiersze;
         ASSERT_GT(wszystkie, 2);
         EXPECT_EQ(wiersze(2025, 1), 0) << "no row went into January";
@@ -435,7 +435,7 @@ TEST_F(OknoGlowne, StrzalkaIZamkniecieWTrakcieOdswiezania) {
         EXPECT_TRUE(pytania_.skrypt.komunikaty().isEmpty()) << pytania_.skrypt.komunikaty().join('\n').toStdString();
         // Not busy any more: the arrows work again.
         okno.MiesiacNaprzod();
-        EXPECT_EQ(okno.PoleMiesiaca()->currentText(), "Styczeń");
+        EXPECT_EQ(testy::PoleEtykiety<QComboBox>(okno, "Miesiąc:")->currentText(), "Styczeń");
         okno.close();
     }
     struct Przypadek {
@@ -1496,7 +1496,8 @@ TEST_F(OknoGlowne, WysylkaDwustuWierszyPokazujePostepIZostajeZajeta) {
                     for (const char* a : {"[F5] Aktualizuj wszystkie", "[F2] Ustawienia i parametry domyślne",
                                           "[F7] Wyślij info o ZUS", "Następny miesiąc"})
                         wylaczone = wylaczone && !testy::Przycisk(okno, QString::fromUtf8(a))->isEnabled();
-                    wylaczone = wylaczone && !okno.PoleMiesiaca()->isEnabled() && !okno.PoleRoku()->isEnabled();
+                    wylaczone = wylaczone && !testy::PoleEtykiety<QComboBox>(okno, "Miesiąc:")->isEnabled() &&
+                                !testy::PoleEtykiety<QComboBox>(okno, "Rok:")->isEnabled();
                 }
                 return false;
             },
@@ -1507,7 +1508,7 @@ TEST_F(OknoGlowne, WysylkaDwustuWierszyPokazujePostepIZostajeZajeta) {
         EXPECT_GE(malowania.ile, ile / 2) << "the progress is painted as it moves";
         EXPECT_TRUE(zajety);
         EXPECT_TRUE(wylaczone);
-        EXPECT_EQ(okno.PoleMiesiaca()->currentText(), "Luty");
+        EXPECT_EQ(testy::PoleEtykiety<QComboBox>(okno, "Miesiąc:")->currentText(), "Luty");
         EXPECT_EQ(raport.count(QStringLiteral("Tryb testowy - ok")), ile);
         EXPECT_FALSE(okno.Zajety());
         EXPECT_EQ(okno.Postep()->maximum(), 1);

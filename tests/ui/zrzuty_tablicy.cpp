@@ -142,9 +142,9 @@ int main(int argc, char** argv) {
             if (o->isVisible()) o->reject();
         });
         testy::WybierzZMenu(okno, "Operacje", "Obciążenie opiekunów");
-        out << "Opiekun: " << okno.FiltrOpiekuna()->currentText() << Qt::endl;
+        out << "Opiekun: " << testy::PoleEtykiety<QComboBox>(okno, "Opiekun:")->currentText() << Qt::endl;
         ok &= zrzuty::Zapisz(okno, d.folder + "/tablica-opiekun.png", out);
-        okno.FiltrOpiekuna()->setCurrentIndex(0);
+        testy::PoleEtykiety<QComboBox>(okno, "Opiekun:")->setCurrentIndex(0);
     }
 
     testy::Przycisk(okno, "Tylko moje")->setChecked(zapisany.TylkoMoje);

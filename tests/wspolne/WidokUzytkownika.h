@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -32,6 +33,17 @@ inline QLineEdit* PoleTekstu(QWidget& okno, const QString& podpowiedz) {
     for (QLineEdit* p : okno.findChildren<QLineEdit*>())
         if (p->placeholderText() == podpowiedz) return p;
     qWarning().noquote() << "no text field" << podpowiedz;
+    return nullptr;
+}
+
+// The field a label with the caption `etykieta` stands for (its buddy), as `T` (null, and a
+// warning, when there is none).
+template <class T>
+T* PoleEtykiety(QWidget& okno, const QString& etykieta) {
+    for (QLabel* l : okno.findChildren<QLabel*>())
+        if (l->text() == etykieta)
+            if (auto* p = qobject_cast<T*>(l->buddy())) return p;
+    qWarning().noquote() << "no field labelled" << etykieta;
     return nullptr;
 }
 
