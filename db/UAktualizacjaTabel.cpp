@@ -395,13 +395,13 @@ bool UzupelnijSchemat(TPolaczenie& polaczenie, TParametry& parametry, TRaport& r
     int v = czytajWersje(parametry);
     if (v == AktualnaWersjaSchematu) return true;
     if (v > AktualnaWersjaSchematu) {
-        Pytania().Komunikat(KomunikatNowszaBaza, TPytania::Ikona::Ostrzezenie);
+        raport.Zglaszanie().Komunikat(KomunikatNowszaBaza, TPytania::Ikona::Ostrzezenie);
         return false;
     }
 
     TBlokada blokada(polaczenie);
     if (!blokada.Zablokuj(QStringLiteral("VX_UPDATE"))) {
-        Pytania().Komunikat(KomunikatBlokada, TPytania::Ikona::Ostrzezenie);
+        raport.Zglaszanie().Komunikat(KomunikatBlokada, TPytania::Ikona::Ostrzezenie);
         blokada.Odblokuj();
         return false;
     }
@@ -412,7 +412,7 @@ bool UzupelnijSchemat(TPolaczenie& polaczenie, TParametry& parametry, TRaport& r
     if (v >= AktualnaWersjaSchematu) {
         blokada.Odblokuj();
         if (v == AktualnaWersjaSchematu) return true;
-        Pytania().Komunikat(KomunikatNowszaBaza, TPytania::Ikona::Ostrzezenie);
+        raport.Zglaszanie().Komunikat(KomunikatNowszaBaza, TPytania::Ikona::Ostrzezenie);
         return false;
     }
 
@@ -422,10 +422,10 @@ bool UzupelnijSchemat(TPolaczenie& polaczenie, TParametry& parametry, TRaport& r
         TAktualizacja(polaczenie.BazaGlowna).Wykonaj(v, raport);
     } catch (const BladKroku& blad) {
         raport.Zakoncz(QStringLiteral("Błąd!"));
-        Pytania().Komunikat(QStringLiteral("Błąd aktualizacji bazy danych do wersji ") +
-                                QString::number(AktualnaWersjaSchematu) + blad.tekstTabeli +
-                                QStringLiteral("\r\n") + blad.blad,
-                            TPytania::Ikona::Blad);
+        raport.Zglaszanie().Komunikat(QStringLiteral("Błąd aktualizacji bazy danych do wersji ") +
+                                          QString::number(AktualnaWersjaSchematu) + blad.tekstTabeli +
+                                          QStringLiteral("\r\n") + blad.blad,
+                                      TPytania::Ikona::Blad);
         blokada.Odblokuj();
         return false;
     }

@@ -1,6 +1,6 @@
 #include "db/uApiHosta.h"
 
-#include "platform/pytania/Pytania.h"
+#include "platform/pytania/Zglaszanie.h"
 
 namespace tavik {
 
@@ -32,7 +32,7 @@ private:
 
 }  // namespace
 
-TKonfiguracja CzytajKonfiguracje(q7::IQ7PubliczneApi* api) {
+TKonfiguracja CzytajKonfiguracje(q7::IQ7PubliczneApi* api, TZglaszanie& zglaszanie) {
     TKonfiguracja k;
     Interfejs<q7::IQ7Konfiguracja> konf(api, q7::IID_IQ7Konfiguracja);
     if (konf) {
@@ -48,16 +48,16 @@ TKonfiguracja CzytajKonfiguracje(q7::IQ7PubliczneApi* api) {
             return k;
         }
     }
-    Pytania().Komunikat(QStringLiteral("Nie udało się pobrać informacji o bazie danych! Brak API."),
-                        TPytania::Ikona::Blad);
+    zglaszanie.Komunikat(QStringLiteral("Nie udało się pobrać informacji o bazie danych! Brak API."),
+                         TPytania::Ikona::Blad);
     k.BrakApi = true;
     return k;
 }
 
-int CzytajIdUzytkownika(q7::IQ7PubliczneApi* api) {
+int CzytajIdUzytkownika(q7::IQ7PubliczneApi* api, TZglaszanie& zglaszanie) {
     Interfejs<q7::IQ7Sesja> sesja(api, q7::IID_IQ7Sesja);
     if (sesja) return sesja->IdUzytkownika();
-    Pytania().Komunikat(QStringLiteral("Nie udało się pobrać Id użytkownika!"), TPytania::Ikona::Blad);
+    zglaszanie.Komunikat(QStringLiteral("Nie udało się pobrać Id użytkownika!"), TPytania::Ikona::Blad);
     return -1;
 }
 
@@ -71,11 +71,11 @@ int NumerFirmyZeSciezki(const QString& sciezka) {
     return numer == 0 ? 1 : numer;
 }
 
-int CzytajNumerAktywnejFirmy(q7::IQ7PubliczneApi* api) {
+int CzytajNumerAktywnejFirmy(q7::IQ7PubliczneApi* api, TZglaszanie& zglaszanie) {
     Interfejs<q7::IQ7Sesja> sesja(api, q7::IID_IQ7Sesja);
     if (sesja) return NumerFirmyZeSciezki(sesja->SciezkaBazyFirmy());
-    Pytania().Komunikat(QStringLiteral("Nie udało się pobrać informacji o numerze aktywnej firmy!"),
-                        TPytania::Ikona::Blad);
+    zglaszanie.Komunikat(QStringLiteral("Nie udało się pobrać informacji o numerze aktywnej firmy!"),
+                         TPytania::Ikona::Blad);
     return 0;
 }
 

@@ -8,9 +8,12 @@
 
 namespace tavik {
 
-TKonfiguracja CzytajKonfiguracje(q7::IQ7PubliczneApi* api);
-int CzytajIdUzytkownika(q7::IQ7PubliczneApi* api);
-int CzytajNumerAktywnejFirmy(q7::IQ7PubliczneApi* api);
+class TZglaszanie;
+
+// A read the host cannot answer is reported to `zglaszanie`.
+TKonfiguracja CzytajKonfiguracje(q7::IQ7PubliczneApi* api, TZglaszanie& zglaszanie);
+int CzytajIdUzytkownika(q7::IQ7PubliczneApi* api, TZglaszanie& zglaszanie);
+int CzytajNumerAktywnejFirmy(q7::IQ7PubliczneApi* api, TZglaszanie& zglaszanie);
 // The module icon; empty when the host has none.
 QByteArray CzytajIkone(q7::IQ7PubliczneApi* api);
 

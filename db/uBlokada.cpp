@@ -4,7 +4,8 @@
 #include "platform/fb/fb.h"
 #include "db/uPolaczenie.h"
 
-#include <QCoreApplication>
+#include "platform/pytania/Zglaszanie.h"
+
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -104,14 +105,14 @@ bool TBlokada::Zablokuj(const QString& klucz) {
     return wziety;
 }
 
-bool TBlokada::ZablokujCzekajac(const QString& klucz, int limitMs) {
+bool TBlokada::ZablokujCzekajac(const QString& klucz, int limitMs, TZglaszanie& zglaszanie) {
     QElapsedTimer czas;
     czas.start();
     for (;;) {
         if (Zablokuj(klucz)) return true;
         Odblokuj();
         if (czas.elapsed() >= limitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        if (!zglaszanie.Oddech(true)) return false;
         QThread::msleep(100);
     }
 }

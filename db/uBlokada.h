@@ -14,6 +14,7 @@ class IQ7Blokada;
 namespace tavik {
 
 class TPolaczenie;
+class TZglaszanie;
 
 class TBlokada {
 public:
@@ -30,8 +31,9 @@ public:
     // editing the row.
     bool Zablokuj(const QString& klucz);
     // Zablokuj, tried again every tenth of a second while another connection holds the key,
-    // for at most `limitMs` milliseconds; events other than the user's input go on meanwhile.
-    bool ZablokujCzekajac(const QString& klucz, int limitMs);
+    // for at most `limitMs` milliseconds; meanwhile `zglaszanie` may run the caller's events
+    // other than the user's input (TZglaszanie::Oddech), and gives the wait up when it says stop.
+    bool ZablokujCzekajac(const QString& klucz, int limitMs, TZglaszanie& zglaszanie);
     // Releases the key taken by Zablokuj (also after a refusal); harmless when repeated.
     void Odblokuj();
     // After a refusal: the name of the user whose connection holds the key, as that module

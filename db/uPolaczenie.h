@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/fb/fb.h"
+#include "platform/pytania/Zglaszanie.h"
 
 #include <QString>
 
@@ -126,19 +127,22 @@ public:
         virtual void UstawOpis(const QString& opis) = 0;
     };
 
-    explicit TRaport(Pasek* pasek = nullptr) : pasek_(pasek) {}
+    // `zglaszanie`: where the operations driven by this reporter send their messages, questions
+    // and progress, and where a step lets the owner's events run; none: the log.
+    explicit TRaport(Pasek* pasek = nullptr, TZglaszanie* zglaszanie = nullptr)
+        : pasek_(pasek), zglaszanie_(zglaszanie) {}
     void UstawPasek(Pasek* pasek) { pasek_ = pasek; }
+    void UstawZglaszanie(TZglaszanie* zglaszanie) { zglaszanie_ = zglaszanie; }
+    TZglaszanie& Zglaszanie() const { return zglaszanie_ ? *zglaszanie_ : ZglaszanieDziennik(); }
     void Rozpocznij(int maksimum, const QString& opis);
-    // One step done; lets the window's events run. Throws TPrzerwanie once Przerwij was asked
-    // for, or the program was asked to end from outside (ZakonczenieZadane), after those events:
-    // an operation that drives the reporter step by step is thus stopped between two of its
-    // steps, never inside one.
+    // One step done; lets the owner's events run (TZglaszanie::Oddech). Throws TPrzerwanie once
+    // Przerwij was asked for (or the owner's Oddech said stop), or the program was asked to end
+    // from outside (ZakonczenieZadane), after those events: an operation that drives the
+    // reporter step by step is thus stopped between two of its steps, never inside one.
     void Krok();
     void Zakoncz(const QString& opis);
     // The bar's text in the middle of an operation (the row in work).
-    void UstawOpis(const QString& opis) {
-        if (pasek_) pasek_->UstawOpis(opis);
-    }
+    void UstawOpis(const QString& opis);
     int Licznik() const { return licznik_; }
     int Maksimum() const { return maksimum_; }
 
@@ -150,6 +154,8 @@ public:
 
 private:
     Pasek* pasek_;
+    TZglaszanie* zglaszanie_;
+    QString opis_;
     bool przerwij_ = false;
     int maksimum_ = 0;
     int licznik_ = 0;

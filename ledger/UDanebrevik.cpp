@@ -1,6 +1,5 @@
 #include "ledger/UDanebrevik.h"
 
-#include "platform/pytania/Pytania.h"
 #include "ledger/UDaneDeklaracji.h"
 #include "ledger/UWierszRostera.h"
 #include "db/Uparametry.h"
@@ -480,7 +479,7 @@ TSkladkiZus TDanebrevik::ZusDra() {
 
 fb::Database* TDanebrevik::otworzFirme(int numer, int biezaca, const QString& komunikat) {
     fb::Database* baza = bazy_.Otworz(numer, biezaca);
-    if (!baza) Pytania().Komunikat(komunikat + QString::number(numer), TPytania::Ikona::Blad);
+    if (!baza) Zglaszanie().Komunikat(komunikat + QString::number(numer), TPytania::Ikona::Blad);
     return baza;
 }
 
@@ -552,7 +551,7 @@ TStatystykiDokumentow TDanebrevik::StatystykiDokumentow(bool pomin, int numerFir
         }
     }
     // Shown once the current company is open again; the counts reached so far stay.
-    if (blad) Pytania().Komunikat(komunikat + QString::number(numerFirmy), TPytania::Ikona::Blad);
+    if (blad) Zglaszanie().Komunikat(komunikat + QString::number(numerFirmy), TPytania::Ikona::Blad);
     return s;
 }
 

@@ -10,6 +10,7 @@
 #include "ledger/UDaneDeklaracji.h"
 
 #include "ledger/UBazyFirm.h"
+#include "platform/pytania/Zglaszanie.h"
 
 #include <QDate>
 #include <QString>
@@ -38,7 +39,8 @@ struct TStatystykiDokumentow {
     int Pozycje = 0;
 };
 
-class TDanebrevik {
+// A company database it could not read is reported (TZglaszajacy).
+class TDanebrevik : public TZglaszajacy {
 public:
     // With `ponowneUzycie` false the readers behave as the original did (a company database
     // switch before and after every company reader, every statement prepared anew); see

@@ -381,7 +381,7 @@ bool TEdycjaFirm::Zapisz(const TWartosciFirmy& wartosci, const TWartosciFirmy& p
         const int idUdzialowca = TrybEdycji() ? wiersz_.IdUdzialowca : wybor_.IdUdzialowca;
         // Released after the guard has committed or rolled back.
         TBlokada wpis(polaczenie_);
-        if (!id && !wpis.ZablokujCzekajac(TBlokada::KluczWpisuFirmy(idFirmy, idUdzialowca, rok_), 5000))
+        if (!id && !wpis.ZablokujCzekajac(TBlokada::KluczWpisuFirmy(idFirmy, idUdzialowca, rok_), 5000, Zglaszanie()))
             throw fb::Error(QStringLiteral("Tę firmę dodaje w tej chwili do Tavik inny użytkownik. Spróbuj zapisać "
                                            "ponownie za chwilę."));
         fb::WriteGuard zapis(baza);

@@ -6,6 +6,7 @@
 // committed together).
 #pragma once
 
+#include "platform/pytania/Zglaszanie.h"
 #include "ledger/UKonfliktZapisu.h"
 #include "platform/fb/fb.h"
 
@@ -125,7 +126,7 @@ struct TWierszFirmy {
 
 // One opening of the parameters window: add or edit mode, what the picker chose, the checks and
 // the save. Statements run on BazaGlowna in its working transaction; reads throw fb::Error.
-class TEdycjaFirm {
+class TEdycjaFirm : public TZglaszajacy {
 public:
     TEdycjaFirm(TPolaczenie& polaczenie, int rok);
 

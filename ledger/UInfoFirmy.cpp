@@ -1,6 +1,6 @@
 #include "ledger/UInfoFirmy.h"
 
-#include "platform/pytania/Pytania.h"
+#include "platform/pytania/Zglaszanie.h"
 #include "ledger/UBazyFirm.h"
 #include "ledger/UDanebrevik.h"
 #include "ledger/UObserwatorMiesiaca.h"
@@ -11,7 +11,6 @@
 #include "constants/uKolumny.h"
 #include "platform/fb/write_guard.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHash>
@@ -243,10 +242,12 @@ QString sqlAktualizacji(const Kolumny& k) {
                      .arg(kdane::IDFIRMY, kdane::IDUDZIALOWCA, kdane::ROK, kdane::MIESIAC);
 }
 
-// Gives up the rest of the current wait step, letting window events run as the progress does.
-void krotkaPrzerwa() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+// Gives up the rest of the current wait step, letting the caller breathe as the progress does.
+// False when the caller asked the run to stop.
+bool krotkaPrzerwa(TZglaszanie& zglaszanie) {
+    const bool dalej = zglaszanie.Oddech();
     QThread::msleep(20);
+    return dalej;
 }
 
 }  // namespace
@@ -266,8 +267,8 @@ public:
     static constexpr size_t Grupa = 16;
     static constexpr qint64 CzasGrupy = 250;  // ms
 
-    TZapis(TPolaczenie& p, bool ponowne, TPodsumowanieOdswiezenia& podsumowanie)
-        : polaczenie_(p), zapytania_(ponowne), podsumowanie_(podsumowanie), pytania_(*this) {}
+    TZapis(TPolaczenie& p, bool ponowne, TPodsumowanieOdswiezenia& podsumowanie, TZglaszanie& zglaszanie)
+        : polaczenie_(p), zapytania_(ponowne), podsumowanie_(podsumowanie), zglaszanie_(*this, zglaszanie) {}
     // Leaving through an exception keeps what the statements wrote (the locks go after the
     // commit); a commit that fails then is left to the exception that ends the run.
     ~TZapis() {
@@ -316,6 +317,9 @@ public:
         if (oczekujace_.size() >= Grupa || odPierwszego_.elapsed() >= CzasGrupy) zatwierdz();
     }
 
+    // What the run reports goes through here (see TZglaszaniePoZapisie).
+    TZglaszanie& zglaszanie() { return zglaszanie_; }
+
     // Commits the rows written since the last commit and releases their locks.
     void zatwierdz() {
         if (!grupa_) return;
@@ -353,46 +357,25 @@ private:
                                              .arg(e.message().simplified());
     }
 
-    // The questions and messages of the run (installed for its length): each commits what is
-    // written first, so that no row stays locked while the user reads.
-    class TPytaniaPoZapisie final : public TPytania {
+    // The messages and questions of the run: each commits what is written first, so that no
+    // row stays locked while the user reads.
+    class TZglaszaniePoZapisie final : public TZglaszanie {
     public:
-        explicit TPytaniaPoZapisie(TZapis& zapis) : zapis_(zapis), poprzednie_(UstawPytania(this)) {}
-        ~TPytaniaPoZapisie() override { UstawPytania(poprzednie_); }
+        TZglaszaniePoZapisie(TZapis& zapis, TZglaszanie& dalej) : zapis_(zapis), dalej_(dalej) {}
         void Komunikat(const QString& tekst, Ikona ikona) override {
             zapis_.zatwierdz();
-            dalej().Komunikat(tekst, ikona);
+            dalej_.Komunikat(tekst, ikona);
         }
         bool TakNie(const QString& tytul, const QString& tekst, bool domyslnieTak) override {
             zapis_.zatwierdz();
-            return dalej().TakNie(tytul, tekst, domyslnieTak);
+            return dalej_.TakNie(tytul, tekst, domyslnieTak);
         }
-        Odpowiedz ZapisacZmiany() override {
-            zapis_.zatwierdz();
-            return dalej().ZapisacZmiany();
-        }
-        QString PlikDoZapisu(const QString& tytul, const QString& filtr, const QString& domyslnaNazwa,
-                             const QString& rozszerzenie, bool pytajOZastapienie) override {
-            zapis_.zatwierdz();
-            return dalej().PlikDoZapisu(tytul, filtr, domyslnaNazwa, rozszerzenie, pytajOZastapienie);
-        }
-        QStringList PlikiDoOtwarcia(const QString& tytul, const QString& filtr, bool wiele,
-                                    const QString& poczatek) override {
-            zapis_.zatwierdz();
-            return dalej().PlikiDoOtwarcia(tytul, filtr, wiele, poczatek);
-        }
+        void Postep(const QString& opis, int pozycja, int maksimum) override { dalej_.Postep(opis, pozycja, maksimum); }
+        bool Oddech(bool bezWejscia) override { return dalej_.Oddech(bezWejscia); }
 
     private:
-        // What was in force before the run (the default message boxes when none was set).
-        TPytania& dalej() {
-            if (poprzednie_) return *poprzednie_;
-            UstawPytania(nullptr);
-            TPytania& domyslne = Pytania();
-            UstawPytania(this);
-            return domyslne;
-        }
         TZapis& zapis_;
-        TPytania* const poprzednie_;
+        TZglaszanie& dalej_;
     };
 
     TPolaczenie& polaczenie_;
@@ -401,7 +384,7 @@ private:
     std::optional<fb::WriteGuard> grupa_;
     QElapsedTimer odPierwszego_;
     std::vector<TWiersz> oczekujace_;
-    TPytaniaPoZapisie pytania_;
+    TZglaszaniePoZapisie zglaszanie_;
 };
 
 // --- TZbiorWierszy --------------------------------------------------------------------------
@@ -511,7 +494,8 @@ void TInfoFirmy::AktualizujZaznaczone(const QList<TKluczWiersza>& zaznaczone) {
 void TInfoFirmy::odswiez(const QString& sql, bool zUzytkownikiem) {
     podsumowanie_ = {};
     TDanebrevik dane(polaczenie_, parametry_, PonowneUzycie);
-    TZapis zapis(polaczenie_, PonowneUzycie, podsumowanie_);
+    TZapis zapis(polaczenie_, PonowneUzycie, podsumowanie_, raport_.Zglaszanie());
+    dane.UstawZglaszanie(&zapis.zglaszanie());
 
     std::vector<TWierszRostera> wiersze;
     {
@@ -574,14 +558,21 @@ void TInfoFirmy::odswiezWiersz(TDanebrevik& dane, TZapis& zapis, const TWierszRo
         bool mam = tworzenie->Zablokuj(klucz);
         // Nothing of ours stays locked while we wait for another refresh.
         if (!mam) zapis.zatwierdz();
+        bool dalej = true;
         while (!mam && !termin.hasExpired()) {
             tworzenie->Odblokuj();
-            krotkaPrzerwa();
+            dalej = krotkaPrzerwa(dane.Zglaszanie());
+            if (!dalej) break;
             mam = tworzenie->Zablokuj(klucz);
         }
         if (!mam) {
             tworzenie->Odblokuj();
-            komunikatZablokowany(w);
+            // Asked to stop while waiting: the row is left to the other refresh, the run ends
+            // after it (TRaport::Krok).
+            if (!dalej)
+                raport_.Przerwij();
+            else
+                komunikatZablokowany(dane.Zglaszanie(), w);
             return;
         }
         if (!zapis.istnieje(w, Rok, Miesiac)) {
@@ -600,12 +591,12 @@ int TInfoFirmy::potrzebnaBazaFirmy(const TWierszRostera& w) const {
     return potrzebna ? w.Numer : 0;
 }
 
-void TInfoFirmy::komunikatZablokowany(const TWierszRostera& w) {
+void TInfoFirmy::komunikatZablokowany(TZglaszanie& zglaszanie, const TWierszRostera& w) {
     ++podsumowanie_.Zablokowane;
-    Pytania().Komunikat(QStringLiteral("Firma: ") + w.NazwaFirmy + QStringLiteral("\r\n") +
-                            QStringLiteral("nie została zaktualizowana, ponieważ jest aktualnie edytowana ") +
-                            QStringLiteral("\r\n") + QStringLiteral("przez innego użytkownika."),
-                        TPytania::Ikona::Ostrzezenie);
+    zglaszanie.Komunikat(QStringLiteral("Firma: ") + w.NazwaFirmy + QStringLiteral("\r\n") +
+                             QStringLiteral("nie została zaktualizowana, ponieważ jest aktualnie edytowana ") +
+                             QStringLiteral("\r\n") + QStringLiteral("przez innego użytkownika."),
+                         TPytania::Ikona::Ostrzezenie);
 }
 
 void TInfoFirmy::utworz(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w,
@@ -622,9 +613,9 @@ void TInfoFirmy::utworz(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& 
     const QString tekst = tekstPreferencji(v.zus.RodzajPreferencji);
     const QDate koniec = w.ZusDataPr.toDate();
     if (!tekst.isEmpty() && (!koniec.isValid() || QDate(Rok, Miesiac, 1) > koniec))
-        Pytania().Komunikat(QStringLiteral("Uwaga dla firmy: ") + dane.NazwaFirmyUdzialowca(w.IdFirmy, w.IdUdzialowca) +
-                                tekst,
-                            TPytania::Ikona::Ostrzezenie);
+        dane.Zglaszanie().Komunikat(
+            QStringLiteral("Uwaga dla firmy: ") + dane.NazwaFirmyUdzialowca(w.IdFirmy, w.IdUdzialowca) + tekst,
+            TPytania::Ikona::Ostrzezenie);
 
     podatkiPit(dane, w, v);
     v.pit28 = dane.PitPodatek(w.Pit28);
@@ -643,7 +634,7 @@ void TInfoFirmy::aktualizuj(TDanebrevik& dane, TZapis& zapis, const TWierszRoste
     auto blokada = std::make_unique<TBlokada>(polaczenie_);
     if (!blokada->Zablokuj(TBlokada::KluczDanych(w.IdFirmy, w.IdUdzialowca, Rok, Miesiac))) {
         blokada->Odblokuj();
-        komunikatZablokowany(w);
+        komunikatZablokowany(dane.Zglaszanie(), w);
         return;
     }
     const int biezaca = polaczenie_.NumerFirmy;

@@ -23,6 +23,7 @@ class TRaport;
 class TParametry;
 class TDanebrevik;
 class TBlokada;
+class TZglaszanie;
 struct TWierszRostera;
 
 // A row selected on the board: its company and shareholder.
@@ -134,7 +135,7 @@ private:
     void odswiezWiersz(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w);
     void utworz(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w, std::unique_ptr<TBlokada> tworzenie);
     void aktualizuj(TDanebrevik& dane, TZapis& zapis, const TWierszRostera& w);
-    void komunikatZablokowany(const TWierszRostera& w);
+    void komunikatZablokowany(TZglaszanie& zglaszanie, const TWierszRostera& w);
     // The board of the period on `baza` as user `ja` (an administrator or not) sees it; only the
     // rows with these ids unless the list is empty. Touches nothing of the object: the look's
     // thread reads with it too.

@@ -1,6 +1,6 @@
 #include "ledger/UKonfliktZapisu.h"
 
-#include "platform/pytania/Pytania.h"
+#include "platform/pytania/Zglaszanie.h"
 
 #include <QDate>
 
@@ -23,8 +23,10 @@ QString PytanieOKonflikt(const TKonfliktZapisu& k) {
         .arg(k.Pole, k.Zapisana, k.Twoja);
 }
 
-bool PytajOKonflikt(const TKonfliktZapisu& konflikt) {
-    return Pytania().TakNie(QStringLiteral("Potwierdzenie"), PytanieOKonflikt(konflikt));
+TRozstrzygniecieKonfliktu PytajOKonflikt(TZglaszanie& zglaszanie) {
+    return [&zglaszanie](const TKonfliktZapisu& konflikt) {
+        return zglaszanie.TakNie(QStringLiteral("Potwierdzenie"), PytanieOKonflikt(konflikt));
+    };
 }
 
 QString TekstDoPytania(const QString& tekst) {

@@ -12,6 +12,8 @@
 
 namespace tavik {
 
+class TZglaszanie;
+
 struct TKonfliktZapisu {
     QString Pole;      // the field's label as the window shows it
     QString Zapisana;  // what the other user stored, as text to show
@@ -21,9 +23,10 @@ struct TKonfliktZapisu {
 // True: the user's value is written over the stored one; false: the stored one stays.
 using TRozstrzygniecieKonfliktu = std::function<bool(const TKonfliktZapisu&)>;
 
-// The question put to the user (through the prompts service, "Nie" the default).
+// The question put to the user ("Nie" the default), and the resolution that asks it through
+// `zglaszanie`.
 QString PytanieOKonflikt(const TKonfliktZapisu& konflikt);
-bool PytajOKonflikt(const TKonfliktZapisu& konflikt);
+TRozstrzygniecieKonfliktu PytajOKonflikt(TZglaszanie& zglaszanie);
 
 // A value as the question shows it: "(puste)" for null or empty text, a long text cut with "…".
 QString TekstDoPytania(const fb::Value& wartosc);

@@ -269,7 +269,7 @@ void TMojeFirmy::kopiuj(int rok, TWynikKopiiRoku& wynik, std::vector<std::unique
         }
         // Another copy (or "Przydziel") making the same row meanwhile: wait for its commit.
         auto klucz = std::make_unique<TBlokada>(baza_);
-        if (!klucz->ZablokujCzekajac(TBlokada::KluczWpisuFirmy(z.idFirmy, idUdzialowca, rok), 15000)) {
+        if (!klucz->ZablokujCzekajac(TBlokada::KluczWpisuFirmy(z.idFirmy, idUdzialowca, rok), 15000, Zglaszanie())) {
             wynik.PominieteFirmy.push_back(
                 {z.nazwa, QStringLiteral("dodaje ją w tej chwili inny użytkownik; skopiuj firmy ponownie za chwilę")});
             ++wynik.Pominiete;

@@ -4,6 +4,7 @@
 // questions and shows the messages.
 #pragma once
 
+#include "platform/pytania/Zglaszanie.h"
 #include "platform/fb/fb.h"
 
 #include <QString>
@@ -47,7 +48,7 @@ struct TWynikKopiiRoku {
     QString Raport(int rok) const;
 };
 
-class TMojeFirmy {
+class TMojeFirmy : public TZglaszajacy {
 public:
     TMojeFirmy(fb::Database& baza, int idUzytkownika) : baza_(baza), idUzytkownika_(idUzytkownika) {}
 

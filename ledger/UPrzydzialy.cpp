@@ -157,14 +157,13 @@ int TPrzydzialy::zapewnijWpisRoster(const TFirmaDoWyboru& firma, int rok, int id
         qCWarning(lcLedger).noquote() << "wpis firmy" << firma.Etykieta << "nie został dodany:" << e.message();
         return -1;  // the caller's guard rolls back
     }
-    Pytania().Komunikat(QStringLiteral("UWAGA! ") + NowaLinia +
-                        QStringLiteral("Przypisywanie użytkowników do firmy: ") + firma.Etykieta +
-                        NowaLinia +
-                        QStringLiteral("spowodowało automatyczne dodanie tej firmy do modułu Tavik w bieżącym "
-                                       "roku obrachunkowym. ") +
-                        NowaLinia + QStringLiteral("Pamiętaj, aby uzupełnić parametry definiujące tę firmę ") +
-                        NowaLinia +
-                        QStringLiteral("w ustawieniach modułu Tavik (Ustawienia, zakładka \"Moje firmy\")!"));
+    Zglaszanie().Komunikat(QStringLiteral("UWAGA! ") + NowaLinia +
+                           QStringLiteral("Przypisywanie użytkowników do firmy: ") + firma.Etykieta + NowaLinia +
+                           QStringLiteral("spowodowało automatyczne dodanie tej firmy do modułu Tavik w bieżącym "
+                                          "roku obrachunkowym. ") +
+                           NowaLinia + QStringLiteral("Pamiętaj, aby uzupełnić parametry definiujące tę firmę ") +
+                           NowaLinia +
+                           QStringLiteral("w ustawieniach modułu Tavik (Ustawienia, zakładka \"Moje firmy\")!"));
     return id;
 }
 
@@ -175,11 +174,11 @@ bool TPrzydzialy::Przydziel(const TFirmaDoWyboru& firma, int rok, int idWlascici
     // are committed: another administrator assigning the same company meanwhile waits a moment
     // and then finds this row, instead of adding a second one.
     TBlokada wpis(polaczenie_);
-    if (!wpis.ZablokujCzekajac(TBlokada::KluczWpisuFirmy(firma.IdFirmy, firma.IdUdzialowca, rok), 3000)) {
-        Pytania().Komunikat(QStringLiteral("Firmę ") + firma.Etykieta +
-                                QStringLiteral(" dodaje w tej chwili do Tavik inny użytkownik. Spróbuj ponownie "
-                                               "za chwilę."),
-                            TPytania::Ikona::Ostrzezenie);
+    if (!wpis.ZablokujCzekajac(TBlokada::KluczWpisuFirmy(firma.IdFirmy, firma.IdUdzialowca, rok), 3000, Zglaszanie())) {
+        Zglaszanie().Komunikat(QStringLiteral("Firmę ") + firma.Etykieta +
+                                   QStringLiteral(" dodaje w tej chwili do Tavik inny użytkownik. Spróbuj ponownie "
+                                                  "za chwilę."),
+                               TPytania::Ikona::Ostrzezenie);
         return false;
     }
     // The roster row made here and the links are one unit: a failure takes both back.
@@ -195,8 +194,8 @@ bool TPrzydzialy::Przydziel(const TFirmaDoWyboru& firma, int rok, int idWlascici
     try {
         for (const TUzytkownikHosta& u : uzytkownicy) {
             if (!polaczenie_.MaPrawoDoFirmy(firma.NrFirmy)) {
-                Pytania().Komunikat(QStringLiteral("Użytkownikowi ") + u.Nazwa + NowaLinia + srodek +
-                                    NowaLinia + QStringLiteral("Uprawnienie nadaje się w systemie BREVIK SQL!"));
+                Zglaszanie().Komunikat(QStringLiteral("Użytkownikowi ") + u.Nazwa + NowaLinia + srodek + NowaLinia +
+                                       QStringLiteral("Uprawnienie nadaje się w systemie BREVIK SQL!"));
                 continue;
             }
             PolaczUzytkownikaZFirma(baza, u.Id, idZldFirmy);
@@ -213,11 +212,10 @@ void TPrzydzialy::UsunPrzydzial(int idUzytkownika, int idZldFirmy, const QString
                                 const QString& udzialowiec, const QString& firma) {
     TBlokada blokada(polaczenie_);
     if (!blokada.Zablokuj(TBlokada::KluczFirmy(idZldFirmy))) {
-        Pytania().Komunikat(QStringLiteral("Nie można usunąć powiązania z firmą ") + firma +
-                            QLatin1Char(' ') + udzialowiec + NowaLinia +
-                            QStringLiteral("z użytkownikiem ") + uzytkownik +
-                            QStringLiteral(",\r\nponieważ firma jest aktualnie edytowana ") +
-                            PrzezKogo(blokada.Wlasciciel()));
+        Zglaszanie().Komunikat(QStringLiteral("Nie można usunąć powiązania z firmą ") + firma + QLatin1Char(' ') +
+                               udzialowiec + NowaLinia + QStringLiteral("z użytkownikiem ") + uzytkownik +
+                               QStringLiteral(",\r\nponieważ firma jest aktualnie edytowana ") +
+                               PrzezKogo(blokada.Wlasciciel()));
         return;  // the lock is released by its destructor
     }
     try {
@@ -231,9 +229,8 @@ void TPrzydzialy::UsunPrzydzial(int idUzytkownika, int idZldFirmy, const QString
         usun.execute();
         zapis.commit();
     } catch (const fb::Error& e) {
-        Pytania().Komunikat(QStringLiteral("Nie udało się odłączyć opiekuna od firmy! ") + NowaLinia +
-                                e.message(),
-                            TPytania::Ikona::Blad);
+        Zglaszanie().Komunikat(QStringLiteral("Nie udało się odłączyć opiekuna od firmy! ") + NowaLinia + e.message(),
+                               TPytania::Ikona::Blad);
     }
 }
 

@@ -6,6 +6,8 @@
 // it and removes links under the roster row's lock. Messages go through the prompts service.
 #pragma once
 
+#include "platform/pytania/Zglaszanie.h"
+
 #include <QList>
 #include <QString>
 
@@ -47,7 +49,7 @@ struct TUzytkownikHosta {
     QString Nazwa;
 };
 
-class TPrzydzialy {
+class TPrzydzialy : public TZglaszajacy {
 public:
     explicit TPrzydzialy(TPolaczenie& polaczenie) : polaczenie_(polaczenie) {}
 

@@ -3,9 +3,7 @@
 #include "platform/text/Cp1250.h"
 #include "platform/rtf/RtfCzytnik.h"
 
-#include <QCoreApplication>
 #include <QSet>
-#include <QThread>
 
 #include <sys/mman.h>
 
@@ -68,11 +66,6 @@ const std::vector<std::uint8_t>& Rodzaje() {
         return r;
     }();
     return rodzaje;
-}
-
-void PrzekazZdarzenia() {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread()) QCoreApplication::processEvents();
 }
 
 }  // namespace
@@ -305,7 +298,7 @@ void TRichEditToHtml::KoniecLinii() {
 void TRichEditToHtml::PozwolNaZdarzenia() {
     // Often enough for the window to keep up, seldom enough to cost nothing against the lines.
     if (odZdarzen_.isValid() && !odZdarzen_.hasExpired(20)) return;
-    PrzekazZdarzenia();
+    Zglaszanie().Oddech();
     odZdarzen_.start();
 }
 
@@ -446,12 +439,14 @@ namespace {
 
 // Reads the RTF paragraph by paragraph into `strona`; `poAkapicie` runs after each paragraph.
 template <typename PoAkapicie>
-void Konwertuj(const QByteArray& rtf, QString& strona, rtf::UwagiCzytania* uwagi, PoAkapicie&& poAkapicie) {
+void Konwertuj(const QByteArray& rtf, QString& strona, rtf::UwagiCzytania* uwagi, TZglaszanie& zglaszanie,
+               PoAkapicie&& poAkapicie) {
     // Events are handled between lines while the reader still works on the bytes; this copy
     // keeps them alive and unchanged whatever the caller's own array goes through meanwhile.
     const QByteArray dane = rtf;
     try {
         TRichEditToHtml konwerter;
+        konwerter.UstawZglaszanie(&zglaszanie);
         konwerter.Zacznij(strona);
         rtf::CzytajRtfAkapitami(
             dane, QStringLiteral("Tahoma"),
@@ -470,7 +465,7 @@ void Konwertuj(const QByteArray& rtf, QString& strona, rtf::UwagiCzytania* uwagi
 
 QString TKonwerterRTF::RtfToHtml(const QByteArray& rtf, rtf::UwagiCzytania* uwagi) {
     QString strona;
-    Konwertuj(rtf, strona, uwagi, [](TRichEditToHtml&) {});
+    Konwertuj(rtf, strona, uwagi, Zglaszanie(), [](TRichEditToHtml&) {});
     return strona;
 }
 
@@ -478,7 +473,7 @@ void TKonwerterRTF::RtfToHtml(const QByteArray& rtf, const std::function<void(QS
                               rtf::UwagiCzytania* uwagi) {
     constexpr qsizetype KAWALEK = qsizetype(1) << 20;  // characters
     QString strona;
-    Konwertuj(rtf, strona, uwagi, [&](TRichEditToHtml& konwerter) {
+    Konwertuj(rtf, strona, uwagi, Zglaszanie(), [&](TRichEditToHtml& konwerter) {
         if (konwerter.Zapisane() >= KAWALEK) konwerter.Oddaj(wyjscie);
     });
     if (!strona.isEmpty()) wyjscie(strona);

@@ -11,6 +11,7 @@
 // bytes without loss and shows every character of the template in any browser.
 #pragma once
 
+#include "platform/pytania/Zglaszanie.h"
 #include "platform/rtf/RtfCzytnik.h"
 #include "platform/rtf/RtfDokument.h"
 
@@ -64,7 +65,8 @@ private:
 };
 
 // Walks a document and writes the page, one output line per list entry.
-class TRichEditToHtml {
+// Between lines it lets the caller breathe through the reporting it was handed (TZglaszajacy).
+class TRichEditToHtml : public TZglaszajacy {
 public:
     const QString& Title() const { return title_; }
     void SetTitle(const QString& title) { title_ = title; }
@@ -198,7 +200,8 @@ private:
 };
 
 // Loads one RTF template and gives the page of a message body. One object per message.
-class TKonwerterRTF {
+// Hands its reporting on to the walk of the document.
+class TKonwerterRTF : public TZglaszajacy {
 public:
     // The page as text, its lines joined with CR LF (a CR LF also ends the last line).
     // Empty bytes give the page of an empty document. Throws rtf::BladRtf for data that is not

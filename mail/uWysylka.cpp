@@ -238,6 +238,7 @@ QString TWysylka::BrakTematu() { return BrakiWzoru(Parametry, Polaczenie.IdUzytk
 
 QString TWysylka::stronaWzoru() {
     TKonwerterRTF konwerter;
+    konwerter.UstawZglaszanie(&Zglaszanie());
     return konwerter.RtfToHtml(Parametry.CzytajStrumien(
         TParametry::FirmaModulu, TParametry::KluczUzytkownika(kluczWzoru(), Polaczenie.IdUzytkownika)));
 }
@@ -296,7 +297,7 @@ bool TWysylka::PominWyslane() {
                     .arg(NazwaWzoru())
                     .arg(ile)
                     .arg(grupy.size());
-    if (Pytania().TakNie(QStringLiteral("Potwierdzenie"), pytanie)) return true;
+    if (Zglaszanie().TakNie(QStringLiteral("Potwierdzenie"), pytanie)) return true;
     QList<TWierszTablicy> zostaja;
     for (const TGrupaWierszy& g : grupy)
         if (!wyslana(g)) zostaja << g.Wiersz << g.Razem;

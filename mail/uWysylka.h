@@ -27,6 +27,7 @@ namespace tavik {
 class TPolaczenie;
 class TParametry;
 class TRaport;
+class TZglaszanie;
 struct TZbiorWierszy;
 
 using TZalaczniki = QStringList;
@@ -180,6 +181,10 @@ public:
     // --- dispatch ---
     // Set by the caller before WyslijMaile.
     TRaport* Postep = nullptr;             // the main window's progress (lets its events run)
+    // Where the messages and questions of the dispatch go: the one handed here, else the
+    // progress reporter's (TRaport::Zglaszanie), else the log.
+    void UstawZglaszanie(TZglaszanie* zglaszanie) { zglaszanie_ = zglaszanie; }
+    TZglaszanie& Zglaszanie() const;
     QList<TWierszTablicy> Zaznaczone;      // the selected rows, in selection order
     std::optional<TWierszTablicy> Biezacy; // the focused row, when it is a data row
     TPokazPodglad Podglad;                 // the preview window (modes 1, 2 and 4)
@@ -261,6 +266,7 @@ public:
     bool CzyJDG(int idFirmy, int idUdzialowca, int rok) { return terminy_.CzyJDG(idFirmy, idUdzialowca, rok); }
 
 private:
+    TZglaszanie* zglaszanie_ = nullptr;
     QString tekstZapytania(const QString& sql, std::initializer_list<std::pair<const char*, fb::Value>> parametry);
     // The columns of the first row that are not empty, trimmed and joined with one space.
     QString czesci(const QString& sql, std::initializer_list<std::pair<const char*, fb::Value>> parametry);

@@ -10,11 +10,10 @@
 #include "ledger/UPrzypomnienia.h"
 #include "mail/uMime.h"
 #include "platform/fb/write_guard.h"
-#include "platform/pytania/Pytania.h"
+#include "platform/pytania/Zglaszanie.h"
 #include "platform/text/Cp1250.h"
 #include "platform/zakonczenie/Zakonczenie.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -154,6 +153,11 @@ QString TWysylka::KluczNiepewnej(const TWierszTablicy& w) const {
         .arg(w.Liczba(QStringLiteral("IDUDZIALOWCA")));
 }
 
+TZglaszanie& TWysylka::Zglaszanie() const {
+    if (zglaszanie_) return *zglaszanie_;
+    return Postep ? Postep->Zglaszanie() : ZglaszanieDziennik();
+}
+
 void TWysylka::pytajONiepewne(const QList<TWierszTablicy>& wiersze) {
     // Messages of which an earlier run could not learn whether the server took them go again
     // only when the user says so (a batch without a user is answered "Nie").
@@ -172,15 +176,16 @@ void TWysylka::pytajONiepewne(const QList<TWierszTablicy>& wiersze) {
         if (!nazwa.isEmpty() && nazwy.size() < 10) nazwy << nazwa;
     }
     if (ile == 0) return;
-    ponowNiepewne_ = Pytania().TakNie(
+    ponowNiepewne_ = Zglaszanie().TakNie(
         QStringLiteral("Potwierdzenie"),
         QStringLiteral("Poprzednia wysy\u0142ka tego rodzaju e-maila do firm: %1%2 sko\u0144czy\u0142a si\u0119, zanim "
                        "serwer pocztowy potwierdzi\u0142 jego przyj\u0119cie: nie wiadomo, czy dotar\u0142. Czy "
                        "wys\u0142a\u0107 go tym firmom ponownie? (Nie: zostan\u0105 pomini\u0119te.)")
             .arg(ile)
-            .arg(nazwy.isEmpty() ? QString()
-                                 : QStringLiteral(" (") + nazwy.join(QStringLiteral(", ")) +
-                                       (ile > nazwy.size() ? QStringLiteral(", \u2026") : QString()) + QLatin1Char(')')));
+            .arg(nazwy.isEmpty()
+                     ? QString()
+                     : QStringLiteral(" (") + nazwy.join(QStringLiteral(", ")) +
+                           (ile > nazwy.size() ? QStringLiteral(", \u2026") : QString()) + QLatin1Char(')')));
 }
 
 QString TWysylka::NiepewnaWysylka(const TWierszTablicy& w) {
@@ -194,11 +199,12 @@ void TWysylka::WyslijMaile() {
     const bool tematZDialogu =
         TypMaila == typmaila::Wiadomosc || Ustawienie(klucze::DODATKOWA_TRESC_EMAILA) == QLatin1String("1");
     if (const QString braki = tematZDialogu ? QString() : BrakTematu(); !braki.isEmpty()) {
-        Pytania().Komunikat(braki, TPytania::Ikona::Ostrzezenie);
+        Zglaszanie().Komunikat(braki, TPytania::Ikona::Ostrzezenie);
         return;
     }
-    if (!Pytania().TakNie(QStringLiteral("Potwierdzenie"),
-                          QStringLiteral("Czy na pewno chcesz wys\u0142a\u0107 e-maile do zaznaczonych w tabeli klient\u00f3w?")))
+    if (!Zglaszanie().TakNie(
+            QStringLiteral("Potwierdzenie"),
+            QStringLiteral("Czy na pewno chcesz wys\u0142a\u0107 e-maile do zaznaczonych w tabeli klient\u00f3w?")))
         return;
     // The rows that already got this kind for the month are sent again only when the user says so.
     if (!PominWyslane()) return;
@@ -232,10 +238,10 @@ void TWysylka::WyslijMaile() {
                 if (!dodatki) {
                     dalej = false;
                 } else if (TypMaila == typmaila::Wiadomosc && dodatki->DodatkowaTresc.isEmpty()) {
-                    Pytania().Komunikat(brakTresci);
+                    Zglaszanie().Komunikat(brakTresci);
                     dalej = false;
                 } else if (dodatki->Temat.trimmed().isEmpty()) {
-                    Pytania().Komunikat(brakTematu);
+                    Zglaszanie().Komunikat(brakTematu);
                     dalej = false;
                 }
             }
@@ -256,10 +262,10 @@ void TWysylka::WyslijMaile() {
             if (!dodatki) {
                 dalej = false;
             } else if (dodatki->DodatkowaTresc.isEmpty()) {
-                Pytania().Komunikat(brakTresci);
+                Zglaszanie().Komunikat(brakTresci);
                 dalej = false;
             } else if (dodatki->Temat.trimmed().isEmpty()) {
-                Pytania().Komunikat(brakTematu);
+                Zglaszanie().Komunikat(brakTematu);
                 dalej = false;
             }
         }
@@ -517,8 +523,8 @@ void TWysylka::WyslijMail(const TWierszTablicy& wiersz, const TZalaczniki& zalac
     // The exchange runs on its own thread; meanwhile the window's events run, and a close or a
     // signal gives the message up.
     const TSesjaSmtp::TCzekanie czekaj = [this] {
-        if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return (Postep && Postep->Przerwano()) || ZakonczenieZadane();
+        const bool dalej = Zglaszanie().Oddech();
+        return !dalej || (Postep && Postep->Przerwano()) || ZakonczenieZadane();
     };
     if (!sesja_) sesja_ = std::make_unique<TSesjaSmtp>(*ustawieniaSmtp_);
     const TWynikWysylki wynik = sesja_->Wyslij(mime, czekaj);

@@ -2,6 +2,7 @@
 
 #include "platform/okna/Okna.h"
 #include "platform/pytania/Pytania.h"
+#include "platform/pytania/Zglaszanie.h"
 #include "ui/UMainWindowFrm.h"
 #include "db/uApiHosta.h"
 #include "db/uPolaczenie.h"
@@ -159,10 +160,10 @@ void UruchomModul(q7::IQ7PubliczneApi* api) {
         polaczenie->SciezkaModulu =
             sciezkaModuluTestu().isEmpty() ? SciezkaBibliotekiModulu() : sciezkaModuluTestu();
 
-        const TKonfiguracja konfiguracja = CzytajKonfiguracje(api);
+        const TKonfiguracja konfiguracja = CzytajKonfiguracje(api, ZglaszanieOkien());
         if (!konfiguracja.BrakApi) {
-            const int idUzytkownika = CzytajIdUzytkownika(api);
-            const int numerFirmy = CzytajNumerAktywnejFirmy(api);
+            const int idUzytkownika = CzytajIdUzytkownika(api, ZglaszanieOkien());
+            const int numerFirmy = CzytajNumerAktywnejFirmy(api, ZglaszanieOkien());
             if (!polaczenie->Konfiguruj(konfiguracja, numerFirmy, idUzytkownika)) {
                 Pytania().Komunikat(
                     QStringLiteral("Nie można połączyć się z bazą danych! Sprawdź plik: ") +

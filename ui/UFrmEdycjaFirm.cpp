@@ -3,6 +3,7 @@
 #include "constants/uKolumny.h"
 
 #include "db/uBlokada.h"
+#include "platform/pytania/Zglaszanie.h"
 #include "platform/widgets/TEtykietaSkracana.h"
 #include "platform/widgets/TKolejnoscTab.h"
 #include "ui/uZamykanieOkna.h"
@@ -122,6 +123,7 @@ TFrmEdycjaFirm::TFrmEdycjaFirm(TPolaczenie& polaczenie, int rok, int idZldFirmy,
       polaczenie_(polaczenie),
       dane_(polaczenie, rok),
       idZldFirmy_(idZldFirmy) {
+    dane_.UstawZglaszanie(&ZglaszanieOkien());
     setWindowTitle(PodpisOkna(QStringLiteral("Parametry firmy")));
     zbuduj();
 }
@@ -548,7 +550,7 @@ void TFrmEdycjaFirm::BtnZapiszClick() {
         return;
     }
     QString blad;
-    if (!dane_.Zapisz(wartosci, pokazane_, &PytajOKonflikt, &blad)) {
+    if (!dane_.Zapisz(wartosci, pokazane_, PytajOKonflikt(ZglaszanieOkien()), &blad)) {
         // Rolled back as a whole; the window stays open with everything entered, so that
         // nothing is lost and the user can try again or cancel.
         Pytania().Komunikat(

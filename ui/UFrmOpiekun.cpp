@@ -1,4 +1,5 @@
 #include "ui/UFrmOpiekun.h"
+#include "platform/pytania/Zglaszanie.h"
 #include "platform/widgets/TKolejnoscTab.h"
 
 #include "db/uPolaczenie.h"
@@ -24,6 +25,7 @@ namespace tavik {
 
 TFrmOpiekun::TFrmOpiekun(TPolaczenie& polaczenie, int rok, QWidget* rodzic)
     : QDialog(rodzic), polaczenie_(polaczenie), rok_(rok), przydzialy_(polaczenie) {
+    przydzialy_.UstawZglaszanie(&ZglaszanieOkien());
     setWindowTitle(PodpisOkna(QStringLiteral("Przydzielanie opiekuna")));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     setMinimumSize(800, 700);

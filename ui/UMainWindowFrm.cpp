@@ -174,7 +174,7 @@ void TMainWindowFrm::FormShow() {
 void TMainWindowFrm::start() {
     pominZapisUkladu_ = false;
     start_.reset();
-    raport_ = std::make_unique<TRaport>(pasek_.get());
+    raport_ = std::make_unique<TRaport>(pasek_.get(), &ZglaszanieOkien());
     start_ = std::make_unique<TStartModulu>(polaczenie_, *raport_);
     TKrokiStartu kroki;
     kroki.PoBazieGlownej = [this] {

@@ -3,6 +3,7 @@
 #include "ui/uZakladkiEmail.h"
 #include "ui/UUstawienia.h"
 #include "ui/uZamykanieOkna.h"
+#include "platform/pytania/Zglaszanie.h"
 #include "platform/widgets/TKolejnoscTab.h"
 
 #include "platform/pytania/Pytania.h"
@@ -135,6 +136,7 @@ TFrmUstawienia::TFrmUstawienia(TPolaczenie& polaczenie, TParametry& parametry, i
       rok_(rok),
       raport_(raport),
       mojeFirmy_(polaczenie.BazaGlowna, polaczenie.IdUzytkownika) {
+    mojeFirmy_.UstawZglaszanie(&ZglaszanieOkien());
     OtworzEdycjeFirmy = &TFrmEdycjaFirm::Edytuj;
     setWindowTitle(PodpisOkna(QStringLiteral("Ustawienia")));
 
@@ -491,8 +493,8 @@ void TFrmUstawienia::zapisz() {
     }
     QStringList niezapisane;
     try {
-        niezapisane = ZapiszParametryEmail(parametry_, polaczenie_.IdUzytkownika, polaczenie_.Wdrozenie().KluczHasel,
-                                           p, &pokazaneEmail_, &zapisaneEmail_, &PytajOKonflikt);
+        niezapisane = ZapiszParametryEmail(parametry_, polaczenie_.IdUzytkownika, polaczenie_.Wdrozenie().KluczHasel, p,
+                                           &pokazaneEmail_, &zapisaneEmail_, PytajOKonflikt(ZglaszanieOkien()));
     } catch (const TBrakKluczaHasel& e) {
         Pytania().Komunikat(QString::fromUtf8(e.what()), TPytania::Ikona::Blad);
         doPola(email_->Pole().Pass);

@@ -1,6 +1,7 @@
 #include "ui/uZakladkaPrzydzialy.h"
 
 #include "db/uPolaczenie.h"
+#include "platform/pytania/Zglaszanie.h"
 #include "platform/pytania/Pytania.h"
 #include "ui/UFrmOpiekun.h"
 #include "ui/uWykonanie.h"
@@ -21,6 +22,7 @@ enum Kolumna { KolFirma, KolUdzialowiec, KolOpiekun };
 
 TZakladkaPrzydzialy::TZakladkaPrzydzialy(TPolaczenie& polaczenie, int rok, QWidget* rodzic)
     : QWidget(rodzic), polaczenie_(polaczenie), rok_(rok), dane_(polaczenie) {
+    dane_.UstawZglaszanie(&ZglaszanieOkien());
     auto* uklad = new QVBoxLayout(this);
     lista_ = new QTableWidget(this);
     // Tab leaves the list for the buttons; the arrows move in it.

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
         }
         tavik::TParametry parametry(polaczenie.BazaGlowna);
         TPasekProby pasek(qEnvironmentVariable("TAVIK_SCHEMAT_PROBE_PAUZA") == QLatin1String("1"));
-        tavik::TRaport raport(&pasek);
+        tavik::TRaport raport(&pasek, &tavik::ZglaszanieOkien());
         const bool wynik = tavik::UzupelnijSchemat(polaczenie, parametry, raport);
         wypisz(QStringLiteral("WYNIK ") + (wynik ? QLatin1Char('1') : QLatin1Char('0')));
         for (const QString& komunikat : pytania.skrypt.komunikaty())

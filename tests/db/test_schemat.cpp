@@ -67,7 +67,7 @@ protected:
     tavik::TPytaniaZastepcze pytania;
     TParametry parametry{db.baza()};
     TPasekZapis pasek;
-    tavik::TRaport raport{&pasek};
+    tavik::TRaport raport{&pasek, &tavik::ZglaszanieOkien()};
 };
 
 TEST_F(Schemat, PustaBazaDostajeWszystkoWWersji15) {

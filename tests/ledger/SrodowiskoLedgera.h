@@ -245,13 +245,24 @@ public:
 
     tavik::TPytaniaZastepcze pytania;
     tavik::TPolaczenie polaczenie;
-    tavik::TRaport raport;
+    tavik::TRaport raport{nullptr, &tavik::ZglaszanieOkien()};
     tavik::TStartModulu start{polaczenie, raport};
     tavik::TParametry* parametry = nullptr;  // the start's
 
 private:
     int ostatniRoster_ = 0;
     int ostatniOpiekun_ = 0;
+};
+
+// Another user of the same database: his own connection and lock service use.
+struct InnyUzytkownik {
+    explicit InnyUzytkownik(Srodowisko& s) {
+        p.Baza.StringPolaczenia = s.sciezkaGlownej();
+        p.Baza.Uzytkownik = QStringLiteral("SYSDBA");
+        p.IdUzytkownika = 2;
+        EXPECT_TRUE(p.Polacz());
+    }
+    tavik::TPolaczenie p;
 };
 
 }  // namespace ledgertest

@@ -45,6 +45,7 @@ protected:
         s.dodajRok(11, 2024);
         s.dodajUdzialowca(IdUdz, QStringLiteral("Kowalski"), QStringLiteral("Jan"), 11);
         dane = std::make_unique<TDanebrevik>(s.polaczenie, *s.parametry, GetParam());
+        dane->UstawZglaszanie(&tavik::ZglaszanieOkien());
         klucz(2024, 5);
     }
     void klucz(int rok, int miesiac) {

@@ -20,6 +20,8 @@ namespace {
 class MojeFirmy : public testing::Test {
 protected:
     void SetUp() override {
+        // The window's reporting: a wait for another user's key lets the events run.
+        moje.UstawZglaszanie(&tavik::ZglaszanieOkien());
         // The fixture numbers its roster rows and links from 1; the module's own rows take theirs
         // from the generators.
         s.glowna().execute(QStringLiteral("set generator P7341_ZLD_FIRMY_GEN to 1000"));

@@ -444,21 +444,6 @@ TEST_F(Odswiezanie, PreferenceNoticeOnlyWhenARowIsCreated) {
     EXPECT_TRUE(s.komunikaty().isEmpty());
 }
 
-namespace {
-
-// Another user of the same database: his own connection and lock service use.
-struct InnyUzytkownik {
-    explicit InnyUzytkownik(Srodowisko& s) {
-        p.Baza.StringPolaczenia = s.sciezkaGlownej();
-        p.Baza.Uzytkownik = QStringLiteral("SYSDBA");
-        p.IdUzytkownika = 2;
-        EXPECT_TRUE(p.Polacz());
-    }
-    tavik::TPolaczenie p;
-};
-
-}  // namespace
-
 TEST_F(Odswiezanie, LockedRowsAndSharedLockKeys) {
     // Company 1 with shareholder 23 and company 12 with shareholder 3 share a month-row key.
     s.dodajFirme(1, 1, QStringLiteral("Jedynka"), false);

@@ -23,6 +23,7 @@ constexpr int Rok = 2026;
 class Przydzialy : public ::testing::Test {
 protected:
     void SetUp() override {
+        p.UstawZglaszanie(&ZglaszanieOkien());
         fb::Database& b = s.glowna();
         s.dodajFirme(10, 1, QStringLiteral("Alfa Sp. z o.o."), false);
         s.dodajFirme(20, 2, QStringLiteral("Beta s.c."), false);
@@ -215,6 +216,7 @@ TEST_F(Przydzialy, TwoAdministratorsAssigningOneNewCompanyAtOnceMakeOneRosterRow
     drugie.NumerFirmy = 1;
     ASSERT_TRUE(drugie.Polacz());
     TPrzydzialy jego(drugie);
+    jego.UstawZglaszanie(&ZglaszanieOkien());
     const TFirmaDoWyboru alfa = wybor(QStringLiteral("Alfa Sp. z o.o."));
 
     PytaniaZeWstawka moje;

@@ -81,7 +81,7 @@ TEST(StartModulu, KrokiWKolejnosciAPorazkaKonczyStartTamGdzieNastapila) {
         tavik::TPolaczenie p;
         skonfiguruj(p, s);
         c.przygotuj(p);
-        tavik::TRaport raport;
+        tavik::TRaport raport{nullptr, &tavik::ZglaszanieOkien()};
         TStartModulu start(p, raport);
         QStringList kroki;
         const qsizetype przedtem = s.komunikaty().size();

@@ -55,7 +55,7 @@ KodWyjscia EksportujTerminy(const TOpcjeKalendarza& opcje, QTextStream& wyjscie,
     TPolaczenie polaczenie;
     if (!KonfigurujWsadowo(polaczenie, opcje.FolderHosta, opcje.Uzytkownik, bledy)) return BladPolaczenia;
     TPasekKonsoli pasek(wyjscie);
-    TRaport raport(&pasek);
+    TRaport raport(&pasek, &pytania.zglaszanie);
     TStartModulu start(polaczenie, raport);
     try {
         if (!UruchomWsadowo(start, {}, bledy)) return BladPolaczenia;

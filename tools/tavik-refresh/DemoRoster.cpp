@@ -352,7 +352,7 @@ TPodsumowanieDemo WypelnijDemoRoster(const QString& folderHosta, const QDate& dz
     const TWynikPolaczenia p = KonfigurujInstalacje(polaczenie, folderHosta);
     if (!p.Udane) throw std::runtime_error(p.Blad.toStdString());
     TPytaniaKonsoliWZasiegu pytania(wyjscie);
-    TRaport raport;
+    TRaport raport(nullptr, &pytania.zglaszanie);
     TStartModulu start(polaczenie, raport);
     switch (start.Uruchom()) {
     case TWynikStartu::Udany:

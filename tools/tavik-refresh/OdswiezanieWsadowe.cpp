@@ -20,7 +20,7 @@ KodWyjscia OdswiezMiesiac(const TOpcjeOdswiezania& opcje, QTextStream& wyjscie, 
     if (!KonfigurujWsadowo(polaczenie, opcje.FolderHosta, opcje.Uzytkownik, bledy)) return BladPolaczenia;
 
     TPasekKonsoli pasek(wyjscie);
-    TRaport raport(&pasek);
+    TRaport raport(&pasek, &pytania.zglaszanie);
     TStartModulu start(polaczenie, raport);
     TKrokiStartu kroki;
     kroki.PoBazieFirmy = [&] {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/pytania/Pytania.h"
+#include "platform/pytania/Zglaszanie.h"
 #include "db/uPolaczenie.h"
 
 #include <QTextStream>
@@ -34,7 +35,22 @@ private:
     int komunikaty_ = 0;
 };
 
-// Installs a terminal service for the lifetime of the object and restores the default after.
+// What the module's engine reports in such a run, printed (and answered) as the terminal's
+// prompts are.
+class TZglaszanieKonsoli : public TZglaszanie {
+public:
+    explicit TZglaszanieKonsoli(TPytaniaKonsoli& pytania) : pytania_(pytania) {}
+    void Komunikat(const QString& tekst, Ikona ikona) override { pytania_.Komunikat(tekst, ikona); }
+    bool TakNie(const QString& tytul, const QString& tekst, bool domyslnieTak) override {
+        return pytania_.TakNie(tytul, tekst, domyslnieTak);
+    }
+
+private:
+    TPytaniaKonsoli& pytania_;
+};
+
+// Installs a terminal service for the lifetime of the object and restores the default after;
+// `zglaszanie` is the one to hand the engine.
 class TPytaniaKonsoliWZasiegu {
 public:
     explicit TPytaniaKonsoliWZasiegu(QTextStream& wyjscie)
@@ -43,6 +59,7 @@ public:
     TPytaniaKonsoliWZasiegu(const TPytaniaKonsoliWZasiegu&) = delete;
     TPytaniaKonsoliWZasiegu& operator=(const TPytaniaKonsoliWZasiegu&) = delete;
     TPytaniaKonsoli pytania;
+    TZglaszanieKonsoli zglaszanie{pytania};
 
 private:
     TPytania* poprzednie_;

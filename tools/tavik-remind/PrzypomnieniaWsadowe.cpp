@@ -163,7 +163,7 @@ KodWyjscia Przypomnij(const TOpcjePrzypomnien& opcje, QTextStream& wyjscie, QTex
     TPolaczenie polaczenie;
     if (!KonfigurujWsadowo(polaczenie, opcje.FolderHosta, opcje.Uzytkownik, bledy)) return BladPolaczenia;
     TPasekKonsoli pasek(wyjscie);
-    TRaport raport(&pasek);
+    TRaport raport(&pasek, &pytania.zglaszanie);
     TStartModulu start(polaczenie, raport);
     try {
         if (!UruchomWsadowo(start, {}, bledy)) return BladPolaczenia;
