@@ -65,7 +65,6 @@ public:
     // Made by the start (null before, and after the close).
     TInfoFirmy* InfoFirmy() const;
     TParametry* Parametry() const;
-    QProgressBar* Postep() const { return w_.Postep; }
 
     // The update checker while its thread runs (null before the start and after it ended).
     TAktualizator* Aktualizator() const;
@@ -83,7 +82,7 @@ public:
     // How far the mark of a row changed by another user has faded: 1 just changed, 0 none.
     double Znacznik(int idWiersza) const { return tablica_->Znacznik(idWiersza); }
 
-    // The filters above the board and the summary under it.
+    // The summary under the board.
     QLabel* PodsumowanieTablicy() const { return w_.Podsumowanie; }
     // Over an empty board: that the month has no rows yet (and what reads them), or that the
     // filter lets none through; hidden otherwise.

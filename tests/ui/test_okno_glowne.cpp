@@ -313,7 +313,7 @@ TEST_F(OknoGlowne, OdswiezenieZostajeNaWierszuAZajetyWylaczaPolecenia) {
     EXPECT_FALSE(okno.Zajety());
     EXPECT_TRUE(testy::Przycisk(okno, "[F5] Aktualizuj wszystkie")->isEnabled());
     EXPECT_EQ(okno.Siatka()->WartoscKlucza(), klucz) << "the refresh keeps the current row";
-    EXPECT_EQ(okno.Postep()->maximum(), 1);
+    EXPECT_EQ(okno.findChild<QProgressBar*>()->maximum(), 1);
 
     // The current row gone after the refresh: the first row.
     fb::exec(p->BazaGlowna, "delete from P7341_ZLD_DANE where ID = :ID", {{"ID", klucz.toInt()}});
@@ -1476,7 +1476,7 @@ TEST_F(OknoGlowne, WysylkaDwustuWierszyPokazujePostepIZostajeZajeta) {
         ASSERT_EQ(wiersze.size(), ile);
         okno.Siatka()->ZaznaczWiersze(wiersze);
         LicznikMalowania malowania;
-        okno.Postep()->installEventFilter(&malowania);
+        okno.findChild<QProgressBar*>()->installEventFilter(&malowania);
         QList<int> pozycje;
         QString raport;
         bool zajety = true, wylaczone = true;
@@ -1486,8 +1486,8 @@ TEST_F(OknoGlowne, WysylkaDwustuWierszyPokazujePostepIZostajeZajeta) {
                     raport = pg.Html;
                     return false;
                 }
-                pozycje << okno.Postep()->value();
-                zajety = zajety && okno.Zajety() && okno.Postep()->maximum() == ile;
+                pozycje << okno.findChild<QProgressBar*>()->value();
+                zajety = zajety && okno.Zajety() && okno.findChild<QProgressBar*>()->maximum() == ile;
                 if (pozycje.size() == 10) {
                     testy::Kliknij(okno, "Następny miesiąc");
                     okno.MiesiacWstecz();
@@ -1511,7 +1511,7 @@ TEST_F(OknoGlowne, WysylkaDwustuWierszyPokazujePostepIZostajeZajeta) {
         EXPECT_EQ(testy::PoleEtykiety<QComboBox>(okno, "Miesiąc:")->currentText(), "Luty");
         EXPECT_EQ(raport.count(QStringLiteral("Tryb testowy - ok")), ile);
         EXPECT_FALSE(okno.Zajety());
-        EXPECT_EQ(okno.Postep()->maximum(), 1);
+        EXPECT_EQ(okno.findChild<QProgressBar*>()->maximum(), 1);
         EXPECT_TRUE(pytania_.skrypt.komunikaty().isEmpty()) << pytania_.skrypt.komunikaty().join("|").toStdString();
 
         // A close during the next batch: it stops after the row in progress and the window goes.
@@ -1521,7 +1521,8 @@ TEST_F(OknoGlowne, WysylkaDwustuWierszyPokazujePostepIZostajeZajeta) {
         okno.UstawOknaWysylki(
             [&](const TPodglad& pg) {
                 if (pg.Tryb == TPodglad::Raport) raport = pg.Html;
-                else pozycje << okno.Postep()->value();
+                else
+                    pozycje << okno.findChild<QProgressBar*>()->value();
                 if (pozycje.size() == 50) {
                     okno.close();
                     EXPECT_TRUE(okno.isVisible()) << "the window waits for the row in progress";
@@ -1588,7 +1589,7 @@ TEST_F(OknoGlowne, ZawieszonySerwerNieZamrazaOknaAZamkniecieKonczyWysylke) {
     QList<TPodglad> podglady;
     ASSERT_EQ(pokazDoWysylki(okno, podglady).size(), 2);
     LicznikMalowania malowania;
-    okno.Postep()->installEventFilter(&malowania);
+    okno.findChild<QProgressBar*>()->installEventFilter(&malowania);
     int tykniecia = 0;
     QString opis;
     QElapsedTimer odZamkniecia;
@@ -1596,7 +1597,7 @@ TEST_F(OknoGlowne, ZawieszonySerwerNieZamrazaOknaAZamkniecieKonczyWysylke) {
     zegar.setInterval(10);
     QObject::connect(&zegar, &QTimer::timeout, [&] {
         if (++tykniecia != 100) return;
-        opis = okno.Postep()->format();
+        opis = okno.findChild<QProgressBar*>()->format();
         odZamkniecia.start();
         okno.close();
     });

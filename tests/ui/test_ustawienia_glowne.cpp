@@ -129,7 +129,7 @@ TEST_F(UstawieniaOknaGlownego, RefreshesTheMonthOnlyWhenTheRosterChangedAndRunsO
         EXPECT_EQ(stareWiersze(), p.stare);
         EXPECT_FALSE(okno.Zajety());
         EXPECT_TRUE(okno.isVisible());
-        EXPECT_EQ(okno.Postep()->maximum(), 1);
+        EXPECT_EQ(okno.findChild<QProgressBar*>()->maximum(), 1);
         EXPECT_GT(okno.Siatka()->IleWierszy(), 0);
     }
     EXPECT_TRUE(pytania_.skrypt.komunikaty().isEmpty()) << pytania_.skrypt.komunikaty().join("|").toStdString();
