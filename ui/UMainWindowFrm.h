@@ -1,5 +1,8 @@
 // The module's one window: the banded board of the selected month, the period, the refresh,
-// and the commands that open every other window.
+// and the commands that open every other window. It wires its widgets and actions
+// (uWidokGlowny.h) to the board controller (uKontrolerTablicy.h), the live board
+// (uTablicaNaZywo.h), the command runner (uBiegPolecen.h), the mail batches (uWysylkaTablicy.h)
+// and the windows its commands open (uOknaPolecen.h).
 #pragma once
 
 #include "hostapi/Q7Interfejsy.h"
@@ -17,14 +20,7 @@
 #include <functional>
 #include <memory>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
 class QLabel;
-class QMenu;
-class QProgressBar;
-class QPushButton;
-class QTimer;
 
 namespace tavik {
 
