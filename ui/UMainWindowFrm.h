@@ -75,8 +75,6 @@ public:
     int OkresPodgladu() const { return tablica_->OkresPodgladu(); }  // milliseconds, 0: off
     bool PodgladWstrzymany() const { return naZywo_->Wstrzymany(); }
     QLabel* UwagaPodgladu() const { return w_.UwagaPodgladu; }
-    // How far the mark of a row changed by another user has faded: 1 just changed, 0 none.
-    double Znacznik(int idWiersza) const { return tablica_->Znacznik(idWiersza); }
 
     // The summary under the board.
     QLabel* PodsumowanieTablicy() const { return w_.Podsumowanie; }

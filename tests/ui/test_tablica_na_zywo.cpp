@@ -153,6 +153,16 @@ protected:
         return w < 0 ? QVariant() : siatka().Wartosc(w, nazwa);
     }
     int idWiersza(int w) { return siatka().Wartosc(w, QStringLiteral("ID")).toInt(); }
+    // How strongly the grid paints the mark of a row changed by another user (over its name):
+    // 1 just changed, 0 none.
+    double znacznik(int id) {
+        const int w = siatka().Model().ZnajdzWiersz(QStringLiteral("ID"), id);
+        if (w < 0) return 0;
+        const TKolumnaSiatki& k =
+            siatka().Definicja().Kolumny[size_t(siatka().IndeksKolumny(QStringLiteral("GVNazwaSkrocona")))];
+        const TStylKomorki styl = siatka().Styl()(TModelSiatki::TWiersz(siatka().Model(), w), k, false);
+        return styl.Nakladka ? 2 * styl.Nakladka->alphaF() : 0;
+    }
     QList<int> zaznaczoneId() {
         QList<int> id;
         for (int w : siatka().ZaznaczoneWiersze()) id << idWiersza(w);
@@ -252,8 +262,8 @@ TEST_F(TablicaNaZywo, ZapisDrugiegoUzytkownikaDochodziNaMiejscu) {
         EXPECT_EQ(zaznaczoneId(), zaznaczone);
         EXPECT_EQ(siatka().WidokPrzewijany()->verticalScrollBar()->value(), przewiniecie);
         EXPECT_EQ(testy::Przycisk(*okno_, "[F10] Lista zadań")->text(), podpis);
-        EXPECT_GT(okno_->Znacznik(id), 0.5);
-        EXPECT_EQ(okno_->Znacznik(biezacy), 0.0);
+        EXPECT_GT(znacznik(id), 0.5);
+        EXPECT_EQ(znacznik(biezacy), 0.0);
         // Who and when, from the row's own ZMIENIL and LOG_DATA_ZM.
         const QString kiedy = pole(id, QStringLiteral("LOG_DATA_ZM")).toDateTime().toString(QStringLiteral("HH:mm"));
         EXPECT_TRUE(podpowiedz(id, QStringLiteral("GVNRFIRMY"))
@@ -296,7 +306,7 @@ TEST_F(TablicaNaZywo, WierszUsunietyZnikaANowySiePojawia) {
     const int nowy = siatka().Model().ZnajdzWiersz(QStringLiteral("NazwaSkrocona"), nazwa);
     ASSERT_GE(nowy, 0);
     EXPECT_NE(siatka().Wartosc(nowy, QStringLiteral("ID")).toInt(), id);
-    EXPECT_GT(okno_->Znacznik(siatka().Wartosc(nowy, QStringLiteral("ID")).toInt()), 0.5);
+    EXPECT_GT(znacznik(siatka().Wartosc(nowy, QStringLiteral("ID")).toInt()), 0.5);
     EXPECT_EQ(siatka().WartoscKlucza().toInt(), nastepny);
     // Looking again finds nothing new.
     ASSERT_TRUE(okno_->SprawdzZmiany());
