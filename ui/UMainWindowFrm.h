@@ -20,8 +20,6 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
-
 namespace tavik {
 
 class TPolaczenie;
@@ -74,13 +72,7 @@ public:
     bool SprawdzZmiany();
     int OkresPodgladu() const { return tablica_->OkresPodgladu(); }  // milliseconds, 0: off
     bool PodgladWstrzymany() const { return naZywo_->Wstrzymany(); }
-    QLabel* UwagaPodgladu() const { return w_.UwagaPodgladu; }
 
-    // The summary under the board.
-    QLabel* PodsumowanieTablicy() const { return w_.Podsumowanie; }
-    // Over an empty board: that the month has no rows yet (and what reads them), or that the
-    // filter lets none through; hidden otherwise.
-    QLabel* OpisPustejTablicy() const { return w_.PustaTablica; }
     const TFiltrTablicy& Filtr() const { return tablica_->Filtr(); }
     // The due-date state of a row of the board's query (InfoFirmy()->Tablica()), by its index.
     const TStanTerminow* StanTerminow(int wierszTablicy) const { return tablica_->StanTerminow(wierszTablicy); }

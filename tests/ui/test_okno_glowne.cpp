@@ -924,7 +924,9 @@ TEST_F(OknoGlowneWlasnySerwer, PodgladPrzyZawieszonymSerwerzeNieZamrazaOkna) {
                                    EXPECT_TRUE(okno.SprawdzZmiany());
                                    trwalo = t.elapsed();
                                    wstrzymany = okno.PodgladWstrzymany();
-                                   uwaga = okno.UwagaPodgladu()->isVisible() ? okno.UwagaPodgladu()->text() : QString();
+                                   uwaga = okno.findChild<QLabel*>(QStringLiteral("uwagaPodgladu"))->isVisible()
+                                               ? okno.findChild<QLabel*>(QStringLiteral("uwagaPodgladu"))->text()
+                                               : QString();
                                    serwer->Sygnal(SIGCONT);
                                    return true;
                                },
@@ -1131,7 +1133,8 @@ TEST_F(OknoGlowne, FiltryZawezajaPlanszeIPodsumowanieAOdswiezenieZaznaczonychDzi
         SCOPED_TRACE(opis);
         const auto [n, podsumowanie] = policz(warunek);
         EXPECT_EQ(siatka.IleWierszy(), n);
-        EXPECT_TRUE(okno.PodsumowanieTablicy()->text().startsWith(podsumowanie.Html())) << okno.PodsumowanieTablicy()->text().toStdString();
+        EXPECT_TRUE(okno.findChild<QLabel*>(QStringLiteral("podsumowanie"))->text().startsWith(podsumowanie.Html()))
+            << okno.findChild<QLabel*>(QStringLiteral("podsumowanie"))->text().toStdString();
         return n;
     };
     sprawdz("no filter", [](int) { return true; });
@@ -1139,7 +1142,9 @@ TEST_F(OknoGlowne, FiltryZawezajaPlanszeIPodsumowanieAOdswiezenieZaznaczonychDzi
     const int poTerminie = sprawdz("overdue", [&](int w) { return okno.StanTerminow(w)->PoTerminie; });
     EXPECT_GT(poTerminie, 0);
     EXPECT_LT(poTerminie, wszystkie);
-    EXPECT_TRUE(okno.PodsumowanieTablicy()->text().contains(QStringLiteral("z %1 wierszy").arg(wszystkie)));
+    EXPECT_TRUE(okno.findChild<QLabel*>(QStringLiteral("podsumowanie"))
+                    ->text()
+                    .contains(QStringLiteral("z %1 wierszy").arg(wszystkie)));
     testy::Przycisk(okno, "Tylko po terminie")->setChecked(false);
     testy::Przycisk(okno, "Tylko otwarte")->setChecked(true);
     EXPECT_LT(sprawdz("open", [&](int w) { return okno.StanTerminow(w)->Otwarte; }), wszystkie);
@@ -1218,7 +1223,8 @@ TEST_F(OknoGlowne, TablicaOtwartaPrzezPolnocPrzechodziNaNowyDzien) {
     }
     testy::Przycisk(okno, "Tylko po terminie")->setChecked(true);
     EXPECT_EQ(siatka.IleWierszy(), 0);
-    EXPECT_FALSE(okno.PodsumowanieTablicy()->text().contains(QStringLiteral("po terminie")));
+    EXPECT_FALSE(
+        okno.findChild<QLabel*>(QStringLiteral("podsumowanie"))->text().contains(QStringLiteral("po terminie")));
 
     // Past midnight: the window's look at the clock moves the board on, no command needed.
     teraz = QDateTime(QDate(2025, 3, 21), QTime(0, 0, 5));
@@ -1238,9 +1244,10 @@ TEST_F(OknoGlowne, TablicaOtwartaPrzezPolnocPrzechodziNaNowyDzien) {
         EXPECT_EQ(styl.Tekst, std::optional<QColor>(TKoloryTablicy::PoTerminie)) << w;
         EXPECT_FALSE(styl.Pogrubiona) << w;
     }
-    EXPECT_TRUE(okno.PodsumowanieTablicy()->text().startsWith(podsumowanie.Html()))
-        << okno.PodsumowanieTablicy()->text().toStdString();
-    EXPECT_TRUE(okno.PodsumowanieTablicy()->text().contains(QStringLiteral("po terminie")));
+    EXPECT_TRUE(okno.findChild<QLabel*>(QStringLiteral("podsumowanie"))->text().startsWith(podsumowanie.Html()))
+        << okno.findChild<QLabel*>(QStringLiteral("podsumowanie"))->text().toStdString();
+    EXPECT_TRUE(
+        okno.findChild<QLabel*>(QStringLiteral("podsumowanie"))->text().contains(QStringLiteral("po terminie")));
 
     // The clock looked at no more than once an hour: a look of the live board finds the new day.
     okno.UstawZegar([&teraz] { return teraz; }, 3600 * 1000);
@@ -1263,7 +1270,7 @@ TEST_F(OknoGlowne, PustaTablicaMowiCoJaWypelni) {
     TMainWindowFrm okno(*p, nullptr);
     okno.UstawDzis(DzienPoTerminie);
     pokaz(okno);
-    QLabel* opis = okno.OpisPustejTablicy();
+    QLabel* opis = okno.findChild<QLabel*>(QStringLiteral("pustaTablica"));
     ASSERT_TRUE(opis);
     ASSERT_GT(okno.Siatka()->IleWierszy(), 0);
     EXPECT_TRUE(opis->isHidden());

@@ -325,7 +325,7 @@ TEST_F(TablicaNaZywo, ZmianaZPodgladuPrzechodziPrzezFiltrIPodsumowanie) {
     testy::Przycisk(*okno_, "Tylko otwarte")->setChecked(true);
     const int otwarte = siatka().IleWierszy();
     ASSERT_GE(siatka().Model().ZnajdzWiersz(QStringLiteral("ID"), id), 0);
-    const QString podsumowaniePrzed = okno_->PodsumowanieTablicy()->text();
+    const QString podsumowaniePrzed = okno_->findChild<QLabel*>(QStringLiteral("podsumowanie"))->text();
 
     drugi_->wykonaj("update P7341_ZLD_DANE set ZUS_SUMA_ZAP = 1, PODATEK_PIT5_ZAP = 1, PODATEK_PIT5L_ZAP = 1, "
                     "PODATEK_PIT28_ZAP = 1, PODATEK_PIT4R_ZAP = 1, PODATEK_PIT8R_ZAP = 1, PODATEK_CIT_ZAP = 1, "
@@ -334,11 +334,12 @@ TEST_F(TablicaNaZywo, ZmianaZPodgladuPrzechodziPrzezFiltrIPodsumowanie) {
     ASSERT_TRUE(okno_->SprawdzZmiany());
     EXPECT_EQ(siatka().IleWierszy(), otwarte - 1);
     EXPECT_LT(siatka().Model().ZnajdzWiersz(QStringLiteral("ID"), id), 0);
-    EXPECT_NE(okno_->PodsumowanieTablicy()->text(), podsumowaniePrzed);
+    EXPECT_NE(okno_->findChild<QLabel*>(QStringLiteral("podsumowanie"))->text(), podsumowaniePrzed);
 
     testy::Przycisk(*okno_, "Tylko otwarte")->setChecked(false);
     EXPECT_EQ(pole(id, QStringLiteral("UWAGI")).toString(), QStringLiteral("zapłacone"));
-    EXPECT_TRUE(okno_->PodsumowanieTablicy()->text().indexOf(QStringLiteral("filtr:")) < 0);
+    EXPECT_TRUE(okno_->findChild<QLabel*>(QStringLiteral("podsumowanie"))->text().indexOf(QStringLiteral("filtr:")) <
+                0);
 }
 
 // No look while a refresh runs or a modal window is open: the board keeps what it shows until
@@ -399,7 +400,7 @@ TEST_F(TablicaNaZywo, BladBazyZatrzymujePodgladBezKomunikatu) {
     pytania_.skrypt.wpisy.clear();
     EXPECT_TRUE(okno_->SprawdzZmiany());
     EXPECT_TRUE(okno_->PodgladWstrzymany());
-    EXPECT_FALSE(okno_->UwagaPodgladu()->isHidden());
+    EXPECT_FALSE(okno_->findChild<QLabel*>(QStringLiteral("uwagaPodgladu"))->isHidden());
     EXPECT_TRUE(pytania_.skrypt.wpisy.isEmpty()) << pytania_.skrypt.komunikaty().join('\n').toStdString();
     EXPECT_FALSE(okno_->SprawdzZmiany());
 
@@ -412,7 +413,7 @@ TEST_F(TablicaNaZywo, BladBazyZatrzymujePodgladBezKomunikatu) {
     EXPECT_EQ(pytania_.skrypt.komunikaty(),
               QStringList{"Połączenie z bazą danych zostało przywrócone; tablica została wczytana ponownie."});
     EXPECT_FALSE(okno_->PodgladWstrzymany());
-    EXPECT_TRUE(okno_->UwagaPodgladu()->isHidden());
+    EXPECT_TRUE(okno_->findChild<QLabel*>(QStringLiteral("uwagaPodgladu"))->isHidden());
     EXPECT_TRUE(okno_->SprawdzZmiany());
     EXPECT_FALSE(okno_->PodgladWstrzymany());
 }

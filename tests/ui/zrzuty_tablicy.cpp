@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     testy::PoleTekstu(okno, "nazwa, udziałowiec lub NIP")->setText(szukany);
     out << "Szukany tekst: " << szukany << Qt::endl;
     ok &= zrzuty::Zapisz(okno, d.folder + "/tablica-szukaj.png", out);
-    out << "Podsumowanie: " << okno.PodsumowanieTablicy()->text() << Qt::endl;
+    out << "Podsumowanie: " << okno.findChild<QLabel*>(QStringLiteral("podsumowanie"))->text() << Qt::endl;
 
     testy::PoleTekstu(okno, "nazwa, udziałowiec lub NIP")->clear();
     // The tooltip of a row where something applies with nothing to pay, and the month after,
@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
     }
     okno.MiesiacNaprzod();
     ok &= zrzuty::Zapisz(okno, d.folder + "/tablica-pusta.png", out);
-    out << "Pusta tablica: " << okno.OpisPustejTablicy()->text().replace('\n', " | ") << Qt::endl;
+    out << "Pusta tablica: " << okno.findChild<QLabel*>(QStringLiteral("pustaTablica"))->text().replace('\n', " | ")
+        << Qt::endl;
     okno.MiesiacWstecz();
 
     if (d.polaczenie.CzyAdmin) {
