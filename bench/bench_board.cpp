@@ -8,7 +8,8 @@
 // whose month has N month rows, every column filled, beside eleven more months of as many rows:
 // "poll Z ms" is the median of R looks that find nothing changed; "full look Z ms" the longest time
 // a look held the window's thread, among looks as the window makes them (some of which read the
-// whole month) and one after every row of the month was restamped, its rows shown step by step.
+// whole month) and one after every row of the month was restamped, its rows put in and shown
+// step by step (the rows put in and the first step count as one hold, as the window makes them).
 // Prints the details and, as its
 // last line, "open X ms, repaint Y ms" of the board with every column (repaint: the median of R
 // full repaints after the first, default 30; PNG: where to save its first repaint).
@@ -415,7 +416,7 @@ double zmierzPodglad(int wierszy, int powtorzenia, double* pelne) {
         const int id = z.Wiersze.Kolumna(QStringLiteral("ID"));
         for (const QList<fb::Value>& w : z.Wiersze.Wiersze) klucze.append(int(w[id].toInt()));
         doPokazania.Dodaj(klucze);
-        double najdluzszyKrok = 0, wszystkieKroki = 0, najdluzszyKrokCpu = 0;
+        double najdluzszyKrok = 0, wszystkieKroki = 0, najdluzszyKrokCpu = 0, zPierwszymKrokiem = 0;
         std::vector<double> czasyKrokow;
         int kroki = 0;
         QElapsedTimer razem;
@@ -427,6 +428,8 @@ double zmierzPodglad(int wierszy, int powtorzenia, double* pelne) {
                                 doPokazania.Krok(info.Tablica(), stany, terminy, 2025, 5, QDate(2025, 6, 18), KrokPokazu),
                                 filtr, terminy);
             najdluzszyKrok = std::max(najdluzszyKrok, ms(t));
+            // The window puts the rows in and shows the first step in one go.
+            if (kroki == 0) zPierwszymKrokiem = zastosowanie + ms(t);
             czasyKrokow.push_back(ms(t));
             najdluzszyKrokCpu = std::max(najdluzszyKrokCpu, cpuMs() - cpu);
             ++kroki;
@@ -434,12 +437,13 @@ double zmierzPodglad(int wierszy, int powtorzenia, double* pelne) {
         }
         wszystkieKroki = ms(razem);
         if (stany != terminy.Stany(info.Tablica(), 2025, 5)) std::fprintf(stderr, "the states shown step by step differ\n");
-        std::printf("live board, looks as the window makes them: nothing changed: longest hold %.1f ms; all %d rows "
-                    "restamped: %d rows found, look held %.1f ms, rows put in %.1f ms, shown in %d steps "
-                    "(median %.1f, longest %.1f ms, longest in processor time %.1f ms, %.0f ms in all)\n",
-                    bezZmian, wierszy, int(z.Wiersze.Wiersze.size()), spojrzenieZmian, zastosowanie, kroki,
-                    mediana(czasyKrokow), najdluzszyKrok, najdluzszyKrokCpu, wszystkieKroki);
-        if (pelne) *pelne = std::max({bezZmian, spojrzenieZmian, zastosowanie, najdluzszyKrok});
+        std::printf(
+            "live board, looks as the window makes them: nothing changed: longest hold %.1f ms; all %d rows "
+            "restamped: %d rows found, look held %.1f ms, rows put in %.1f ms (with the first step %.1f ms), "
+            "shown in %d steps (median %.1f, longest %.1f ms, longest in processor time %.1f ms, %.0f ms in all)\n",
+            bezZmian, wierszy, int(z.Wiersze.Wiersze.size()), spojrzenieZmian, zastosowanie, zPierwszymKrokiem, kroki,
+            mediana(czasyKrokow), najdluzszyKrok, najdluzszyKrokCpu, wszystkieKroki);
+        if (pelne) *pelne = std::max({bezZmian, spojrzenieZmian, zPierwszymKrokiem, najdluzszyKrok});
         double suma = 0;
         for (double c : czasy) suma += c;
         std::printf("live board (%s): month of %d rows among %d, %zu looks with nothing changed: min %.3f / median %.3f / "

@@ -21,7 +21,6 @@
 #include "bench/Pomiary.h"
 #include "hostsim/demo/GeneratorDemo.h"
 #include "hostsim/demo/PlanDemo.h"
-#include "platform/pytania/Pytania.h"
 #include "hostsim/schema/SchematHosta.h"
 #include "ledger/UBazyFirm.h"
 #include "ledger/UInfoFirmy.h"
@@ -160,8 +159,8 @@ struct Pomiar {
     QStringList wiersze;
 };
 
-Pomiar odswiez(TPolaczenie& p, TInfoFirmy& info, bool ponowne) {
-    Pytania().Komunikat(QStringLiteral("---"));  // marks where this run's messages begin
+Pomiar odswiez(TPolaczenie& p, TInfoFirmy& info, TZglaszanieZapis& zglaszanie, bool ponowne) {
+    zglaszanie.wpisy.clear();  // each run's messages on their own
     fb::exec(p.BazaGlowna, QStringLiteral("delete from P7341_ZLD_DANE"));
     p.BazaGlowna.commitRetaining();
     info.Rok = Rok;
@@ -227,7 +226,6 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    TPytaniaZastepcze pytania;  // messages are counted, never shown
     QTemporaryDir katalog(folder.isEmpty() ? QDir::tempPath() + QStringLiteral("/bench_refresh-XXXXXX")
                                            : folder + QStringLiteral("/bench_refresh-XXXXXX"));
     if (!katalog.isValid()) return 1;
@@ -249,7 +247,8 @@ int main(int argc, char** argv) {
     p.Baza.Haslo = serwer.haslo;
     p.IdUzytkownika = plan.idAdministratora();
     p.NumerFirmy = 1;
-    TRaport raport;
+    TZglaszanieZapis zglaszanie;  // messages are counted, never shown
+    TRaport raport(nullptr, &zglaszanie);
     TStartModulu start(p, raport);
     switch (start.Uruchom()) {
     case TWynikStartu::Udany:
@@ -279,8 +278,8 @@ int main(int argc, char** argv) {
                .arg(wyprzedzenie > 0 ? wyprzedzenie : rozmiar.Wyprzedzenie));
 
     // Warm the file cache, so that neither measured run pays for first reads.
-    odswiez(p, *start.InfoFirmy(), true);
-    const Pomiar bez = odswiez(p, *start.InfoFirmy(), false);
+    odswiez(p, *start.InfoFirmy(), zglaszanie, true);
+    const Pomiar bez = odswiez(p, *start.InfoFirmy(), zglaszanie, false);
     // The runs with reuse and the openings in turn, each their median: whatever else the machine
     // does meanwhile falls on both alike.
     constexpr int Przebiegi = 3;
@@ -288,7 +287,7 @@ int main(int argc, char** argv) {
     Pomiar z;
     for (int i = 0; i < Przebiegi; ++i) {
         otwarcia.push_back(kosztOtwarcia(p, 2, 50));
-        const Pomiar m = odswiez(p, *start.InfoFirmy(), true);
+        const Pomiar m = odswiez(p, *start.InfoFirmy(), zglaszanie, true);
         czasy.push_back(m.ms);
         if (i == 0) z = m;
         else if (m.wiersze != z.wiersze) z.wiersze.clear();  // differing runs are never "identical"
@@ -315,7 +314,7 @@ int main(int argc, char** argv) {
                .arg(zgodne ? QStringLiteral("yes") : QStringLiteral("NO"))
                .arg(bez.wiersze.size())
                .arg(z.wiersze.size())
-               .arg(pytania.skrypt.komunikaty().size() - 1 - pytania.skrypt.komunikaty().lastIndexOf(QStringLiteral("---"))));
+               .arg(zglaszanie.komunikaty().size()));
     if (!zgodne) {
         for (int i = 0; i < std::min(bez.wiersze.size(), z.wiersze.size()); ++i)
             if (bez.wiersze[i] != z.wiersze[i]) {

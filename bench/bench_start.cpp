@@ -10,12 +10,23 @@
 // in. "dates final" runs from the request to the last pick-up; "longest pick-up" is the longest
 // time a pick-up held this thread. For comparison the way before: one reading thread, every
 // company of the board. The states at the end are checked against those computed at once with
-// every calendar in memory. Last line: "dates final X ms embedded, Y ms test server".
+// every calendar in memory.
+//
+// Then the next start: the calendars kept in the main database by the first one show the dates
+// at once ("dates shown": from the request, the kept calendars read and every state computed),
+// while the company databases are read all the same to verify them; meanwhile the host changed
+// the calendar of a few companies (a working day made a holiday), so their rows must be
+// corrected, and only theirs. "final" is the last verified pick-up. The embedded engine runs as
+// the host runs it (the installation's engine, files shared between processes). Last line:
+// "dates final X ms embedded, Y ms test server" (the next start's verified dates) with the dates
+// shown at once.
 #include "bench/Pomiary.h"
+#include "db/Uparametry.h"
 #include "hostsim/demo/GeneratorDemo.h"
 #include "hostsim/demo/PlanDemo.h"
 #include "hostsim/schema/SchematHosta.h"
 #include "ledger/UTerminyTablicy.h"
+#include "platform/fb/embedded.h"
 #include "platform/fb/fb.h"
 
 #include <QCoreApplication>
@@ -76,18 +87,25 @@ void zbudujTablice(Tablica& t, int n) {
 }
 
 struct Wynik {
-    double koniec = 0, najdluzej = 0;
-    int firmy = 0, zmienione = 0, otwarcia = 0;
+    double pokazane = 0, koniec = 0, najdluzej = 0;
+    int firmy = 0, zmienione = 0, otwarcia = 0, zachowane = 0;
+    std::set<int> firmyZmienionychWierszy;
 };
 
-// The calendars asked for as the window asks for them and picked up on this thread.
-Wynik zmierz(const Serwer& s, const QString& katalog, int n, int watki, bool wszystkieFirmy) {
+// The calendars asked for as the window asks for them and picked up on this thread. With
+// `glowna`: the kept calendars are taken first and the read ones kept at the end.
+Wynik zmierz(const Serwer& s, const QString& katalog, int n, int watki, bool wszystkieFirmy,
+             fb::Database* glowna = nullptr) {
     Tablica t;
     zbudujTablice(t, n);
-    std::vector<TStanTerminow> stany = t.terminy.Stany(t.wiersze, Rok, Miesiac);
     Wynik w;
-    QEventLoop petla;
     QElapsedTimer zegar;
+    zegar.start();
+    if (glowna) w.zachowane = t.terminy.WczytajZachowaneKalendarze(*glowna, Rok);
+    std::vector<TStanTerminow> stany = t.terminy.Stany(t.wiersze, Rok, Miesiac);
+    w.pokazane = zegar.nsecsElapsed() / 1e6;
+    const std::vector<TStanTerminow> pokazane = stany;
+    QEventLoop petla;
     std::unique_ptr<TWczytywanieKalendarzy> czytnik;
     auto odbierz = [&] {
         QElapsedTimer z;
@@ -115,7 +133,6 @@ Wynik zmierz(const Serwer& s, const QString& katalog, int n, int watki, bool wsz
     czytnik = std::make_unique<TWczytywanieKalendarzy>(
         s.jest() ? s.uzytkownik : QStringLiteral("SYSDBA"), s.haslo,
         [&] { QMetaObject::invokeMethod(&petla, odbierz, Qt::QueuedConnection); }, watki);
-    zegar.start();
     std::set<int> numery;
     if (wszystkieFirmy)
         for (int nr = 1; nr <= n; ++nr) numery.insert(nr);
@@ -131,6 +148,9 @@ Wynik zmierz(const Serwer& s, const QString& katalog, int n, int watki, bool wsz
     czytnik.reset();
     // The same states as with every calendar there from the start.
     if (stany != t.terminy.Stany(t.wiersze, Rok, Miesiac)) std::fprintf(stderr, "the states differ from those computed at once\n");
+    for (size_t i = 0; i < stany.size(); ++i)
+        if (stany[i] != pokazane[i]) w.firmyZmienionychWierszy.insert(t.wiersze.Wiersze[qsizetype(i)][3].toInt());
+    if (glowna) t.terminy.ZachowajKalendarze(*glowna, Rok);
     return w;
 }
 
@@ -157,6 +177,27 @@ void przygotuj(const Serwer& s, const QString& katalog, int n) {
             throw std::runtime_error("cannot copy a company database");
 }
 
+// The host changes the calendars of companies `numery`: November 17th becomes a holiday.
+void zmienKalendarze(const Serwer& s, const QString& katalog, const std::set<int>& numery) {
+    for (int nr : numery) {
+        fb::Database b;
+        b.setName(s.nazwa(katalog + QLatin1Char('/') + schemat::nazwaPlikuBazyFirmy(nr)));
+        if (s.jest()) {
+            b.setUser(s.uzytkownik);
+            b.setPassword(s.haslo);
+        }
+        b.connect();
+        b.execute(
+            QString::fromUtf8("update KP_KALENDARZ_DNI set ID_DNIA = (select first 1 ID from KP_KALENDARZ_DZIEN "
+                              "where RODZAJ_DNIA_WOLNEGO = '\u015A') where DZIEN = '2025-11-17'"));
+        b.execute(
+            QStringLiteral("insert into KP_DNI_SWIATECZNE (ID, DZIEN, NAZWA) values (gen_id(GEN_KP_DNI_SWIATECZNE, 1), "
+                           "'2025-11-17', 'Dzień firmy')"));
+        b.commitRetaining();
+        b.disconnect();
+    }
+}
+
 Wynik zmierzBiuro(const Serwer& s, int n) {
     QTemporaryDir katalog(s.jest() ? s.dane + QStringLiteral("/bench-start-XXXXXX") : QDir::tempPath() + QStringLiteral("/bench-start-XXXXXX"));
     if (!katalog.isValid()) throw std::runtime_error("no temporary folder");
@@ -179,7 +220,51 @@ Wynik zmierzBiuro(const Serwer& s, int n) {
                .arg(teraz.zmienione)
                .arg(teraz.najdluzej, 0, 'f', 1)
                .arg(przedtem.koniec / teraz.koniec, 0, 'f', 1));
-    return teraz;
+    // The first start keeps what it read in the main database; the host then changes a few
+    // companies' calendars; the next start shows the kept ones at once and verifies every one.
+    fb::Database glowna;
+    glowna.setName(s.nazwa(katalog.path() + QStringLiteral("/glowna.fdb")));
+    if (s.jest()) {
+        glowna.setUser(s.uzytkownik);
+        glowna.setPassword(s.haslo);
+    }
+    glowna.create(glowna.name());
+    const Wynik pierwszy = zmierz(s, katalog.path(), n, Watki, false, &glowna);
+    // Five companies with an open row, spread over the roster.
+    std::set<int> zmienione;
+    {
+        Tablica t;
+        zbudujTablice(t, n);
+        const std::set<int> otwarte =
+            t.terminy.FirmyDoKalendarza(t.wiersze, t.terminy.Stany(t.wiersze, Rok, Miesiac), Rok);
+        int i = 0;
+        for (int nr : otwarte)
+            if (i++ % std::max(1, int(otwarte.size()) / 5) == 0 && zmienione.size() < 5) zmienione.insert(nr);
+    }
+    zmienKalendarze(s, katalog.path(), zmienione);
+    const Wynik nastepny = zmierz(s, katalog.path(), n, Watki, false, &glowna);
+    bool tylkoZmienione = !nastepny.firmyZmienionychWierszy.empty();
+    for (int nr : nastepny.firmyZmienionychWierszy) tylkoZmienione = tylkoZmienione && zmienione.count(nr);
+    const qsizetype bajty =
+        TParametry(glowna)
+            .CzytajStrumien(TParametry::FirmaModulu, QString(klucze::KALENDARZE_FIRM) + QString::number(Rok))
+            .size();
+    wypisz(QStringLiteral(
+               "%1, next start (%2 calendars kept by the first in %3 kB, %4 of them changed by the host since): "
+               "dates shown %5 ms, final %6 ms after verifying %7 calendars; %8 rows corrected, %9")
+               .arg(QLatin1String(gdzie))
+               .arg(nastepny.zachowane)
+               .arg(double(bajty) / 1024, 0, 'f', 0)
+               .arg(zmienione.size())
+               .arg(nastepny.pokazane, 0, 'f', 1)
+               .arg(nastepny.koniec, 0, 'f', 0)
+               .arg(nastepny.firmy)
+               .arg(nastepny.zmienione)
+               .arg(tylkoZmienione ? QStringLiteral("each of a changed company")
+                                   : QStringLiteral("NOT JUST THE CHANGED COMPANIES' (a fault)")));
+    if (pierwszy.zachowane != 0) std::fprintf(stderr, "the first start found kept calendars\n");
+    glowna.drop();
+    return nastepny;
 }
 
 }  // namespace
@@ -192,13 +277,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_start [N [T]]   (1 <= N <= 20000, default 1000; T reading threads, 0-16)\n");
         return 2;
     }
+    QTemporaryDir instalacja;
+    const fb::EngineSetup silnik = fb::useInstallationEngine(instalacja.path());
+    if (!silnik.ok) std::fprintf(stderr, "%s\n", silnik.error.toUtf8().constData());
     try {
         const Wynik wbudowany = zmierzBiuro(Serwer{}, n);
         Serwer s{qEnvironmentVariable("TAVIK_TEST_FB_SERVER"), qEnvironmentVariable("TAVIK_TEST_FB_USER"),
                  qEnvironmentVariable("TAVIK_TEST_FB_PASSWORD"), qEnvironmentVariable("TAVIK_TEST_FB_DATA")};
-        QString serwer = QStringLiteral("no test server");
-        if (s.jest()) serwer = QStringLiteral("%1 ms test server").arg(zmierzBiuro(s, n).koniec, 0, 'f', 0);
-        wypisz(QStringLiteral("dates final %1 ms embedded, %2 (%3 companies)").arg(wbudowany.koniec, 0, 'f', 0).arg(serwer).arg(n));
+        QString serwer = QStringLiteral("no test server"), pokazaneSerwer;
+        if (s.jest()) {
+            const Wynik w = zmierzBiuro(s, n);
+            serwer = QStringLiteral("%1 ms test server").arg(w.koniec, 0, 'f', 0);
+            pokazaneSerwer = QStringLiteral(", %1 ms test server").arg(w.pokazane, 0, 'f', 1);
+        }
+        wypisz(
+            QStringLiteral("dates final %1 ms embedded, %2 (%3 companies; shown at once by the kept calendars in %4 ms "
+                           "embedded%5)")
+                .arg(wbudowany.koniec, 0, 'f', 0)
+                .arg(serwer)
+                .arg(n)
+                .arg(wbudowany.pokazane, 0, 'f', 1)
+                .arg(pokazaneSerwer));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -71,6 +71,8 @@ inline constexpr QLatin1StringView OKNO_STATE{"OKNO_STATE"};
 inline constexpr QLatin1StringView GridMain{"GridMain"};
 // + user id + company id + shareholder id
 inline constexpr QLatin1StringView GridRaport{"GridRaport"};
+// + year: the companies' calendars of that year as last read (shared by every user)
+inline constexpr QLatin1StringView KALENDARZE_FIRM{"KALENDARZE_FIRM"};
 }  // namespace klucze
 
 class TParametry {

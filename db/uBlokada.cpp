@@ -9,6 +9,10 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <map>
+#include <memory>
+#include <mutex>
+
 namespace tavik {
 
 TBlokada::TBlokada(TPolaczenie& polaczenie) : TBlokada(polaczenie.BazaGlowna) {}
@@ -23,6 +27,40 @@ void ustawZmienna(fb::Database& baza, const QString& nazwa, const fb::Value& war
     fb::scalar(baza, QStringLiteral("select rdb$set_context('USER_SESSION', cast(:N as varchar(80)), "
                                     "cast(:W as varchar(255))) from rdb$database"),
                {{QStringLiteral("N"), nazwa}, {QStringLiteral("W"), wartosc}});
+}
+
+// The note of a key's holder, set to the connection's user (`jest`) or cleared. One statement per
+// connection, prepared on its first use: a refresh notes and clears a key for every row it
+// writes. The statement is kept by the connection's address; one whose connection has gone (or
+// was closed and opened again) is no longer prepared, fails before it touches anything and is
+// prepared anew on that connection.
+void notujKlucz(fb::Database& baza, const QString& klucz, bool jest) {
+    static std::mutex mutex;
+    static auto* zapytania = new std::map<const fb::Database*, std::unique_ptr<fb::Query>>;
+    std::lock_guard<std::mutex> straz(mutex);
+    auto wykonaj = [&](fb::Query& q) {
+        q.bind(QStringLiteral("N"), zmiennaKlucza(klucz));
+        q.bind(QStringLiteral("JEST"), jest ? 1 : 0);
+        q.execute();
+        q.next();  // the context is set when the row is fetched
+        q.close();
+    };
+    std::unique_ptr<fb::Query>& q = (*zapytania)[&baza];
+    if (q) {
+        try {
+            wykonaj(*q);
+            return;
+        } catch (const fb::Error&) {
+            // Prepared on a connection that is gone: prepared again below.
+        }
+    }
+    q.reset();
+    auto nowe = std::make_unique<fb::Query>(baza);
+    nowe->prepare(QStringLiteral("select rdb$set_context('USER_SESSION', cast(:N as varchar(80)), "
+                                 "iif(:JEST = 1, rdb$get_context('USER_SESSION', '%1'), null)) from rdb$database")
+                      .arg(ZmiennaUzytkownika));
+    wykonaj(*nowe);
+    q = std::move(nowe);
 }
 
 }  // namespace
@@ -91,14 +129,11 @@ bool TBlokada::Zablokuj(const QString& klucz) {
     klucz_ = klucz;
     wywolano_ = true;
     const bool wziety = usluga_->Zablokuj(QString(), klucz, 0);
-    if (wziety) {
+    notowany_ = wziety && notujWlasciciela_;
+    if (notowany_) {
         // Who holds the key, for the messages of the others (Wlasciciel).
         try {
-            fb::scalar(*baza_,
-                       QStringLiteral("select rdb$set_context('USER_SESSION', cast(:N as varchar(80)), "
-                                      "rdb$get_context('USER_SESSION', '%1')) from rdb$database")
-                           .arg(ZmiennaUzytkownika),
-                       {{QStringLiteral("N"), zmiennaKlucza(klucz)}});
+            notujKlucz(*baza_, klucz, true);
         } catch (const fb::Error&) {
         }
     }
@@ -121,8 +156,10 @@ void TBlokada::Odblokuj() {
     if (!usluga_ || !wywolano_) return;
     wywolano_ = false;
     usluga_->Odblokuj(klucz_);
+    if (!notowany_) return;
+    notowany_ = false;
     try {
-        ustawZmienna(*baza_, zmiennaKlucza(klucz_), fb::Value());
+        notujKlucz(*baza_, klucz_, false);
     } catch (const fb::Error&) {
     }
 }

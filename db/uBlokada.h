@@ -41,6 +41,10 @@ public:
     // module instance, or a database that does not show it).
     QString Wlasciciel() const;
 
+    // Keys whose holder no message names (the refresh's own creation keys): taken from now on
+    // without noting this connection's user for Wlasciciel, which then answers empty for them.
+    void BezWlasciciela() { notujWlasciciela_ = false; }
+
     // Notes the name of this connection's user, which Wlasciciel shows to others.
     static void UstawUzytkownika(fb::Database& baza, const QString& nazwa);
 
@@ -59,6 +63,8 @@ private:
     q7::IQ7Blokada* usluga_ = nullptr;
     QString klucz_;
     bool wywolano_ = false;
+    bool notujWlasciciela_ = true;
+    bool notowany_ = false;  // the held key's holder is noted (cleared by Odblokuj)
 };
 
 // The words "przez innego użytkownika." of the lock messages, with the holder's name when it is

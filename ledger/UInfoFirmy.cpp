@@ -553,6 +553,7 @@ void TInfoFirmy::odswiezWiersz(TDanebrevik& dane, TZapis& zapis, const TWierszRo
             return;
         }
         auto tworzenie = std::make_unique<TBlokada>(polaczenie_);
+        tworzenie->BezWlasciciela();  // only another refresh meets this key, and it names nobody
         const QString klucz = KluczTworzenia(w.IdFirmy, w.IdUdzialowca, Rok, Miesiac);
         const QDeadlineTimer termin(std::max(0, CzasOczekiwaniaNaUtworzenie));
         bool mam = tworzenie->Zablokuj(klucz);
@@ -907,6 +908,7 @@ void TInfoFirmy::OtworzTablice() {
     }
     try {
         tablica_ = czytajTablice(polaczenie_.BazaGlowna, polaczenie_.CzyAdmin, polaczenie_.IdUzytkownika, Rok, Miesiac, {});
+        ++wersjaTablicy_;
     } catch (...) {
         // The rows shown are still those of before, maybe of another month: nothing of this
         // month may be put among them.
@@ -915,31 +917,51 @@ void TInfoFirmy::OtworzTablice() {
     }
 }
 
+namespace {
+
+// Changed rows replaced in `wiersze` by their ID, new ones added at the end, the rows to take off
+// removed; what the replaced rows held goes to `stare`.
+void wstawZmiany(QList<QList<fb::Value>>& wiersze, int id, const TZmianyTablicy& zmiany,
+                 QList<QList<fb::Value>>& stare) {
+    QHash<int64_t, int> gdzie;
+    gdzie.reserve(wiersze.size());
+    // Read through a const view: a row reached for writing would be copied whole, field by field,
+    // while the grid shares it.
+    const QList<QList<fb::Value>>& odczyt = wiersze;
+    for (int w = 0; w < odczyt.size(); ++w) gdzie.insert(odczyt[w][id].toInt(), w);
+    for (const QList<fb::Value>& nowy : zmiany.Wiersze.Wiersze) {
+        const auto it = gdzie.constFind(nowy[id].toInt());
+        if (it != gdzie.constEnd()) {
+            stare.append(std::exchange(wiersze[*it], nowy));
+        } else {
+            gdzie.insert(nowy[id].toInt(), int(wiersze.size()));
+            wiersze.append(nowy);
+        }
+    }
+    if (zmiany.Usuniete.isEmpty()) return;
+    QSet<int64_t> usun;
+    for (int u : zmiany.Usuniete) usun.insert(u);
+    wiersze.removeIf([&](const QList<fb::Value>& w) { return usun.contains(w[id].toInt()); });
+}
+
+}  // namespace
+
 void TInfoFirmy::ZastosujZmianyTablicy(const TZmianyTablicy& zmiany) {
     const int id = tablica_.Kolumna(QStringLiteral("ID"));
     if (id < 0) return;
     // Both come from one select list; a differing one (a board read anew meanwhile) is not mixed in.
     if (!zmiany.Wiersze.Wiersze.isEmpty() && zmiany.Wiersze.Kolumny != tablica_.Kolumny) return;
-    QHash<int64_t, int> gdzie;
-    gdzie.reserve(tablica_.Wiersze.size());
-    for (int w = 0; w < tablica_.Wiersze.size(); ++w) gdzie.insert(tablica_.Wiersze[w][id].toInt(), w);
     // What the replaced rows held is freed on a thread of the pool: after a refresh of the whole
     // month by another user, that is most of the time of putting the rows in.
     auto stare = std::make_shared<QList<QList<fb::Value>>>();
-    for (const QList<fb::Value>& nowy : zmiany.Wiersze.Wiersze) {
-        const auto it = gdzie.constFind(nowy[id].toInt());
-        if (it != gdzie.constEnd()) {
-            stare->append(std::exchange(tablica_.Wiersze[*it], nowy));
-        } else {
-            gdzie.insert(nowy[id].toInt(), int(tablica_.Wiersze.size()));
-            tablica_.Wiersze.append(nowy);
-        }
+    if (zmiany.Wstawione && zmiany.Wersja == wersjaTablicy_) {
+        // Put in by the look already, from these very rows.
+        *stare = std::exchange(tablica_.Wiersze, *zmiany.Wstawione);
+    } else {
+        wstawZmiany(tablica_.Wiersze, id, zmiany, *stare);
     }
+    ++wersjaTablicy_;
     if (stare->size() > 100) QThreadPool::globalInstance()->start([stare]() mutable { stare.reset(); });
-    if (zmiany.Usuniete.isEmpty()) return;
-    QSet<int64_t> usun;
-    for (int u : zmiany.Usuniete) usun.insert(u);
-    tablica_.Wiersze.removeIf([&](const QList<fb::Value>& w) { return usun.contains(w[id].toInt()); });
 }
 
 bool TInfoFirmy::Obserwuje() const { return podglad_ && podglad_->obserwator.Aktywny(); }
@@ -957,8 +979,11 @@ TZmianyTablicy TInfoFirmy::SprawdzZmianyTablicy(std::chrono::milliseconds limit,
     if (p->watek.joinable()) p->watek.join();
     const bool administrator = polaczenie_.CzyAdmin;
     const int64_t ja = polaczenie_.IdUzytkownika;
-    p->watek = std::thread([p, administrator, ja] {
-        // This thread touches nothing but the look's own attachment and watcher.
+    // The board's rows as they are now (shared, never written by the look): the look puts what it
+    // finds into a copy of them, so that the window only takes the result.
+    p->watek = std::thread([p, administrator, ja, podstawa = tablica_, wersja = wersjaTablicy_] {
+        // This thread touches nothing but the look's own attachment and watcher, and its copy of
+        // the board's rows.
         TZmianyTablicy wynik;
         std::exception_ptr blad;
         try {
@@ -973,6 +998,15 @@ TZmianyTablicy TInfoFirmy::SprawdzZmianyTablicy(std::chrono::milliseconds limit,
                 for (const QList<fb::Value>& w : wynik.Wiersze.Wiersze) przeczytane.insert(int(w[id].toInt()));
                 for (int z : zmiany.Zmienione)
                     if (!przeczytane.contains(z)) wynik.Usuniete.append(z);
+            }
+            const int id = podstawa.Kolumna(QStringLiteral("ID"));
+            if (!wynik.Puste() && id >= 0 &&
+                (wynik.Wiersze.Wiersze.isEmpty() || wynik.Wiersze.Kolumny == podstawa.Kolumny)) {
+                QList<QList<fb::Value>> wiersze = podstawa.Wiersze;
+                QList<QList<fb::Value>> stare;
+                wstawZmiany(wiersze, id, wynik, stare);
+                wynik.Wstawione = std::move(wiersze);
+                wynik.Wersja = wersja;
             }
             o.Przyjmij();
         } catch (...) {

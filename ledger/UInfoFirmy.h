@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tavik {
 
@@ -59,6 +60,11 @@ struct TZmianyTablicy {
     TZbiorWierszy Wiersze;  // changed and new rows, as the board query gives them
     QList<int> Usuniete;    // ids of month rows to take off the board (gone, or no longer on it)
     bool Puste() const { return Wiersze.Wiersze.isEmpty() && Usuniete.isEmpty(); }
+    // The board's rows with these put in, made by the look on its own thread from the rows as
+    // they were when it began (the board's `Wersja` then): ZastosujZmianyTablicy takes them
+    // as they are while the board has not changed since.
+    std::optional<QList<QList<fb::Value>>> Wstawione;
+    quint64 Wersja = 0;
 };
 
 class TObserwatorMiesiaca;
@@ -152,6 +158,7 @@ private:
     TRaport& raport_;
     TParametry& parametry_;
     TZbiorWierszy tablica_;
+    quint64 wersjaTablicy_ = 0;  // one more at every change of tablica_
     TPodsumowanieOdswiezenia podsumowanie_;
     // The live board's attachment and watcher, shared with the thread of a look in progress.
     struct TPodglad;

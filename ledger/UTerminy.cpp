@@ -4,6 +4,9 @@
 
 #include "db/uPolaczenie.h"
 
+#include <QDataStream>
+#include <QIODevice>
+
 #include <algorithm>
 
 namespace tavik {
@@ -115,40 +118,115 @@ TKalendarzFirmy TKalendarzFirmy::Wczytaj(fb::Database& bazaFirmy, const QDate& o
     TKalendarzFirmy k;
     k.od_ = od;
     k.do_ = do_;
-    {
-        fb::Query q(bazaFirmy);
-        q.prepare(QStringLiteral("select k.ID, k.POCZATEK, k.KONIEC from KP_KALENDARZ k where k.ID_PARENT is null "
-                                 "and k.POCZATEK <= :DO_ and k.KONIEC >= :OD order by k.ID"));
-        q.bind(QStringLiteral("OD"), od);
-        q.bind(QStringLiteral("DO_"), do_);
-        q.execute();
-        std::vector<int64_t> idy;
-        while (q.next()) {
-            idy.push_back(q.field(0).toInt());
-            k.kalendarze_.push_back({q.field(1).toDate(), q.field(2).toDate(), {}});
+    // One statement for the master calendars (kind 1, by id), their working days (kind 2, by
+    // calendar and day: the same join and the same exclusion of days off as the e-mail's query)
+    // and the holidays (kind 3, by day): the reading of a company's calendar is mostly the
+    // attachment and the preparing of statements, so it prepares one.
+    fb::Query q(bazaFirmy);
+    q.prepare(QString::fromUtf8(
+        "select 1, cast(k.ID as bigint), k.POCZATEK, k.KONIEC from KP_KALENDARZ k where k.ID_PARENT is null and "
+        "k.POCZATEK <= :DO_ and k.KONIEC >= :OD "
+        "union all select distinct 2, cast(kd.ID_KALENDARZA as bigint), kd.DZIEN, cast(null as date) from KP_KALENDARZ "
+        "k "
+        "join KP_KALENDARZ_DNI kd on kd.ID_KALENDARZA = k.id and kd.DZIEN >= :OD join KP_KALENDARZ_DZIEN kdz on kdz.id "
+        "= "
+        "kd.ID_DNIA where k.ID_PARENT is null and k.POCZATEK <= :DO_ and k.KONIEC >= :OD and "
+        "kdz.RODZAJ_DNIA_WOLNEGO not in ('\u015A','S','N') "
+        "union all select distinct 3, cast(null as bigint), s.DZIEN, cast(null as date) from KP_DNI_SWIATECZNE s "
+        "where s.DZIEN >= :OD order by 1, 2, 3"));
+    q.bind(QStringLiteral("OD"), od);
+    q.bind(QStringLiteral("DO_"), do_);
+    q.execute();
+    std::vector<int64_t> idy;
+    while (q.next()) {
+        switch (q.field(0).toInt()) {
+        case 1:
+            idy.push_back(q.field(1).toInt());
+            k.kalendarze_.push_back({q.field(2).toDate(), q.field(3).toDate(), {}});
+            break;
+        case 2: {
+            const auto it = std::find(idy.begin(), idy.end(), q.field(1).toInt());
+            if (it != idy.end()) k.kalendarze_[size_t(it - idy.begin())].dni.push_back(q.field(2).toDate());
+            break;
         }
-        if (!idy.empty()) {
-            // The days of all of them at once: the same join and the same exclusion of days off.
-            fb::Query dni(bazaFirmy);
-            dni.prepare(QString::fromUtf8(
-                "select distinct kd.ID_KALENDARZA, kd.DZIEN from KP_KALENDARZ k join KP_KALENDARZ_DNI kd on "
-                "kd.ID_KALENDARZA = k.id and kd.DZIEN >= :OD join KP_KALENDARZ_DZIEN kdz on kdz.id = kd.ID_DNIA "
-                "where k.ID_PARENT is null and k.POCZATEK <= :DO_ and k.KONIEC >= :OD and "
-                "kdz.RODZAJ_DNIA_WOLNEGO not in ('\u015A','S','N') order by kd.DZIEN"));
-            dni.bind(QStringLiteral("OD"), od);
-            dni.bind(QStringLiteral("DO_"), do_);
-            dni.execute();
-            while (dni.next()) {
-                const auto it = std::find(idy.begin(), idy.end(), dni.field(0).toInt());
-                if (it != idy.end()) k.kalendarze_[size_t(it - idy.begin())].dni.push_back(dni.field(1).toDate());
-            }
+        default: k.swieta_.push_back(q.field(2).toDate()); break;
         }
     }
-    fb::Query s(bazaFirmy);
-    s.prepare(QStringLiteral("select distinct DZIEN from KP_DNI_SWIATECZNE where DZIEN >= :OD order by DZIEN"));
-    s.bind(QStringLiteral("OD"), od);
-    s.execute();
-    while (s.next()) k.swieta_.push_back(s.field(0).toDate());
+    return k;
+}
+
+namespace {
+
+constexpr quint32 ZnakKalendarza = 0x544B4631;  // "TKF1"
+// More than any calendar holds: bytes that claim more are not ours.
+constexpr quint32 NajwiecejKalendarzy = 1000, NajwiecejDni = 100000;
+
+void zapiszDate(QDataStream& s, const QDate& d) { s << qint64(d.isValid() ? d.toJulianDay() : 0); }
+QDate czytajDate(QDataStream& s) {
+    qint64 jd = 0;
+    s >> jd;
+    return jd == 0 ? QDate() : QDate::fromJulianDay(jd);
+}
+
+// Dates ascending from a stream: the count is checked against the bytes left before anything is
+// allocated.
+bool czytajDaty(QDataStream& s, qint64 pozostalo, std::vector<QDate>& daty) {
+    quint32 ile = 0;
+    s >> ile;
+    if (s.status() != QDataStream::Ok || ile > NajwiecejDni || qint64(ile) * 8 > pozostalo) return false;
+    daty.reserve(ile);
+    for (quint32 i = 0; i < ile; ++i) daty.push_back(czytajDate(s));
+    return s.status() == QDataStream::Ok;
+}
+
+void zapiszDaty(QDataStream& s, const std::vector<QDate>& daty) {
+    s << quint32(daty.size());
+    for (const QDate& d : daty) zapiszDate(s, d);
+}
+
+}  // namespace
+
+QByteArray TKalendarzFirmy::Zapisz() const {
+    QByteArray dane;
+    QDataStream s(&dane, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    s << ZnakKalendarza;
+    zapiszDate(s, od_);
+    zapiszDate(s, do_);
+    s << quint32(kalendarze_.size());
+    for (const Kalendarz& k : kalendarze_) {
+        zapiszDate(s, k.poczatek);
+        zapiszDate(s, k.koniec);
+        zapiszDaty(s, k.dni);
+    }
+    zapiszDaty(s, swieta_);
+    return dane;
+}
+
+std::optional<TKalendarzFirmy> TKalendarzFirmy::Odczytaj(const QByteArray& dane) {
+    QDataStream s(dane);
+    s.setVersion(QDataStream::Qt_6_0);
+    quint32 znak = 0, ile = 0;
+    TKalendarzFirmy k;
+    s >> znak;
+    if (znak != ZnakKalendarza) return std::nullopt;
+    k.od_ = czytajDate(s);
+    k.do_ = czytajDate(s);
+    s >> ile;
+    if (s.status() != QDataStream::Ok || ile > NajwiecejKalendarzy || qint64(ile) * 20 > dane.size())
+        return std::nullopt;
+    k.kalendarze_.resize(ile);
+    for (Kalendarz& c : k.kalendarze_) {
+        c.poczatek = czytajDate(s);
+        c.koniec = czytajDate(s);
+        if (!czytajDaty(s, dane.size() - s.device()->pos(), c.dni)) return std::nullopt;
+    }
+    if (!czytajDaty(s, dane.size() - s.device()->pos(), k.swieta_) || !s.atEnd()) return std::nullopt;
+    // What NastepnyDzienRoboczy searches must be in order.
+    auto rosnaco = [](const std::vector<QDate>& d) { return std::is_sorted(d.begin(), d.end()); };
+    if (!rosnaco(k.swieta_)) return std::nullopt;
+    for (const Kalendarz& c : k.kalendarze_)
+        if (!rosnaco(c.dni)) return std::nullopt;
     return k;
 }
 

@@ -13,10 +13,12 @@
 
 #include "platform/fb/fb.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -106,10 +108,17 @@ public:
     QDate Od() const { return od_; }
     QDate Do() const { return do_; }
 
+    // The calendar as bytes to keep (Zapisz) and back (Odczytaj: nothing for bytes that Zapisz
+    // did not make or that were damaged).
+    QByteArray Zapisz() const;
+    static std::optional<TKalendarzFirmy> Odczytaj(const QByteArray& dane);
+    bool operator==(const TKalendarzFirmy&) const = default;
+
 private:
     struct Kalendarz {
         QDate poczatek, koniec;
         std::vector<QDate> dni;  // working days from od_ on, ascending
+        bool operator==(const Kalendarz&) const = default;
     };
     std::vector<Kalendarz> kalendarze_;
     std::vector<QDate> swieta_;  // ascending

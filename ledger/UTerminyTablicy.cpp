@@ -1,5 +1,11 @@
 #include "ledger/UTerminyTablicy.h"
 
+#include "db/Uparametry.h"
+#include "ledger/uLog.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -193,7 +199,7 @@ std::set<int> TTerminyTablicy::FirmyDoKalendarza(const TZbiorWierszy& tablica, c
     for (int w = 0; w < tablica.Wiersze.size() && size_t(w) < stany.size(); ++w) {
         if (!stany[size_t(w)].Otwarte) continue;
         const int numer = pola.Liczba(w, kolumna);
-        if (numer > 0 && (takzeWczytane || !MaKalendarz(numer, rok))) wynik.insert(numer);
+        if (numer > 0 && (takzeWczytane || !MaKalendarz(numer, rok) || Zachowany(numer, rok))) wynik.insert(numer);
     }
     return wynik;
 }
@@ -204,8 +210,121 @@ QString TTerminyTablicy::Nip(int idFirmy, int idUdzialowca) const {
 }
 
 void TTerminyTablicy::UstawKalendarz(int numer, int rok, std::shared_ptr<const TKalendarzFirmy> kalendarz) {
+    zachowane_.erase({numer, rok});
+    const auto it = kalendarze_.find({numer, rok});
+    // What is kept follows what was read: a calendar that came anew, changed or can no longer be
+    // read (the kept one is dropped then).
+    const TKalendarzFirmy* byl = it != kalendarze_.end() ? it->second.get() : nullptr;
+    if (bool(byl) != bool(kalendarz) || (byl && !(*byl == *kalendarz))) doZachowania_.insert(rok);
     kalendarze_[{numer, rok}] = std::move(kalendarz);
     trzeci_ = {};  // a new calendar may come at a freed one's address
+}
+
+namespace {
+
+constexpr quint32 ZnakRoku = 0x544B5231;  // "TKR1"
+constexpr quint32 NajwiecejFirm = 1000000;
+constexpr qint64 NajwiekszyRok = 256ll << 20;  // bytes of a year's calendars unpacked
+
+QString kluczRoku(int rok) { return QString(klucze::KALENDARZE_FIRM) + QString::number(rok); }
+
+}  // namespace
+
+QByteArray TTerminyTablicy::ZachowajRok(int rok,
+                                        const std::map<int, std::shared_ptr<const TKalendarzFirmy>>& kalendarze) {
+    QByteArray dane;
+    QDataStream s(&dane, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    quint32 ile = 0;
+    for (const auto& [numer, k] : kalendarze) ile += k ? 1 : 0;
+    s << ZnakRoku << qint32(rok) << ile;
+    for (const auto& [numer, k] : kalendarze) {
+        if (!k) continue;
+        const QByteArray bajty = k->Zapisz();
+        s << qint32(numer) << quint32(bajty.size());
+        s.writeRawData(bajty.constData(), int(bajty.size()));
+    }
+    // Dates one after another pack well: a year of a thousand companies is a few hundred kB.
+    return qCompress(dane);
+}
+
+bool TTerminyTablicy::OdczytajRok(const QByteArray& spakowane, int rok,
+                                  std::map<int, std::shared_ptr<const TKalendarzFirmy>>& wynik) {
+    wynik.clear();
+    std::map<int, std::shared_ptr<const TKalendarzFirmy>> kalendarze;
+    // qUncompress allocates what the first four bytes claim: checked first.
+    if (spakowane.size() < 4) return false;
+    const qint64 rozmiar = (qint64(uchar(spakowane[0])) << 24) | (uchar(spakowane[1]) << 16) |
+                           (uchar(spakowane[2]) << 8) | uchar(spakowane[3]);
+    if (rozmiar <= 0 || rozmiar > NajwiekszyRok) return false;
+    const QByteArray dane = qUncompress(spakowane);
+    if (dane.size() != rozmiar) return false;
+    QDataStream s(dane);
+    s.setVersion(QDataStream::Qt_6_0);
+    quint32 znak = 0, ile = 0;
+    qint32 zapisanyRok = 0;
+    s >> znak >> zapisanyRok >> ile;
+    if (s.status() != QDataStream::Ok || znak != ZnakRoku || zapisanyRok != rok || ile > NajwiecejFirm ||
+        qint64(ile) * 8 > dane.size())
+        return false;
+    for (quint32 i = 0; i < ile; ++i) {
+        qint32 numer = 0;
+        quint32 dlugosc = 0;
+        s >> numer >> dlugosc;
+        if (s.status() != QDataStream::Ok || dlugosc > dane.size() - s.device()->pos()) return false;
+        QByteArray bajty(qsizetype(dlugosc), Qt::Uninitialized);
+        if (s.readRawData(bajty.data(), int(dlugosc)) != int(dlugosc)) return false;
+        std::optional<TKalendarzFirmy> k = TKalendarzFirmy::Odczytaj(bajty);
+        if (!k || numer <= 0) return false;
+        kalendarze[numer] = std::make_shared<const TKalendarzFirmy>(std::move(*k));
+    }
+    if (!s.atEnd()) return false;
+    wynik = std::move(kalendarze);
+    return true;
+}
+
+int TTerminyTablicy::WczytajZachowaneKalendarze(fb::Database& glowna, int rok) {
+    if (!lataZachowane_.insert(rok).second) return 0;
+    std::map<int, std::shared_ptr<const TKalendarzFirmy>> kalendarze;
+    try {
+        TParametry parametry(glowna);
+        const QByteArray dane = parametry.CzytajStrumien(TParametry::FirmaModulu, kluczRoku(rok));
+        if (dane.isEmpty()) return 0;
+        if (!OdczytajRok(dane, rok, kalendarze)) {
+            qCWarning(lcLedger).noquote()
+                << "zachowane kalendarze firm roku" << rok << "są nieczytelne; kalendarze zostaną wczytane z baz firm";
+            kalendarze.clear();
+        }
+    } catch (const std::exception& e) {
+        qCWarning(lcLedger).noquote() << "nie można odczytać zachowanych kalendarzy firm roku" << rok << ":"
+                                      << e.what();
+        return 0;
+    }
+    int wziete = 0;
+    for (auto& [numer, k] : kalendarze) {
+        if (MaKalendarz(numer, rok)) continue;  // read already: that one is true
+        kalendarze_[{numer, rok}] = std::move(k);
+        zachowane_.insert({numer, rok});
+        ++wziete;
+    }
+    if (wziete > 0) trzeci_ = {};
+    return wziete;
+}
+
+bool TTerminyTablicy::ZachowajKalendarze(fb::Database& glowna, int rok) {
+    if (!doZachowania_.count(rok)) return false;
+    std::map<int, std::shared_ptr<const TKalendarzFirmy>> roku;
+    for (const auto& [klucz, k] : kalendarze_)
+        if (klucz.second == rok && k) roku[klucz.first] = k;
+    try {
+        TParametry parametry(glowna);
+        if (!parametry.ZapiszStrumien(TParametry::FirmaModulu, kluczRoku(rok), ZachowajRok(rok, roku))) return false;
+    } catch (const std::exception& e) {
+        qCWarning(lcLedger).noquote() << "nie można zachować kalendarzy firm roku" << rok << ":" << e.what();
+        return false;
+    }
+    doZachowania_.erase(rok);
+    return true;
 }
 
 bool TTerminyTablicy::MaKalendarz(int numer, int rok) const { return kalendarze_.count({numer, rok}) > 0; }
@@ -499,6 +618,10 @@ void TWczytywanieKalendarzy::praca() {
             baza.setName(z.Baza);
             baza.setUser(uzytkownik_);
             baza.setPassword(haslo_);
+            // A reading alone: a read-only transaction writes nothing to the company database.
+            fb::TransactionOptions tylkoOdczyt;
+            tylkoOdczyt.readOnly = true;
+            baza.setWorkOptions(tylkoOdczyt);
             baza.connect();
             w.Kalendarz = std::make_shared<const TKalendarzFirmy>(TKalendarzFirmy::WczytajRok(baza, z.Rok));
         } catch (const fb::Error& e) {

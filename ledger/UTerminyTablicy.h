@@ -6,8 +6,9 @@
 //
 // The board opens without touching a company database: the roster's days are read with one query
 // of the main database, and the companies' calendars come from TWczytywanieKalendarzy, which reads
-// them on a thread of its own, each company once per year, after the board is shown. Until a
-// company's calendar is there its dates are moved past weekends only.
+// them on a few threads of their own, each company once per year, after the board is shown. Until
+// a company's calendar is read its dates follow the calendar kept from the last reading (in the
+// module's settings), or are moved past weekends only when none was kept.
 #pragma once
 
 #include "ledger/UInfoFirmy.h"
@@ -103,8 +104,33 @@ public:
     bool MaKalendarz(int numer, int rok) const;
     void ZapomnijKalendarze() {
         kalendarze_.clear();
+        zachowane_.clear();
+        doZachowania_.clear();
+        lataZachowane_.clear();
         trzeci_ = {};
     }
+
+    // The calendars of a year are kept in the module's settings (one entry per year, every
+    // company's calendar as last read), so that a board shows its dates by them at once. A kept
+    // calendar is not taken as true: the host may have changed it in the company database since,
+    // and only reading it tells. So each kept one is still asked for by FirmyDoKalendarza until a
+    // reading is given with UstawKalendarz; rows whose dates that moves are then recomputed
+    // (PrzeliczFirmy). Takes the kept calendars of `rok` of companies with no calendar yet; bytes
+    // that cannot be read are left out (those calendars are read anew) with a note in the log, as
+    // is a settings store that cannot be read. A year is looked at once (until
+    // ZapomnijKalendarze). Returns how many were taken.
+    int WczytajZachowaneKalendarze(fb::Database& glowna, int rok);
+    // Keeps the calendars of `rok` held now (read, or kept and not yet read), when a reading
+    // brought one that differs from what was kept. False when nothing was to be written or the
+    // write failed (the log says why; the next reading tries again).
+    bool ZachowajKalendarze(fb::Database& glowna, int rok);
+    // The calendar of company `numer` for `rok` came from the settings and no reading has
+    // confirmed it yet.
+    bool Zachowany(int numer, int rok) const { return zachowane_.count({numer, rok}) > 0; }
+    // Bytes of the kept calendars of one year, and back (false for bytes not made by Zachowaj).
+    static QByteArray ZachowajRok(int rok, const std::map<int, std::shared_ptr<const TKalendarzFirmy>>& kalendarze);
+    static bool OdczytajRok(const QByteArray& dane, int rok,
+                            std::map<int, std::shared_ptr<const TKalendarzFirmy>>& kalendarze);
 
     // The due date of an obligation of one board row of month `miesiac` of `rok` (the roster read
     // for that year; none: empty); its fields IDFIRMY, IDUDZIALOWCA and NRFIRMY find the roster
@@ -124,7 +150,8 @@ public:
     std::vector<int> PrzeliczFirmy(const TZbiorWierszy& tablica, std::vector<TStanTerminow>& stany,
                                    const std::set<int>& numery, int rok, int miesiac, const QDate& dzis) const;
     // The company numbers (NRFIRMY) of the rows with an open obligation whose calendar for `rok`
-    // is not there (`takzeWczytane`: also those whose calendar is): only their dates want one.
+    // is not there or is a kept one not read yet (`takzeWczytane`: also those whose calendar was
+    // read): only their dates want one.
     std::set<int> FirmyDoKalendarza(const TZbiorWierszy& tablica, const std::vector<TStanTerminow>& stany, int rok,
                                     bool takzeWczytane = false) const;
 
@@ -143,6 +170,9 @@ private:
     int rokRostera_ = 0;
     std::map<std::pair<int, int>, TDni> roster_;  // (company, shareholder): the first row found
     std::map<std::pair<int, int>, std::shared_ptr<const TKalendarzFirmy>> kalendarze_;  // (number, year)
+    std::set<std::pair<int, int>> zachowane_;  // of them kept ones, not read since
+    std::set<int> doZachowania_;               // years whose reading differs from what was kept
+    std::set<int> lataZachowane_;              // years whose kept calendars were looked at
     // The third working day after today by the calendar last asked about (rows come by company).
     struct TTrzeci {
         QDate dzis;

@@ -20,18 +20,9 @@ public:
     // `tytul` is the caption of the group around the text.
     TFrmEdytormemo(const QString& tytul, const QString& tekst, QWidget* rodzic = nullptr);
 
-    // The text taken by "Zapisz"; meaningful only when Zaakceptowano().
-    const QString& Wynik() const { return wynik_; }
-    bool Zaakceptowano() const { return zaakceptowano_; }
-
     // Shows the editor modally centred on `rodzic`; true with the new text in `tekst` after
     // "Zapisz", false with `tekst` untouched after "Anuluj" or closing the window.
     static bool Edytuj(QWidget* rodzic, const QString& tytul, QString& tekst);
-
-    QGroupBox* Grupa() const { return grupa_; }
-    TPoleUwag* Memo() const { return memo_; }
-    QPushButton* PrzyciskZapisz() const { return zapisz_; }
-    QPushButton* PrzyciskAnuluj() const { return anuluj_; }
 
     // Escape, "Anuluj" and the close box: asks "Zapisać zmiany?" when the text was changed.
     void reject() override;
@@ -41,6 +32,9 @@ protected:
     bool focusNextPrevChild(bool dalej) override;
 
 private:
+    // The text taken by "Zapisz"; meaningful only when Zaakceptowano().
+    const QString& Wynik() const { return wynik_; }
+    bool Zaakceptowano() const { return zaakceptowano_; }
     void BtnZapiszClick();
 
     QGroupBox* grupa_;

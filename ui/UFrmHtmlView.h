@@ -45,20 +45,13 @@ public:
     // Pominiety. Fits a TPokazPodglad.
     static bool Pokaz(const TPodglad& podglad, QWidget* rodzic);
 
-    QGroupBox* GrupaZalacznikow() const { return grupaZalacznikow_; }
-    QGroupBox* GrupaPodgladu() const { return grupaPodgladu_; }
-    QListWidget* ListaZalacznikow() const { return lista_; }
-    TPrzegladarkaMaila* Przegladarka() const { return przegladarka_; }
-    QPushButton* PrzyciskPomin() const { return pomin_; }
-    QPushButton* PrzyciskDrugi() const { return drugi_; }
-
-    // Applies the fields as showing the window does (tests call it without showing).
-    void FormShow();
-
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Applies the fields as showing the window does.
+    void FormShow();
+
     QGroupBox* grupaZalacznikow_ = nullptr;
     QGroupBox* grupaPodgladu_ = nullptr;
     QListWidget* lista_ = nullptr;

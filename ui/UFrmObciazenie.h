@@ -25,8 +25,6 @@ public:
     // Called with the caretaker's id when the user picks a line (the window then closes).
     std::function<void(int)> PokazOpiekuna;
 
-    QTableWidget* Tabela() const { return tabela_; }
-
 private:
     void wybierz(int wiersz);
 

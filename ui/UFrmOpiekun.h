@@ -21,17 +21,14 @@ public:
     // Shows the dialog modally; true when users were linked.
     static bool Pokaz(TPolaczenie& polaczenie, int rok, QWidget* rodzic);
 
-    // For the tests: the lookup and the user grid.
-    QComboBox* Firma() const { return firma_; }
-    QTableWidget* UzytkownicyGrid() const { return uzytkownicy_; }
-    // "Przydziel".
-    void BtnPrzydzielClick();
-
 protected:
     // Tab and Shift+Tab in reading order (TKolejnoscTab.h).
     bool focusNextPrevChild(bool dalej) override;
 
 private:
+    // "Przydziel".
+    void BtnPrzydzielClick();
+
     TPolaczenie& polaczenie_;
     int rok_;
     TPrzydzialy przydzialy_;

@@ -33,19 +33,16 @@ public:
     // are thrown (to the opener).
     void Przygotuj();
 
-    // "Eksport do Excela" and "Eksport do Excela i otwórz": nothing when the save is cancelled.
-    void Eksportuj(bool otworz);
-
     TSiatka* Siatka() const { return siatka_; }
-    QPushButton* PrzyciskOperacje() const { return operacje_; }
-    QMenu* MenuOperacji() const { return menu_; }
-    // Where the menu opens, relative to the button "Operacje".
-    QPoint MiejsceMenu() const;
 
 protected:
     void done(int wynik) override;
 
 private:
+    // "Eksport do Excela" and "Eksport do Excela i otwórz": nothing when the save is cancelled.
+    void Eksportuj(bool otworz);
+    // Where the menu opens, relative to the button "Operacje".
+    QPoint MiejsceMenu() const;
     void zapiszUklad();
 
     TPolaczenie& polaczenie_;

@@ -26,15 +26,10 @@ class TFrmusuwanieLoga : public QDialog {
 public:
     TFrmusuwanieLoga(TPolaczenie& polaczenie, TWyslaneMaile& log, QWidget* parent = nullptr);
 
-    QDateEdit* PoleDaty() const { return data_; }
-    QLabel* Ostrzezenie() const { return ostrzezenie_; }
-    QPushButton* PrzyciskUsun() const { return usun_; }
-    QPushButton* PrzyciskAnuluj() const { return anuluj_; }
-
+private:
     // "Usuń": asks, deletes on Yes (a failure is said) and closes; on No the window stays.
     void BtnUsunClick();
 
-private:
     TPolaczenie& polaczenie_;
     TWyslaneMaile& log_;
     QLabel* ostrzezenie_ = nullptr;
@@ -52,20 +47,7 @@ public:
     // Reads the log and goes to the newest message. Database errors are thrown (to the opener).
     void Otworz();
 
-    // Shows the current message in the preview (an empty one without a current message).
-    void PokazMail();
-    // "Usuń ": the purge window, then the log read again from the newest message.
-    void Usun();
-
-    TSiatka* Siatka() const { return siatka_; }
-    // "Szukaj:" (company, address, subject) and the days "Od:" and "Do:" (empty: no bound).
-    QLineEdit* PoleSzukaj() const { return szukaj_; }
-    TPoleDaty* PoleOd() const { return od_; }
-    TPoleDaty* PoleDo() const { return do_; }
-    // The grid shows the messages the search and the days let through.
-    void Filtruj();
     QPushButton* PrzyciskUsun() const { return usun_; }
-    QPushButton* PrzyciskZamknij() const { return zamknij_; }
 
 protected:
     // Tab and Shift+Tab in reading order (TKolejnoscTab.h).
@@ -74,6 +56,14 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Shows the current message in the preview (an empty one without a current message).
+    void PokazMail();
+    // "Usuń ": the purge window, then the log read again from the newest message.
+    void Usun();
+    // The grid shows the messages the search ("Szukaj:": company, address, subject) and the
+    // days "Wysłane od:" and "do:" (empty: no bound) let through.
+    void Filtruj();
+
     TPolaczenie& polaczenie_;
     TWyslaneMaile log_;
     TZbiorWierszy wiersze_;

@@ -34,25 +34,15 @@ public:
     // pressed "Wyślij". Fits a TPokazDialogNL.
     static std::optional<TDodatkiWysylki> Pokaz(const QString& temat, const QString& uwaga, QWidget* rodzic);
 
-    // The handlers (tests call them without a human).
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
     void FormShow();
     void BtnDodajClick();
     void BtnUsunClick();
     void BtnWyslijClick();
 
-    QLineEdit* PoleTematu() const { return temat_; }
-    QListWidget* ListaZalacznikow() const { return lista_; }
-    QPlainTextEdit* PoleTresci() const { return tresc_; }
-    QLabel* EtykietaUwagi() const { return uwaga_; }
-    QPushButton* PrzyciskDodaj() const { return dodaj_; }
-    QPushButton* PrzyciskUsun() const { return usun_; }
-    QPushButton* PrzyciskWyslij() const { return wyslij_; }
-    QPushButton* PrzyciskAnuluj() const { return anuluj_; }
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
     QLineEdit* temat_ = nullptr;
     QListWidget* lista_ = nullptr;
     QPlainTextEdit* tresc_ = nullptr;

@@ -273,18 +273,6 @@ QWidget* TFrmUstawienia::zbudujParametryRozne() {
     return strona;
 }
 
-QWidget* TFrmUstawienia::Zakladka(const QString& podpis) const {
-    for (int i = 0; i < zakladki_->count(); ++i)
-        if (zakladki_->tabText(i) == podpis) return zakladki_->widget(i);
-    return nullptr;
-}
-
-bool TFrmUstawienia::ZakladkaWidoczna(const QString& podpis) const {
-    for (int i = 0; i < zakladki_->count(); ++i)
-        if (zakladki_->tabText(i) == podpis) return zakladki_->isTabVisible(i);
-    return false;
-}
-
 const std::vector<TFirmaUzytkownika>& TFrmUstawienia::Firmy() const { return model_->Firmy(); }
 
 int TFrmUstawienia::BiezacaFirma() const {

@@ -51,36 +51,11 @@ public:
     bool ZmienionoFirmy() const { return zmienionoFirmy_; }
     bool ZamknijModul() const { return zamknijModul_; }
 
-    // The tabs, by their captions.
+    // The tabs, the e-mail pages and the two buttons below them.
     QTabWidget* Zakladki() const { return zakladki_; }
-    QWidget* Zakladka(const QString& podpis) const;
-    bool ZakladkaWidoczna(const QString& podpis) const;
-
-    // "Moje firmy".
-    QGroupBox* GrupaFirm() const { return grupaFirm_; }
-    QTableView* ListaFirm() const { return lista_; }
-    const std::vector<TFirmaUzytkownika>& Firmy() const;
-    // The focused line's roster row id, 0 when the list is empty.
-    int BiezacaFirma() const;
-    bool UstawBiezacaFirme(int idZldFirmy);
-    QPushButton* PrzyciskDodaj() const { return dodaj_; }
-    QPushButton* PrzyciskEdytuj() const { return edytuj_; }
-    QPushButton* PrzyciskUsun() const { return usun_; }
-    QPushButton* PrzyciskKopiuj() const { return kopiuj_; }
-    // "Parametry e-mail", "Wzory e-mail" and the e-mail groups of "Parametry różne".
     TZakladkiEmail* ZakladkiEmail() const { return email_; }
-    // "Parametry różne".
-    QPushButton* PrzyciskPrzywrocUklad() const { return przywrocUklad_; }
     QPushButton* PrzyciskZapisz() const { return zapisz_; }
     QPushButton* PrzyciskAnuluj() const { return anuluj_; }
-
-    // The commands; each runs through the shared command runner (nothing is thrown).
-    void Dodaj();
-    void Edytuj();
-    void Usun();
-    void KopiujFirmy();
-    void PrzywrocUkladSiatek();
-    void Zapisz();
 
     // Whether the e-mail settings differ from what the window showed when it was filled.
     bool Zmieniono() const;
@@ -103,6 +78,19 @@ protected:
     bool eventFilter(QObject* obiekt, QEvent* e) override;
 
 private:
+    // "Moje firmy": its lines, the focused line's roster row id (0 when the list is empty).
+    const std::vector<TFirmaUzytkownika>& Firmy() const;
+    int BiezacaFirma() const;
+    bool UstawBiezacaFirme(int idZldFirmy);
+
+    // The commands; each runs through the shared command runner (nothing is thrown).
+    void Dodaj();
+    void Edytuj();
+    void Usun();
+    void KopiujFirmy();
+    void PrzywrocUkladSiatek();
+    void Zapisz();
+
     void FormShow();
     void otworzListe(int naFirme);
     void aktualizujPolecenia();

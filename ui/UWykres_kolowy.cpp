@@ -136,11 +136,4 @@ void TWykres_kolowy::PokazFirmy(int status) {
     }
 }
 
-QStringList TWykres_kolowy::PokazaneFirmy() const {
-    QStringList wynik;
-    if (!panel_->isVisible()) return wynik;
-    for (int i = 0; i < lista_->count(); ++i) wynik << lista_->item(i)->text();
-    return wynik;
-}
-
 }  // namespace tavik

@@ -33,12 +33,6 @@ public:
 
     // Null while the chart is empty.
     QPieSeries* Seria() const;
-    QChartView* Widok() const { return widok_; }
-
-    // The companies of the status shown beside the chart (none before a click).
-    void PokazFirmy(int status);
-    QStringList PokazaneFirmy() const;
-    QLabel* NaglowekListy() const { return naglowekListy_; }
 
     // "Statusy dokumentów: styczeń 2026".
     static QString Tytul(int miesiac, int rok);
@@ -49,6 +43,9 @@ public:
     static const char* const Etykiety[6];
 
 private:
+    // The companies of the status shown beside the chart (none before a click).
+    void PokazFirmy(int status);
+
     TPolaczenie& polaczenie_;
     int miesiac_, rok_;
     QChartView* widok_ = nullptr;

@@ -96,7 +96,6 @@ public:
 
     // The step the thread is in (the strip shows it once the queued change has run).
     int Krok() const { return krok_.load(); }
-    TPanelInfo* Panel() const { return panel_; }
     QString PlikLokalny() const;
 
     // Tells the thread to stop (a download in progress ends at once) and waits for it at most

@@ -16,15 +16,12 @@ class TDodajEdytujZadanie : public QDialog {
 public:
     TDodajEdytujZadanie(bool edycja, const QString& nazwa, QWidget* rodzic = nullptr);
 
-    QString Nazwa() const;
-    QLineEdit* PoleNazwy() const { return nazwa_; }
-    QPushButton* PrzyciskZapisz() const { return zapisz_; }
-    QPushButton* PrzyciskAnuluj() const { return anuluj_; }
-
     // The entered name after "Zapisz"; nothing after "Anuluj" or closing.
     static std::optional<QString> Pytaj(QWidget* rodzic, bool edycja, const QString& nazwa);
 
 private:
+    QString Nazwa() const;
+
     QLineEdit* nazwa_;
     QPushButton* zapisz_;
     QPushButton* anuluj_;

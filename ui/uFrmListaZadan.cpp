@@ -203,12 +203,6 @@ TListaZadan::TListaZadan(fb::Database& baza, int idDane, const QString& naglowek
     AktualizujAkcje();
 }
 
-QPushButton* TListaZadan::PrzyciskDla(QAction* akcja) const {
-    for (const auto& [a, p] : przyciski_)
-        if (a == akcja) return p;
-    return nullptr;
-}
-
 void TListaZadan::showEvent(QShowEvent* e) {
     if (!e->spontaneous()) FormShow();
     QDialog::showEvent(e);

@@ -32,27 +32,9 @@ public:
     TListaZadan(fb::Database& baza, int idDane, const QString& naglowek, const QString& uzytkownik,
                 QWidget* rodzic = nullptr);
 
-    TZadania& Zadania() { return zadania_; }
-    QTableView* Siatka() const { return siatka_; }
-    QLabel* Naglowek() const { return naglowek_; }
-    QLabel* EtykietaDatyZmiany() const { return dataZmiany_; }
-    QLabel* EtykietaZmienil() const { return zmienil_; }
-    // The focused task's position, -1 when none.
-    int Biezace() const;
-    void UstawBiezace(int pozycja);
     // Whether "[F5] Zapisz" wrote the list. After a failed save the window stays open with the
     // list as the user made it.
     bool Zapisano() const { return zapisano_; }
-
-    QAction* acnWGore;
-    QAction* acnWDol;
-    QAction* acnDodaj;
-    QAction* acnEdytuj;
-    QAction* acnUsun;
-    QAction* acnWyczysc;
-    QAction* acnZapisz;
-    QAction* acnAnuluj;
-    QPushButton* PrzyciskDla(QAction* akcja) const;
 
 public slots:
     // "Anuluj", Escape and the close box: asks first when the list was changed.
@@ -62,6 +44,19 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The focused task's position, -1 when none.
+    int Biezace() const;
+    void UstawBiezace(int pozycja);
+
+    QAction* acnWGore;
+    QAction* acnWDol;
+    QAction* acnDodaj;
+    QAction* acnEdytuj;
+    QAction* acnUsun;
+    QAction* acnWyczysc;
+    QAction* acnZapisz;
+    QAction* acnAnuluj;
+
     void FormShow();
     void acnWGoreExecute();
     void acnWDolExecute();

@@ -102,8 +102,10 @@ void TKontrolerTablicy::Otworz(int rok, int miesiac, bool obserwuj) {
     znaczniki_.clear();
     zmienionePrzezInnych_.clear();
     wczytajPrzypomnienia();
-    // The roster's days of payment: one query; the calendars come later (ZlecKalendarze).
+    // The roster's days of payment: one query; the calendars kept from the last reading show
+    // the dates at once, the companies' own come later (ZlecKalendarze) and correct them.
     terminy_.WczytajRoster(polaczenie_.BazaGlowna, rok);
+    terminy_.WczytajZachowaneKalendarze(polaczenie_.BazaGlowna, rok);
     if (polaczenie_.CzyAdmin) opiekunowie_.Wczytaj(polaczenie_.BazaGlowna, rok);
     PrzeliczTerminy();
 }
@@ -253,7 +255,9 @@ std::vector<int> TKontrolerTablicy::WierszeNowychKalendarzy() {
     const std::set<int> numery = std::exchange(kalendarzeDoPokazania_, {});
     if (stany_.size() != size_t(info->Tablica().Wiersze.size())) PrzeliczTerminy();
     // Only the rows of these companies, and of them only those whose dates moved.
-    return terminy_.PrzeliczFirmy(info->Tablica(), stany_, numery, rok_, miesiac_, dzienStanow_);
+    std::vector<int> zmienione = terminy_.PrzeliczFirmy(info->Tablica(), stany_, numery, rok_, miesiac_, dzienStanow_);
+    if (kalendarze_ && kalendarze_->Bezczynne()) terminy_.ZachowajKalendarze(polaczenie_.BazaGlowna, rok_);
+    return zmienione;
 }
 
 bool TKontrolerTablicy::KalendarzeWczytane() const {

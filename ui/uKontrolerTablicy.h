@@ -116,7 +116,8 @@ public:
     void ZlecKalendarze();
     // Takes what the threads have read; true when rows of the year shown wait to use them.
     bool OdbierzKalendarze();
-    // The states of the rows of those companies recomputed: the rows whose dates moved.
+    // The states of the rows of those companies recomputed: the rows whose dates moved. Once
+    // nothing more is being read, the calendars are kept for the next opening of the year.
     std::vector<int> WierszeNowychKalendarzy();
     bool KalendarzeWczytane() const;
 

@@ -14,9 +14,6 @@ public:
     // `wersja` is the version text, `stronaWsparcia` the maker's support page.
     TOprogramie(const QString& wersja, const QString& stronaWsparcia, QWidget* parent = nullptr);
 
-    QTextEdit* Informacje() const { return informacje_; }
-    QTextEdit* Historia() const { return historia_; }
-
 private:
     QTextEdit* informacje_;
     QTextEdit* historia_;

@@ -24,9 +24,6 @@ public:
 
     // The text of the step (the label shows it cut with "…" when the strip is too narrow).
     const QString& Tekst() const { return tekst_; }
-    QLabel* Etykieta() const { return etykieta_; }
-    QPushButton* Przycisk() const { return przycisk_; }
-    QProgressBar* Pasek() const { return pasek_; }
 
 signals:
     void Kliknieto();

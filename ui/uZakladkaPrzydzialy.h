@@ -22,17 +22,14 @@ public:
     // key, or to the first line.
     void Otworz(const QString& kluczFokusu = QString());
 
-    void BtnDodajClick();
-    void BtnUsunClick();
-
-    QTableWidget* Lista() const { return lista_; }
-    const QList<TPrzydzial>& Przydzialy() const { return przydzialy_; }
-
 signals:
     // Links were added or removed: "Moje firmy" must be read again.
     void ZmienionoRoster();
 
 private:
+    void BtnDodajClick();
+    void BtnUsunClick();
+
     TPolaczenie& polaczenie_;
     int rok_;
     TPrzydzialy dane_;

@@ -43,6 +43,7 @@ void TWierszeDoPokazania::Dodaj(const QList<int>& klucze) {
 void TWierszeDoPokazania::Wyczysc() {
     kolejka_.clear();
     czekajace_.clear();
+    gdzie_.clear();
 }
 
 std::vector<int> TWierszeDoPokazania::Krok(const TZbiorWierszy& tablica, std::vector<TStanTerminow>& stany,
@@ -57,19 +58,31 @@ std::vector<int> TWierszeDoPokazania::Krok(const TZbiorWierszy& tablica, std::ve
         Wyczysc();
         return zrobione;
     }
-    QHash<int, int> gdzie;
-    gdzie.reserve(tablica.Wiersze.size());
-    for (int w = 0; w < tablica.Wiersze.size(); ++w) gdzie.insert(int(tablica.Wiersze[w][id].toInt()), w);
+    // The board's rows move only when rows are taken off or it is read anew: the map of the
+    // last step mostly still holds, and is made anew only when a key is not where it says.
+    bool nowaMapa = false;
+    const auto znajdz = [&](int klucz) {
+        for (;;) {
+            const auto it = gdzie_.constFind(klucz);
+            if (it != gdzie_.cend() && *it < tablica.Wiersze.size() && tablica.Wiersze[*it][id].toInt() == klucz)
+                return *it;
+            if (nowaMapa) return -1;
+            nowaMapa = true;
+            gdzie_.clear();
+            gdzie_.reserve(tablica.Wiersze.size());
+            for (int w = 0; w < tablica.Wiersze.size(); ++w) gdzie_.insert(int(tablica.Wiersze[w][id].toInt()), w);
+        }
+    };
     const TPolaZbioru pola(tablica);
     const qint64 limit = std::chrono::duration_cast<std::chrono::nanoseconds>(budzet).count();
     while (!kolejka_.empty() && (zrobione.empty() || czas.nsecsElapsed() < limit)) {
         const int klucz = kolejka_.front();
         kolejka_.pop_front();
         czekajace_.remove(klucz);
-        const auto it = gdzie.constFind(klucz);
-        if (it == gdzie.constEnd()) continue;
-        stany[size_t(*it)] = terminy.Stan(pola.Pole(*it), rok, miesiac, dzis);
-        zrobione.push_back(*it);
+        const int w = znajdz(klucz);
+        if (w < 0) continue;
+        stany[size_t(w)] = terminy.Stan(pola.Pole(w), rok, miesiac, dzis);
+        zrobione.push_back(w);
     }
     return zrobione;
 }

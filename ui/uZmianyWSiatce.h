@@ -8,6 +8,7 @@
 #include "ledger/UTerminyTablicy.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 #include <QVariantList>
 
@@ -49,6 +50,9 @@ public:
 private:
     std::deque<int> kolejka_;
     QSet<int> czekajace_;
+    // Key -> row of the board, as last seen: a row found there is checked, and the map made anew
+    // (once a step) when a key is not where it says.
+    QHash<int, int> gdzie_;
 };
 
 }  // namespace tavik

@@ -12,15 +12,25 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace q7 {
 
 namespace {
 
+// A lock's transaction with the insert of its key prepared for it. Once the lock is freed, both
+// wait for the connection's next lock on the same table: a refresh takes and frees a key for every
+// row, and the statement need not be prepared again each time.
+struct Miejsce {
+    std::unique_ptr<fb::Transaction> transakcja;
+    std::unique_ptr<fb::Query> wstaw;
+    QString tabela, pole;
+};
+
 // A held key: the transaction whose uncommitted insert into the lock table is the lock, and
 // how many times the connection has taken the key without freeing it.
 struct TrzymanaBlokada {
-    std::unique_ptr<fb::Transaction> transakcja;
+    Miejsce miejsce;
     int licznik = 0;
 };
 
@@ -45,7 +55,7 @@ public:
         const Klucz k{&baza, klucz};
         auto it = blokady_.find(k);
         if (it != blokady_.end()) {
-            if (it->second.transakcja->active()) {
+            if (it->second.miejsce.transakcja->active()) {
                 ++it->second.licznik;
                 return true;
             }
@@ -54,29 +64,57 @@ public:
             blokady_.erase(it);
         }
 
+        // A place the connection used before, if its statement is still prepared (it is not after
+        // the connection was closed and opened again, nor when another connection now has the
+        // address of a closed one: then starting or executing fails before touching anything).
+        Miejsce miejsce;
+        auto wolne = wolne_.find(&baza);
+        while (wolne != wolne_.end() && !wolne->second.empty()) {
+            Miejsce m = std::move(wolne->second.back());
+            wolne->second.pop_back();
+            if (m.tabela != tabela || m.pole != pole) continue;
+            try {
+                m.transakcja->start();
+                m.wstaw->bind(QStringLiteral("KLUCZ"), klucz);
+                m.wstaw->execute();
+            } catch (const fb::Error& e) {
+                wycofaj(*m.transakcja);
+                if (e.isUniqueViolation() || e.isLockConflict()) {
+                    wolne->second.push_back(std::move(m));
+                    return false;
+                }
+                continue;  // stale: a new place below
+            }
+            blokady_.emplace(k, TrzymanaBlokada{std::move(m), 1});
+            return true;
+        }
+
         fb::TransactionOptions opcje;
         opcje.isolation = fb::TransactionOptions::Isolation::ReadCommitted;
         opcje.recordVersion = true;
         opcje.wait = false;
-        auto transakcja = std::make_unique<fb::Transaction>(baza, opcje);
+        miejsce.transakcja = std::make_unique<fb::Transaction>(baza, opcje);
+        miejsce.tabela = tabela;
+        miejsce.pole = pole;
         try {
-            transakcja->start();
-            {
-                fb::Query wstaw(baza, *transakcja);
-                wstaw.prepare(QStringLiteral("insert into %1 (%2) values (:KLUCZ)").arg(tabela, pole));
-                wstaw.bind(QStringLiteral("KLUCZ"), klucz);
-                wstaw.execute();
-            }
+            miejsce.transakcja->start();
+            miejsce.wstaw = std::make_unique<fb::Query>(baza, *miejsce.transakcja);
+            miejsce.wstaw->prepare(QStringLiteral("insert into %1 (%2) values (:KLUCZ)").arg(tabela, pole));
+            miejsce.wstaw->bind(QStringLiteral("KLUCZ"), klucz);
+            miejsce.wstaw->execute();
         } catch (const fb::Error& e) {
-            wycofaj(*transakcja);
+            wycofaj(*miejsce.transakcja);
             // Another connection holds the key: its insert is pending (lock conflict) or the
             // key is there already (unique violation). That alone is a refusal; anything else
             // (the connection gone, the server down, a fault of the setup) is the caller's
             // database error, never a refusal that would blame another user.
-            if (e.isUniqueViolation() || e.isLockConflict()) return false;
+            if (e.isUniqueViolation() || e.isLockConflict()) {
+                if (miejsce.wstaw) odloz(&baza, std::move(miejsce));
+                return false;
+            }
             throw;
         }
-        blokady_.emplace(k, TrzymanaBlokada{std::move(transakcja), 1});
+        blokady_.emplace(k, TrzymanaBlokada{std::move(miejsce), 1});
         return true;
     }
 
@@ -85,8 +123,9 @@ public:
         auto it = blokady_.find(Klucz{&baza, klucz});
         if (it == blokady_.end()) return;  // not ours: whoever holds it keeps it
         // A transaction the connection lost (disconnect) holds nothing any more.
-        if (--it->second.licznik > 0 && it->second.transakcja->active()) return;
-        wycofaj(*it->second.transakcja);
+        if (--it->second.licznik > 0 && it->second.miejsce.transakcja->active()) return;
+        wycofaj(*it->second.miejsce.transakcja);
+        odloz(&baza, std::move(it->second.miejsce));
         blokady_.erase(it);
     }
 
@@ -100,7 +139,7 @@ public:
         int n = 0;
         for (auto it = blokady_.lower_bound(Klucz{baza, QString()});
              it != blokady_.end() && it->first.first == baza; ++it)
-            if (it->second.transakcja->active()) ++n;
+            if (it->second.miejsce.transakcja->active()) ++n;
         return n;
     }
 
@@ -118,9 +157,18 @@ private:
     void zwolnijWszystkie(fb::Database* baza) {
         auto it = blokady_.lower_bound(Klucz{baza, QString()});
         while (it != blokady_.end() && it->first.first == baza) {
-            wycofaj(*it->second.transakcja);
+            wycofaj(*it->second.miejsce.transakcja);
             it = blokady_.erase(it);
         }
+        wolne_.erase(baza);
+    }
+
+    // Keeps a freed place for the connection's next lock (a few: a refresh holds one key per row
+    // of its current group).
+    void odloz(fb::Database* baza, Miejsce miejsce) {
+        if (!miejsce.wstaw || miejsce.transakcja->active()) return;
+        std::vector<Miejsce>& wolne = wolne_[baza];
+        if (wolne.size() < MaksWolnych) wolne.push_back(std::move(miejsce));
     }
 
     // Rolls the lock transaction back; a connection that is gone has done so already.
@@ -132,8 +180,10 @@ private:
         }
     }
 
+    static constexpr size_t MaksWolnych = 64;
     std::mutex mutex_;
     std::map<Klucz, TrzymanaBlokada, Porzadek> blokady_;
+    std::map<fb::Database*, std::vector<Miejsce>> wolne_;
 };
 
 }  // namespace

@@ -218,6 +218,11 @@ Database::~Database() {
 
 bool Database::connected() const { return impl_->attachment != nullptr; }
 
+void Database::setWorkOptions(TransactionOptions options) {
+    if (connected()) detail::fail(QStringLiteral("The working transaction's options are set before connecting"));
+    work_ = std::make_unique<Transaction>(*this, options);
+}
+
 QString serverOf(const QString& connectionString) {
     const QString s = connectionString.trimmed();
     // Protocol prefixes name their server after "//".

@@ -189,6 +189,8 @@ public:
     // does not answer in that time fails the attach with a message naming it.
     void setConnectTimeout(int seconds) { connectTimeout_ = seconds; }
     int connectTimeout() const { return connectTimeout_; }
+    // The working transaction's options (before connect; read committed read-write unless set).
+    void setWorkOptions(TransactionOptions options);
 
     // Attaches and starts the working transaction. Throws Error with the server's text. A
     // plain path is opened by the embedded engine alone, "server:path" through that server.

@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace tavik {
@@ -16,6 +17,8 @@ namespace {
 
 const QVariant kPusta;
 const QString kPustyTekst;
+// zZrodla_ of a row of the data that was taken off.
+constexpr int kUsuniety = -2;
 
 QString jednaLinia(QString tekst) {
     for (QChar& c : tekst)
@@ -76,6 +79,7 @@ void TModelSiatki::UstawKolumny(const QList<TKolumnaSiatki>& kolumny) {
 void TModelSiatki::UstawFormaty(const TFormatySiatki& formaty) {
     formaty_ = formaty;
     std::fill(gotowe_.begin(), gotowe_.end(), quint8(0));
+    kluczeSortu_.clear();  // of the texts as they were
     if (!kolejnosc_.empty()) emit dataChanged(index(0, 0), index(IleWierszy() - 1, columnCount() - 1));
 }
 
@@ -115,90 +119,271 @@ void TModelSiatki::UstawDane(TDaneSiatki dane) {
             while (w.size() < pola_.size()) w.append(QVariant());
         zZrodla_.assign(wiersze_.size(), -1);
     }
+    usunietych_ = 0;
+    poleIndeksu_ = -1;
+    indeks_.clear();
     przypiszPola();
     ustalKolejnosc();
+    if (const int klucz = poleKlucza_.isEmpty() ? -1 : IndeksPola(poleKlucza_); klucz >= 0) zbudujIndeks(klucz);
     if (ile > 0) endInsertRows();
+}
+
+bool TModelSiatki::Calkowita(const QVariant& wartosc) {
+    switch (wartosc.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::UInt:
+    case QMetaType::UShort: return true;
+    case QMetaType::ULongLong:
+    case QMetaType::ULong: return wartosc.toULongLong() <= quint64(std::numeric_limits<qint64>::max());
+    default: return false;
+    }
+}
+
+TModelSiatki::TKlucz TModelSiatki::kluczWartosci(const QVariant& wartosc) {
+    TKlucz k;
+    if (Calkowita(wartosc)) {
+        k.Liczba = wartosc.toLongLong();
+        return k;
+    }
+    // Any other value by its text; a text that is how a whole number is written is that number.
+    k.Tekst = wartosc.toString();
+    bool liczba = false;
+    const qint64 n = k.Tekst.toLongLong(&liczba);
+    if (liczba && k.Tekst == QString::number(n)) {
+        k.Liczba = n;
+        k.Tekst.clear();
+    } else {
+        k.JestTekst = true;
+    }
+    return k;
+}
+
+void TModelSiatki::zbudujIndeks(int pole) {
+    if (poleIndeksu_ == pole) return;
+    poleIndeksu_ = pole;
+    indeks_.clear();
+    indeks_.reserve(qsizetype(wiersze_.size()) - usunietych_);
+    indeksPowtorzenia_ = false;
+    indeksNieCalkowitych_ = 0;
+    for (size_t d = 0; d < wiersze_.size(); ++d) {
+        if (zZrodla_[d] == kUsuniety) continue;
+        const QVariant v = wartoscPola(d, pole);
+        if (!Calkowita(v)) ++indeksNieCalkowitych_;
+        TKlucz k = kluczWartosci(v);
+        if (const auto it = indeks_.find(k); it != indeks_.end()) {
+            indeksPowtorzenia_ = true;
+            *it = int(d);
+        } else {
+            indeks_.insert(std::move(k), int(d));
+        }
+    }
+}
+
+void TModelSiatki::aktualizujWyswietlane() const {
+    if (wyswietlanyAktualny_) return;
+    wyswietlany_.assign(wiersze_.size(), -1);
+    for (size_t w = 0; w < kolejnosc_.size(); ++w) wyswietlany_[size_t(kolejnosc_[w])] = int(w);
+    wyswietlanyAktualny_ = true;
+}
+
+void TModelSiatki::zwolnij(size_t d) {
+    if (zZrodla_[d] == kUsuniety) return;
+    if (poleIndeksu_ >= 0) {
+        const QVariant v = wartoscPola(d, poleIndeksu_);
+        if (!Calkowita(v)) --indeksNieCalkowitych_;
+        const auto it = indeks_.constFind(kluczWartosci(v));
+        if (it != indeks_.cend() && (*it == int(d) || indeksPowtorzenia_)) indeks_.erase(it);
+    }
+    wiersze_[d] = QVariantList();
+    zZrodla_[d] = kUsuniety;
+    teksty_[d].reset();
+    if (d < kluczeSortu_.size()) kluczeSortu_[d].reset();
+    ++usunietych_;
+}
+
+void TModelSiatki::scalDane() {
+    const size_t nk = kolumny_.size();
+    std::vector<int> nowe(wiersze_.size(), -1);
+    size_t n = 0;
+    const bool zKluczami = kluczeSortu_.size() == wiersze_.size();
+    for (size_t d = 0; d < wiersze_.size(); ++d) {
+        if (zZrodla_[d] == kUsuniety) continue;
+        nowe[d] = int(n);
+        if (n != d) {
+            wiersze_[n] = std::move(wiersze_[d]);
+            zZrodla_[n] = zZrodla_[d];
+            teksty_[n] = std::move(teksty_[d]);
+            std::copy_n(gotowe_.begin() + ptrdiff_t(d * nk), nk, gotowe_.begin() + ptrdiff_t(n * nk));
+            if (zKluczami) kluczeSortu_[n] = std::move(kluczeSortu_[d]);
+        }
+        ++n;
+    }
+    wiersze_.resize(n);
+    zZrodla_.resize(n);
+    teksty_.resize(n);
+    gotowe_.resize(n * nk);
+    if (zKluczami)
+        kluczeSortu_.resize(n);
+    else
+        kluczeSortu_.clear();
+    usunietych_ = 0;
+    for (int& k : kolejnosc_) k = nowe[size_t(k)];
+    for (auto it = indeks_.begin(); it != indeks_.end(); ++it) *it = nowe[size_t(*it)];
+    wyswietlanyAktualny_ = false;
 }
 
 void TModelSiatki::ZastapWiersze(const QString& poleKlucza, TDaneSiatki nowe, const QVariantList& usun) {
     const int klucz = IndeksPola(poleKlucza);
     if (klucz < 0) return;
     const size_t nk = kolumny_.size();
-    const auto tekstKlucza = [](const QVariant& v) { return v.toString(); };
+    zbudujIndeks(klucz);
 
-    // The rows that go, from the bottom of the display up, each as one removal.
-    QSet<QString> doUsuniecia;
+    // The rows that go, from the bottom of the display up, each run of neighbouring rows as one
+    // removal.
+    QSet<TKlucz> doUsuniecia;
     for (const QVariant& v : usun)
-        if (!v.isNull()) doUsuniecia.insert(tekstKlucza(v));
+        if (!v.isNull()) doUsuniecia.insert(kluczWartosci(v));
     if (!doUsuniecia.isEmpty()) {
-        for (int w = IleWierszy() - 1; w >= 0; --w) {
-            const int d = kolejnosc_[size_t(w)];
-            if (!doUsuniecia.contains(tekstKlucza(wartoscPola(size_t(d), klucz)))) continue;
-            beginRemoveRows(QModelIndex(), w, w);
-            kolejnosc_.erase(kolejnosc_.begin() + w);
-            wiersze_.erase(wiersze_.begin() + d);
-            zZrodla_.erase(zZrodla_.begin() + d);
-            teksty_.erase(teksty_.begin() + d);
-            gotowe_.erase(gotowe_.begin() + ptrdiff_t(size_t(d) * nk), gotowe_.begin() + ptrdiff_t(size_t(d + 1) * nk));
-            for (int& k : kolejnosc_)
-                if (k > d) --k;
+        std::vector<int> wyswietlane;
+        if (indeksPowtorzenia_) {
+            for (int w = 0; w < IleWierszy(); ++w)
+                if (doUsuniecia.contains(kluczWartosci(wartoscPola(size_t(kolejnosc_[size_t(w)]), klucz))))
+                    wyswietlane.push_back(w);
+        } else {
+            aktualizujWyswietlane();
+            for (const TKlucz& k : std::as_const(doUsuniecia))
+                if (const auto it = indeks_.constFind(k); it != indeks_.cend())
+                    wyswietlane.push_back(wyswietlany_[size_t(*it)]);
+        }
+        std::sort(wyswietlane.begin(), wyswietlane.end(), std::greater<int>());
+        for (size_t i = 0; i < wyswietlane.size();) {
+            size_t j = i + 1;
+            while (j < wyswietlane.size() && wyswietlane[j] == wyswietlane[j - 1] - 1) ++j;
+            const int od = wyswietlane[j - 1], doW = wyswietlane[i];
+            beginRemoveRows(QModelIndex(), od, doW);
+            std::vector<int> dane(kolejnosc_.begin() + od, kolejnosc_.begin() + doW + 1);
+            kolejnosc_.erase(kolejnosc_.begin() + od, kolejnosc_.begin() + doW + 1);
+            wyswietlanyAktualny_ = false;
             endRemoveRows();
+            for (int d : dane) zwolnij(size_t(d));
+            i = j;
         }
     }
-    if (nowe.IleWierszy() == 0) return;
-
-    // Our fields in the new rows.
-    std::vector<int> zrodlo(size_t(pola_.size()), -1);
-    for (qsizetype i = 0; i < pola_.size(); ++i)
-        for (qsizetype j = 0; j < nowe.Pola.size(); ++j)
-            if (nowe.Pola[j].compare(pola_[i], Qt::CaseInsensitive) == 0) {
-                zrodlo[size_t(i)] = int(j);
-                break;
+    if (nowe.IleWierszy() > 0) {
+        // Our fields in the new rows.
+        std::vector<int> zrodlo(size_t(pola_.size()), -1);
+        for (qsizetype i = 0; i < pola_.size(); ++i)
+            for (qsizetype j = 0; j < nowe.Pola.size(); ++j)
+                if (nowe.Pola[j].compare(pola_[i], Qt::CaseInsensitive) == 0) {
+                    zrodlo[size_t(i)] = int(j);
+                    break;
+                }
+        aktualizujWyswietlane();
+        const bool posortowane = sortKolumna_ >= 0;
+        std::vector<int> doPrzestawienia;  // rows of the data whose sorted text changed, and new ones
+        QSet<TKlucz> wziete;
+        std::vector<std::pair<QVariantList, TKlucz>> dodane;
+        for (int n = 0; n < nowe.IleWierszy(); ++n) {
+            const QVariantList nowy = nowe.Wiersz(n);
+            QVariantList wartosci;
+            wartosci.reserve(pola_.size());
+            for (int z : zrodlo) wartosci.append(z >= 0 && z < nowy.size() ? nowy[z] : QVariant());
+            TKlucz k = kluczWartosci(wartosci[klucz]);
+            if (wziete.contains(k)) continue;
+            wziete.insert(k);
+            const auto it = indeks_.constFind(k);
+            if (it == indeks_.cend()) {
+                dodane.emplace_back(std::move(wartosci), std::move(k));
+                continue;
             }
-    QHash<QString, int> gdzie;  // key -> row of the data
-    for (size_t d = 0; d < wiersze_.size(); ++d) gdzie.insert(tekstKlucza(wartoscPola(d, klucz)), int(d));
-    std::vector<int> wyswietlany(wiersze_.size());
-    for (size_t w = 0; w < kolejnosc_.size(); ++w) wyswietlany[size_t(kolejnosc_[w])] = int(w);
+            const size_t d = size_t(it.value());
+            const int w = wyswietlany_[d];
+            const QString przed = posortowane ? tekst(d, sortKolumna_) : QString();
+            indeksNieCalkowitych_ += int(!Calkowita(wartosci[klucz])) - int(!Calkowita(wartoscPola(d, klucz)));
+            wiersze_[d] = std::move(wartosci);
+            zZrodla_[d] = -1;
+            std::fill(gotowe_.begin() + ptrdiff_t(d * nk), gotowe_.begin() + ptrdiff_t((d + 1) * nk), quint8(0));
+            if (posortowane && tekst(d, sortKolumna_) != przed) doPrzestawienia.push_back(int(d));
+            if (nk > 0 && w >= 0) emit dataChanged(index(w, 0), index(w, int(nk) - 1));
+        }
+        if (!dodane.empty()) {
+            const int od = IleWierszy();
+            const bool zKluczami = kluczeSortu_.size() == wiersze_.size();
+            beginInsertRows(QModelIndex(), od, od + int(dodane.size()) - 1);
+            for (auto& [w, k] : dodane) {
+                const int d = int(wiersze_.size());
+                if (!Calkowita(w[klucz])) ++indeksNieCalkowitych_;
+                indeks_.insert(std::move(k), d);
+                wiersze_.push_back(std::move(w));
+                zZrodla_.push_back(-1);
+                kolejnosc_.push_back(d);
+                wyswietlany_.push_back(int(kolejnosc_.size()) - 1);
+                if (posortowane) doPrzestawienia.push_back(d);
+            }
+            teksty_.resize(wiersze_.size());
+            gotowe_.resize(wiersze_.size() * nk, 0);
+            if (zKluczami) kluczeSortu_.resize(wiersze_.size());
+            endInsertRows();
+        }
+        if (!doPrzestawienia.empty()) przestaw(std::move(doPrzestawienia));
+    }
+    // The places of rows taken off are closed up once they outnumber the rows.
+    if (usunietych_ > std::max(1024, IleWierszy())) scalDane();
+}
 
-    bool sortuj = false;
-    QSet<QString> wziete;
-    std::vector<QVariantList> dodane;
-    for (int n = 0; n < nowe.IleWierszy(); ++n) {
-        const QVariantList nowy = nowe.Wiersz(n);
-        QVariantList wartosci;
-        wartosci.reserve(pola_.size());
-        for (int z : zrodlo) wartosci.append(z >= 0 && z < nowy.size() ? nowy[z] : QVariant());
-        const QString k = tekstKlucza(wartosci[klucz]);
-        if (wziete.contains(k)) continue;
-        wziete.insert(k);
-        const auto it = gdzie.constFind(k);
-        if (it == gdzie.cend()) {
-            dodane.push_back(std::move(wartosci));
-            continue;
-        }
-        const size_t d = size_t(it.value());
-        const int w = wyswietlany[d];
-        const QString przed = sortKolumna_ >= 0 ? Tekst(w, sortKolumna_) : QString();
-        wiersze_[d] = std::move(wartosci);
-        zZrodla_[d] = -1;
-        std::fill(gotowe_.begin() + ptrdiff_t(d * nk), gotowe_.begin() + ptrdiff_t((d + 1) * nk), quint8(0));
-        if (sortKolumna_ >= 0 && Tekst(w, sortKolumna_) != przed) sortuj = true;
-        if (nk > 0) emit dataChanged(index(w, 0), index(w, int(nk) - 1));
+bool TModelSiatki::przed(int a, int b) const {
+    const int wynik = kluczeSortu_[size_t(a)]->compare(*kluczeSortu_[size_t(b)]);
+    if (wynik != 0) return sortMalejace_ ? wynik > 0 : wynik < 0;
+    return a < b;
+}
+
+void TModelSiatki::przestaw(std::vector<int> wiersze) {
+    // Without the sort keys of the other rows (the formats changed meanwhile): sorted anew.
+    if (kluczeSortu_.size() != wiersze_.size() || !porownanie_) {
+        Sortuj(sortKolumna_, sortMalejace_);
+        return;
     }
-    if (!dodane.empty()) {
-        const int od = IleWierszy();
-        beginInsertRows(QModelIndex(), od, od + int(dodane.size()) - 1);
-        for (QVariantList& w : dodane) {
-            wiersze_.push_back(std::move(w));
-            zZrodla_.push_back(-1);
-            kolejnosc_.push_back(int(wiersze_.size()) - 1);
-        }
-        teksty_.resize(wiersze_.size());
-        gotowe_.resize(wiersze_.size() * nk, 0);
-        endInsertRows();
-        if (sortKolumna_ >= 0) sortuj = true;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList stare = persistentIndexList();
+    std::vector<int> zrodla;
+    zrodla.reserve(size_t(stare.size()));
+    for (const QModelIndex& i : stare) zrodla.push_back(kolejnosc_[size_t(i.row())]);
+
+    // The other rows keep their order (the sort's, by their unchanged keys); each row moved goes
+    // where the sort puts it among them.
+    std::vector<quint8> przestawiany(wiersze_.size(), 0);
+    for (int d : wiersze) {
+        kluczeSortu_[size_t(d)] = porownanie_->sortKey(tekst(size_t(d), sortKolumna_));
+        przestawiany[size_t(d)] = 1;
     }
-    if (sortuj) Sortuj(sortKolumna_, sortMalejace_);
+    std::sort(wiersze.begin(), wiersze.end(), [this](int a, int b) { return przed(a, b); });
+    std::vector<int> reszta;
+    reszta.reserve(kolejnosc_.size());
+    for (int d : kolejnosc_)
+        if (!przestawiany[size_t(d)]) reszta.push_back(d);
+    std::vector<int> nowa;
+    nowa.reserve(kolejnosc_.size());
+    auto od = reszta.begin();
+    for (int d : wiersze) {
+        const auto miejsce = std::lower_bound(od, reszta.end(), d, [this](int a, int b) { return przed(a, b); });
+        nowa.insert(nowa.end(), od, miejsce);
+        nowa.push_back(d);
+        od = miejsce;
+    }
+    nowa.insert(nowa.end(), od, reszta.end());
+    kolejnosc_ = std::move(nowa);
+    wyswietlanyAktualny_ = false;
+    aktualizujWyswietlane();
+
+    QModelIndexList nowe;
+    nowe.reserve(stare.size());
+    for (qsizetype i = 0; i < stare.size(); ++i)
+        nowe.append(index(wyswietlany_[size_t(zrodla[size_t(i)])], stare[i].column()));
+    changePersistentIndexList(stare, nowe);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 int TModelSiatki::rowCount(const QModelIndex& rodzic) const { return rodzic.isValid() ? 0 : IleWierszy(); }
@@ -304,7 +489,10 @@ const TPozycjaListy* TModelSiatki::Pozycja(int wiersz, int kolumna) const {
 
 const QString& TModelSiatki::Tekst(int wiersz, int kolumna) const {
     if (wiersz < 0 || wiersz >= IleWierszy()) return kPustyTekst;
-    const size_t d = static_cast<size_t>(kolejnosc_[wiersz]);
+    return tekst(static_cast<size_t>(kolejnosc_[wiersz]), kolumna);
+}
+
+const QString& TModelSiatki::tekst(size_t d, int kolumna) const {
     const size_t i = d * kolumny_.size() + kolumna;
     if (!gotowe_[i]) {
         if (!teksty_[d]) teksty_[d] = std::make_unique<QString[]>(size_t(kolumny_.size()));
@@ -357,21 +545,22 @@ QString TModelSiatki::sformatuj(const QVariant& wartosc, int kolumna) const {
 }
 
 void TModelSiatki::ustalKolejnosc() {
-    kolejnosc_.resize(wiersze_.size());
-    std::iota(kolejnosc_.begin(), kolejnosc_.end(), 0);
-    if (sortKolumna_ < 0 || sortKolumna_ >= kolumny_.size() || kolejnosc_.size() < 2) return;
-    QCollator porownanie{QLocale(QLocale::Polish, QLocale::Poland)};
-    porownanie.setCaseSensitivity(Qt::CaseInsensitive);
-    porownanie.setNumericMode(false);
-    // Texts are read through the identity order, so row i of the data is displayed row i here.
-    std::vector<QCollatorSortKey> klucze;
-    klucze.reserve(kolejnosc_.size());
-    for (int i = 0; i < IleWierszy(); ++i) klucze.push_back(porownanie.sortKey(Tekst(i, sortKolumna_)));
-    const bool malejaco = sortMalejace_;
-    std::stable_sort(kolejnosc_.begin(), kolejnosc_.end(), [&](int a, int b) {
-        const int wynik = klucze[a].compare(klucze[b]);
-        return malejaco ? wynik > 0 : wynik < 0;
-    });
+    kolejnosc_.clear();
+    kolejnosc_.reserve(wiersze_.size() - size_t(usunietych_));
+    for (size_t d = 0; d < wiersze_.size(); ++d)
+        if (zZrodla_[d] != kUsuniety) kolejnosc_.push_back(int(d));
+    wyswietlanyAktualny_ = false;
+    kluczeSortu_.clear();
+    if (sortKolumna_ < 0 || sortKolumna_ >= kolumny_.size()) return;
+    if (!porownanie_) {
+        porownanie_ = std::make_unique<QCollator>(QLocale(QLocale::Polish, QLocale::Poland));
+        porownanie_->setCaseSensitivity(Qt::CaseInsensitive);
+        porownanie_->setNumericMode(false);
+    }
+    // Kept for the rows that change later (ZastapWiersze moves only them).
+    kluczeSortu_.resize(wiersze_.size());
+    for (int d : kolejnosc_) kluczeSortu_[size_t(d)] = porownanie_->sortKey(tekst(size_t(d), sortKolumna_));
+    std::sort(kolejnosc_.begin(), kolejnosc_.end(), [this](int a, int b) { return przed(a, b); });
 }
 
 void TModelSiatki::sort(int kolumna, Qt::SortOrder kierunek) { Sortuj(kolumna, kierunek == Qt::DescendingOrder); }
@@ -387,11 +576,11 @@ void TModelSiatki::Sortuj(int kolumna, bool malejaco) {
     sortMalejace_ = sortKolumna_ >= 0 && malejaco;
     ustalKolejnosc();
 
-    std::vector<int> gdzie(kolejnosc_.size());
-    for (size_t w = 0; w < kolejnosc_.size(); ++w) gdzie[kolejnosc_[w]] = static_cast<int>(w);
+    aktualizujWyswietlane();
     QModelIndexList nowe;
     nowe.reserve(stare.size());
-    for (qsizetype i = 0; i < stare.size(); ++i) nowe.append(index(gdzie[zrodla[i]], stare[i].column()));
+    for (qsizetype i = 0; i < stare.size(); ++i)
+        nowe.append(index(wyswietlany_[size_t(zrodla[size_t(i)])], stare[i].column()));
     changePersistentIndexList(stare, nowe);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
@@ -399,6 +588,14 @@ void TModelSiatki::Sortuj(int kolumna, bool malejaco) {
 int TModelSiatki::ZnajdzWiersz(const QString& pole, const QVariant& wartosc) const {
     const int p = IndeksPola(pole);
     if (p < 0) return -1;
+    // Whole numbers each on one row compare as their keys do, with a whole number or a text.
+    if (p == poleIndeksu_ && !indeksPowtorzenia_ && indeksNieCalkowitych_ == 0 &&
+        (Calkowita(wartosc) || wartosc.typeId() == QMetaType::QString)) {
+        const auto it = indeks_.constFind(kluczWartosci(wartosc));
+        if (it == indeks_.cend()) return -1;
+        aktualizujWyswietlane();
+        return wyswietlany_[size_t(*it)];
+    }
     for (int w = 0; w < IleWierszy(); ++w)
         if (rowneWartosci(wartoscPola(size_t(kolejnosc_[w]), p), wartosc)) return w;
     return -1;

@@ -8,12 +8,14 @@
 #include "platform/widgets/TStylKomorki.h"
 
 #include <QAbstractTableModel>
+#include <QCollator>
 #include <QHash>
 #include <QStringList>
 #include <QVariantList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavik {
@@ -56,11 +58,17 @@ public:
     void UstawFormaty(const TFormatySiatki& formaty);
     // Replaces every row (the old rows are removed, the new inserted, in the current sort).
     void UstawDane(TDaneSiatki dane);
+    // The field whose keys are indexed (see ZastapWiersze) as soon as rows are given, so that
+    // the first replacement finds the index made.
+    void UstawPoleKlucza(const QString& pole) { poleKlucza_ = pole; }
     // Changes rows in place, identified by the key field: a row of `nowe` whose key is there
     // takes that row's place with its values, any other is added at the end of the data; the
     // rows whose keys are in `usun` go. Fields are matched by name. The sort is applied again
     // when a sorted text changed or rows were added. Views keep their current and selected
     // rows through the model's usual signals (removal, insertion, data and layout changes).
+    // Keys are the same when their texts are. The rows of the keys are indexed on the first
+    // call and the index kept from call to call, so that a call costs what its rows do, not
+    // what the whole grid holds (a changed row found by key, re-sorted into its place).
     void ZastapWiersze(const QString& poleKlucza, TDaneSiatki nowe, const QVariantList& usun);
     // A text the whole row shows as its tooltip, above a cell's own (empty: none).
     void UstawPodpowiedzWiersza(std::function<QString(const TPolaWiersza&)> podpowiedz) {
@@ -100,7 +108,8 @@ public:
     bool Zaznaczone(int wiersz, int kolumna) const;
     // The image-combo entry of the cell's value, or nullptr.
     const TPozycjaListy* Pozycja(int wiersz, int kolumna) const;
-    // The first displayed row whose field equals the value, or -1.
+    // The first displayed row whose field equals the value, or -1. Through the index of the keys
+    // (ZastapWiersze) when the field is the key and its keys are whole numbers, each on one row.
     int ZnajdzWiersz(const QString& pole, const QVariant& wartosc) const;
 
     // The fields of one displayed row for a style function.
@@ -120,9 +129,37 @@ public:
     static bool JestLiczba(const QVariant& wartosc);
 
 private:
+    // A key as its text compares: a whole number written as such is held as the number.
+    struct TKlucz {
+        qint64 Liczba = 0;
+        QString Tekst;
+        bool JestTekst = false;
+        bool operator==(const TKlucz& k) const {
+            return JestTekst == k.JestTekst && (JestTekst ? Tekst == k.Tekst : Liczba == k.Liczba);
+        }
+        friend size_t qHash(const TKlucz& k, size_t ziarno = 0) {
+            return k.JestTekst ? qHash(k.Tekst, ziarno) : qHash(k.Liczba, ziarno);
+        }
+    };
+    static TKlucz kluczWartosci(const QVariant& wartosc);
+    static bool Calkowita(const QVariant& wartosc);
+
     void przypiszPola();
     QString sformatuj(const QVariant& wartosc, int kolumna) const;
     void ustalKolejnosc();
+    // The displayed text of a cell of a row of the data.
+    const QString& tekst(size_t d, int kolumna) const;
+    // Whether row `a` of the data comes before row `b` in the sort (by their sort keys; equal
+    // texts in the order of the data).
+    bool przed(int a, int b) const;
+    // Rows of the data whose sort text changed or that were added moved where the sort puts them.
+    void przestaw(std::vector<int> wiersze);
+    // The index of the keys of field `pole` (made anew for another field).
+    void zbudujIndeks(int pole);
+    void aktualizujWyswietlane() const;
+    // Row `d` of the data taken off (its place stays, empty, until scalDane).
+    void zwolnij(size_t d);
+    void scalDane();
 
     QList<TKolumnaSiatki> kolumny_;
     std::vector<TFormatLiczby> formatyKolumn_;
@@ -141,6 +178,19 @@ private:
     std::vector<int> kolejnosc_;      // displayed row -> row of the data
     mutable std::vector<std::unique_ptr<QString[]>> teksty_;  // per row of the data (when first needed), per column
     mutable std::vector<quint8> gotowe_;                      // per row of the data and column
+    int usunietych_ = 0;  // rows of the data taken off (zZrodla_ kUsuniety), not yet closed up
+    // Per row of the data: its displayed row (-1: taken off), when up to date.
+    mutable std::vector<int> wyswietlany_;
+    mutable bool wyswietlanyAktualny_ = false;
+    // The key field's index: key -> row of the data (with keys on several rows, the last).
+    QString poleKlucza_;
+    int poleIndeksu_ = -1;
+    QHash<TKlucz, int> indeks_;
+    bool indeksPowtorzenia_ = false;  // a key on more than one row: found by comparing values
+    int indeksNieCalkowitych_ = 0;    // rows whose key is not of a whole number type
+    // The sort keys of the sorted column's texts, per row of the data (none: to be made anew).
+    std::unique_ptr<QCollator> porownanie_;
+    std::vector<std::optional<QCollatorSortKey>> kluczeSortu_;
     int sortKolumna_ = -1;
     bool sortMalejace_ = false;
     std::function<QString(const TPolaWiersza&)> podpowiedzWiersza_;

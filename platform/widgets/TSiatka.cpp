@@ -837,6 +837,11 @@ void TSiatka::UstawDane(TDaneSiatki dane) {
     przejdzDoIndeksu(wiersz >= 0 ? wiersz : 0, k, true);
 }
 
+void TSiatka::UstawPoleKlucza(const QString& pole) {
+    poleKlucza_ = pole;
+    model_->UstawPoleKlucza(pole);
+}
+
 void TSiatka::ZastapWiersze(TDaneSiatki nowe, const QVariantList& usun) {
     if (poleKlucza_.isEmpty()) return;
     // The rows in view stay in view: the first one shown is kept at the top while it is there.

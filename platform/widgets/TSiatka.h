@@ -45,7 +45,7 @@ public:
     void UstawStyl(TFunkcjaStylu styl);
     const TFunkcjaStylu& Styl() const { return styl_; }
     // The field that identifies a row (keeping the current row over a reload).
-    void UstawPoleKlucza(const QString& pole) { poleKlucza_ = pole; }
+    void UstawPoleKlucza(const QString& pole);
     // Height of the column-caption row of the header (the band row comes on top of it).
     void UstawWysokoscNaglowka(int piksele);
     // Without the band row (a grid of one band has nothing to say there); shown by default.

@@ -9,6 +9,7 @@
 #include "db/uBlokada.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -511,6 +512,50 @@ TEST_F(Odswiezanie, ARowBeingCreatedByAnotherRefreshIsNotCreatedTwice) {
     EXPECT_EQ(info.Podsumowanie().Utworzone, 0);
     EXPECT_TRUE(s.komunikaty().isEmpty());
     EXPECT_EQ(q7::LiczbaBlokad(&s.polaczenie.BazaGlowna), 0);
+}
+
+// Whom a refused lock names: the user of the connection that holds the key, through reconnects
+// and a new connection in the place of a closed one; nobody for a key given back and taken again
+// without a note (as the refresh takes its creation keys).
+TEST_F(Odswiezanie, ARefusedLockNamesTheHoldersUser) {
+    using tavik::TBlokada;
+    const QString klucz = TBlokada::KluczDanych(10, 0, Rok, Mies);
+    TBlokada nasza(s.polaczenie);
+    std::optional<fb::Database> inna;  // each connection in the same place
+    auto polacz = [&](const QString& uzytkownik) {
+        inna.emplace();
+        inna->setName(s.sciezkaGlownej());
+        inna->connect();
+        TBlokada::UstawUzytkownika(*inna, uzytkownik);
+    };
+    auto ktoTrzyma = [&](bool zNota) {
+        TBlokada jej(*inna);
+        if (!zNota) jej.BezWlasciciela();
+        EXPECT_TRUE(jej.Zablokuj(klucz));
+        EXPECT_FALSE(nasza.Zablokuj(klucz));
+        const QString kto = nasza.Wlasciciel();
+        nasza.Odblokuj();
+        return kto;
+    };
+    polacz(QStringLiteral("Celina Trzecia"));
+    EXPECT_EQ(ktoTrzyma(true), QStringLiteral("Celina Trzecia"));
+    EXPECT_EQ(ktoTrzyma(false), QString()) << "a given-back key names nobody";
+    EXPECT_EQ(ktoTrzyma(true), QStringLiteral("Celina Trzecia"));
+
+    inna->disconnect();
+    inna->connect();
+    TBlokada::UstawUzytkownika(*inna, QStringLiteral("Celina Trzecia"));
+    EXPECT_EQ(ktoTrzyma(true), QStringLiteral("Celina Trzecia")) << "after a reconnect";
+
+    q7::ZwolnijBlokady(&*inna);
+    inna.reset();
+    polacz(QStringLiteral("Dorota Czwarta"));
+    EXPECT_EQ(ktoTrzyma(true), QStringLiteral("Dorota Czwarta")) << "a new connection in the old one's place";
+    EXPECT_TRUE(nasza.Zablokuj(klucz)) << "every key was given back";
+    nasza.Odblokuj();
+
+    q7::ZwolnijBlokady(&*inna);
+    inna->disconnect();
 }
 
 class OdswiezanieObuTrybow : public Odswiezanie, public ::testing::WithParamInterface<bool> {};

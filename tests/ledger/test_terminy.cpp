@@ -7,6 +7,7 @@
 #include "hostsim/demo/SwietaPolskie.h"
 #include "ledger/UTerminy.h"
 #include "ledger/UTerminyTablicy.h"
+#include "db/Uparametry.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -401,6 +402,112 @@ TEST_F(Terminy, KalendarzTylkoDlaOtwartychIPrzeliczoneTylkoWierszeJegoFirmy) {
     EXPECT_EQ(p.Wiersze, 2);
     EXPECT_EQ(p.Wymagane[size_t(TObowiazek::ZUS)], 2);
     EXPECT_EQ(p.Zrobione[size_t(TObowiazek::ZUS)], 0);
+}
+
+TEST_F(Terminy, ZachowaneKalendarzePokazaneOdRazuISprawdzoneOdczytem) {
+    // ZUS on the 1st: March's is due on Easter Monday 2024-04-01, moved to the 2nd by both.
+    ustawDzien(BezKalendarza, TObowiazek::ZUS, 1, 0);
+    ustawDzien(ZKalendarzem, TObowiazek::ZUS, 1, 0);
+    const tavik::TZbiorWierszy tablica =
+        zbior({wierszFirmy(BezKalendarza, {{"ID", 1}}), wierszFirmy(ZKalendarzem, {{"ID", 2}})});
+    const QDate dzis(2024, 3, 28);
+    auto tablicaZachowanych = [&](TTerminyTablicy& t) {
+        t.Zegar = [dzis] { return dzis; };
+        t.WczytajRoster(s.glowna(), 2024);
+        return t.WczytajZachowaneKalendarze(s.glowna(), 2024);
+    };
+    // The first start: nothing kept; what was read is kept once.
+    TTerminyTablicy pierwsza;
+    EXPECT_EQ(tablicaZachowanych(pierwsza), 0);
+    wczytajKalendarze(pierwsza, s, {BezKalendarza, ZKalendarzem}, 2024);
+    EXPECT_TRUE(pierwsza.ZachowajKalendarze(s.glowna(), 2024));
+    EXPECT_FALSE(pierwsza.ZachowajKalendarze(s.glowna(), 2024));
+    const std::vector<TStanTerminow> przedZmiana = pierwsza.Stany(tablica, 2024, 3);
+    EXPECT_EQ(przedZmiana[1][TObowiazek::ZUS].Termin.Data, QDate(2024, 4, 2));
+
+    // The host makes April 2nd a holiday in the second company's master calendar.
+    s.firma(ZKalendarzem)
+        .execute(
+            QStringLiteral("update KP_KALENDARZ_DNI set ID_DNIA = 4 where ID_KALENDARZA = 1 and DZIEN = '2024-04-02'"));
+    s.firma(ZKalendarzem).commitRetaining();
+
+    // The next start shows the kept dates at once, still asks for both calendars, and the reading
+    // corrects the changed company's row alone.
+    TTerminyTablicy nastepna;
+    EXPECT_EQ(tablicaZachowanych(nastepna), 2);
+    std::vector<TStanTerminow> stany = nastepna.Stany(tablica, 2024, 3);
+    EXPECT_TRUE(stany == przedZmiana);
+    EXPECT_TRUE(nastepna.Zachowany(ZKalendarzem, 2024));
+    EXPECT_EQ(nastepna.FirmyDoKalendarza(tablica, stany, 2024), (std::set<int>{BezKalendarza, ZKalendarzem}));
+    wczytajKalendarze(nastepna, s, {BezKalendarza, ZKalendarzem}, 2024);
+    EXPECT_FALSE(nastepna.Zachowany(ZKalendarzem, 2024));
+    EXPECT_TRUE(nastepna.FirmyDoKalendarza(tablica, stany, 2024).empty());
+    EXPECT_EQ(nastepna.PrzeliczFirmy(tablica, stany, {BezKalendarza, ZKalendarzem}, 2024, 3, dzis),
+              (std::vector<int>{1}));
+    EXPECT_EQ(stany[1][TObowiazek::ZUS].Termin.Data, QDate(2024, 4, 3));
+    // What changed is kept; the start after that shows it at once.
+    EXPECT_TRUE(nastepna.ZachowajKalendarze(s.glowna(), 2024));
+    TTerminyTablicy trzecia;
+    EXPECT_EQ(tablicaZachowanych(trzecia), 2);
+    EXPECT_TRUE(trzecia.Stany(tablica, 2024, 3) == stany);
+    // A calendar read before the kept ones are looked at is not replaced by them.
+    TTerminyTablicy wczytana;
+    wczytana.WczytajRoster(s.glowna(), 2024);
+    wczytajKalendarze(wczytana, s, {ZKalendarzem}, 2024);
+    EXPECT_EQ(wczytana.WczytajZachowaneKalendarze(s.glowna(), 2024), 1);
+    EXPECT_FALSE(wczytana.Zachowany(ZKalendarzem, 2024));
+    EXPECT_TRUE(wczytana.Zachowany(BezKalendarza, 2024));
+}
+
+TEST_F(Terminy, ZachowaneKalendarzeNieczytelneSaPomijane) {
+    std::map<int, std::shared_ptr<const TKalendarzFirmy>> kalendarze;
+    for (int f : {BezKalendarza, ZKalendarzem})
+        kalendarze[f] = std::make_shared<const TKalendarzFirmy>(TKalendarzFirmy::WczytajRok(s.firma(f), 2024));
+    const QByteArray dobre = TTerminyTablicy::ZachowajRok(2024, kalendarze);
+    std::map<int, std::shared_ptr<const TKalendarzFirmy>> odczytane;
+    ASSERT_TRUE(TTerminyTablicy::OdczytajRok(dobre, 2024, odczytane));
+    ASSERT_EQ(odczytane.size(), 2u);
+    for (int f : {BezKalendarza, ZKalendarzem}) EXPECT_TRUE(*odczytane[f] == *kalendarze[f]);
+
+    const QByteArray rozpakowane = qUncompress(dobre);
+    QByteArray zmieniony = rozpakowane;
+    zmieniony[rozpakowane.size() / 2] = char(~zmieniony[rozpakowane.size() / 2]);
+    QByteArray duzo = rozpakowane;
+    duzo[8] = duzo[9] = duzo[10] = duzo[11] = char(0x7f);  // the number of companies
+    const struct {
+        const char* opis;
+        QByteArray dane;
+    } zle[] = {
+        {"not packed at all", QByteArrayLiteral("kalendarz")},
+        {"a packed size far too large", QByteArray("\xff\xff\xff\xff", 4) + dobre.mid(4)},
+        {"cut short", dobre.left(dobre.size() - 5)},
+        {"cut short inside", qCompress(rozpakowane.left(rozpakowane.size() - 3))},
+        {"a byte changed", qCompress(zmieniony)},
+        {"more companies claimed than there are bytes", qCompress(duzo)},
+        {"bytes after the end", qCompress(rozpakowane + "x")},
+        {"another year's", TTerminyTablicy::ZachowajRok(2025, kalendarze)},
+    };
+    for (const auto& z : zle) {
+        SCOPED_TRACE(z.opis);
+        // A byte changed inside a date may still read as a date: then it must at least not
+        // claim to be what was kept.
+        const bool czytelne = TTerminyTablicy::OdczytajRok(z.dane, 2024, odczytane);
+        if (czytelne) {
+            EXPECT_STREQ(z.opis, "a byte changed");
+            bool takieSame = odczytane.size() == kalendarze.size();
+            for (const auto& [f, k] : odczytane) takieSame = takieSame && kalendarze.count(f) && *k == *kalendarze[f];
+            EXPECT_FALSE(takieSame);
+        } else {
+            EXPECT_TRUE(odczytane.empty());
+        }
+    }
+    // Damaged bytes in the settings: nothing taken, both calendars are read.
+    tavik::TParametry(s.glowna())
+        .ZapiszStrumien(tavik::TParametry::FirmaModulu, QStringLiteral("KALENDARZE_FIRM2024"),
+                        dobre.left(dobre.size() / 2));
+    TTerminyTablicy t;
+    EXPECT_EQ(t.WczytajZachowaneKalendarze(s.glowna(), 2024), 0);
+    EXPECT_FALSE(t.MaKalendarz(ZKalendarzem, 2024));
 }
 
 TEST_F(Terminy, OtwarteZaplaconeINieDotyczace) {

@@ -1,6 +1,7 @@
 // The update checker against a local HTTPS server with the test CA: what the feed decides, the
 // certificates refused, the download with its progress, its cancellation by the window's close,
 // and the digest that must match before the installer is started.
+#include "tests/wspolne/JakUzytkownik.h"
 #include "platform/pytania/Pytania.h"
 #include "tests/wspolne/SerwerHttps.h"
 #include "ui/uAktualizator.h"
@@ -31,6 +32,33 @@ using tavik::testy::TCertyfikatyTestowe;
 using tavik::testy::TSerwerHttps;
 
 namespace {
+
+namespace u = uzytkownik;
+
+// The strip as the user sees it: its text, its one button, its progress bar (none while hidden).
+QLabel* etykieta(QWidget* pasek) { return u::Jedyny<QLabel>(pasek); }
+QList<QPushButton*> przyciski(QWidget* pasek) {
+    return pasek && pasek->isVisible() ? u::Widoczne<QPushButton>(pasek) : QList<QPushButton*>();
+}
+QPushButton* przycisk(QWidget* pasek) { return u::Jedyny<QPushButton>(pasek); }
+bool przyciskWidoczny(QWidget* pasek) { return !przyciski(pasek).isEmpty(); }
+QString podpisPrzycisku(QWidget* pasek) {
+    const QList<QPushButton*> p = przyciski(pasek);
+    return p.size() == 1 ? p.first()->text() : QString();
+}
+// A click on the strip's button, as the user gives it.
+void kliknijPrzycisk(QWidget* pasek) {
+    const QList<QPushButton*> p = przyciski(pasek);
+    ASSERT_EQ(p.size(), 1) << "no button on the strip";
+    QTest::mouseClick(p.first(), Qt::LeftButton, Qt::NoModifier, p.first()->rect().center());
+}
+bool pasekWidoczny(QWidget* pasek) {
+    return pasek && pasek->isVisible() && !u::Widoczne<QProgressBar>(pasek).isEmpty();
+}
+int postep(QWidget* pasek) {
+    const QList<QProgressBar*> p = u::Widoczne<QProgressBar>(pasek);
+    return p.size() == 1 ? p.first()->value() : -1;
+}
 
 QString wiersz(const QString& typ, const QString& wersja, const QString& data = "2026-11-30",
                const QString& sciezka = "instalator/Tavik.bin", const QString& dodatki = QString()) {
@@ -93,7 +121,7 @@ protected:
         };
         u.Zajete = [this] { return zajete_; };
         a_ = TAktualizator::Uruchom("P7341", okno_.get(), wersja, u);
-        panel_ = a_->Panel();
+        panel_ = okno_->findChild<TPanelInfo*>();
     }
     // Ended (quietly or not) or waiting with the strip on screen.
     bool skonczylLubPokazal() { return czekajAz([this] { return a_.isNull() || (panel_ && panel_->isVisible()); }); }
@@ -197,10 +225,10 @@ TEST_F(Aktualizator, ShowsTheStripOnlyForANewerValidFirstRow) {
             EXPECT_FALSE(panel_->isVisible());
         } else {
             EXPECT_EQ(tekst(), oczekiwany);
-            EXPECT_TRUE(panel_->Przycisk()->isVisible());
-            EXPECT_EQ(panel_->Przycisk()->text(), "Pobierz aktualizację");
-            EXPECT_FALSE(panel_->Pasek()->isVisible());
-            EXPECT_GE(panel_->Przycisk()->x(), panel_->Etykieta()->x() + 10);
+            EXPECT_TRUE(przyciskWidoczny(panel_));
+            EXPECT_EQ(podpisPrzycisku(panel_), "Pobierz aktualizację");
+            EXPECT_FALSE(pasekWidoczny(panel_));
+            EXPECT_GE(przycisk(panel_)->x(), etykieta(panel_)->x() + 10);
             a_->Zakoncz();
             ASSERT_TRUE(czekajAz([this] { return a_.isNull(); }));
         }
@@ -228,19 +256,19 @@ TEST(PanelInfo, DlugiTekstNieWypychaPrzyciskuZPaska) {
         for (int szerokosc : {1366, 1009}) {
             okno.resize(szerokosc, 200);
             QApplication::processEvents();
-            const QRect przycisk = panel.Przycisk()->geometry();
+            const QRect przycisk = u::Jedyny<QPushButton>(&panel)->geometry();
             EXPECT_TRUE(panel.rect().contains(przycisk)) << szerokosc << " " << przycisk.x();
-            EXPECT_TRUE(panel.Etykieta()->text().endsWith(QChar(0x2026)));
-            EXPECT_LE(panel.Etykieta()->geometry().right(), przycisk.left());
-            EXPECT_LE(panel.Etykieta()->toolTip().size(), 2001);
-            EXPECT_TRUE(tekst.startsWith(panel.Etykieta()->toolTip().chopped(nazwa.size() > 2000 ? 1 : 0)));
+            EXPECT_TRUE(etykieta(&panel)->text().endsWith(QChar(0x2026)));
+            EXPECT_LE(etykieta(&panel)->geometry().right(), przycisk.left());
+            EXPECT_LE(etykieta(&panel)->toolTip().size(), 2001);
+            EXPECT_TRUE(tekst.startsWith(etykieta(&panel)->toolTip().chopped(nazwa.size() > 2000 ? 1 : 0)));
         }
     }
     // A short text stays whole, without a tooltip.
     panel.Pokaz(0, QStringLiteral("  Dostępna jest nowa wersja modułu Tavik (4.0) "), QStringLiteral("Pobierz aktualizację"),
                 false);
-    EXPECT_EQ(panel.Etykieta()->text(), QStringLiteral("  Dostępna jest nowa wersja modułu Tavik (4.0) "));
-    EXPECT_TRUE(panel.Etykieta()->toolTip().isEmpty());
+    EXPECT_EQ(etykieta(&panel)->text(), QStringLiteral("  Dostępna jest nowa wersja modułu Tavik (4.0) "));
+    EXPECT_TRUE(etykieta(&panel)->toolTip().isEmpty());
 }
 
 TEST_F(Aktualizator, AnUnreadableFeedIsReported) {
@@ -250,7 +278,7 @@ TEST_F(Aktualizator, AnUnreadableFeedIsReported) {
     uruchom(serwer.Adres());
     ASSERT_TRUE(krok(TAktualizator::Blad));
     EXPECT_TRUE(tekst().startsWith("  Błąd sprawdzania aktualizacji: ")) << tekst().toStdString();
-    EXPECT_FALSE(panel_->Przycisk()->isVisible());
+    EXPECT_FALSE(przyciskWidoczny(panel_));
 }
 
 TEST_F(Aktualizator, NoServerAndRefusedCertificatesEndQuietly) {
@@ -298,11 +326,14 @@ TEST_F(Aktualizator, DownloadsThroughARedirectChecksTheDigestAndStartsAfterYes) 
                .toUtf8());
     uruchom(serwer.Adres());
     ASSERT_TRUE(krok(TAktualizator::NowaWersja));
-    panel_->Przycisk()->click();
+    kliknijPrzycisk(panel_);
     ASSERT_TRUE(krok(TAktualizator::Pobrano));
     EXPECT_EQ(tekst(), "  Pobieranie aktualizacji zakończyło się powodzeniem.");
-    EXPECT_EQ(panel_->Przycisk()->text(), "Zainstaluj aktualizację");
-    EXPECT_EQ(panel_->Pasek()->value(), 100);
+    EXPECT_EQ(podpisPrzycisku(panel_), "Zainstaluj aktualizację");
+    // The bar has gone from the strip, full.
+    EXPECT_FALSE(pasekWidoczny(panel_));
+    ASSERT_NE(panel_->findChild<QProgressBar*>(), nullptr);
+    EXPECT_EQ(panel_->findChild<QProgressBar*>()->value(), 100);
     const QString plik = a_->PlikLokalny();
     EXPECT_EQ(QFileInfo(plik).fileName(), "Tavik.bin");
     EXPECT_EQ(QFileInfo(QFileInfo(plik).path()).path(), pobrane_.path());
@@ -313,16 +344,16 @@ TEST_F(Aktualizator, DownloadsThroughARedirectChecksTheDigestAndStartsAfterYes) 
     // While the window is busy nothing that closes it is offered; then No: nothing is started
     // and the strip stays; Yes: the installer, then the window closes.
     zajete_ = true;
-    panel_->Przycisk()->click();
+    kliknijPrzycisk(panel_);
     EXPECT_EQ(pytania_.skrypt.komunikaty(),
               QStringList{"Aktualizację można zainstalować po zakończeniu bieżącej operacji."});
     zajete_ = false;
     pytania_.skrypt.wpisy.clear();
     pytania_.skrypt.odpowiedziTakNie = {false, true};
-    panel_->Przycisk()->click();
+    kliknijPrzycisk(panel_);
     EXPECT_EQ(panel_->Krok(), TAktualizator::Pobrano);
     EXPECT_TRUE(otwarte_.isEmpty());
-    panel_->Przycisk()->click();
+    kliknijPrzycisk(panel_);
     ASSERT_TRUE(czekajAz([this] { return !okno_->isVisible(); }));
     EXPECT_EQ(otwarte_, QStringList{plik});
     ASSERT_EQ(pytania_.skrypt.wpisy.size(), 2);
@@ -340,10 +371,10 @@ TEST_F(Aktualizator, ADigestMismatchIsNeverStarted) {
            kanal({wiersz("P7341", "4.0", "2026-11-30", "instalator/Tavik.bin", " SHA256=\"" + inna + "\"")}).toUtf8());
     uruchom(serwer.Adres());
     ASSERT_TRUE(krok(TAktualizator::NowaWersja));
-    panel_->Przycisk()->click();
+    kliknijPrzycisk(panel_);
     ASSERT_TRUE(czekajAz([this] { return a_.isNull(); }));
     EXPECT_EQ(tekst(), "  Błąd pobierania: suma kontrolna pobranego pliku nie zgadza się z opublikowaną");
-    EXPECT_FALSE(panel_->Przycisk()->isVisible());
+    EXPECT_FALSE(przyciskWidoczny(panel_));
     EXPECT_FALSE(QFile::exists(pobrane_.filePath("Tavik.bin")));
     EXPECT_TRUE(otwarte_.isEmpty());
     EXPECT_TRUE(okno_->isVisible());
@@ -368,7 +399,7 @@ TEST_F(Aktualizator, AMissingInstallerIsAWrongPath) {
         pytania_.skrypt.wpisy.clear();
         uruchom(serwer.Adres());
         ASSERT_TRUE(krok(TAktualizator::NowaWersja));
-        panel_->Przycisk()->click();
+        kliknijPrzycisk(panel_);
         ASSERT_TRUE(czekajAz([this] { return a_.isNull(); }));
         EXPECT_EQ(tekst(), "  Błędna ścieżka do nowej wersji! Uruchom aktualizację pobraną ze strony");
         EXPECT_EQ(pytania_.skrypt.komunikaty(), QStringList{"Błędna ścieżka do nowej wersji!"});
@@ -407,9 +438,9 @@ TEST_F(Aktualizator, NeverFollowsNorOverwritesWhatLiesInTheDownloadFolder) {
         okno_->show();
         uruchom(serwer.Adres());
         ASSERT_TRUE(krok(TAktualizator::NowaWersja));
-        panel_->Przycisk()->click();
+        kliknijPrzycisk(panel_);
         ASSERT_TRUE(krok(TAktualizator::Pobrano)) << tekst().toStdString();
-        panel_->Przycisk()->click();
+        kliknijPrzycisk(panel_);
         ASSERT_TRUE(czekajAz([this] { return a_.isNull(); }));
         ASSERT_EQ(otwarte_.size(), 1);
         QFile pobrany(otwarte_[0]);
@@ -441,7 +472,7 @@ TEST_F(Aktualizator, NeverFollowsNorOverwritesWhatLiesInTheDownloadFolder) {
     okno_->show();
     uruchom(serwer.Adres());
     ASSERT_TRUE(krok(TAktualizator::NowaWersja));
-    panel_->Przycisk()->click();
+    kliknijPrzycisk(panel_);
     ASSERT_TRUE(czekajAz([this] { return a_.isNull(); }));
     EXPECT_TRUE(tekst().startsWith("  Błąd pobierania: folder pobierania ")) << tekst().toStdString();
     EXPECT_EQ(QDir(cudzy.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -458,7 +489,7 @@ TEST_F(Aktualizator, ByDefaultDownloadsIntoAPrivateFolderOfTheUsersCache) {
     katalogPobierania_.clear();
     uruchom(serwer.Adres());
     ASSERT_TRUE(krok(TAktualizator::NowaWersja));
-    panel_->Przycisk()->click();
+    kliknijPrzycisk(panel_);
     ASSERT_TRUE(krok(TAktualizator::Pobrano));
     const QString plik = a_->PlikLokalny();
     if (przedtem.isNull()) qunsetenv("XDG_CACHE_HOME");
@@ -477,7 +508,7 @@ TEST_F(Aktualizator, AFileThatFailsTheCheckBeforeStartingIsDeleted) {
     kanalZSuma();
     uruchom(serwer.Adres());
     ASSERT_TRUE(krok(TAktualizator::NowaWersja));
-    panel_->Przycisk()->click();
+    kliknijPrzycisk(panel_);
     ASSERT_TRUE(krok(TAktualizator::Pobrano));
     const QString plik = a_->PlikLokalny();
     {
@@ -487,7 +518,7 @@ TEST_F(Aktualizator, AFileThatFailsTheCheckBeforeStartingIsDeleted) {
         f.write("zmiana");
     }
     pytania_.skrypt.odpowiedziTakNie = {true};
-    panel_->Przycisk()->click();
+    kliknijPrzycisk(panel_);
     ASSERT_TRUE(czekajAz([this] { return a_.isNull(); }));
     EXPECT_EQ(tekst(), "  Błąd pobierania: suma kontrolna pobranego pliku nie zgadza się z opublikowaną");
     EXPECT_TRUE(otwarte_.isEmpty());
@@ -503,12 +534,12 @@ TEST_F(Aktualizator, ClosingTheWindowCancelsTheDownloadAndGivesTheCloseBack) {
     kanalZSuma("wolno/instalator/Tavik.bin");
     uruchom(serwer.Adres());
     ASSERT_TRUE(krok(TAktualizator::NowaWersja));
-    panel_->Przycisk()->click();
+    kliknijPrzycisk(panel_);
     ASSERT_TRUE(krok(TAktualizator::Pobieranie));
-    EXPECT_TRUE(panel_->Pasek()->isVisible());
-    EXPECT_FALSE(panel_->Przycisk()->isVisible());
+    EXPECT_TRUE(pasekWidoczny(panel_));
+    EXPECT_FALSE(przyciskWidoczny(panel_));
     EXPECT_EQ(tekst(), "  Trwa pobieranie najnowszej wersji modułu Tavik (4.0)... ");
-    ASSERT_TRUE(czekajAz([this] { return panel_->Pasek()->value() == 50; }));
+    ASSERT_TRUE(czekajAz([this] { return postep(panel_) == 50; }));
 
     QPointer<TAktualizator> a = a_;
     okno_->close();

@@ -8,6 +8,7 @@
 #include "ui/UFrmEdycja.h"
 #include "ui/UFrmEdytormemo.h"
 #include "ui/UPolaEdycji.h"
+#include "tests/wspolne/JakUzytkownik.h"
 #include "tests/wspolne/PomocTab.h"
 
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 
 using namespace tavik;
 using namespace edycjatest;
+namespace u = uzytkownik;
 
 namespace {
 
@@ -410,26 +412,35 @@ TEST_F(EdytorMiesiaca, RemarkEditorReplacesTheFieldOnlyOnZapiszAndKeepsLongTexts
     auto okno = otworzWszystko(id);
     TPoleUwag* pole = okno->Uwagi("WYN_UWAGI");
     ASSERT_EQ(pole->LimitPisania(), 300);
+    // "Anuluj" over a typed text asks whether to save it; "Nie" leaves it.
+    TPytaniaZastepcze pytania;
+    pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Nie};
 
     bool widziane = false;
     gdyOtwarte<TFrmEdytormemo>([&](TFrmEdytormemo& memo) {
         widziane = true;
         EXPECT_EQ(memo.windowTitle(), PodpisOkna("Uwagi do wynagrodzeń"));
-        EXPECT_EQ(memo.Grupa()->title(), "Uwagi do wynagrodzeń");
-        EXPECT_EQ(memo.Memo()->Tekst(), "stare");
+        QGroupBox* grupa = u::Grupa(&memo, "Uwagi do wynagrodzeń");
+        ASSERT_NE(grupa, nullptr);
+        TPoleUwag* tekst = u::Jedyny<TPoleUwag>(grupa);
+        ASSERT_NE(tekst, nullptr);
+        EXPECT_EQ(tekst->Tekst(), "stare");
         EXPECT_GE(memo.width(), 600);
         EXPECT_GE(memo.height(), 400);
-        memo.Memo()->UstawTekst("porzucone");
-        memo.PrzyciskAnuluj()->click();
+        u::KliknijW(tekst);
+        u::Zastap("porzucone");
+        u::Kliknij(&memo, "Anuluj");
     });
     okno->PrzyciskUwag("WYN_UWAGI")->click();
     EXPECT_TRUE(widziane);
+    EXPECT_EQ(pytania.skrypt.wpisy.size(), 1);
     EXPECT_EQ(pole->Tekst(), "stare");
 
     const QString dlugi = QString(500, QLatin1Char('x'));
     gdyOtwarte<TFrmEdytormemo>([&](TFrmEdytormemo& memo) {
-        memo.Memo()->UstawTekst(dlugi);
-        memo.PrzyciskZapisz()->click();
+        u::KliknijW(u::Jedyny<TPoleUwag>(&memo));
+        u::Zastap(dlugi);
+        u::Kliknij(&memo, "Zapisz");
     });
     okno->PrzyciskUwag("WYN_UWAGI")->click();
     EXPECT_EQ(pole->Tekst(), dlugi);
@@ -461,29 +472,30 @@ TEST(PolaEdycji, EveryFieldIsAColumnOfTheRowsReadAndSave) {
 }
 
 TEST(EdytorUwag, TypingAndPastingStopAtTheLimit) {
-    TFrmEdytormemo memo(QStringLiteral("Uwagi do ZUS"), QString(2998, QLatin1Char('a')));
-    memo.show();
-    TPoleUwag* pole = memo.Memo();
-    pole->setFocus();
-    pole->moveCursor(QTextCursor::End);
-    QTest::keyClicks(pole, "bcd");
-    EXPECT_EQ(pole->Tekst().size(), 3000);
-    EXPECT_TRUE(pole->Tekst().endsWith("bc"));
-    // A selection makes room for what replaces it.
-    pole->selectAll();
-    QTest::keyClicks(pole, "z");
-    EXPECT_EQ(pole->Tekst(), "z");
-    pole->UstawTekst(QString(10, QLatin1Char('a')));
-    pole->moveCursor(QTextCursor::End);
-    auto* dane = new QMimeData;
-    dane->setText(QString(5000, QLatin1Char('p')));
-    QApplication::clipboard()->setMimeData(dane);
-    pole->paste();
-    EXPECT_EQ(pole->Tekst().size(), 3000);
-
-    memo.PrzyciskZapisz()->click();
-    EXPECT_TRUE(memo.Zaakceptowano());
-    EXPECT_EQ(memo.Wynik().size(), 3000);
+    QString tekst(2998, QLatin1Char('a'));
+    QStringList widziane;
+    gdyOtwarte<TFrmEdytormemo>([&](TFrmEdytormemo& memo) {
+        TPoleUwag* pole = u::Jedyny<TPoleUwag>(&memo);
+        ASSERT_NE(pole, nullptr);
+        u::KliknijW(pole);
+        u::Klawisz(Qt::Key_End, Qt::ControlModifier);
+        u::Pisz("bcd");
+        widziane << QString::number(pole->Tekst().size()) << pole->Tekst().right(2);
+        // A selection makes room for what replaces it.
+        u::Zastap("z");
+        widziane << pole->Tekst();
+        u::Zastap(QString(10, QLatin1Char('a')));
+        auto* dane = new QMimeData;
+        dane->setText(QString(5000, QLatin1Char('p')));
+        QApplication::clipboard()->setMimeData(dane);
+        u::Klawisz(Qt::Key_V, Qt::ControlModifier);
+        widziane << QString::number(pole->Tekst().size());
+        u::Kliknij(&memo, "Zapisz");
+    });
+    EXPECT_TRUE(TFrmEdytormemo::Edytuj(nullptr, QStringLiteral("Uwagi do ZUS"), tekst));
+    EXPECT_EQ(widziane, (QStringList{"3000", "bc", "z", "3000"}));
+    EXPECT_EQ(tekst.size(), 3000);
+    EXPECT_TRUE(tekst.startsWith(QString(10, QLatin1Char('a')) + "ppp"));
 }
 
 }  // namespace
@@ -590,12 +602,13 @@ TEST_F(EdytorMiesiaca, TheRemarkEditorAsksOverATypedTextOnEscapeAndTabLeavesTheT
     QString tekst = QStringLiteral("stare");
     bool pytano = false, otwartePoAnuluj = false;
     gdyOtwarte<TFrmEdytormemo>([&](TFrmEdytormemo& memo) {
-        QApplication::setActiveWindow(&memo);
-        memo.Memo()->setFocus();
-        QTest::keyClick(memo.focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(memo.focusWidget(), memo.PrzyciskZapisz()) << "Tab leaves the text for the buttons";
-        memo.Memo()->setFocus();
-        QTest::keyClicks(memo.focusWidget(), " i nowe");
+        TPoleUwag* pole = u::Jedyny<TPoleUwag>(&memo);
+        u::KliknijW(pole);
+        u::Klawisz(Qt::Key_Tab);
+        EXPECT_EQ(u::Fokus(), u::Przycisk(&memo, "Zapisz")) << "Tab leaves the text for the buttons";
+        u::KliknijW(pole);
+        u::Klawisz(Qt::Key_End, Qt::ControlModifier);
+        u::Pisz(" i nowe");
         pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Anuluj, TPytania::Odpowiedz::Nie};
         QTest::keyClick(memo.focusWidget(), Qt::Key_Escape);
         otwartePoAnuluj = memo.isVisible();
@@ -609,10 +622,12 @@ TEST_F(EdytorMiesiaca, TheRemarkEditorAsksOverATypedTextOnEscapeAndTabLeavesTheT
 
     // Ctrl+S takes the text.
     gdyOtwarte<TFrmEdytormemo>([&](TFrmEdytormemo& memo) {
+        // The keys go into the text at once.
         QApplication::setActiveWindow(&memo);
-        memo.Memo()->setFocus();
-        QTest::keyClicks(memo.focusWidget(), "x");
-        QTest::keyClick(memo.focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(u::Fokus(), u::Jedyny<TPoleUwag>(&memo));
+        u::Klawisz(Qt::Key_Home, Qt::ControlModifier);
+        u::Pisz("x");
+        u::Klawisz(Qt::Key_S, Qt::ControlModifier);
     });
     EXPECT_TRUE(TFrmEdytormemo::Edytuj(nullptr, QStringLiteral("Uwagi"), tekst));
     EXPECT_EQ(tekst, "xstare");

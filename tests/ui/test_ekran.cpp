@@ -2,6 +2,7 @@
 // buttons in sight (the month editor's groups scroll inside it), long names are cut with "…"
 // and given whole in the tooltip, and a date field's calendar opens where the screen has room.
 // The main window's own case is in test_okno_glowne.cpp.
+#include "tests/ui/WidokListyZadan.h"
 #include "tests/ui/SrodowiskoEdycji.h"
 
 #include "platform/widgets/TEtykietaSkracana.h"
@@ -143,9 +144,9 @@ TEST_F(Ekran, EveryOtherWindowFitsA1366x768Screen) {
         TListaZadan lista(s.baza(), id, dlugaNazwa() + " - Nowak Jan", QStringLiteral("Anna"));
         lista.show();
         sprawdzOkno(lista, Ekran1366);
-        EXPECT_EQ(lista.Naglowek()->text(), dlugaNazwa() + " - Nowak Jan");
-        EXPECT_EQ(podpowiedz(lista.Naglowek()), dlugaNazwa() + " - Nowak Jan");
-        EXPECT_EQ(lista.EtykietaZmienil()->text(), "Zmienił: " + dlugaNazwa().left(50));
+        EXPECT_EQ(listazadan::Naglowek(&lista)->text(), dlugaNazwa() + " - Nowak Jan");
+        EXPECT_EQ(podpowiedz(listazadan::Naglowek(&lista)), dlugaNazwa() + " - Nowak Jan");
+        EXPECT_EQ(listazadan::Zmienil(&lista)->text(), "Zmienił: " + dlugaNazwa().left(50));
     }
     {
         TDodajEdytujZadanie zadanie(false, QString());
@@ -203,7 +204,7 @@ TEST_F(Ekran, ShortNamesAreShownWholeWithoutATooltip) {
     TListaZadan lista(s.baza(), s.wiersz(10, 7, 2024, 3), QStringLiteral("Alfa - Nowak Jan"), QStringLiteral("Anna"));
     lista.show();
     QApplication::processEvents();
-    auto* naglowek = qobject_cast<TEtykietaSkracana*>(lista.Naglowek());
+    auto* naglowek = qobject_cast<TEtykietaSkracana*>(listazadan::Naglowek(&lista));
     ASSERT_NE(naglowek, nullptr);
     EXPECT_FALSE(naglowek->Skrocona());
     EXPECT_EQ(naglowek->WidocznyTekst(), "Alfa - Nowak Jan");

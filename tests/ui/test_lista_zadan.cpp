@@ -2,6 +2,7 @@
 // their keys, the questions, and what it does after a save. The document's own data paths (the
 // copy, the edits, the save and its rollback) are tested in tests/ledger/test_zadania.cpp.
 #include "tests/ui/SrodowiskoEdycji.h"
+#include "tests/ui/WidokListyZadan.h"
 
 #include "ui/UPolaEdycji.h"
 #include "ui/uFrmDodajEdytujZadanie.h"
@@ -18,6 +19,7 @@
 
 using namespace tavik;
 using namespace edycjatest;
+using namespace listazadan;
 
 namespace {
 
@@ -36,11 +38,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(okno.get()));
         return okno;
     }
-    static QStringList nazwy(TListaZadan& okno) {
-        QStringList n;
-        for (const TZadanie& z : okno.Zadania().Lista()) n << z.Nazwa;
-        return n;
-    }
+    static QStringList nazwy(TListaZadan& okno) { return Nazwy(&okno); }
     static QStringList nazwy(const QList<Srodowisko::Zadanie>& lista) {
         QStringList n;
         for (const auto& z : lista) n << z.nazwa;
@@ -53,7 +51,19 @@ protected:
             okno.activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&okno));
         }
-        QTest::keyClick(okno.Siatka(), k);
+        u::Klawisz(k);
+    }
+    // Whether a close would ask first: Escape answered "No" (the window stays open).
+    bool pytaOZamkniecie(TListaZadan& okno) {
+        const auto przed = pytania.skrypt.wpisy.size();
+        pytania.skrypt.odpowiedziTakNie.prepend(false);
+        klawisz(okno, Qt::Key_Escape);
+        const bool pyta = pytania.skrypt.wpisy.size() > przed;
+        if (!pyta)
+            pytania.skrypt.odpowiedziTakNie.removeFirst();
+        else
+            pytania.skrypt.wpisy.removeLast();
+        return pyta;
     }
 
     Srodowisko s;
@@ -70,16 +80,17 @@ TEST_F(ListaZadan, EmptyMonthShowsThePreviousMonthsTasksUntickedAndStoresThemOnl
     {
         auto okno = otworz(marzec);
         EXPECT_EQ(okno->windowTitle(), PodpisOkna("Lista zadań"));
-        EXPECT_EQ(okno->Naglowek()->text(), "Alfa - Nowak Jan");
+        EXPECT_EQ(Naglowek(okno.get())->text(), "Alfa - Nowak Jan");
         EXPECT_EQ(nazwy(*okno), QStringList({"Faktury", "Wyciągi", "Płace"}));
-        const QModelIndex wykonane = okno->Siatka()->model()->index(0, TModelZadan::KolumnaWykonane);
+        QTableView* siatka = Siatka(okno.get());
+        ASSERT_NE(siatka, nullptr);
+        const QModelIndex wykonane = siatka->model()->index(0, TModelZadan::KolumnaWykonane);
         EXPECT_EQ(wykonane.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
-        EXPECT_EQ(okno->Siatka()->model()->headerData(0, Qt::Horizontal).toString(), "Wykonane");
-        EXPECT_EQ(okno->Siatka()->model()->headerData(1, Qt::Horizontal).toString(), "Nazwa");
-        EXPECT_EQ(okno->Siatka()->model()->columnCount(), 2);
-        EXPECT_FALSE(okno->Zadania().Zmodyfikowana());
-        EXPECT_EQ(okno->EtykietaDatyZmiany()->text(), "Data zmiany: ");
-        EXPECT_EQ(okno->EtykietaZmienil()->text(), "Zmienił: ");
+        EXPECT_EQ(siatka->model()->headerData(0, Qt::Horizontal).toString(), "Wykonane");
+        EXPECT_EQ(siatka->model()->headerData(1, Qt::Horizontal).toString(), "Nazwa");
+        EXPECT_EQ(siatka->model()->columnCount(), 2);
+        EXPECT_EQ(DataZmiany(okno.get())->text(), "Data zmiany: ");
+        EXPECT_EQ(Zmienil(okno.get())->text(), "Zmienił: ");
         EXPECT_TRUE(s.zadania(marzec).isEmpty());
         klawisz(*okno, Qt::Key_Escape);  // nothing changed: no question
         EXPECT_FALSE(okno->isVisible());
@@ -98,20 +109,24 @@ TEST_F(ListaZadan, EmptyMonthShowsThePreviousMonthsTasksUntickedAndStoresThemOnl
 
     // The month has a list of its own now, with the time and author of its save.
     auto wlasna = otworz(marzec);
-    EXPECT_FALSE(wlasna->Zadania().Skopiowana());
-    EXPECT_TRUE(wlasna->EtykietaDatyZmiany()->text().startsWith("Data zmiany: 20"));
-    EXPECT_EQ(wlasna->EtykietaZmienil()->text(), "Zmienił: Anna Księgowa");
+    EXPECT_TRUE(DataZmiany(wlasna.get())->text().startsWith("Data zmiany: 20"));
+    EXPECT_EQ(Zmienil(wlasna.get())->text(), "Zmienił: Anna Księgowa");
+    EXPECT_FALSE(pytaOZamkniecie(*wlasna));
 }
 
 TEST_F(ListaZadan, EmptyListLeavesOnlyAddSaveAndCancelEnabled) {
     // Without a previous month row there is nothing to copy.
     auto pusta = otworz(s.wiersz(10, 7, 2025, 6));
-    EXPECT_EQ(pusta->Zadania().Liczba(), 0);
-    for (QAction* a : {pusta->acnWGore, pusta->acnWDol, pusta->acnEdytuj, pusta->acnUsun, pusta->acnWyczysc})
-        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-    for (QAction* a : {pusta->acnDodaj, pusta->acnZapisz, pusta->acnAnuluj}) EXPECT_TRUE(a->isEnabled());
-    EXPECT_FALSE(pusta->PrzyciskDla(pusta->acnUsun)->isEnabled());
-    EXPECT_TRUE(pusta->PrzyciskDla(pusta->acnDodaj)->isEnabled());
+    EXPECT_TRUE(nazwy(*pusta).isEmpty());
+    for (const char* p : {"[F3] Edytuj", "[Del] Usuń", "[F4] Wyczyść listę"})
+        if (QAbstractButton* b = u::Przycisk(pusta.get(), QString::fromUtf8(p))) EXPECT_FALSE(b->isEnabled()) << p;
+    for (const char* p : {"[F2] Dodaj", "[F5] Zapisz", "Anuluj"})
+        if (QAbstractButton* b = u::Przycisk(pusta.get(), QString::fromUtf8(p))) EXPECT_TRUE(b->isEnabled()) << p;
+    // The commands without a button: their keys and the grid's menu do nothing.
+    for (Qt::Key k : {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_F3, Qt::Key_Delete, Qt::Key_F4}) klawisz(*pusta, k);
+    EXPECT_TRUE(pytania.skrypt.wpisy.isEmpty());
+    EXPECT_TRUE(nazwy(*pusta).isEmpty());
+    EXPECT_TRUE(pusta->isVisible());
 }
 
 TEST_F(ListaZadan, DeleteAsksFirstAndFocusesTheTaskBelowOrAboveTheLast) {
@@ -120,24 +135,26 @@ TEST_F(ListaZadan, DeleteAsksFirstAndFocusesTheTaskBelowOrAboveTheLast) {
     auto okno = otworz(id);
     pytania.skrypt.odpowiedziTakNie = {false, true, true};
 
-    okno->UstawBiezace(1);
+    NaWiersz(okno.get(), 1);
     klawisz(*okno, Qt::Key_Delete);
     ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
     EXPECT_EQ(pytania.skrypt.wpisy[0].tytul, "Potwierdzenie");
     EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, "Czy na pewno chcesz usunąć zaznaczone zadanie?");
-    EXPECT_EQ(okno->Zadania().Liczba(), 4);
-    EXPECT_FALSE(okno->Zadania().Zmodyfikowana());
+    EXPECT_EQ(nazwy(*okno).size(), 4);
+    EXPECT_FALSE(pytaOZamkniecie(*okno));
+    okno = otworz(id);
+    NaWiersz(okno.get(), 1);
 
     klawisz(*okno, Qt::Key_Delete);
     EXPECT_EQ(nazwy(*okno), QStringList({"A", "C", "D"}));
-    EXPECT_EQ(okno->Zadania().Lista()[okno->Biezace()].Nazwa, "C");
+    EXPECT_EQ(nazwy(*okno).value(Biezace(okno.get())), "C");
 
-    okno->UstawBiezace(2);
-    okno->acnUsun->trigger();
+    NaWiersz(okno.get(), 2);
+    u::Kliknij(okno.get(), QStringLiteral("[Del] Usuń"));
     EXPECT_EQ(nazwy(*okno), QStringList({"A", "C"}));
-    EXPECT_EQ(okno->Zadania().Lista()[okno->Biezace()].Nazwa, "C");
+    EXPECT_EQ(nazwy(*okno).value(Biezace(okno.get())), "C");
 
-    okno->acnZapisz->trigger();
+    u::Kliknij(okno.get(), QStringLiteral("[F5] Zapisz"));
     EXPECT_EQ(nazwy(s.zadania(id)), QStringList({"A", "C"}));
 }
 
@@ -148,22 +165,23 @@ TEST_F(ListaZadan, PageUpAndPageDownMoveTheFocusedTaskAndTheFocusGoesWithIt) {
     s.zadanie(id, "C", 0, 3);
     auto okno = otworz(id);
 
-    okno->UstawBiezace(0);
+    NaWiersz(okno.get(), 0);
     klawisz(*okno, Qt::Key_PageUp);
-    okno->UstawBiezace(2);
+    NaWiersz(okno.get(), 2);
     klawisz(*okno, Qt::Key_PageDown);
     EXPECT_EQ(nazwy(*okno), QStringList({"A", "B", "C"}));
-    EXPECT_FALSE(okno->Zadania().Zmodyfikowana());
+    EXPECT_FALSE(pytaOZamkniecie(*okno));
+    okno = otworz(id);
 
-    okno->UstawBiezace(1);
+    NaWiersz(okno.get(), 1);
     klawisz(*okno, Qt::Key_PageUp);
     EXPECT_EQ(nazwy(*okno), QStringList({"B", "A", "C"}));
-    EXPECT_EQ(okno->Biezace(), 0);
-    EXPECT_TRUE(okno->Zadania().Zmodyfikowana());
+    EXPECT_EQ(Biezace(okno.get()), 0);
+    EXPECT_TRUE(pytaOZamkniecie(*okno));
     klawisz(*okno, Qt::Key_PageDown);
     klawisz(*okno, Qt::Key_PageDown);
     EXPECT_EQ(nazwy(*okno), QStringList({"A", "C", "B"}));
-    EXPECT_EQ(okno->Biezace(), 2);
+    EXPECT_EQ(Biezace(okno.get()), 2);
 
     klawisz(*okno, Qt::Key_F5);
     EXPECT_EQ(nazwy(s.zadania(id)), QStringList({"A", "C", "B"}));
@@ -176,17 +194,20 @@ TEST_F(ListaZadan, F2AsksForTheNameAndAnEmptyOneIsAddedAsItIs) {
     gdyOtwarte<TDodajEdytujZadanie>([&](TDodajEdytujZadanie& d) {
         widziane = true;
         EXPECT_TRUE(d.windowTitle().startsWith("Dodaj zadanie"));
-        EXPECT_EQ(d.findChild<QGroupBox*>()->title(), "Nazwa zadania");
-        EXPECT_TRUE(d.PoleNazwy()->text().isEmpty());
-        EXPECT_EQ(d.PoleNazwy()->maxLength(), 255);
-        d.PrzyciskZapisz()->click();
+        QLineEdit* pole = PoleNazwy(&d);
+        ASSERT_NE(pole, nullptr);
+        EXPECT_TRUE(pole->text().isEmpty());
+        EXPECT_EQ(pole->maxLength(), 255);
+        u::Kliknij(&d, QStringLiteral("Zapisz"));
     });
     klawisz(*okno, Qt::Key_F2);
     ASSERT_TRUE(widziane);
-    ASSERT_EQ(okno->Zadania().Liczba(), 1);
-    EXPECT_EQ(okno->Zadania().Lista()[0].Sort, 1);
-    EXPECT_EQ(okno->Biezace(), 0);
-    EXPECT_TRUE(okno->Zadania().Lista()[0].Nazwa.isEmpty());
+    ASSERT_EQ(nazwy(*okno), QStringList{QString()});
+    EXPECT_EQ(Biezace(okno.get()), 0);
+    klawisz(*okno, Qt::Key_F5);
+    ASSERT_EQ(s.zadania(id).size(), 1);
+    EXPECT_EQ(s.zadania(id)[0].sort, 1);
+    EXPECT_TRUE(s.zadania(id)[0].nazwa.isEmpty());
 }
 
 TEST_F(ListaZadan, FailedSaveSaysSoAndKeepsTheWindowOpenWithTheUsersList) {
@@ -200,11 +221,12 @@ TEST_F(ListaZadan, FailedSaveSaysSoAndKeepsTheWindowOpenWithTheUsersList) {
 
     auto okno = otworz(id);
     gdyOtwarte<TDodajEdytujZadanie>([](TDodajEdytujZadanie& d) {
-        d.PoleNazwy()->setText("awaria");
-        d.PrzyciskZapisz()->click();
+        u::KliknijW(PoleNazwy(&d));
+        u::Pisz("awaria");
+        u::Kliknij(&d, QStringLiteral("Zapisz"));
     });
-    okno->acnDodaj->trigger();
-    okno->acnZapisz->trigger();
+    u::Kliknij(okno.get(), QStringLiteral("[F2] Dodaj"));
+    u::Kliknij(okno.get(), QStringLiteral("[F5] Zapisz"));
     EXPECT_FALSE(okno->Zapisano());
     ASSERT_EQ(pytania.skrypt.komunikaty().size(), 1);
     // The text of the message first, the server's explanation under it.
@@ -214,22 +236,21 @@ TEST_F(ListaZadan, FailedSaveSaysSoAndKeepsTheWindowOpenWithTheUsersList) {
     // The window stays open with the list as the user made it, still marked as changed.
     EXPECT_TRUE(okno->isVisible());
     EXPECT_EQ(nazwy(*okno), QStringList({"X", "Y", "awaria"}));
-    EXPECT_TRUE(okno->Zadania().Zmodyfikowana());
+    EXPECT_TRUE(pytaOZamkniecie(*okno));
 }
 
 TEST_F(ListaZadan, ClosingAChangedListAsksAndNoKeepsTheWindowOpen) {
     const int id = s.wiersz(10, 7, 2024, 3);
     s.zadanie(id, "A", 0, 1);
     auto okno = otworz(id);
-    QAbstractItemModel* model = okno->Siatka()->model();
+    QTableView* siatka = Siatka(okno.get());
+    ASSERT_NE(siatka, nullptr);
+    QAbstractItemModel* model = siatka->model();
 
     // Ticking in the grid goes into the working copy at once.
-    QTableView* siatka = okno->Siatka();
     const QModelIndex wykonane = model->index(0, TModelZadan::KolumnaWykonane);
-    QTest::mouseClick(siatka->viewport(), Qt::LeftButton, {}, siatka->visualRect(wykonane).center());
-    EXPECT_EQ(okno->Zadania().Lista()[0].Check, 1);
+    u::KliknijWiersz(siatka, 0, Qt::NoModifier, TModelZadan::KolumnaWykonane);
     EXPECT_EQ(wykonane.data(Qt::CheckStateRole).toInt(), Qt::Checked);
-    EXPECT_TRUE(okno->Zadania().Zmodyfikowana());
 
     pytania.skrypt.odpowiedziTakNie = {false, true};
     QTest::keyClick(okno.get(), Qt::Key_Escape);
@@ -248,40 +269,43 @@ TEST_F(ListaZadan, KeysRunTheirCommandsAndTheGridRenamesInPlace) {
     s.zadanie(id, "Pierwsze", 0, 1);
     s.zadanie(id, "Drugie", 0, 2);
     auto okno = otworz(id);
-    EXPECT_EQ(okno->acnDodaj->text(), "[F2] Dodaj");
-    EXPECT_EQ(okno->PrzyciskDla(okno->acnWyczysc)->text(), "[F4] Wyczyść listę");
+    EXPECT_TRUE(u::JestPrzycisk(okno.get(), QStringLiteral("[F2] Dodaj")));
+    EXPECT_TRUE(u::JestPrzycisk(okno.get(), QStringLiteral("[F4] Wyczyść listę")));
 
     // F2 and "Anuluj": nothing added.
     gdyOtwarte<TDodajEdytujZadanie>([](TDodajEdytujZadanie& d) {
-        d.PoleNazwy()->setText("porzucone");
-        d.PrzyciskAnuluj()->click();
+        u::KliknijW(PoleNazwy(&d));
+        u::Pisz("porzucone");
+        u::Kliknij(&d, QStringLiteral("Anuluj"));
     });
     klawisz(*okno, Qt::Key_F2);
-    EXPECT_EQ(okno->Zadania().Liczba(), 2);
-    EXPECT_FALSE(okno->Zadania().Zmodyfikowana());
+    EXPECT_EQ(nazwy(*okno).size(), 2);
+    EXPECT_FALSE(pytaOZamkniecie(*okno));
+    okno = otworz(id);
 
     // F3 edits the focused task.
-    okno->UstawBiezace(1);
+    NaWiersz(okno.get(), 1);
     gdyOtwarte<TDodajEdytujZadanie>([](TDodajEdytujZadanie& d) {
         EXPECT_TRUE(d.windowTitle().startsWith("Edytuj zadanie"));
-        EXPECT_EQ(d.PoleNazwy()->text(), "Drugie");
-        d.PoleNazwy()->setText("Drugie poprawione");
-        d.PrzyciskZapisz()->click();
+        QLineEdit* pole = PoleNazwy(&d);
+        ASSERT_NE(pole, nullptr);
+        EXPECT_EQ(pole->text(), "Drugie");
+        u::KliknijW(pole);
+        u::Klawisz(Qt::Key_End);
+        u::Pisz(" poprawione");
+        u::Kliknij(&d, QStringLiteral("Zapisz"));
     });
     klawisz(*okno, Qt::Key_F3);
     EXPECT_EQ(nazwy(*okno), QStringList({"Pierwsze", "Drugie poprawione"}));
-    EXPECT_EQ(okno->Biezace(), 1);
+    EXPECT_EQ(Biezace(okno.get()), 1);
 
-    // In place: the name's editor, committed by Enter.
-    QTableView* siatka = okno->Siatka();
-    const QModelIndex nazwa = siatka->model()->index(0, TModelZadan::KolumnaNazwa);
-    siatka->setCurrentIndex(nazwa);
-    siatka->edit(nazwa);
-    auto* edytor = siatka->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(edytor, nullptr);
-    edytor->selectAll();
-    QTest::keyClicks(edytor, "Nowe");
-    QTest::keyClick(edytor, Qt::Key_Return);
+    // In place: a click on the name of the current line opens its editor, Enter commits it.
+    QTableView* siatka = Siatka(okno.get());
+    ASSERT_NE(siatka, nullptr);
+    auto* edytor = qobject_cast<QLineEdit*>(u::OtworzEdytor(siatka, 0, TModelZadan::KolumnaNazwa));
+    ASSERT_NE(edytor, nullptr) << "no editor has the focus";
+    u::Zastap("Nowe");
+    u::Klawisz(Qt::Key_Return);
     QApplication::processEvents();  // the delegate commits a Return through a queued call
     EXPECT_EQ(nazwy(*okno), QStringList({"Nowe", "Drugie poprawione"}));
 
@@ -290,8 +314,10 @@ TEST_F(ListaZadan, KeysRunTheirCommandsAndTheGridRenamesInPlace) {
     klawisz(*okno, Qt::Key_F4);
     ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
     EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, "Czy na pewno chcesz usunąć wszystkie zadania?");
-    EXPECT_EQ(okno->Zadania().Liczba(), 0);
-    EXPECT_FALSE(okno->acnWyczysc->isEnabled());
+    EXPECT_TRUE(nazwy(*okno).isEmpty());
+    QAbstractButton* wyczysc = u::Przycisk(okno.get(), QStringLiteral("[F4] Wyczyść listę"));
+    ASSERT_NE(wyczysc, nullptr);
+    EXPECT_FALSE(wyczysc->isEnabled());
 
     klawisz(*okno, Qt::Key_F5);
     EXPECT_FALSE(okno->isVisible());

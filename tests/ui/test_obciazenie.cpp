@@ -12,6 +12,7 @@
 #include "platform/pytania/Pytania.h"
 #include "platform/widgets/TSiatka.h"
 #include "tests/ui/KopiaDemo.h"
+#include "tests/wspolne/JakUzytkownik.h"
 #include "ui/UFrmObciazenie.h"
 #include "ui/uGeometriaOkna.h"
 
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,17 +91,26 @@ TEST_F(Obciazenie, OpiekunWybranyEnteremFiltrujeTablice) {
             if (QApplication::activeModalWidget()) QApplication::activeModalWidget()->close();
             return;
         }
-        QTableWidget* t = o->Tabela();
+        QTableWidget* t = uzytkownik::Jedyny<QTableWidget>(o);
+        if (!t) {
+            o->reject();
+            return;
+        }
         linii = t->rowCount();
-        t->sortByColumn(1, Qt::AscendingOrder);
-        t->setCurrentCell(0, 1);
+        // The second column sorted upwards with clicks on its header, then a click on the first line.
+        QHeaderView* naglowek = t->horizontalHeader();
+        for (int i = 0;
+             i < 2 && !(naglowek->sortIndicatorSection() == 1 && naglowek->sortIndicatorOrder() == Qt::AscendingOrder);
+             ++i)
+            QTest::mouseClick(
+                naglowek->viewport(), Qt::LeftButton, Qt::NoModifier,
+                QPoint(naglowek->sectionViewportPosition(1) + naglowek->sectionSize(1) / 2, naglowek->height() / 2));
+        EXPECT_EQ(naglowek->sortIndicatorOrder(), Qt::AscendingOrder);
+        uzytkownik::KliknijWiersz(t, 0);
         wybrany = t->item(0, 0)->data(Qt::UserRole).toInt();
         jegoWiersze = t->item(0, 1)->data(Qt::DisplayRole).toInt();
-        QApplication::setActiveWindow(o);
-        t->setFocus();
-        QWidget* fokus = QApplication::focusWidget();
-        EXPECT_EQ(fokus, t) << "the table has the focus";
-        QTest::keyClick(fokus ? fokus : t, Qt::Key_Return);
+        EXPECT_EQ(uzytkownik::Fokus(), t) << "the table has the focus";
+        uzytkownik::Klawisz(Qt::Key_Return);
         if (o->isVisible()) {
             ADD_FAILURE() << "Enter did not close the window";
             o->reject();

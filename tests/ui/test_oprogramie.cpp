@@ -1,4 +1,5 @@
 // The About window and the help document.
+#include "tests/wspolne/JakUzytkownik.h"
 #include "ui/uOprogramie.h"
 #include "ui/uPomoc.h"
 #include "ui/UMainWindowFrm.h"
@@ -10,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QFile>
+#include <QGroupBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QRegularExpression>
@@ -30,9 +32,16 @@ QStringList linie(QTextEdit* pole) {
 TEST(Oprogramie, InformacjeIWersja) {
     for (const QString& wersja : {QStringLiteral("3.33"), QString()}) {
         TOprogramie okno(wersja, QStringLiteral("https://wsparcie.example/zgloszenie"));
+        uzytkownik::Pokaz(&okno);
+        QGroupBox* info = uzytkownik::Grupa(&okno, QStringLiteral("Informacje"));
+        QGroupBox* historia = uzytkownik::Grupa(&okno, QStringLiteral("Historia wersji"));
+        ASSERT_TRUE(info && historia);
+        QTextEdit* informacje = uzytkownik::Jedyny<QTextEdit>(info);
+        QTextEdit* wersje = uzytkownik::Jedyny<QTextEdit>(historia);
+        ASSERT_TRUE(informacje && wersje);
         EXPECT_EQ(okno.windowTitle(), PodpisOkna("O programie"));
         EXPECT_EQ(okno.minimumSize(), QSize(500, 400));
-        const QStringList l = linie(okno.Informacje());
+        const QStringList l = linie(informacje);
         ASSERT_EQ(l.size(), 6);
         EXPECT_EQ(l[0], "Tavik ");
         EXPECT_EQ(l[1], "wer. " + wersja);
@@ -43,7 +52,7 @@ TEST(Oprogramie, InformacjeIWersja) {
                         "nazwę programu, wersję oraz kod produktu.");
         // Line 1 navy bold 12 pt, line 3 red bold, line 6 red regular 8 pt.
         auto format = [&](int blok) {
-            QTextBlock b = okno.Informacje()->document()->findBlockByNumber(blok);
+            QTextBlock b = informacje->document()->findBlockByNumber(blok);
             return b.begin().fragment().charFormat();
         };
         EXPECT_EQ(format(0).foreground().color(), QColor(0, 0, 128));
@@ -52,8 +61,8 @@ TEST(Oprogramie, InformacjeIWersja) {
         EXPECT_EQ(format(2).foreground().color(), QColor(255, 0, 0));
         EXPECT_EQ(format(5).fontWeight(), QFont::Normal);
         EXPECT_EQ(format(5).fontPointSize(), 8);
-        EXPECT_TRUE(okno.Informacje()->isReadOnly());
-        const QStringList h = linie(okno.Historia());
+        EXPECT_TRUE(informacje->isReadOnly());
+        const QStringList h = linie(wersje);
         ASSERT_GT(h.size(), 56);
         EXPECT_EQ(h[0], "Narzędzie dla księgowej. ");
         EXPECT_EQ(h[1], "");

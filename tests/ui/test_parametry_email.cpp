@@ -2,6 +2,7 @@
 // beside the module, the slots and their edits, the SSL and authorisation rules, the template
 // editor's toolbar, feedback, variables, undo, import and export, the logo field, the checks of
 // "Zapisz", two users, and the passwords kept protected.
+#include "tests/wspolne/JakUzytkownik.h"
 #include "tests/ui/SrodowiskoEdycji.h"
 
 #include "db/uHaslaPoczty.h"
@@ -13,6 +14,8 @@
 #include "tests/wspolne/SerwerSmtp.h"
 #include "mail/uWiadomoscTestowa.h"
 
+#include <QTableView>
+#include <QTabBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -936,11 +939,15 @@ TEST_F(OknoEmail, TabFollowsTheFieldsInReadingOrderOnEveryPage) {
     }
     s.baza().commitRetaining();
     auto o = okno();
-    ASSERT_EQ(o->Firmy().size(), 2u);
-    for (int z = 0; z < o->Zakladki()->count(); ++z) {
-        if (!o->Zakladki()->isTabVisible(z)) continue;
-        SCOPED_TRACE(o->Zakladki()->tabText(z).toStdString());
-        o->Zakladki()->setCurrentIndex(z);
+    QTableView* firmy = uzytkownik::Jedyny<QTableView>(o.get());
+    ASSERT_NE(firmy, nullptr);
+    ASSERT_EQ(firmy->model()->rowCount(), 2);
+    QTabBar* pasek = uzytkownik::Jedyny<QTabBar>(o.get());
+    ASSERT_NE(pasek, nullptr);
+    for (int z = 0; z < pasek->count(); ++z) {
+        if (!pasek->isTabVisible(z)) continue;
+        SCOPED_TRACE(pasek->tabText(z).toStdString());
+        uzytkownik::WybierzZakladke(o.get(), pasek->tabText(z));
         testy::SprawdzKolejnoscTab(o.get());
     }
 }

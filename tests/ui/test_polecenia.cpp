@@ -1,6 +1,8 @@
 // The main window's edit and checklist commands against a second user who holds the row's lock
 // through his own connection to the same database.
 #include "tests/ui/SrodowiskoEdycji.h"
+#include "tests/ui/WidokListyZadan.h"
+#include "ui/uFrmDodajEdytujZadanie.h"
 #include "tests/wspolne/DrugiUzytkownik.h"
 
 #include "hostapi/Q7Blokady.h"
@@ -116,9 +118,14 @@ TEST_F(Polecenia, ChecklistIsRefusedWhileAnotherUserHoldsTheRowAndSavesUnderTheU
 
     gdyOtwarte<TListaZadan>([&](TListaZadan& okno) {
         EXPECT_FALSE(drugi->wolny(klucz));
-        EXPECT_EQ(okno.Naglowek()->text(), "Alfa - Nowak Jan");
-        okno.Zadania().Dodaj("Deklaracja");
-        okno.acnZapisz->trigger();
+        EXPECT_EQ(listazadan::Naglowek(&okno)->text(), "Alfa - Nowak Jan");
+        gdyOtwarte<TDodajEdytujZadanie>([](TDodajEdytujZadanie& d) {
+            uzytkownik::KliknijW(listazadan::PoleNazwy(&d));
+            uzytkownik::Pisz("Deklaracja");
+            uzytkownik::Kliknij(&d, QStringLiteral("Zapisz"));
+        });
+        uzytkownik::Kliknij(&okno, QStringLiteral("[F2] Dodaj"));
+        uzytkownik::Kliknij(&okno, QStringLiteral("[F5] Zapisz"));
     });
     EXPECT_TRUE(UruchomListeZadan(s.polaczenie, wiersz, nullptr));
     EXPECT_TRUE(drugi->wolny(klucz));
@@ -128,7 +135,7 @@ TEST_F(Polecenia, ChecklistIsRefusedWhileAnotherUserHoldsTheRowAndSavesUnderTheU
     EXPECT_EQ(zapisane[0].zmienil, "Anna Księgowa");
 
     // Closed without saving: nothing saved, the key released all the same.
-    gdyOtwarte<TListaZadan>([](TListaZadan& okno) { okno.acnAnuluj->trigger(); });
+    gdyOtwarte<TListaZadan>([](TListaZadan& okno) { uzytkownik::Kliknij(&okno, QStringLiteral("Anuluj")); });
     EXPECT_FALSE(UruchomListeZadan(s.polaczenie, wiersz, nullptr));
     EXPECT_TRUE(drugi->wolny(klucz));
 

@@ -1,17 +1,18 @@
 // The tab "Przydzielanie firm" and the dialog "Przydzielanie opiekuna", offscreen on a real
-// main database.
+// main database, driven as their user drives them.
+#include "tests/wspolne/JakUzytkownik.h"
 #include "tests/wspolne/PomocTab.h"
 #include "tests/ui/SrodowiskoEdycji.h"
 
 #include "ui/UFrmOpiekun.h"
 #include "ui/uZakladkaPrzydzialy.h"
 
-#include <QComboBox>
-#include <QItemSelectionModel>
+#include <QGroupBox>
 #include <QTableWidget>
 
 using namespace tavik;
 using namespace edycjatest;
+namespace u = uzytkownik;
 
 namespace {
 
@@ -38,10 +39,18 @@ protected:
                 ASSERT_TRUE(p.Przydziel(f, Rok, 1, u));
             }
     }
-    QStringList linie(const TZakladkaPrzydzialy& z) {
+    // The lines of the tab's list as shown: company and caretaker.
+    static QStringList linie(QWidget* z) {
         QStringList l;
-        for (const TPrzydzial& p : z.Przydzialy()) l << p.NazwaFirmy + QLatin1Char('/') + p.Opiekun;
+        if (auto* lista = u::Jedyny<QTableWidget>(z)) {
+            const QStringList firmy = u::TekstyKolumny(lista, 0), opiekunowie = u::TekstyKolumny(lista, 2);
+            for (int i = 0; i < firmy.size(); ++i) l << firmy[i] + QLatin1Char('/') + opiekunowie[i];
+        }
         return l;
+    }
+    static int biezaca(QWidget* z) {
+        auto* lista = u::Jedyny<QTableWidget>(z);
+        return lista ? lista->currentRow() : -2;
     }
 
     Srodowisko s;
@@ -57,49 +66,62 @@ TEST_F(OknaPrzydzialow, RemovingTheFirstLineFocusesTheNewFirstAndALaterLineTheOn
     int zmiany = 0;
     QObject::connect(&z, &TZakladkaPrzydzialy::ZmienionoRoster, [&] { ++zmiany; });
     z.Otworz();
-    ASSERT_EQ(linie(z), (QStringList{"Alfa Sp. z o.o./Bartosz Drugi", "Beta S.A./Bartosz Drugi",
+    u::Pokaz(&z);
+    ASSERT_EQ(linie(&z), (QStringList{"Alfa Sp. z o.o./Bartosz Drugi", "Beta S.A./Bartosz Drugi",
                                       "Beta S.A./Celina Trzecia", "Gamma S.A./Celina Trzecia"}));
+    QTableWidget* lista = u::Jedyny<QTableWidget>(&z);
+    ASSERT_NE(lista, nullptr);
 
     // A later line: the focus goes to the line above it.
-    z.Lista()->setCurrentCell(2, 0);
+    u::KliknijWiersz(lista, 2);
     pytania.skrypt.odpowiedziTakNie = {true};
-    z.BtnUsunClick();
-    EXPECT_EQ(linie(z), (QStringList{"Alfa Sp. z o.o./Bartosz Drugi", "Beta S.A./Bartosz Drugi",
-                                      "Gamma S.A./Celina Trzecia"}));
-    EXPECT_EQ(z.Lista()->currentRow(), 1);
+    u::Kliknij(&z, QStringLiteral("Usuń przydział"));
+    EXPECT_EQ(linie(&z),
+              (QStringList{"Alfa Sp. z o.o./Bartosz Drugi", "Beta S.A./Bartosz Drugi", "Gamma S.A./Celina Trzecia"}));
+    EXPECT_EQ(biezaca(&z), 1);
+    ASSERT_FALSE(pytania.skrypt.wpisy.isEmpty());
     EXPECT_EQ(pytania.skrypt.wpisy[0].tytul, QStringLiteral("Potwierdzenie"));
     EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, QStringLiteral("Czy na pewno chcesz usunąć wskazany przydział? "));
 
     // The first line: the focus goes to the new first line.
-    z.Lista()->setCurrentCell(0, 0);
+    u::KliknijWiersz(lista, 0);
     pytania.skrypt.odpowiedziTakNie = {true};
-    z.BtnUsunClick();
-    EXPECT_EQ(linie(z), (QStringList{"Beta S.A./Bartosz Drugi", "Gamma S.A./Celina Trzecia"}));
-    EXPECT_EQ(z.Lista()->currentRow(), 0);
+    u::Kliknij(&z, QStringLiteral("Usuń przydział"));
+    EXPECT_EQ(linie(&z), (QStringList{"Beta S.A./Bartosz Drugi", "Gamma S.A./Celina Trzecia"}));
+    EXPECT_EQ(biezaca(&z), 0);
 
     // "No" removes nothing.
     pytania.skrypt.odpowiedziTakNie = {false};
-    z.BtnUsunClick();
-    EXPECT_EQ(linie(z).size(), 2);
+    u::Kliknij(&z, QStringLiteral("Usuń przydział"));
+    EXPECT_EQ(linie(&z).size(), 2);
     EXPECT_EQ(zmiany, 2);
 }
 
 TEST_F(OknaPrzydzialow, TheDialogAsksForACompanyAndAUserThenLinksTheSelectedUsers) {
     TFrmOpiekun okno(s.polaczenie, Rok);
-    okno.BtnPrzydzielClick();
-    okno.Firma()->setCurrentIndex(1);  // "Beta"
-    okno.BtnPrzydzielClick();
+    u::Pokaz(&okno);
+    u::Kliknij(&okno, QStringLiteral("Przydziel"));
+    // "Beta", the second company, with the keys in the lookup.
+    u::DoPola(u::Pole(&okno, QStringLiteral("Firma i udziałowiec:")));
+    u::Klawisz(Qt::Key_Down);
+    u::Klawisz(Qt::Key_Down);
+    u::Kliknij(&okno, QStringLiteral("Przydziel"));
     EXPECT_EQ(pytania.skrypt.komunikaty(),
               (QStringList{QStringLiteral("Nie wybrano firmy, do której mają być przydzieleni użytkownicy!"),
                            QStringLiteral("Nie wybrano żadnego użytkownika!")}));
     EXPECT_EQ(okno.result(), 0);
+    EXPECT_TRUE(okno.isVisible());
 
-    QTableWidget* u = okno.UzytkownicyGrid();
-    u->setCurrentCell(2, 0);  // Celina, the owner of a new roster row
-    u->selectionModel()->select(u->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    u->selectionModel()->select(u->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QGroupBox* grupa = u::Grupa(&okno, QStringLiteral("Użytkownicy"));
+    ASSERT_NE(grupa, nullptr);
+    QTableWidget* uzytkownicy = u::Jedyny<QTableWidget>(grupa);
+    ASSERT_NE(uzytkownicy, nullptr);
+    ASSERT_EQ(u::TekstyKolumny(uzytkownicy), (QStringList{"Anna Księgowa", "Bartosz Drugi", "Celina Trzecia"}));
+    // Bartosz, then Celina added with Ctrl: Celina, the line with the focus, owns the new roster row.
+    u::KliknijWiersz(uzytkownicy, 1);
+    u::KliknijWiersz(uzytkownicy, 2, Qt::ControlModifier);
     pytania.skrypt.wpisy.clear();
-    okno.BtnPrzydzielClick();
+    u::Kliknij(&okno, QStringLiteral("Przydziel"));
     EXPECT_EQ(okno.result(), int(QDialog::Accepted));
     ASSERT_EQ(pytania.skrypt.komunikaty().size(), 1);  // the notice of the new roster row
     EXPECT_TRUE(pytania.skrypt.komunikaty()[0].contains(QStringLiteral("Przypisywanie użytkowników do firmy: Beta")));

@@ -3,6 +3,7 @@
 // desktop's program) and the document status chart, on real databases.
 #include "constants/uStale.h"
 #include "tests/ui/SrodowiskoEdycji.h"
+#include "tests/wspolne/JakUzytkownik.h"
 #include "tests/wspolne/PomocTab.h"
 #include "tests/wspolne/WpisLogu.h"
 
@@ -49,6 +50,7 @@
 
 using namespace tavik;
 using namespace edycjatest;
+namespace u = uzytkownik;
 
 namespace {
 
@@ -66,6 +68,33 @@ QStringList pozycje(const QListWidget& lista) {
     QStringList wynik;
     for (int i = 0; i < lista.count(); ++i) wynik << lista.item(i)->text();
     return wynik;
+}
+
+// A day typed into a date field: Tab to it (which selects its first part), then the digits.
+void wpiszDzien(QDateEdit* pole, QDate dzien) {
+    ASSERT_NE(pole, nullptr);
+    QApplication::setActiveWindow(pole->window());
+    if (u::Fokus() == pole) u::Klawisz(Qt::Key_Tab, Qt::ShiftModifier);
+    u::DoPola(pole);
+    u::Pisz(dzien.toString(QStringLiteral("yyyyMMdd")));
+    EXPECT_EQ(pole->date(), dzien) << pole->text().toStdString();
+}
+
+// What the preview shows: the titles of its groups, the attachments listed, the page's text.
+struct WidokPodgladu {
+    QStringList grupy, zalaczniki;
+    QString tekst;
+    TPrzegladarkaMaila* przegladarka = nullptr;
+};
+WidokPodgladu widok(QWidget* okno) {
+    WidokPodgladu w;
+    for (QGroupBox* g : u::Widoczne<QGroupBox>(okno)) w.grupy << g->title();
+    for (QGroupBox* g : u::Widoczne<QGroupBox>(okno))
+        if (g->title() == QStringLiteral("Załączniki"))
+            if (auto* lista = u::Jedyny<QListWidget>(g)) w.zalaczniki = pozycje(*lista);
+    w.przegladarka = u::Jedyny<TPrzegladarkaMaila>(okno);
+    if (w.przegladarka) w.tekst = w.przegladarka->toPlainText();
+    return w;
 }
 
 // --- the preview --------------------------------------------------------------------------
@@ -92,15 +121,17 @@ TEST(Podglad, EachModeShowsItsButtonsTitlesAndAttachmentGroup) {
         okno.Tryb = p.tryb;
         okno.Temat = QStringLiteral("Faktury");
         okno.Zalaczniki = p.zalaczniki;
-        okno.show();
-        EXPECT_EQ(okno.PrzyciskPomin()->isVisible(), p.pomin) << p.tryb;
-        EXPECT_EQ(okno.PrzyciskDrugi()->text(), QString::fromUtf8(p.drugi)) << p.tryb;
-        EXPECT_EQ(okno.GrupaPodgladu()->title(), QString::fromUtf8(p.tytul)) << p.tryb;
+        u::Pokaz(&okno);
+        const WidokPodgladu w = widok(&okno);
+        EXPECT_EQ(u::JestPrzycisk(&okno, QStringLiteral("Pomiń")), p.pomin) << p.tryb;
+        EXPECT_TRUE(u::JestPrzycisk(&okno, QString::fromUtf8(p.drugi))) << p.tryb;
+        EXPECT_EQ(w.grupy, p.grupa ? QStringList({"Załączniki", QString::fromUtf8(p.tytul)})
+                                   : QStringList({QString::fromUtf8(p.tytul)}))
+            << p.tryb;
         EXPECT_EQ(okno.windowTitle(), p.tryb == TPodglad::Widok ? QString::fromUtf8(p.podpis) : PodpisOkna(QString::fromUtf8(p.podpis)))
             << p.tryb;
-        EXPECT_EQ(okno.GrupaZalacznikow()->isVisible(), p.grupa) << p.tryb;
-        EXPECT_EQ(pozycje(*okno.ListaZalacznikow()), p.zalaczniki);
-        EXPECT_EQ(okno.Przegladarka()->toPlainText(), QStringLiteral("Dzień dobry"));
+        EXPECT_EQ(w.zalaczniki, p.grupa ? p.zalaczniki : QStringList()) << p.tryb;
+        EXPECT_EQ(w.tekst, QStringLiteral("Dzień dobry"));
         EXPECT_GE(okno.minimumWidth(), 600);
         EXPECT_GE(okno.minimumHeight(), 500);
     }
@@ -115,9 +146,9 @@ TEST(Podglad, SkipOnlyThroughItsButton) {
         const QString co = QString::fromLatin1(p.przycisk);
         gdyOtwarte<TFrmHtmlView>([co](TFrmHtmlView& okno) {
             if (co == QLatin1String("pomin"))
-                okno.PrzyciskPomin()->click();
+                u::Kliknij(&okno, QStringLiteral("Pomiń"));
             else if (co == QLatin1String("drugi"))
-                okno.PrzyciskDrugi()->click();
+                u::Kliknij(&okno, QStringLiteral("Wyślij"));
             else
                 okno.close();
         });
@@ -136,8 +167,10 @@ TEST(Podglad, ShowsTheInlineLogoFromItsFileAndLoadsNothingElseThePageNames) {
     okno.Html = LogoTag + QStringLiteral("<p>Treść</p><img src=\"") + QUrl::fromLocalFile(obcy).toString() +
                 QStringLiteral("\"/><img src=\"obcy.png\"/>");
     okno.Logo = logo;
-    okno.FormShow();
-    TPrzegladarkaMaila& p = *okno.Przegladarka();
+    u::Pokaz(&okno);
+    TPrzegladarkaMaila* przegladarka = u::Jedyny<TPrzegladarkaMaila>(&okno);
+    ASSERT_NE(przegladarka, nullptr);
+    TPrzegladarkaMaila& p = *przegladarka;
     const QImage zLogo = p.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("cid:logo_small"))).value<QImage>();
     EXPECT_EQ(zLogo.size(), QSize(7, 5));
     EXPECT_FALSE(p.loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(obcy)).isValid());
@@ -173,10 +206,12 @@ TEST_F(Rejestr, DlugaNazwaFirmyWPodpowiedziIWyborKolumnBezPustegoPasma) {
     testy::wstawLog(s.baza(), w);
     TFrnLog okno(s.polaczenie, *s.parametry);
     okno.Otworz();
-    okno.show();
-    EXPECT_EQ(siatkitest::PodpowiedzKomorki(*okno.Siatka(), 0, "GLFIRMA"), w.firma);
-    EXPECT_EQ(siatkitest::PodpowiedzKomorki(*okno.Siatka(), 0, "GLUZYTKOWNIK"), QStringLiteral("Anna Admin"));
-    TDostosowanieSiatki wybor(*okno.Siatka());
+    u::Pokaz(&okno);
+    TSiatka* siatka = u::Jedyny<TSiatka>(&okno);
+    ASSERT_NE(siatka, nullptr);
+    EXPECT_EQ(siatkitest::PodpowiedzKomorki(*siatka, 0, "GLFIRMA"), w.firma);
+    EXPECT_EQ(siatkitest::PodpowiedzKomorki(*siatka, 0, "GLUZYTKOWNIK"), QStringLiteral("Anna Admin"));
+    TDostosowanieSiatki wybor(*siatka);
     for (int i = 0; i < wybor.Drzewo()->topLevelItemCount(); ++i)
         EXPECT_FALSE(wybor.Drzewo()->topLevelItem(i)->text(0).trimmed().isEmpty()) << i;
     EXPECT_GT(wybor.Drzewo()->topLevelItemCount(), 5);
@@ -187,10 +222,9 @@ TEST_F(Rejestr, OnlyAdministratorsSeeTheDeleteButton) {
         s.polaczenie.CzyAdmin = admin;
         TFrnLog okno(s.polaczenie, *s.parametry);
         okno.Otworz();
-        okno.show();
-        EXPECT_EQ(okno.PrzyciskUsun()->isVisible(), admin);
-        EXPECT_EQ(okno.PrzyciskUsun()->text(), QStringLiteral("Usuń "));
-        EXPECT_TRUE(okno.PrzyciskZamknij()->isVisible());
+        u::Pokaz(&okno);
+        EXPECT_EQ(u::JestPrzycisk(&okno, QStringLiteral("Usuń ")), admin);
+        EXPECT_TRUE(u::JestPrzycisk(&okno, QStringLiteral("Zamknij")));
         EXPECT_EQ(okno.windowTitle(), PodpisOkna(QStringLiteral("Wysłane maile")));
     }
 }
@@ -205,11 +239,14 @@ TEST_F(Rejestr, NewestFirstAndAMessageShownAgainWithItsAttachmentsAndTheCurrentL
                              obraz(katalog, "nowe logo.png", QSize(6, 4), Qt::green));
     TFrnLog okno(s.polaczenie, *s.parametry);
     okno.Otworz();
-    ASSERT_EQ(okno.Siatka()->IleWierszy(), 2);
-    EXPECT_EQ(okno.Siatka()->BiezacyWiersz(), 0);
-    EXPECT_EQ(okno.Siatka()->Wartosc(0, "TEMAT").toString(), QStringLiteral("ZUS za maj"));
-    EXPECT_EQ(okno.Siatka()->Model().Tekst(0, okno.Siatka()->IndeksKolumny("GLTYP_MAILA")), QStringLiteral("ZUS"));
-    EXPECT_FALSE(okno.Siatka()->KolumnaWidoczna("GLid"));
+    u::Pokaz(&okno);
+    TSiatka* siatka = u::Jedyny<TSiatka>(&okno);
+    ASSERT_NE(siatka, nullptr);
+    ASSERT_EQ(siatka->IleWierszy(), 2);
+    EXPECT_EQ(siatka->BiezacyWiersz(), 0);
+    EXPECT_EQ(siatka->Wartosc(0, "TEMAT").toString(), QStringLiteral("ZUS za maj"));
+    EXPECT_EQ(siatka->Model().Tekst(0, siatka->IndeksKolumny("GLTYP_MAILA")), QStringLiteral("ZUS"));
+    EXPECT_FALSE(siatka->KolumnaWidoczna("GLid"));
 
     struct Widziane {
         QString podpis, tytul, tekst;
@@ -217,25 +254,31 @@ TEST_F(Rejestr, NewestFirstAndAMessageShownAgainWithItsAttachmentsAndTheCurrentL
         bool grupa = false;
         QSize logo;
     };
-    auto pokaz = [&] {
+    auto pokaz = [&](int wiersz) {
         Widziane w;
         gdyOtwarte<TFrmHtmlView>([&w](TFrmHtmlView& p) {
+            const WidokPodgladu v = widok(&p);
             w.podpis = p.windowTitle();
-            w.tytul = p.GrupaPodgladu()->title();
-            w.tekst = p.Przegladarka()->toPlainText();
-            w.zalaczniki = pozycje(*p.ListaZalacznikow());
-            w.grupa = p.GrupaZalacznikow()->isVisible();
-            w.logo = p.Przegladarka()
-                         ->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("cid:logo_small")))
-                         .value<QImage>()
-                         .size();
-            EXPECT_FALSE(p.PrzyciskPomin()->isVisible());
-            p.PrzyciskDrugi()->click();
+            w.tytul = v.grupy.isEmpty() ? QString() : v.grupy.last();
+            w.tekst = v.tekst;
+            w.zalaczniki = v.zalaczniki;
+            w.grupa = v.grupy.contains(QStringLiteral("Załączniki"));
+            if (v.przegladarka)
+                w.logo =
+                    v.przegladarka->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("cid:logo_small")))
+                        .value<QImage>()
+                        .size();
+            EXPECT_FALSE(u::JestPrzycisk(&p, QStringLiteral("Pomiń")));
+            u::Kliknij(&p, QStringLiteral("Zamknij"));
         });
-        okno.PokazMail();
+        // A click on the line, then Enter.
+        u::KliknijWiersz(siatka->WidokPrzewijany(), wiersz);
+        EXPECT_EQ(siatka->BiezacyWiersz(), wiersz);
+        EXPECT_TRUE(u::Fokus() && siatka->isAncestorOf(u::Fokus()));
+        u::Klawisz(Qt::Key_Return);
         return w;
     };
-    const Widziane nowszy = pokaz();
+    const Widziane nowszy = pokaz(0);
     // A message of the register was really sent.
     EXPECT_EQ(nowszy.podpis, PodpisOkna(QStringLiteral("Wysłano do: klient@example.com")));
     EXPECT_EQ(nowszy.tytul, QStringLiteral("Temat: ZUS za maj"));
@@ -244,8 +287,7 @@ TEST_F(Rejestr, NewestFirstAndAMessageShownAgainWithItsAttachmentsAndTheCurrentL
     EXPECT_TRUE(nowszy.grupa);
     EXPECT_EQ(nowszy.logo, QSize(6, 4));
 
-    okno.Siatka()->PrzejdzDoWiersza(1);
-    const Widziane starszy = pokaz();
+    const Widziane starszy = pokaz(1);
     EXPECT_EQ(starszy.tytul, QStringLiteral("Temat: Starszy"));
     EXPECT_TRUE(starszy.zalaczniki.isEmpty());
     EXPECT_FALSE(starszy.grupa);
@@ -254,17 +296,20 @@ TEST_F(Rejestr, NewestFirstAndAMessageShownAgainWithItsAttachmentsAndTheCurrentL
 TEST_F(Rejestr, EnterOnAnEmptyLogOpensAnEmptyPreview) {
     TFrnLog okno(s.polaczenie, *s.parametry);
     okno.Otworz();
-    okno.show();
-    ASSERT_EQ(okno.Siatka()->IleWierszy(), 0);
+    u::Pokaz(&okno);
+    TSiatka* siatka = u::Jedyny<TSiatka>(&okno);
+    ASSERT_NE(siatka, nullptr);
+    ASSERT_EQ(siatka->IleWierszy(), 0);
     QString podpis, tresc = QStringLiteral("?");
     bool grupa = true;
     gdyOtwarte<TFrmHtmlView>([&](TFrmHtmlView& p) {
+        const WidokPodgladu v = widok(&p);
         podpis = p.windowTitle();
-        tresc = p.Przegladarka()->toPlainText();
-        grupa = p.GrupaZalacznikow()->isVisible();
-        p.PrzyciskDrugi()->click();
+        tresc = v.tekst;
+        grupa = v.grupy.contains(QStringLiteral("Załączniki"));
+        u::Kliknij(&p, QStringLiteral("Zamknij"));
     });
-    QTest::keyClick(okno.Siatka()->WidokPrzewijany(), Qt::Key_Return);
+    QTest::keyClick(siatka->WidokPrzewijany(), Qt::Key_Return);
     EXPECT_EQ(podpis, PodpisOkna(QStringLiteral("Wysłano do: ")));
     EXPECT_TRUE(tresc.isEmpty());
     EXPECT_FALSE(grupa);
@@ -275,25 +320,31 @@ TEST_F(Rejestr, PurgeAsksWithTheDayAndKeepsTheWindowOpenOnNo) {
     log(QDateTime(QDate(2024, 4, 1), QTime(0, 0)));
     TWyslaneMaile dziennik(s.polaczenie, *s.parametry);
     TFrmusuwanieLoga okno(s.polaczenie, dziennik);
-    okno.show();
-    EXPECT_EQ(okno.PoleDaty()->date(), QDate::currentDate().addDays(-365));
-    EXPECT_EQ(okno.Ostrzezenie()->text(),
+    u::Pokaz(&okno);
+    auto* data = u::Pole<QDateEdit>(&okno, QStringLiteral("Usuń wszystkie maile do daty:"));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->text(), QDate::currentDate().addDays(-365).toString(QStringLiteral("yyyy-MM-dd")));
+    QGroupBox* uwaga = u::Grupa(&okno, QStringLiteral("Uwaga!"));
+    ASSERT_NE(uwaga, nullptr);
+    QLabel* ostrzezenie = u::Jedyny<QLabel>(uwaga);
+    ASSERT_NE(ostrzezenie, nullptr);
+    EXPECT_EQ(ostrzezenie->text(),
               QStringLiteral("Funkcja usunie wszystkie zapisane maile, których data wysłania jest starsza bądź równa "
                              "dacie podanej w parametrze.\nOPERACJA USUNIĘCIA MAILI JEST NIEODWRACALNA!!!"));
-    EXPECT_TRUE(okno.Ostrzezenie()->font().bold());
-    okno.PoleDaty()->setDate(QDate(2024, 3, 31));
+    EXPECT_TRUE(ostrzezenie->font().bold());
+    wpiszDzien(data, QDate(2024, 3, 31));
 
     pytania.skrypt.odpowiedziTakNie = {false};
-    okno.PrzyciskUsun()->click();
+    u::Kliknij(&okno, QStringLiteral("Usuń"));
     ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
     EXPECT_EQ(pytania.skrypt.wpisy[0].tytul, QStringLiteral("Potwierdzenie"));
     EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, QStringLiteral("Czy na pewno chcesz usunąć wszystkie maile do 2024-03-31 włącznie?"));
     EXPECT_TRUE(okno.isVisible());
-    EXPECT_EQ(okno.PoleDaty()->date(), QDate(2024, 3, 31));
+    EXPECT_EQ(data->text(), QStringLiteral("2024-03-31"));
     EXPECT_EQ(wierszeLogu(), 2);
 
     pytania.skrypt.odpowiedziTakNie = {true};
-    okno.PrzyciskUsun()->click();
+    u::Kliknij(&okno, QStringLiteral("Usuń"));
     EXPECT_FALSE(okno.isVisible());
     EXPECT_EQ(okno.result(), QDialog::Accepted);
     EXPECT_EQ(wierszeLogu(), 1);
@@ -310,26 +361,29 @@ TEST_F(Rejestr, FailedPurgeIsSaidAndTheRegisterShowsTheWholeLogAgain) {
     fb::exec(inna, "update P7341_ZLD_LOG set TEMAT = 'w edycji'");
     TFrnLog okno(s.polaczenie, *s.parametry);
     okno.Otworz();
+    u::Pokaz(&okno);
+    TSiatka* siatka = u::Jedyny<TSiatka>(&okno);
+    ASSERT_NE(siatka, nullptr);
     pytania.skrypt.odpowiedziTakNie = {true};
-    gdyOtwarte<TFrmusuwanieLoga>([](TFrmusuwanieLoga& u) {
-        u.PoleDaty()->setDate(QDate(2024, 12, 31));
-        u.PrzyciskUsun()->click();
+    gdyOtwarte<TFrmusuwanieLoga>([](TFrmusuwanieLoga& o) {
+        wpiszDzien(u::Pole<QDateEdit>(&o, QStringLiteral("Usuń wszystkie maile do daty:")), QDate(2024, 12, 31));
+        u::Kliknij(&o, QStringLiteral("Usuń"));
     });
-    okno.PrzyciskUsun()->click();
+    u::Kliknij(&okno, QStringLiteral("Usuń "));
     EXPECT_EQ(pytania.skrypt.komunikaty(), QStringList{QStringLiteral("Nie udało się usunąć wybranych maili!")});
     inna.rollbackRetaining();
     EXPECT_EQ(wierszeLogu(), 2);
-    EXPECT_EQ(okno.Siatka()->IleWierszy(), 2);
+    EXPECT_EQ(siatka->IleWierszy(), 2);
 
     // Once the other change is gone, the purge goes through and the register reads the log again.
     pytania.skrypt.odpowiedziTakNie = {true};
-    gdyOtwarte<TFrmusuwanieLoga>([](TFrmusuwanieLoga& u) {
-        u.PoleDaty()->setDate(QDate(2024, 3, 1));
-        u.PrzyciskUsun()->click();
+    gdyOtwarte<TFrmusuwanieLoga>([](TFrmusuwanieLoga& o) {
+        wpiszDzien(u::Pole<QDateEdit>(&o, QStringLiteral("Usuń wszystkie maile do daty:")), QDate(2024, 3, 1));
+        u::Kliknij(&o, QStringLiteral("Usuń"));
     });
-    okno.PrzyciskUsun()->click();
-    EXPECT_EQ(okno.Siatka()->IleWierszy(), 1);
-    EXPECT_EQ(okno.Siatka()->BiezacyWiersz(), 0);
+    u::Kliknij(&okno, QStringLiteral("Usuń "));
+    EXPECT_EQ(siatka->IleWierszy(), 1);
+    EXPECT_EQ(siatka->BiezacyWiersz(), 0);
 }
 
 // --- the annual report --------------------------------------------------------------------
@@ -455,11 +509,13 @@ TEST_F(Raport, ExportReadBackWithOpenpyxl) {
     QTemporaryDir katalog;
     auto okno = otworz(2, 0);
     // Cancelled: nothing written, nothing said.
-    okno->Eksportuj(false);
+    u::Kliknij(okno.get(), QStringLiteral("Operacje"));
+    u::WybierzZMenu(QStringLiteral("Eksport do Excela"));
     EXPECT_TRUE(QDir(katalog.path()).entryList(QDir::Files).isEmpty());
     // Without its extension the name gets one.
     pytania.skrypt.plikiDoZapisu = {katalog.filePath("raport")};
-    okno->Eksportuj(false);
+    u::Kliknij(okno.get(), QStringLiteral("Operacje"));
+    u::WybierzZMenu(QStringLiteral("Eksport do Excela"));
     ASSERT_TRUE(QFile::exists(katalog.filePath("raport.xlsx")));
     EXPECT_TRUE(pytania.skrypt.komunikaty().isEmpty());
 
@@ -517,7 +573,8 @@ TEST_F(Raport, ExportAndOpenHandsTheFileToTheDesktopsProgram) {
 
     auto okno = otworz(2, 0);
     pytania.skrypt.plikiDoZapisu = {katalog.filePath("rok 2024.xlsx")};
-    okno->Eksportuj(true);
+    u::Kliknij(okno.get(), QStringLiteral("Operacje"));
+    u::WybierzZMenu(QStringLiteral("Eksport do Excela i otwórz"));
     qputenv("PATH", sciezka);
     EXPECT_TRUE(QFile::exists(katalog.filePath("rok 2024.xlsx")));
     EXPECT_TRUE(pytania.skrypt.komunikaty().isEmpty()) << pytania.skrypt.komunikaty().join("|").toStdString();
@@ -532,10 +589,13 @@ TEST_F(Raport, ExportAndOpenHandsTheFileToTheDesktopsProgram) {
 
 TEST_F(Raport, OperationsMenuOffersBothExports) {
     auto okno = otworz(2, 0);
-    QStringList teksty;
-    for (QAction* a : okno->MenuOperacji()->actions()) teksty << a->text();
-    EXPECT_EQ(teksty, (QStringList{"Eksport do Excela", "Eksport do Excela i otwórz"}));
-    EXPECT_EQ(okno->PrzyciskOperacje()->text(), QStringLiteral("Operacje"));
+    QAbstractButton* operacje = u::Przycisk(okno.get(), QStringLiteral("Operacje"));
+    ASSERT_NE(operacje, nullptr);
+    u::Kliknij(operacje);
+    EXPECT_EQ(u::PozycjeMenu(), (QStringList{"Eksport do Excela", "Eksport do Excela i otwórz"}));
+    // Escape goes to the open menu and closes it.
+    if (QMenu* menu = u::OtwarteMenu()) QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_EQ(u::OtwarteMenu(), nullptr);
 }
 
 // --- the chart ----------------------------------------------------------------------------
@@ -548,6 +608,21 @@ protected:
         okno->show();
         return okno;
     }
+    // What the user sees: the chart, its pie, and the companies listed beside it (none while hidden).
+    static QChartView* widok(QWidget* okno) { return u::Jedyny<QChartView>(okno); }
+    static QPieSeries* seria(QWidget* okno) {
+        QChartView* w = widok(okno);
+        return w && !w->chart()->series().isEmpty() ? qobject_cast<QPieSeries*>(w->chart()->series().first()) : nullptr;
+    }
+    static QStringList firmy(QWidget* okno) {
+        const QList<QListWidget*> listy = u::Widoczne<QListWidget>(okno);
+        return listy.size() == 1 ? u::TekstyKolumny(listy.first()) : QStringList();
+    }
+    static QString naglowekListy(QWidget* okno) {
+        const QList<QListWidget*> listy = u::Widoczne<QListWidget>(okno);
+        QLabel* l = listy.size() == 1 ? u::Jedyny<QLabel>(listy.first()->parentWidget()) : nullptr;
+        return l ? l->text() : QString();
+    }
     Srodowisko s;
 };
 
@@ -559,8 +634,9 @@ TEST_F(Wykres, SixSlicesInOrderWithTheirColoursAndShares) {
     auto okno = otworz(5, 2024);
     EXPECT_EQ(okno->width(), 635);
     EXPECT_EQ(okno->height(), 336);
-    EXPECT_EQ(okno->Widok()->chart()->title(), QStringLiteral("Statusy dokumentów: maj 2024"));
-    QPieSeries* seria = okno->Seria();
+    ASSERT_NE(widok(okno.get()), nullptr);
+    EXPECT_EQ(widok(okno.get())->chart()->title(), QStringLiteral("Statusy dokumentów: maj 2024"));
+    QPieSeries* seria = Wykres::seria(okno.get());
     ASSERT_NE(seria, nullptr);
     ASSERT_EQ(seria->count(), 6);
     const QStringList nazwy = {"Brak", "Dostarczone", "Wprowadzone", "Sprawdzone", "Zaksięgowane", "Do poprawy"};
@@ -569,7 +645,7 @@ TEST_F(Wykres, SixSlicesInOrderWithTheirColoursAndShares) {
     const QStringList procenty = {"25 %", "25 %", "", "", "50 %", ""};
     const QStringList opisy = {"Brak: 1 (25 %)",      "Dostarczone: 1 (25 %)",  "Wprowadzone: 0 (0 %)",
                                "Sprawdzone: 0 (0 %)", "Zaksięgowane: 2 (50 %)", "Do poprawy: 0 (0 %)"};
-    const QList<QLegendMarker*> legenda = okno->Widok()->chart()->legend()->markers(seria);
+    const QList<QLegendMarker*> legenda = widok(okno.get())->chart()->legend()->markers(seria);
     ASSERT_EQ(legenda.size(), 6);
     for (int i = 0; i < 6; ++i) {
         QPieSlice* w = seria->slices()[i];
@@ -587,15 +663,16 @@ TEST_F(Wykres, SixSlicesInOrderWithTheirColoursAndShares) {
 TEST_F(Wykres, MonthAllBookedIsOneFullSliceAndAMonthWithoutRowsIsEmpty) {
     for (int firma = 1; firma <= 3; ++firma) s.wiersz(firma, 0, 2024, 5, {{"DOK_DOSTARCZONE", 4}});
     auto pelny = otworz(5, 2024);
-    ASSERT_NE(pelny->Seria(), nullptr);
-    EXPECT_EQ(pelny->Seria()->slices()[4]->label(), QStringLiteral("100 %"));
-    EXPECT_DOUBLE_EQ(pelny->Seria()->slices()[4]->percentage(), 1.0);
+    QPieSeries* pelna = seria(pelny.get());
+    ASSERT_NE(pelna, nullptr);
+    EXPECT_EQ(pelna->slices()[4]->label(), QStringLiteral("100 %"));
+    EXPECT_DOUBLE_EQ(pelna->slices()[4]->percentage(), 1.0);
     // A whole pie has no edge running from its middle to its top.
-    EXPECT_EQ(pelny->Seria()->slices()[4]->borderColor(), pelny->Seria()->slices()[4]->color());
-    for (int i : {0, 1, 2, 3, 5}) EXPECT_EQ(pelny->Seria()->slices()[i]->value(), 0.0);
+    EXPECT_EQ(pelna->slices()[4]->borderColor(), pelna->slices()[4]->color());
+    for (int i : {0, 1, 2, 3, 5}) EXPECT_EQ(pelna->slices()[i]->value(), 0.0);
     auto pusty = otworz(6, 2024);
-    EXPECT_EQ(pusty->Seria(), nullptr);
-    EXPECT_TRUE(pusty->Widok()->chart()->series().isEmpty());
+    ASSERT_NE(widok(pusty.get()), nullptr);
+    EXPECT_TRUE(widok(pusty.get())->chart()->series().isEmpty());
 }
 
 // A click on a slice lists the companies of its status beside the chart, as a click on its
@@ -609,26 +686,27 @@ TEST_F(Wykres, KlikniecieWycinkaPokazujeFirmyTegoStatusu) {
     s.wiersz(1, 7, 2024, 5, {{"DOK_DOSTARCZONE", 4}});
     s.wiersz(3, 0, 2024, 5, {{"DOK_DOSTARCZONE", 1}});
     auto okno = otworz(5, 2024);
-    QPieSeries* seria = okno->Seria();
+    QPieSeries* seria = Wykres::seria(okno.get());
     ASSERT_NE(seria, nullptr);
-    EXPECT_TRUE(okno->PokazaneFirmy().isEmpty());
+    EXPECT_TRUE(firmy(okno.get()).isEmpty());
     QApplication::processEvents();
     // The middle of the slice "Zaksięgowane", on the screen.
-    QChart* wykres = okno->Widok()->chart();
+    QChartView* widok = Wykres::widok(okno.get());
+    QChart* wykres = widok->chart();
     const QPieSlice* wycinek = seria->slices()[4];
     const QRectF pole = wykres->plotArea();
     const double promien = std::min(pole.width(), pole.height()) / 2 * seria->pieSize();
     const double kat = qDegreesToRadians(wycinek->startAngle() + wycinek->angleSpan() / 2);
     const QPointF srodek = pole.center() + QPointF(std::sin(kat), -std::cos(kat)) * promien * 0.6;
-    const QPoint punkt = okno->Widok()->mapFromScene(wykres->mapToScene(srodek));
-    QTest::mouseClick(okno->Widok()->viewport(), Qt::LeftButton, {}, punkt);
+    const QPoint punkt = widok->mapFromScene(wykres->mapToScene(srodek));
+    QTest::mouseClick(widok->viewport(), Qt::LeftButton, {}, punkt);
     QApplication::processEvents();
-    EXPECT_EQ(okno->PokazaneFirmy(), (QStringList{"1 Alfa - Nowak Ewa", "2 Beta"}));
-    EXPECT_EQ(okno->NaglowekListy()->text(), QStringLiteral("Zaksięgowane – firmy: 2"));
+    EXPECT_EQ(firmy(okno.get()), (QStringList{"1 Alfa - Nowak Ewa", "2 Beta"}));
+    EXPECT_EQ(naglowekListy(okno.get()), QStringLiteral("Zaksięgowane – firmy: 2"));
     // The legend entry of "Dostarczone".
     const QList<QLegendMarker*> legenda = wykres->legend()->markers(seria);
     emit legenda[1]->clicked();
-    EXPECT_EQ(okno->PokazaneFirmy(), QStringList{"3 Gamma"});
+    EXPECT_EQ(firmy(okno.get()), QStringList{"3 Gamma"});
 }
 
 // The report: the month's name first in the fixed part with the client, a caption on every
@@ -674,33 +752,38 @@ TEST_F(Rejestr, TheSearchAndTheDaysNarrowTheRegisterAsTheUserTypes) {
     wpis("Gamma", "szef@gamma.pl", "Informacja o VAT: Alfa", QDate(2024, 5, 15));
     TFrnLog okno(s.polaczenie, *s.parametry);
     okno.Otworz();
-    okno.show();
-    QApplication::setActiveWindow(&okno);
+    u::Pokaz(&okno);
+    TSiatka* siatka = u::Jedyny<TSiatka>(&okno);
+    ASSERT_NE(siatka, nullptr);
+    QWidget* szukaj = u::Pole(&okno, QStringLiteral("Szukaj:"));
+    auto* od = u::Pole<TPoleDaty>(&okno, QStringLiteral("Wysłane od:"));
+    QWidget* doDnia = u::Pole(&okno, QStringLiteral("do:"));
+    ASSERT_TRUE(szukaj && od && doDnia);
     const auto firmy = [&] {
         QStringList f;
-        for (int i = 0; i < okno.Siatka()->IleWierszy(); ++i) f << okno.Siatka()->Wartosc(i, "FIRMA").toString();
+        for (int i = 0; i < siatka->IleWierszy(); ++i) f << siatka->Wartosc(i, "FIRMA").toString();
         return f;
     };
     const auto wpisz = [&](QWidget* pole, const char* tekst) {
-        pole->setFocus();
-        QTest::keyClick(okno.focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        if (!*tekst) QTest::keyClick(okno.focusWidget(), Qt::Key_Delete);
-        QTest::keyClicks(okno.focusWidget(), QString::fromUtf8(tekst));
+        u::KliknijW(pole);
+        u::Klawisz(Qt::Key_A, Qt::ControlModifier);
+        if (!*tekst) u::Klawisz(Qt::Key_Delete);
+        u::Pisz(QString::fromUtf8(tekst));
     };
     EXPECT_EQ(firmy(), QStringList({"Gamma", "Beta Handel", "Alfa Budownictwo"}));
     // Company, address and subject, letter case aside.
-    wpisz(okno.PoleSzukaj(), "alfa");
+    wpisz(szukaj, "alfa");
     EXPECT_EQ(firmy(), QStringList({"Gamma", "Alfa Budownictwo"}));
-    wpisz(okno.PoleSzukaj(), "KSIEGOWA@");
+    wpisz(szukaj, "KSIEGOWA@");
     EXPECT_EQ(firmy(), QStringList({"Beta Handel"}));
-    wpisz(okno.PoleSzukaj(), "");
+    wpisz(szukaj, "");
     // From the first of April to the end of April, both days included.
-    wpisz(okno.PoleOd(), "20240401");
-    EXPECT_EQ(okno.PoleOd()->Data(), QDate(2024, 4, 1));
+    wpisz(od, "20240401");
+    EXPECT_EQ(od->Data(), QDate(2024, 4, 1));
     EXPECT_EQ(firmy(), QStringList({"Gamma", "Beta Handel"}));
-    wpisz(okno.PoleDo(), "20240430");
+    wpisz(doDnia, "20240430");
     EXPECT_EQ(firmy(), QStringList({"Beta Handel"}));
-    wpisz(okno.PoleSzukaj(), "alfa");
+    wpisz(szukaj, "alfa");
     EXPECT_TRUE(firmy().isEmpty());
     testy::SprawdzKolejnoscTab(&okno);
 }

@@ -2,6 +2,7 @@
 // anybody else, the "Moje firmy" commands with their questions, focus and lock, the year copy
 // as the user asks for it, and the reset of the stored grid layouts.
 #include "tests/ui/SrodowiskoEdycji.h"
+#include "tests/wspolne/JakUzytkownik.h"
 
 #include "hostapi/Q7Blokady.h"
 #include "constants/uStale.h"
@@ -25,6 +26,7 @@
 
 using namespace tavik;
 using namespace edycjatest;
+namespace u = uzytkownik;
 
 namespace {
 
@@ -139,15 +141,41 @@ protected:
         QApplication::processEvents();
         return o;
     }
-    static QStringList nazwy(const TFrmUstawienia& o) {
-        QStringList n;
-        for (const auto& f : o.Firmy()) n << f.FirmaPelna;
-        return n;
+    // "Moje firmy" as shown: the list, its lines' full names and e-mail addresses, the line with
+    // the focus, a line picked with the mouse.
+    static constexpr int KolumnaNazwy = 4, KolumnaEmail = 7;
+    static QTableView* lista(TFrmUstawienia& o) {
+        QWidget* strona = u::Grupa(&o, QStringLiteral("Firmy i udziałowcy - Rok obrachunkowy: 2025"));
+        return strona ? u::Jedyny<QTableView>(strona) : nullptr;
     }
-    static QString nazwaBiezacej(const TFrmUstawienia& o) {
-        for (const auto& f : o.Firmy())
-            if (f.Id == o.BiezacaFirma()) return f.FirmaPelna;
-        return QString();
+    static QStringList nazwy(TFrmUstawienia& o, int kolumna = KolumnaNazwy) {
+        QTableView* l = lista(o);
+        return l ? u::TekstyKolumny(l, kolumna) : QStringList();
+    }
+    static QString nazwaBiezacej(TFrmUstawienia& o) {
+        QTableView* l = lista(o);
+        return l && l->currentIndex().isValid() ? nazwy(o).value(l->currentIndex().row()) : QString();
+    }
+    static void wybierz(TFrmUstawienia& o, const QString& nazwa) {
+        const int w = nazwy(o).indexOf(nazwa);
+        ASSERT_GE(w, 0) << nazwa.toStdString();
+        u::KliknijWiersz(lista(o), w, Qt::NoModifier, KolumnaNazwy);
+        ASSERT_EQ(nazwaBiezacej(o), nazwa);
+    }
+    static bool wlaczony(TFrmUstawienia& o, const QString& przycisk) {
+        QAbstractButton* b = u::Przycisk(&o, przycisk);
+        return b && b->isEnabled();
+    }
+    static QStringList zakladki(TFrmUstawienia& o) {
+        QStringList z;
+        if (QTabBar* pasek = u::Jedyny<QTabBar>(&o))
+            for (int i = 0; i < pasek->count(); ++i)
+                if (pasek->isTabVisible(i)) z << pasek->tabText(i);
+        return z;
+    }
+    static QString biezacaZakladka(TFrmUstawienia& o) {
+        QTabBar* pasek = u::Jedyny<QTabBar>(&o);
+        return pasek ? pasek->tabText(pasek->currentIndex()) : QString();
     }
 
     Srodowisko s;
@@ -163,23 +191,22 @@ TEST_F(Ustawienia, ShowsItsTabsCaptionAndYearAndTheAssignmentTabOnlyToAnAdminist
         s.polaczenie.CzyAdmin = admin;
         auto o = okno();
         EXPECT_EQ(o->windowTitle(), PodpisOkna(QStringLiteral("Ustawienia")));
-        EXPECT_EQ(o->GrupaFirm()->title(), "Firmy i udziałowcy - Rok obrachunkowy: 2025");
-        QStringList zakladki;
-        for (int i = 0; i < o->Zakladki()->count(); ++i) zakladki << o->Zakladki()->tabText(i);
+        EXPECT_NE(u::Grupa(o.get(), "Firmy i udziałowcy - Rok obrachunkowy: 2025"), nullptr);
         if (admin)
-            EXPECT_EQ(zakladki, QStringList({"Moje firmy", "Przydzielanie firm", "Parametry e-mail", "Wzory e-mail",
-                                             "Parametry różne"}));
+            EXPECT_EQ(zakladki(*o), QStringList({"Moje firmy", "Przydzielanie firm", "Parametry e-mail", "Wzory e-mail",
+                                                 "Parametry różne"}));
         else
-            EXPECT_EQ(zakladki, QStringList({"Moje firmy", "Parametry e-mail", "Wzory e-mail", "Parametry różne"}));
-        EXPECT_EQ(o->Zakladki()->currentWidget(), o->Zakladka("Moje firmy"));
-        EXPECT_EQ(o->ZakladkaWidoczna("Przydzielanie firm"), admin);
+            EXPECT_EQ(zakladki(*o), QStringList({"Moje firmy", "Parametry e-mail", "Wzory e-mail", "Parametry różne"}));
+        EXPECT_EQ(biezacaZakladka(*o), "Moje firmy");
 
         // Going round the tabs with the keyboard.
         QSignalSpy wybrana(o.get(), &TFrmUstawienia::zakladkaPrzydzialowWybrana);
         QStringList odwiedzone;
+        QTabBar* pasek = u::Jedyny<QTabBar>(o.get());
+        ASSERT_NE(pasek, nullptr);
         for (int i = 0; i < 6; ++i) {
-            QTest::keyClick(o->Zakladki()->tabBar(), Qt::Key_Right);
-            odwiedzone << o->Zakladki()->tabText(o->Zakladki()->currentIndex());
+            QTest::keyClick(pasek, Qt::Key_Right);
+            odwiedzone << biezacaZakladka(*o);
         }
         EXPECT_EQ(odwiedzone.contains("Przydzielanie firm"), admin);
         EXPECT_TRUE(odwiedzone.contains("Parametry różne"));
@@ -189,19 +216,20 @@ TEST_F(Ustawienia, ShowsItsTabsCaptionAndYearAndTheAssignmentTabOnlyToAnAdminist
 }
 
 TEST_F(Ustawienia, RemovingALineAsksFirstAndFocusesTheLineAboveOrTheNewFirst) {
-    const int alfa = mojRoster(10, 2025), beta = mojRoster(20, 2025), gamma = mojRoster(30, 2025);
+    mojRoster(10, 2025);
+    const int beta = mojRoster(20, 2025);
+    mojRoster(30, 2025);
     powiaz(beta, 2);
     mojRoster(10, 2024);
     auto o = okno();
     ASSERT_EQ(nazwy(*o), QStringList({"Alfa Budownictwo sp. z o.o.", "Beta Handel", "<b>Gamma</b> & Synowie"}));
-    EXPECT_EQ(o->BiezacaFirma(), alfa);
-    EXPECT_EQ(o->ListaFirm()->model()->index(2, 4).data().toString(), "<b>Gamma</b> & Synowie");
+    EXPECT_EQ(nazwaBiezacej(*o), "Alfa Budownictwo sp. z o.o.");
 
     // No: nothing happens.
-    ASSERT_TRUE(o->UstawBiezacaFirme(beta));
+    wybierz(*o, "Beta Handel");
     pytania.skrypt.odpowiedziTakNie = {false};
-    o->PrzyciskUsun()->click();
-    EXPECT_EQ(o->Firmy().size(), 3u);
+    u::Kliknij(o.get(), "Usuń");
+    EXPECT_EQ(nazwy(*o).size(), 3);
     EXPECT_FALSE(o->ZmienionoFirmy());
     ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
     EXPECT_EQ(pytania.skrypt.wpisy[0].tytul, "Potwierdzenie");
@@ -209,27 +237,26 @@ TEST_F(Ustawienia, RemovingALineAsksFirstAndFocusesTheLineAboveOrTheNewFirst) {
     EXPECT_FALSE(pytania.skrypt.wpisy[0].domyslnieTak);
 
     // A later line: the one above it.
-    ASSERT_TRUE(o->UstawBiezacaFirme(gamma));
+    wybierz(*o, "<b>Gamma</b> & Synowie");
     pytania.skrypt.odpowiedziTakNie = {true};
-    o->PrzyciskUsun()->click();
+    u::Kliknij(o.get(), "Usuń");
     EXPECT_EQ(nazwy(*o), QStringList({"Alfa Budownictwo sp. z o.o.", "Beta Handel"}));
-    EXPECT_EQ(o->BiezacaFirma(), beta);
+    EXPECT_EQ(nazwaBiezacej(*o), "Beta Handel");
     EXPECT_TRUE(o->ZmienionoFirmy());
 
     // The first line: the new first line.
-    ASSERT_TRUE(o->UstawBiezacaFirme(alfa));
+    wybierz(*o, "Alfa Budownictwo sp. z o.o.");
     pytania.skrypt.odpowiedziTakNie = {true};
-    o->PrzyciskUsun()->click();
+    u::Kliknij(o.get(), "Usuń");
     EXPECT_EQ(nazwy(*o), QStringList({"Beta Handel"}));
-    EXPECT_EQ(o->BiezacaFirma(), beta);
-    EXPECT_EQ(o->ListaFirm()->currentIndex().row(), 0);
+    EXPECT_EQ(nazwaBiezacej(*o), "Beta Handel");
 
     pytania.skrypt.odpowiedziTakNie = {true};
-    o->PrzyciskUsun()->click();
-    EXPECT_TRUE(o->Firmy().empty());
-    EXPECT_FALSE(o->PrzyciskEdytuj()->isEnabled());
-    EXPECT_FALSE(o->PrzyciskUsun()->isEnabled());
-    EXPECT_TRUE(o->PrzyciskDodaj()->isEnabled());
+    u::Kliknij(o.get(), "Usuń");
+    EXPECT_TRUE(nazwy(*o).isEmpty());
+    EXPECT_FALSE(wlaczony(*o, "Edytuj"));
+    EXPECT_FALSE(wlaczony(*o, "Usuń"));
+    EXPECT_TRUE(wlaczony(*o, "Dodaj"));
     // Only the user's own links went; the rows and the other user's link stay.
     EXPECT_EQ(liczba("select count(*) from P7341_ZLD_FIRMY where ROK = 2025"), 3);
     EXPECT_EQ(liczba("select count(*) from P7341_ZLD_UZYTKOWNICY where ID_UZYTKOWNIKA = 2"), 1);
@@ -243,10 +270,10 @@ TEST_F(Ustawienia, EditIsRefusedWhileAnotherUserHoldsTheRosterRowAndHoldsItWhile
     ASSERT_EQ(klucz, QStringLiteral("P7341_ZLD_FIRMY") + QString::number(beta));
     DrugiUzytkownik drugi(s.sciezka());
     auto o = okno();
-    ASSERT_TRUE(o->UstawBiezacaFirme(beta));
+    wybierz(*o, "Beta Handel");
 
     ASSERT_TRUE(drugi.zablokuj(klucz));
-    o->PrzyciskEdytuj()->click();
+    u::Kliknij(o.get(), "Edytuj");
     EXPECT_TRUE(wywolania.isEmpty());
     EXPECT_EQ(pytania.skrypt.komunikaty(),
               QStringList({"Firma: Beta Handel\r\nnie może być zmieniona, ponieważ jest aktualnie edytowana \r\nprzez "
@@ -261,42 +288,44 @@ TEST_F(Ustawienia, EditIsRefusedWhileAnotherUserHoldsTheRosterRowAndHoldsItWhile
     // Free: the editor opens on the row, behind the row's lock; Enter in the list does the same.
     bool zablokowanyWEdytorze = false;
     wEdytorze = [&](int) { zablokowanyWEdytorze = !drugi.wolny(klucz); };
-    o->ListaFirm()->setFocus();
-    QTest::keyClick(o->ListaFirm(), Qt::Key_Return);
+    wybierz(*o, "Beta Handel");
+    EXPECT_EQ(u::Fokus(), lista(*o));
+    u::Klawisz(Qt::Key_Return);
     EXPECT_EQ(wywolania, (QList<Wywolanie>{{2025, beta}}));
     EXPECT_TRUE(zablokowanyWEdytorze);
     EXPECT_TRUE(drugi.wolny(klucz));
     EXPECT_TRUE(o->ZmienionoFirmy());
-    EXPECT_EQ(o->BiezacaFirma(), beta);
+    EXPECT_EQ(nazwaBiezacej(*o), "Beta Handel");
     EXPECT_EQ(pytania.skrypt.komunikaty().size(), 1);
 }
 
 TEST_F(Ustawienia, EditOfACompanyTakenAwayMeanwhileSaysSoAndOpensNothing) {
-    const int alfa = mojRoster(10, 2025), beta = mojRoster(20, 2025);
+    mojRoster(10, 2025);
+    const int beta = mojRoster(20, 2025);
     auto o = okno();
-    ASSERT_TRUE(o->UstawBiezacaFirme(beta));
+    wybierz(*o, "Beta Handel");
     // An administrator takes the company away meanwhile.
     fb::exec(s.baza(), "delete from P7341_ZLD_UZYTKOWNICY where ID_ZLD_FIRMY = :F", {{"F", beta}});
     s.baza().commitRetaining();
-    o->PrzyciskEdytuj()->click();
+    u::Kliknij(o.get(), "Edytuj");
     EXPECT_TRUE(wywolania.isEmpty());
     EXPECT_EQ(pytania.skrypt.komunikaty(), QStringList({"Administrator odebrał dostęp do tej firmy!"}));
     EXPECT_EQ(nazwy(*o), QStringList({"Alfa Budownictwo sp. z o.o."}));
-    EXPECT_EQ(o->BiezacaFirma(), alfa);
+    EXPECT_EQ(nazwaBiezacej(*o), "Alfa Budownictwo sp. z o.o.");
 }
 
 TEST_F(Ustawienia, AddOpensTheEditorInAddModeAndTheListShowsWhatItWrote) {
     mojRoster(10, 2025);
     auto o = okno();
     wEdytorze = [&](int) { mojRoster(30, 2025); };
-    o->PrzyciskDodaj()->click();
+    u::Kliknij(o.get(), "Dodaj");
     EXPECT_EQ(wywolania, (QList<Wywolanie>{{2025, 0}}));
     EXPECT_EQ(nazwy(*o), QStringList({"Alfa Budownictwo sp. z o.o.", "<b>Gamma</b> & Synowie"}));
     EXPECT_TRUE(o->ZmienionoFirmy()) << "whatever the editor did";
 
     // Without a stand-in the company-year editor itself opens, in add mode.
     TFrmUstawienia zwykle(s.polaczenie, *s.parametry, 2025, &s.raport);
-    zwykle.show();
+    u::Pokaz(&zwykle);
     bool edytor = false;
     QTimer::singleShot(50, [&] {
         if (auto* w = qobject_cast<TFrmEdycjaFirm*>(QApplication::activeModalWidget())) {
@@ -304,7 +333,7 @@ TEST_F(Ustawienia, AddOpensTheEditorInAddModeAndTheListShowsWhatItWrote) {
             w->reject();
         }
     });
-    zwykle.PrzyciskDodaj()->click();
+    u::Kliknij(&zwykle, "Dodaj");
     EXPECT_TRUE(edytor);
     EXPECT_TRUE(zwykle.isVisible());
 }
@@ -315,23 +344,23 @@ TEST_F(Ustawienia, YearCopyAsksFirstKeepsWhatItCopiedAfterCancelAndSaysWhenItFai
     {
         auto o = okno();
         pytania.skrypt.odpowiedziTakNie = {false};
-        o->PrzyciskKopiuj()->click();
+        u::Kliknij(o.get(), "Kopiuj firmy z poprzedniego roku");
         ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
         EXPECT_EQ(pytania.skrypt.wpisy[0].tytul, "Potwierdzenie");
         EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, PytanieKopia);
         EXPECT_FALSE(pytania.skrypt.wpisy[0].domyslnieTak);
-        EXPECT_TRUE(o->Firmy().empty());
+        EXPECT_TRUE(nazwy(*o).isEmpty());
         EXPECT_FALSE(o->ZmienionoFirmy());
 
         pytania.skrypt.odpowiedziTakNie = {true};
-        o->PrzyciskKopiuj()->click();
+        u::Kliknij(o.get(), "Kopiuj firmy z poprzedniego roku");
         EXPECT_EQ(nazwy(*o), QStringList({"Alfa Budownictwo sp. z o.o.", "Beta Handel"}));
         // The copy ends with its report.
         EXPECT_EQ(pytania.skrypt.komunikaty(),
                   QStringList({"Skopiowano firm z roku 2024: 2.\r\nNie pominięto żadnej firmy."}));
-        EXPECT_EQ(o->Firmy()[0].Email, "alfa@firma.pl");
+        EXPECT_EQ(nazwy(*o, KolumnaEmail).value(0), "alfa@firma.pl");
         EXPECT_TRUE(o->ZmienionoFirmy());
-        o->PrzyciskAnuluj()->click();
+        u::Kliknij(o.get(), "Anuluj");
         EXPECT_FALSE(o->isVisible());
     }
     EXPECT_EQ(liczba("select count(*) from P7341_ZLD_FIRMY where ROK = 2025"), 2);
@@ -349,7 +378,7 @@ TEST_F(Ustawienia, YearCopyAsksFirstKeepsWhatItCopiedAfterCancelAndSaysWhenItFai
     auto o = okno();
     pytania.skrypt.wpisy.clear();
     pytania.skrypt.odpowiedziTakNie = {true};
-    o->PrzyciskKopiuj()->click();
+    u::Kliknij(o.get(), "Kopiuj firmy z poprzedniego roku");
     EXPECT_EQ(pytania.skrypt.komunikaty(), QStringList({"Nie udało się skopiować firm z poprzedniego roku!"}));
     EXPECT_EQ(nazwy(*o), QStringList({"Alfa Budownictwo sp. z o.o."}));
     EXPECT_FALSE(o->ZmienionoFirmy());
@@ -362,10 +391,10 @@ TEST_F(Ustawienia, LayoutResetAsksDeletesEveryUsersGridLayoutsAndAsksForTheModul
     p.ZapiszStrumien(-1, "GridRaport1_10_0", "raport");
     p.ZapiszTekst(-1, "OKNO_WYSOKOSC1", "700");
     auto o = okno();
-    o->Zakladki()->setCurrentWidget(o->Zakladka("Parametry różne"));
+    u::WybierzZakladke(o.get(), "Parametry różne");
 
     pytania.skrypt.odpowiedziTakNie = {false};
-    o->PrzyciskPrzywrocUklad()->click();
+    u::Kliknij(o.get(), "Przywróć domyślne ustawienia tabeli głównej");
     ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
     EXPECT_EQ(pytania.skrypt.wpisy[0].tytul, "Potwierdzenie");
     EXPECT_EQ(pytania.skrypt.wpisy[0].tekst, PytanieUklad);
@@ -376,7 +405,7 @@ TEST_F(Ustawienia, LayoutResetAsksDeletesEveryUsersGridLayoutsAndAsksForTheModul
     EXPECT_EQ(p.CzytajStrumien(-1, "GridMain2"), "uklad2");
 
     pytania.skrypt.odpowiedziTakNie = {true};
-    o->PrzyciskPrzywrocUklad()->click();
+    u::Kliknij(o.get(), "Przywróć domyślne ustawienia tabeli głównej");
     EXPECT_FALSE(o->isVisible());
     EXPECT_TRUE(o->ZamknijModul());
     EXPECT_FALSE(o->ZmienionoFirmy());
@@ -384,11 +413,13 @@ TEST_F(Ustawienia, LayoutResetAsksDeletesEveryUsersGridLayoutsAndAsksForTheModul
     EXPECT_EQ(p.CzytajTekst(-1, "OKNO_WYSOKOSC1"), "700");
 
     // A new show starts with both flags clear.
-    o->show();
+    u::Pokaz(o.get());
     EXPECT_FALSE(o->ZamknijModul());
     // "Zapisz" wants the office's address.
-    o->ZakladkiEmail()->Pole().Mail->setText("biuro@example.pl");
-    o->PrzyciskZapisz()->click();
+    u::WybierzZakladke(o.get(), "Parametry e-mail");
+    u::KliknijW(u::Pole(o.get(), "Adres e-mail:"));
+    u::Zastap("biuro@example.pl");
+    u::Kliknij(o.get(), "Zapisz");
     EXPECT_EQ(o->result(), QDialog::Accepted);
 }
 

@@ -1,6 +1,7 @@
 // "[F2] Ustawienia" of the main window on a demo installation: when the command may run, the
 // refresh of the month after the roster changed (and none when it did not), and the end of the
 // module without storing its layout after the stored layouts were reset.
+#include "tests/wspolne/JakUzytkownik.h"
 #include "tests/ui/KopiaDemo.h"
 #include "tools/tavik-refresh/DemoRoster.h"
 #include "hostsim/demo/Instalacja.h"
@@ -118,10 +119,11 @@ TEST_F(UstawieniaOknaGlownego, RefreshesTheMonthOnlyWhenTheRosterChangedAndRunsO
         bool otwarte = false;
         edycjatest::gdyOtwarte<TFrmUstawienia>([&](TFrmUstawienia& u) {
             otwarte = true;
-            rok = u.GrupaFirm()->title();
+            for (QGroupBox* g : uzytkownik::Widoczne<QGroupBox>(&u))
+                if (g->title().startsWith("Firmy i udziałowcy")) rok = g->title();
             u.OtworzEdycjeFirmy = [](TPolaczenie&, TParametry&, int, int, QWidget*) { return false; };
-            if (p.dodaj) u.PrzyciskDodaj()->click();
-            u.PrzyciskAnuluj()->click();
+            if (p.dodaj) uzytkownik::Kliknij(&u, QStringLiteral("Dodaj"));
+            uzytkownik::Kliknij(&u, QStringLiteral("Anuluj"));
         });
         ustawienia->click();
         EXPECT_TRUE(otwarte);
@@ -151,8 +153,8 @@ TEST_F(UstawieniaOknaGlownego, LayoutResetEndsTheModuleWithoutStoringItsLayout) 
     pokaz(okno);
     pytania_.skrypt.odpowiedziTakNie = {true};
     edycjatest::gdyOtwarte<TFrmUstawienia>([&](TFrmUstawienia& u) {
-        u.Zakladki()->setCurrentWidget(u.Zakladka("Parametry różne"));
-        u.PrzyciskPrzywrocUklad()->click();
+        uzytkownik::WybierzZakladke(&u, QStringLiteral("Parametry różne"));
+        uzytkownik::Kliknij(&u, QStringLiteral("Przywróć domyślne ustawienia tabeli głównej"));
     });
     testy::Kliknij(okno, "[F2] Ustawienia i parametry domyślne");
     QApplication::processEvents();

@@ -1,6 +1,7 @@
 // What the user types or pastes on its way into the database, on a real Windows-1250 database:
 // text the columns cannot hold, amounts and dates that are no amounts or dates, values left
 // alone that must come back exactly as stored, and names that look like markup.
+#include "tests/ui/WidokListyZadan.h"
 #include "tests/ui/SrodowiskoEdycji.h"
 
 #include "ui/UDaneEdycji.h"
@@ -120,41 +121,44 @@ TEST_F(Wprowadzanie, PastedAndTypedCharactersOutsideWindows1250AreReplacedVisibl
 
 TEST_F(Wprowadzanie, RemarkEditorAndTaskNamesKeepToWindows1250AsWell) {
     TFrmEdytormemo memo(QStringLiteral("Uwagi do ZUS"), QStringLiteral("a"));
-    memo.show();
-    memo.Memo()->setFocus();
-    memo.Memo()->moveCursor(QTextCursor::End);
-    wklej(memo.Memo(), "Ж😀");
-    wpisz(memo.Memo(), "→b");
-    EXPECT_EQ(memo.Memo()->Tekst(), "a???b");
+    uzytkownik::Pokaz(&memo);
+    TPoleUwag* tekstUwag = uzytkownik::Jedyny<TPoleUwag>(&memo);
+    ASSERT_NE(tekstUwag, nullptr);
+    uzytkownik::KliknijW(tekstUwag);
+    uzytkownik::Klawisz(Qt::Key_End, Qt::ControlModifier);
+    wklej(uzytkownik::Fokus(), "Ж😀");
+    wpisz(uzytkownik::Fokus(), "→b");
+    EXPECT_EQ(tekstUwag->Tekst(), "a???b");
 
     TDodajEdytujZadanie zadanie(false, QString());
-    zadanie.show();
-    zadanie.PoleNazwy()->setFocus();
-    wklej(zadanie.PoleNazwy(), "Zadanie Ж 😀");
-    wpisz(zadanie.PoleNazwy(), " →ś");
-    EXPECT_EQ(zadanie.Nazwa(), "Zadanie ? ? ?ś");
-    EXPECT_TRUE(zadanie.PoleNazwy()->toolTip().contains("Windows-1250"));
+    uzytkownik::Pokaz(&zadanie);
+    QLineEdit* nazwaZadania = listazadan::PoleNazwy(&zadanie);
+    ASSERT_NE(nazwaZadania, nullptr);
+    uzytkownik::KliknijW(nazwaZadania);
+    wklej(uzytkownik::Fokus(), "Zadanie Ж 😀");
+    wpisz(uzytkownik::Fokus(), " →ś");
+    EXPECT_EQ(nazwaZadania->text(), "Zadanie ? ? ?ś");
+    EXPECT_TRUE(nazwaZadania->toolTip().contains("Windows-1250"));
     // The column's length still holds for a paste.
-    zadanie.PoleNazwy()->clear();
-    wklej(zadanie.PoleNazwy(), QString(300, QLatin1Char('x')));
-    EXPECT_EQ(zadanie.Nazwa().size(), 255);
+    uzytkownik::Zastap(QString());
+    uzytkownik::Klawisz(Qt::Key_Delete);
+    wklej(uzytkownik::Fokus(), QString(300, QLatin1Char('x')));
+    EXPECT_EQ(nazwaZadania->text().size(), 255);
 
     // Renamed in place in the grid, and stored.
     const int id = s.wiersz(10, 7, 2024, 3);
     s.zadanie(id, "Pierwsze", 0, 1);
     TListaZadan lista(s.baza(), id, QStringLiteral("Alfa"), QStringLiteral("Anna"));
-    lista.show();
-    QTableView* siatka = lista.Siatka();
-    const QModelIndex nazwa = siatka->model()->index(0, TModelZadan::KolumnaNazwa);
-    siatka->setCurrentIndex(nazwa);
-    siatka->edit(nazwa);
-    auto* edytor = siatka->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(edytor, nullptr);
+    uzytkownik::Pokaz(&lista);
+    QTableView* siatka = listazadan::Siatka(&lista);
+    ASSERT_NE(siatka, nullptr);
+    auto* edytor = qobject_cast<QLineEdit*>(uzytkownik::OtworzEdytor(siatka, 0, TModelZadan::KolumnaNazwa));
+    ASSERT_NE(edytor, nullptr) << "no editor has the focus";
     edytor->selectAll();
     wklej(edytor, "Nowe Ж");
     QTest::keyClick(edytor, Qt::Key_Return);
     QApplication::processEvents();  // the delegate commits a Return through a queued call
-    lista.acnZapisz->trigger();
+    uzytkownik::Kliknij(&lista, QStringLiteral("[F5] Zapisz"));
     EXPECT_TRUE(lista.Zapisano());
     ASSERT_EQ(s.zadania(id).size(), 1);
     EXPECT_EQ(s.zadania(id)[0].nazwa, "Nowe ?");
@@ -369,8 +373,11 @@ TEST_F(Wprowadzanie, NamesThatLookLikeMarkupAreShownAsWritten) {
 
     TListaZadan lista(s.baza(), id, QStringLiteral("<i>skr</i> - <u>Nowak</u> Jan"), QStringLiteral("Anna"));
     lista.show();
-    EXPECT_EQ(widoczny(lista.Naglowek()->text(), lista.Naglowek()->textFormat()), "<i>skr</i> - <u>Nowak</u> Jan");
-    EXPECT_EQ(widoczny(lista.EtykietaZmienil()->text(), lista.EtykietaZmienil()->textFormat()), "Zmienił: <i>Ktoś</i>");
+    const QLabel* naglowekListy = listazadan::Naglowek(&lista);
+    const QLabel* zmienil = listazadan::Zmienil(&lista);
+    ASSERT_TRUE(naglowekListy && zmienil);
+    EXPECT_EQ(widoczny(naglowekListy->text(), naglowekListy->textFormat()), "<i>skr</i> - <u>Nowak</u> Jan");
+    EXPECT_EQ(widoczny(zmienil->text(), zmienil->textFormat()), "Zmienił: <i>Ktoś</i>");
     for (const QLabel* e : lista.findChildren<QLabel*>())
         EXPECT_EQ(widoczny(e->text(), e->textFormat()), e->text()) << e->text().toStdString();
 }

@@ -15,6 +15,7 @@
 #include "ui/uFrmListaZadan.h"
 #include "db/uPolaczenie.h"
 
+#include <QTableView>
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
         if (!udzialowiec.trimmed().isEmpty()) naglowek += " - " + udzialowiec;
         TListaZadan lista(polaczenie.BazaGlowna, id, naglowek, polaczenie.NazwaUzytkownika);
         lista.show();
-        lista.UstawBiezace(3);
+        if (auto* siatka = lista.findChild<QTableView*>()) siatka->selectRow(3);
         ok &= zrzuty::Zapisz(lista, folder + "/lista-zadan.png", out);
     }
     return ok ? 0 : 1;

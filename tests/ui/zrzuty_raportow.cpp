@@ -22,6 +22,10 @@
 #include "ui/uGeometriaOkna.h"
 
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -37,13 +41,16 @@ namespace {
 
 // The window's picture with its menu drawn open where the window opens it: `miejsce` relative
 // to the button (the offscreen screen itself may have no room there).
-QPixmap zMenu(QWidget& okno, QMenu& menu, QWidget& przycisk, const QPoint& miejsce) {
-    menu.popup(przycisk.mapToGlobal(miejsce));
+QPixmap zMenu(QWidget& okno, const QString& przycisk) {
+    for (QPushButton* b : okno.findChildren<QPushButton*>())
+        if (b->text() == przycisk) b->click();
     QApplication::processEvents();
     QPixmap obraz = okno.grab();
-    QPainter malarz(&obraz);
-    malarz.drawPixmap(przycisk.mapTo(&okno, miejsce), menu.grab());
-    menu.hide();
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+        QPainter malarz(&obraz);
+        malarz.drawPixmap(okno.mapFromGlobal(menu->pos()), menu->grab());
+        menu->hide();
+    }
     return obraz;
 }
 
@@ -138,7 +145,7 @@ int main(int argc, char** argv) {
                 ok &= zrzuty::Zapisz(okno, folder + QStringLiteral("/raport-roczny-%1-").arg(krok) + opis + ".png", out);
             }
             pasek->setValue(0);
-            ok &= zrzuty::Zapisz(zMenu(okno, *okno.MenuOperacji(), *okno.PrzyciskOperacje(), okno.MiejsceMenu()),
+            ok &= zrzuty::Zapisz(zMenu(okno, QStringLiteral("Operacje")),
                                  folder + "/raport-roczny-operacje-" + opis + ".png", out);
         }
         {
@@ -160,7 +167,8 @@ int main(int argc, char** argv) {
         okno.show();
         ok &= zrzuty::Zapisz(okno, folder + "/wykres-kolowy-przyklad.png", out);
         // After a click on "Zaksięgowane": its companies beside the chart.
-        okno.PokazFirmy(4);
+        if (auto* widok = okno.findChild<QChartView*>())
+            if (!widok->chart()->series().isEmpty()) emit widok->chart()->legend()->markers()[4]->clicked();
         ok &= zrzuty::Zapisz(okno, folder + "/wykres-kolowy-firmy.png", out);
         polaczenie.BazaGlowna.rollbackRetaining();
     }

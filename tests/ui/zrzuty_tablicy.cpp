@@ -137,9 +137,10 @@ int main(int argc, char** argv) {
             if (!o) return;
             for (int i = 0; i < 20; ++i) QApplication::processEvents();
             ok &= zrzuty::Zapisz(*o, d.folder + "/obciazenie.png", out);
-            o->Tabela()->setFocus();
-            o->Tabela()->setCurrentCell(0, 0);
-            QTest::keyClick(o->Tabela(), Qt::Key_Return);
+            auto* tabela = o->findChild<QTableWidget*>();
+            tabela->setFocus();
+            tabela->setCurrentCell(0, 0);
+            QTest::keyClick(tabela, Qt::Key_Return);
             if (o->isVisible()) o->reject();
         });
         testy::WybierzZMenu(okno, "Operacje", "Obciążenie opiekunów");

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -118,9 +119,9 @@ int main(int argc, char** argv) {
         TParametryNL okno;
         okno.Temat = QStringLiteral("Składki ZUS za {MIESIAC_NR}/{ROK}");
         okno.show();
-        okno.BtnDodajClick();
-        okno.BtnDodajClick();
-        okno.PoleTresci()->setPlainText(
+        for (QPushButton* b : okno.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Dodaj")) b->click(), b->click();
+        okno.findChild<QPlainTextEdit*>()->setPlainText(
             QStringLiteral("Przypominamy o przekazaniu wyciągów bankowych do 5. dnia miesiąca.\nDziękujemy."));
         ok &= zrzuty::Zapisz(okno, d.folder + QStringLiteral("/news-letter.png"), out);
     }
@@ -133,7 +134,8 @@ int main(int argc, char** argv) {
             okno.Uwaga = QStringLiteral("Wzór \"VAT\" nie ma miejsca na dodatkową treść (zmiennej {WIADOMOSC}): wpisany "
                                         "tekst znajdzie się w osobnym akapicie nad treścią listu.");
         okno.show();
-        okno.PoleTresci()->setPlainText(QStringLiteral("Proszę o pilny kontakt w sprawie korekty za poprzedni kwartał."));
+        okno.findChild<QPlainTextEdit*>()->setPlainText(
+            QStringLiteral("Proszę o pilny kontakt w sprawie korekty za poprzedni kwartał."));
         ok &= zrzuty::Zapisz(okno, d.folder + QStringLiteral("/news-letter-uwaga.png"), out);
     }
 

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -303,6 +304,53 @@ struct ZleUstawienie {
 };
 
 class BlokadyUstawienia : public Blokady, public testing::WithParamInterface<ZleUstawienie> {};
+
+// A freed lock leaves its prepared statement for the connection's next lock: that must still
+// lock and refuse as a fresh one after the connection was closed and opened again without
+// ZwolnijBlokady, for a new connection in a closed one's place, and for another lock table.
+TEST_F(Blokady, AFreedLocksPlaceServesOnlyItsOwnConnection) {
+    auto inna = polacz();
+    const QString a = QStringLiteral("KLUCZ_A");
+    auto wylacznie = [&](fb::Database& baza, const char* gdzie) {
+        EXPECT_TRUE(zablokuj(baza, a)) << gdzie;
+        EXPECT_FALSE(zablokuj(*inna, a)) << gdzie;
+        odblokuj(baza, a);
+        EXPECT_TRUE(zablokuj(*inna, a)) << gdzie;
+        EXPECT_FALSE(zablokuj(baza, a)) << gdzie << ": a refusal from a kept place";
+        odblokuj(*inna, a);
+        odblokuj(baza, a);
+    };
+    std::optional<fb::Database> baza;  // each connection in the same place
+    auto otworz = [&] {
+        baza.emplace();
+        baza->setName(stringPolaczenia());
+        baza->setUser(serwer().uzytkownik);
+        baza->setPassword(serwer().haslo);
+        baza->connect();
+    };
+    otworz();
+    wylacznie(*baza, "first");
+    wylacznie(*baza, "again");
+    baza->disconnect();
+    baza->connect();
+    wylacznie(*baza, "after a reconnect");
+    baza.reset();
+    otworz();
+    wylacznie(*baza, "a new connection in the place of a closed one");
+
+    // Another table: the kept statement of SEMAFORY is not used for it.
+    baza->execute(QStringLiteral("create table SEMAFORY_INNE (KLUCZ varchar(200) not null primary key)"));
+    baza->commitRetaining();
+    q7::IQ7Blokada* b = usluga(&*baza);
+    b->UstawTabele(QStringLiteral("SEMAFORY_INNE"));
+    b->UstawPole(QStringLiteral("KLUCZ"));
+    ASSERT_TRUE(b->Zablokuj(QString(), a, 0));
+    EXPECT_TRUE(zablokuj(*inna, a)) << "a key of another table";
+    odblokuj(*inna, a);
+    b->Odblokuj(a);
+    b->Release();
+    baza->disconnect();
+}
 
 TEST_P(BlokadyUstawienia, FailsWithAnErrorWithoutHarm) {
     const ZleUstawienie& u = GetParam();

@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QToolTip>
 #include <QScrollBar>
 #include <QTableView>
@@ -19,6 +20,7 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -486,6 +488,151 @@ TEST_F(Siatka, WierszeZeZrodlaRobioneDopieroGdyPotrzebne) {
         g->ZastapWiersze(MaleDane({{105, QStringLiteral("Zmieniona"), 1, 2}, {900, QStringLiteral("Nowa"), 0, 1}}),
                          {QVariant(110), QVariant(111)});
     takieSame("after sort and replace");
+}
+
+// Rows changed by key round after round, the index of the keys kept between the calls: rows
+// replaced (with their sorted text changed or not), added, removed (enough that the places of
+// removed rows are closed up), under a sort one way, the other way and none. After every round
+// the grid shows and finds exactly what a grid given the same rows at once does, and the current
+// and selected rows stay on their keys.
+TEST_F(Siatka, IndeksKluczyPoZmianachJakSiatkaZTymiSamymiWierszami) {
+    QRandomGenerator los(36);
+    const QStringList nazwy{QStringLiteral("Łuczak"), QStringLiteral("lis"),   QStringLiteral("Lis"),
+                            QStringLiteral("Żak"),    QStringLiteral("Zając"), QStringLiteral("ćma"),
+                            QStringLiteral("Cisek"),  QStringLiteral("Nowak")};
+    auto nazwa = [&] { return nazwy[los.bounded(int(nazwy.size()))] + QString::number(los.bounded(4)); };
+    std::vector<TWierszTestowy> dane;  // in the order of the grid's data: replaced in place, new at the end
+    for (int i = 0; i < 1500; ++i) dane.push_back({1000 + i, nazwa(), i % 3, double(i)});
+    int nastepny = 5000;
+    s.UstawDane(MaleDane(QList<TWierszTestowy>(dane.begin(), dane.end())));
+    s.Sortuj(QStringLiteral("a2"), true);
+    struct TRunda {
+        const char* Sort;
+        bool Malejaco;
+    };
+    const TRunda rundy[] = {{"a2", true}, {"a2", true},  {"a2", true},  {"b2", false}, {"b2", false}, {"", false},
+                            {"", false},  {"a2", false}, {"a2", false}, {"a2", true},  {"b1", true},  {"b1", true}};
+    for (size_t r = 0; r < std::size(rundy); ++r) {
+        SCOPED_TRACE(r);
+        if (QString::fromLatin1(rundy[r].Sort) != s.KolumnaSortowania() || rundy[r].Malejaco != s.SortowanieMalejace())
+            s.Sortuj(QString::fromLatin1(rundy[r].Sort), rundy[r].Malejaco);
+        // The user's current and selected rows among those that stay.
+        const int biezacy = dane[size_t(los.bounded(int(dane.size())))].Id;
+        ASSERT_TRUE(s.PrzejdzDoKlucza(biezacy));
+        QSet<int> zaznaczone{biezacy};
+        QList<int> zaznaczoneWiersze{s.BiezacyWiersz()};
+        for (int i = 0; i < 3; ++i) {
+            const int id = dane[size_t(los.bounded(int(dane.size())))].Id;
+            zaznaczone.insert(id);
+            zaznaczoneWiersze << s.Model().ZnajdzWiersz(QStringLiteral("ID"), id);
+        }
+        s.ZaznaczWiersze(zaznaczoneWiersze);
+        // Removed: a run of neighbours in the data, scattered rows, a key given as text, keys not there.
+        QVariantList usun;
+        QSet<int> usuwane;
+        const int od = los.bounded(int(dane.size()) - 60);
+        for (int i = od; i < od + 40; ++i) usuwane.insert(dane[size_t(i)].Id);
+        for (int i = 0; i < 100; ++i) usuwane.insert(dane[size_t(los.bounded(int(dane.size())))].Id);
+        for (int z : std::as_const(zaznaczone)) usuwane.remove(z);
+        for (int id : std::as_const(usuwane)) usun << (id % 2 ? QVariant(QString::number(id)) : QVariant(id));
+        usun << QVariant(99999) << QVariant(QStringLiteral("0%1").arg(dane.front().Id)) << QVariant();
+        // Replaced (half with a new sorted text, the current row among them), a key twice (the
+        // first counts), new rows.
+        QList<TWierszTestowy> nowe;
+        for (int i = 0; i < 80; ++i) {
+            TWierszTestowy w = dane[size_t(los.bounded(int(dane.size())))];
+            if (usuwane.contains(w.Id)) continue;
+            if (i % 2) w.Nazwa = nazwa();
+            w.Kwota = los.bounded(1000);
+            w.Rodzaj = los.bounded(3);
+            nowe << w;
+        }
+        nowe << TWierszTestowy{biezacy, nazwa(), 1, 77};
+        for (int i = 0; i < 30; ++i) nowe << TWierszTestowy{nastepny++, nazwa(), i % 3, double(i)};
+        nowe << TWierszTestowy{nowe.front().Id, QStringLiteral("drugi raz"), 0, 0};
+        s.ZastapWiersze(MaleDane(nowe), usun);
+
+        QSet<int> wziete;
+        for (const TWierszTestowy& w : std::as_const(nowe)) {
+            if (wziete.contains(w.Id)) continue;
+            wziete.insert(w.Id);
+            auto it = std::find_if(dane.begin(), dane.end(), [&](const TWierszTestowy& d) { return d.Id == w.Id; });
+            if (it != dane.end())
+                *it = w;
+            else
+                dane.push_back(w);
+        }
+        std::erase_if(dane, [&](const TWierszTestowy& d) { return usuwane.contains(d.Id); });
+
+        TSiatka wzor;
+        wzor.UstawDefinicje(MalaDefinicja());
+        wzor.UstawPoleKlucza(QStringLiteral("ID"));
+        wzor.UstawDane(MaleDane(QList<TWierszTestowy>(dane.begin(), dane.end())));
+        wzor.Sortuj(s.KolumnaSortowania(), s.SortowanieMalejace());
+        ASSERT_EQ(s.IleWierszy(), wzor.IleWierszy());
+        for (int w = 0; w < s.IleWierszy(); ++w)
+            for (int k = 0; k < s.Definicja().Kolumny.size(); ++k)
+                ASSERT_EQ(s.Model().Tekst(w, k), wzor.Model().Tekst(w, k)) << w << " " << k;
+        for (const TWierszTestowy& d : dane) {
+            const int w = wzor.Model().ZnajdzWiersz(QStringLiteral("ID"), QVariant(d.Id));
+            ASSERT_GE(w, 0);
+            ASSERT_EQ(s.Model().ZnajdzWiersz(QStringLiteral("ID"), QVariant(d.Id)), w) << d.Id;
+            ASSERT_EQ(s.Model().ZnajdzWiersz(QStringLiteral("ID"), QVariant(QString::number(d.Id))), w) << d.Id;
+        }
+        for (int id : std::as_const(usuwane)) EXPECT_EQ(s.Model().ZnajdzWiersz(QStringLiteral("ID"), id), -1) << id;
+        EXPECT_EQ(s.Model().ZnajdzWiersz(QStringLiteral("ID"), QStringLiteral("0%1").arg(dane.front().Id)), -1);
+        EXPECT_EQ(s.WartoscKlucza(), QVariant(biezacy));
+        QSet<int> zostaly;
+        for (int w : s.ZaznaczoneWiersze()) zostaly.insert(s.Wartosc(w, QStringLiteral("ID")).toInt());
+        EXPECT_EQ(zostaly, zaznaczone);
+    }
+}
+
+// Keys are the same when their texts are: a whole number and its text, not a text with a
+// leading zero; a key on two rows replaces the last of them, is found at the first shown and
+// goes from both.
+TEST_F(Siatka, KluczeRowneGdyIchTekstyRowne) {
+    struct TPrzypadek {
+        QVariant Klucz;
+        int Zastapiony;  // the ID of the row replaced, 0: a new row
+    };
+    const TPrzypadek przypadki[] = {
+        {QVariant(11), 11},   {QVariant(QStringLiteral("12")), 12}, {QVariant(qlonglong(13)), 13},
+        {QVariant(10.0), 10}, {QVariant(QStringLiteral("011")), 0}, {QVariant(QStringLiteral("12 ")), 0},
+        {QVariant(10.5), 0}};
+    for (const TPrzypadek& p : przypadki) {
+        SCOPED_TRACE(p.Klucz.toString().toStdString());
+        s.UstawDane(MaleDane({{10, QStringLiteral("Nowak"), 0, 5},
+                              {11, QStringLiteral("Kowalski"), 1, 1},
+                              {12, QStringLiteral("kowalczyk"), 2, -3},
+                              {13, QStringLiteral("Kowalewska"), 0, 0}}));
+        ASSERT_EQ(s.Model().ZnajdzWiersz(QStringLiteral("ID"), 13), 3);
+        TDaneSiatki nowy = MaleDane({{0, QStringLiteral("Zmieniony"), 0, 0}});
+        nowy.Wiersze[0][0] = p.Klucz;
+        s.ZastapWiersze(std::move(nowy), {});
+        EXPECT_EQ(s.IleWierszy(), p.Zastapiony ? 4 : 5);
+        const int w = s.Model().ZnajdzWiersz(QStringLiteral("NAZWA"), QStringLiteral("Zmieniony"));
+        EXPECT_EQ(w, p.Zastapiony ? p.Zastapiony - 10 : 4);
+        // Found by the key as given and as its text.
+        EXPECT_EQ(s.Model().ZnajdzWiersz(QStringLiteral("ID"), p.Klucz), w);
+        if (p.Zastapiony) {
+            EXPECT_EQ(s.Model().ZnajdzWiersz(QStringLiteral("ID"), QString::number(p.Zastapiony)), w);
+        }
+        s.ZastapWiersze({}, {p.Klucz});
+        EXPECT_EQ(s.Model().ZnajdzWiersz(QStringLiteral("NAZWA"), QStringLiteral("Zmieniony")), -1);
+        EXPECT_EQ(s.IleWierszy(), 3 + (p.Zastapiony ? 0 : 1));
+    }
+
+    s.UstawDane(MaleDane({{5, QStringLiteral("pierwszy"), 0, 1},
+                          {6, QStringLiteral("inny"), 0, 1},
+                          {5, QStringLiteral("drugi"), 0, 2}}));
+    s.ZastapWiersze(MaleDane({{5, QStringLiteral("zmieniony"), 0, 3}, {7, QStringLiteral("nowy"), 0, 3}}), {});
+    EXPECT_EQ(tekstyKolumny(QStringLiteral("a2")), (QStringList{"pierwszy", "inny", "zmieniony", "nowy"}));
+    EXPECT_EQ(s.Model().ZnajdzWiersz(QStringLiteral("ID"), 5), 0);
+    EXPECT_EQ(s.Model().ZnajdzWiersz(QStringLiteral("ID"), 7), 3);
+    s.ZastapWiersze({}, {QVariant(5)});
+    EXPECT_EQ(tekstyKolumny(QStringLiteral("a2")), (QStringList{"inny", "nowy"}));
+    EXPECT_EQ(s.Model().ZnajdzWiersz(QStringLiteral("ID"), 7), 1);
 }
 
 // The owner's tooltip of a row comes above the cell's own text, in every cell of the row.
