@@ -11,9 +11,6 @@
 #include "ui/UTParametryNL.h"
 #include "ui/uAktualizator.h"
 #include "ui/uGeometriaOkna.h"
-#include "ui/uLog.h"
-#include "constants/uStale.h"
-#include "ui/uOprogramie.h"
 #include "ui/uWykonanie.h"
 #include "ui/uWysylkaTablicy.h"
 
@@ -33,9 +30,6 @@ namespace {
 
 // The client area at design.
 const QSize RozmiarProjektu(1490, 731);
-
-// The filter choice of the board, per user (stored as a stream of UTF-8 text).
-const QString FILTR_TABLICY = QStringLiteral("FILTR_TABLICY");
 
 }  // namespace
 
