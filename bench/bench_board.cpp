@@ -239,21 +239,20 @@ Pomiar zmierz(const TDefinicjaSiatki& definicja, const Tablica& tablica, int pow
 // Month rows of one year, `wierszy` per month, every column filled with a value of its type, and
 // the roster rows that put them on the user's board.
 void wypelnijMiesiace(fb::Database& baza, int rok, int wierszy) {
-    fb::Query kolumny(baza);
-    kolumny.prepare(QStringLiteral(
-        "select trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE from RDB$RELATION_FIELDS rf join RDB$FIELDS f on "
-        "f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE where rf.RDB$RELATION_NAME = 'P7341_ZLD_DANE' order by rf.RDB$FIELD_POSITION"));
-    kolumny.execute();
+    fb::Query kolumny(
+        baza, QStringLiteral(
+                  "select trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE from RDB$RELATION_FIELDS rf join RDB$FIELDS f on "
+                  "f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE where rf.RDB$RELATION_NAME = 'P7341_ZLD_DANE' order by "
+                  "rf.RDB$FIELD_POSITION"));
     QStringList nazwy, parametry;
     QList<int> typy;
-    while (kolumny.next()) {
-        nazwy << kolumny.field(0).toString();
-        parametry << QLatin1Char(':') + kolumny.field(0).toString();
-        typy << int(kolumny.field(1).toInt());
+    for (const fb::Query& w : kolumny.run()) {
+        nazwy << w.field(0).toString();
+        parametry << QLatin1Char(':') + w.field(0).toString();
+        typy << int(w.field(1).toInt());
     }
-    fb::Query wstaw(baza);
-    wstaw.prepare(QStringLiteral("insert into P7341_ZLD_DANE (%1) values (%2)")
-                      .arg(nazwy.join(QStringLiteral(", ")), parametry.join(QStringLiteral(", "))));
+    fb::Query wstaw(baza, QStringLiteral("insert into P7341_ZLD_DANE (%1) values (%2)")
+                              .arg(nazwy.join(QStringLiteral(", ")), parametry.join(QStringLiteral(", "))));
     QRandomGenerator los(15);
     const QDateTime poczatek(QDate(rok, 1, 1), QTime(8, 0));
     int id = 0;
@@ -280,14 +279,15 @@ void wypelnijMiesiace(fb::Database& baza, int rok, int wierszy) {
             wstaw.execute();
         }
     // A roster row per company of the year, the user (1) its caretaker: every month row is on his board.
-    fb::Query roster(baza), opiekun(baza);
-    roster.prepare(QStringLiteral("insert into P7341_ZLD_FIRMY (ID, IDFIRMY, IDUDZIALOWCA, ROK, ID_UZYTKOWNIKA) values (:ID, :ID, 0, :ROK, 1)"));
-    opiekun.prepare(QStringLiteral("insert into P7341_ZLD_UZYTKOWNICY (ID, ID_UZYTKOWNIKA, ID_ZLD_FIRMY) values (:ID, 1, :ID)"));
+    fb::Query roster(baza,
+                     QStringLiteral("insert into P7341_ZLD_FIRMY (ID, IDFIRMY, IDUDZIALOWCA, ROK, ID_UZYTKOWNIKA) "
+                                    "values (:ID, :ID, 0, :ROK, 1)"));
+    fb::Query opiekun(baza,
+                      QStringLiteral("insert into P7341_ZLD_UZYTKOWNICY (ID, ID_UZYTKOWNIKA, ID_ZLD_FIRMY) values "
+                                     "(:ID, 1, :ID)"));
     for (int i = 1; i <= wierszy; ++i) {
-        roster.bind(QStringLiteral("ID"), i).bind(QStringLiteral("ROK"), rok);
-        roster.execute();
-        opiekun.bind(QStringLiteral("ID"), i);
-        opiekun.execute();
+        roster.exec({{"ID", i}, {"ROK", rok}});
+        opiekun.exec({{"ID", i}});
     }
     baza.commitRetaining();
 }

@@ -90,40 +90,31 @@ void utworzBazy(const demo::PlanDemo& plan, const QString& folder, const Serwer&
 // The roster of the year: every company (each shareholder of those that have them), every flag
 // set, payroll figures from the host, looked after by the administrator.
 int utworzRoster(fb::Database& b, const demo::PlanDemo& plan) {
-    fb::Query udz(b);
-    udz.prepare(QStringLiteral(
-        "select u.ID_UDZIALOWCA from Q7_UDZIALY u join Q7_ZRODLA_PRZYCHODOW z on z.ID = u.ID_ZRODLA "
-        "where z.ID_W_SYSTEMIE = :F and u.LATA_KALEND_ID = :L order by 1"));
-    fb::Query wstaw(b);
-    wstaw.prepare(QStringLiteral(
-        "insert into P7341_ZLD_FIRMY (ID, ID_UZYTKOWNIKA, IDFIRMY, IDUDZIALOWCA, ROK, RODZAJ_FK, ZUS_CZY_PRAC, "
-        "ZUS_ZRODLO, PIT4_8_ZRODLO, PODATEK_OKRES, VAT_OKRES, PRAC_OKRES, CIT_OKRES, PODATEK_PIT5, PODATEK_PIT5L, "
-        "PODATEK_PIT4R, PODATEK_PIT8R, PODATEK_PIT28, PODATEK_CIT, VAT_7, VAT_8, VAT_UE, VAT_27, VAT_9M, TERMIN_WYN, "
-        "PODATEK_STALY, PODATEK_STALY_CIT, ARCHIWALNA, ZUS_CZY_PLACI, WYNAGRODZENIA) values "
-        "(gen_id(P7341_ZLD_FIRMY_GEN, 1), :U, :F, :S, :R, 1, 1, :ZRODLO, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, "
-        "1, 1, 31, 0, 0, 0, 1, 1) returning ID"));
-    fb::Query link(b);
-    link.prepare(QStringLiteral("insert into P7341_ZLD_UZYTKOWNICY (ID, ID_UZYTKOWNIKA, ID_ZLD_FIRMY) values "
-                                "(gen_id(P7341_ZLD_UZYTKOWNICY_GEN, 1), :U, :F)"));
+    fb::Query udz(
+        b, QStringLiteral("select u.ID_UDZIALOWCA from Q7_UDZIALY u join Q7_ZRODLA_PRZYCHODOW z on z.ID = u.ID_ZRODLA "
+                          "where z.ID_W_SYSTEMIE = :F and u.LATA_KALEND_ID = :L order by 1"));
+    fb::Query wstaw(
+        b,
+        QStringLiteral(
+            "insert into P7341_ZLD_FIRMY (ID, ID_UZYTKOWNIKA, IDFIRMY, IDUDZIALOWCA, ROK, RODZAJ_FK, ZUS_CZY_PRAC, "
+            "ZUS_ZRODLO, PIT4_8_ZRODLO, PODATEK_OKRES, VAT_OKRES, PRAC_OKRES, CIT_OKRES, PODATEK_PIT5, PODATEK_PIT5L, "
+            "PODATEK_PIT4R, PODATEK_PIT8R, PODATEK_PIT28, PODATEK_CIT, VAT_7, VAT_8, VAT_UE, VAT_27, VAT_9M, "
+            "TERMIN_WYN, "
+            "PODATEK_STALY, PODATEK_STALY_CIT, ARCHIWALNA, ZUS_CZY_PLACI, WYNAGRODZENIA) values "
+            "(gen_id(P7341_ZLD_FIRMY_GEN, 1), :U, :F, :S, :R, 1, 1, :ZRODLO, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, "
+            "1, 1, 31, 0, 0, 0, 1, 1) returning ID"));
+    fb::Query link(b, QStringLiteral("insert into P7341_ZLD_UZYTKOWNICY (ID, ID_UZYTKOWNIKA, ID_ZLD_FIRMY) values "
+                                     "(gen_id(P7341_ZLD_UZYTKOWNICY_GEN, 1), :U, :F)"));
     int wiersze = 0;
     for (const demo::PlanFirmy& f : plan.firmy) {
         QList<int> udzialowcy;
-        udz.bind(QStringLiteral("F"), f.id);
-        udz.bind(QStringLiteral("L"), demo::idRokuKalendarzowego(plan, Rok));
-        udz.execute();
-        while (udz.next()) udzialowcy << int(udz.field(0).toInt());
+        for (const fb::Query& w : udz.run({{"F", f.id}, {"L", demo::idRokuKalendarzowego(plan, Rok)}}))
+            udzialowcy << int(w.field(0).toInt());
         if (udzialowcy.isEmpty()) udzialowcy << 0;
         for (int u : udzialowcy) {
-            wstaw.bind(QStringLiteral("U"), plan.idAdministratora());
-            wstaw.bind(QStringLiteral("F"), f.id);
-            wstaw.bind(QStringLiteral("S"), u);
-            wstaw.bind(QStringLiteral("R"), Rok);
-            wstaw.bind(QStringLiteral("ZRODLO"), 1 + f.numer % 2);
-            wstaw.execute();
-            wstaw.next();
-            link.bind(QStringLiteral("U"), plan.idAdministratora());
-            link.bind(QStringLiteral("F"), wstaw.field(0));
-            link.execute();
+            const fb::Value id = wstaw.scalar(
+                {{"U", plan.idAdministratora()}, {"F", f.id}, {"S", u}, {"R", Rok}, {"ZRODLO", 1 + f.numer % 2}});
+            link.exec({{"U", plan.idAdministratora()}, {"F", id}});
             ++wiersze;
         }
     }
@@ -133,20 +124,16 @@ int utworzRoster(fb::Database& b, const demo::PlanDemo& plan) {
 
 // The month rows without the columns that hold the time of the refresh.
 QStringList migawka(fb::Database& b) {
-    fb::Query q(b);
-    q.prepare(QStringLiteral("select * from P7341_ZLD_DANE where ROK = :R and MIESIAC = :M "
-                             "order by IDFIRMY, IDUDZIALOWCA"));
-    q.bind(QStringLiteral("R"), Rok);
-    q.bind(QStringLiteral("M"), Miesiac);
-    q.execute();
+    fb::Query q(b, QStringLiteral("select * from P7341_ZLD_DANE where ROK = :R and MIESIAC = :M "
+                                  "order by IDFIRMY, IDUDZIALOWCA"));
     QStringList wynik;
-    while (q.next()) {
+    for (const fb::Query& r : q.run({{"R", Rok}, {"M", Miesiac}})) {
         QStringList w;
-        for (int i = 0; i < q.fieldCount(); ++i) {
-            const QString n = q.fieldName(i);
+        for (int i = 0; i < r.fieldCount(); ++i) {
+            const QString n = r.fieldName(i);
             if (n == QLatin1String("ID") || n == QLatin1String("DATA_AKTUALIZACJI") || n == QLatin1String("LOG_DATA_ZM"))
                 continue;
-            w << n + QLatin1Char('=') + (q.field(i).isNull() ? QStringLiteral("null") : q.field(i).toString());
+            w << n + QLatin1Char('=') + (r.field(i).isNull() ? QStringLiteral("null") : r.field(i).toString());
         }
         wynik << w.join(QLatin1Char(' '));
     }

@@ -45,17 +45,13 @@ void TParametry::sprawdzTabele() {
 }
 
 bool TParametry::czytaj(int firma, const QString& klucz, QByteArray& wartosc) {
-    fb::Query q(baza_);
-    q.prepare(QStringLiteral(
-        "Select p.WARTOSC From WTY_PARAMETRY p Where p.WLASCICIEL = :WLASCICIEL and       "
-        "p.FIRMA = :FIRMA and       p.KLUCZ = :KLUCZ "));
-    q.bind(QStringLiteral("WLASCICIEL"), wlasciciel_);
-    q.bind(QStringLiteral("FIRMA"), firma);
-    q.bind(QStringLiteral("KLUCZ"), klucz);
-    q.execute();
-    if (!q.next()) return false;
-    wartosc = q.field(0).toBytes();
-    q.close();
+    const std::optional<fb::Row> w =
+        fb::first(baza_,
+                  QStringLiteral("Select p.WARTOSC From WTY_PARAMETRY p Where p.WLASCICIEL = :WLASCICIEL and       "
+                                 "p.FIRMA = :FIRMA and       p.KLUCZ = :KLUCZ "),
+                  {{"WLASCICIEL", wlasciciel_}, {"FIRMA", firma}, {"KLUCZ", klucz}});
+    if (!w) return false;
+    wartosc = w->field(0).toBytes();
     return true;
 }
 
@@ -68,17 +64,13 @@ QString TParametry::CzytajTekst(int firma, const QString& klucz, const QString& 
 
 QHash<QString, QString> TParametry::CzytajTekstyZPrzedrostkiem(int firma, const QString& przedrostek) {
     sprawdzTabele();
-    fb::Query q(baza_);
-    q.prepare(QStringLiteral("Select p.KLUCZ, p.WARTOSC From WTY_PARAMETRY p Where p.WLASCICIEL = :WLASCICIEL and "
-                             "p.FIRMA = :FIRMA and p.KLUCZ starting with :PRZEDROSTEK order by p.ID"));
-    q.bind(QStringLiteral("WLASCICIEL"), wlasciciel_);
-    q.bind(QStringLiteral("FIRMA"), firma);
-    q.bind(QStringLiteral("PRZEDROSTEK"), przedrostek);
-    q.execute();
+    fb::Query q(baza_, QStringLiteral("Select p.KLUCZ, p.WARTOSC From WTY_PARAMETRY p Where p.WLASCICIEL = "
+                                      ":WLASCICIEL and p.FIRMA = :FIRMA and p.KLUCZ starting with :PRZEDROSTEK "
+                                      "order by p.ID"));
     QHash<QString, QString> wynik;
-    while (q.next()) {
-        const QString klucz = q.field(0).toString();
-        if (!wynik.contains(klucz)) wynik.insert(klucz, tekst::ZCp1250(q.field(1).toBytes()));
+    for (const fb::Query& w : q.run({{"WLASCICIEL", wlasciciel_}, {"FIRMA", firma}, {"PRZEDROSTEK", przedrostek}})) {
+        const QString klucz = w.field(0).toString();
+        if (!wynik.contains(klucz)) wynik.insert(klucz, tekst::ZCp1250(w.field(1).toBytes()));
     }
     return wynik;
 }
@@ -106,20 +98,14 @@ bool TParametry::zapisz(int firma, const QString& klucz, const QByteArray& warto
         QByteArray stara;
         const QString obecny =
             czytaj(firma, klucz, stara) ? tekst::ZCp1250(stara) : QString(ZnacznikBraku);
-        fb::Query q(baza_);
-        if (obecny != ZnacznikBraku)
-            q.prepare(QStringLiteral(
-                "UPDATE WTY_PARAMETRY SET WARTOSC = :WARTOSC Where WLASCICIEL = :WLASCICIEL and "
-                "FIRMA = :FIRMA and KLUCZ = :KLUCZ "));
-        else
-            q.prepare(QStringLiteral(
-                "Insert into WTY_PARAMETRY (ID, WLASCICIEL, FIRMA, KLUCZ, WARTOSC) values "
-                "(GEN_ID(WTY_PARAMETRY_GEN, 1), :WLASCICIEL, :FIRMA, :KLUCZ, :WARTOSC) "));
-        q.bind(QStringLiteral("WARTOSC"), fb::Value::blob(wartosc));
-        q.bind(QStringLiteral("WLASCICIEL"), wlasciciel_);
-        q.bind(QStringLiteral("FIRMA"), firma);
-        q.bind(QStringLiteral("KLUCZ"), klucz);
-        q.execute();
+        fb::exec(
+            baza_,
+            obecny != ZnacznikBraku
+                ? QStringLiteral("UPDATE WTY_PARAMETRY SET WARTOSC = :WARTOSC Where WLASCICIEL = :WLASCICIEL and "
+                                 "FIRMA = :FIRMA and KLUCZ = :KLUCZ ")
+                : QStringLiteral("Insert into WTY_PARAMETRY (ID, WLASCICIEL, FIRMA, KLUCZ, WARTOSC) values "
+                                 "(GEN_ID(WTY_PARAMETRY_GEN, 1), :WLASCICIEL, :FIRMA, :KLUCZ, :WARTOSC) "),
+            {{"WARTOSC", fb::Value::blob(wartosc)}, {"WLASCICIEL", wlasciciel_}, {"FIRMA", firma}, {"KLUCZ", klucz}});
         zapis.commit();
         return true;
     } catch (const std::exception& e) {

@@ -250,17 +250,14 @@ bool TPolaczenie::Polacz() {
     // A database that lets us in but not at its users (no rights on AD_USERS, a damaged file)
     // is of no use either: the start fails as for a connection that cannot be made.
     try {
-        fb::Query q(BazaGlowna);
-        q.prepare(QStringLiteral(
-            "Select  u.NAME,  u.IDENTIFIER,  u.ISADMIN  From AD_USERS u  Where u.ID = :ID"));
-        q.bind(QStringLiteral("ID"), IdUzytkownika);
-        q.execute();
-        if (q.next()) {
-            NazwaUzytkownika = q.field(0).toString();
-            IdentyfikatorUzytkownika = q.field(1).toString();
-            CzyAdmin = q.field(2).toString() == QLatin1String("T");
+        if (const std::optional<fb::Row> u = fb::first(
+                BazaGlowna,
+                QStringLiteral("Select  u.NAME,  u.IDENTIFIER,  u.ISADMIN  From AD_USERS u  Where u.ID = :ID"),
+                {{"ID", IdUzytkownika}})) {
+            NazwaUzytkownika = u->field(0).toString();
+            IdentyfikatorUzytkownika = u->field(1).toString();
+            CzyAdmin = u->field(2).toString() == QLatin1String("T");
         }
-        q.close();
         TBlokada::UstawUzytkownika(BazaGlowna, NazwaUzytkownika);
     } catch (const fb::Error& e) {
         ZapiszBladPolaczenia(Baza.StringPolaczenia, e.message());
@@ -326,24 +323,20 @@ bool TPolaczenie::MaPrawoDoFirmy(int numerFirmy) {
     bool jest = false;
     try {
         // Rights given to the user himself, then rights given to any of his groups.
-        fb::Query q(BazaGlowna);
-        q.prepare(QStringLiteral(
-            "Select 1 From AD_USERS au "
-            "  left join AD_GROUPS_USERS_RELATIONS agur on agur.userid = au.id "
-            "  right join AD_FIRM_RIGHTS fr on fr.userid = au.id "
-            "Where au.id = :IDU "
-            "  and fr.firmid in (Select f.id From AD_FIRMS f Where f.number = :NR) "
-            "Union all "
-            "Select 1 From AD_USERS au "
-            "  left join AD_GROUPS_USERS_RELATIONS agur on agur.userid = au.id "
-            "  right join AD_FIRM_RIGHTS fr on fr.groupid = agur.groupid "
-            "Where au.id = :IDU "
-            "  and fr.firmid in (Select f.id From AD_FIRMS f Where f.number = :NR)"));
-        q.bind(QStringLiteral("IDU"), IdUzytkownika);
-        q.bind(QStringLiteral("NR"), numerFirmy);
-        q.execute();
-        jest = q.next();
-        q.close();
+        jest = fb::first(BazaGlowna,
+                         QStringLiteral("Select 1 From AD_USERS au "
+                                        "  left join AD_GROUPS_USERS_RELATIONS agur on agur.userid = au.id "
+                                        "  right join AD_FIRM_RIGHTS fr on fr.userid = au.id "
+                                        "Where au.id = :IDU "
+                                        "  and fr.firmid in (Select f.id From AD_FIRMS f Where f.number = :NR) "
+                                        "Union all "
+                                        "Select 1 From AD_USERS au "
+                                        "  left join AD_GROUPS_USERS_RELATIONS agur on agur.userid = au.id "
+                                        "  right join AD_FIRM_RIGHTS fr on fr.groupid = agur.groupid "
+                                        "Where au.id = :IDU "
+                                        "  and fr.firmid in (Select f.id From AD_FIRMS f Where f.number = :NR)"),
+                         {{"IDU", IdUzytkownika}, {"NR", numerFirmy}})
+                   .has_value();
     } catch (const fb::Error&) {
         jest = false;
     }

@@ -20,17 +20,14 @@ namespace tavik {
 fb::Query& TZapytania::Zapytanie(fb::Database& baza, const QString& sql) {
     if (!ponowne_) {
         jednorazowe_.reset();
-        jednorazowe_ = std::make_unique<fb::Query>(baza);
-        jednorazowe_->prepare(sql);
+        jednorazowe_ = std::make_unique<fb::Query>(baza, sql);
         ++przygotowania_;
         return *jednorazowe_;
     }
     auto& miejsce = zapytania_[{&baza, sql}];
     if (!miejsce) {
-        auto q = std::make_unique<fb::Query>(baza);
-        q->prepare(sql);
+        miejsce = std::make_unique<fb::Query>(baza, sql);
         ++przygotowania_;
-        miejsce = std::move(q);
     } else {
         miejsce->close();
     }
@@ -124,9 +121,7 @@ TBazyFirm::TOtwarcie otworzWTle(const QString& nazwa, const QString& uzytkownik,
     auto przygotuj = [&](const QStringList& lista) {
         for (const QString& sql : lista) {
             try {
-                auto q = std::make_unique<fb::Query>(*baza);
-                q->prepare(sql);
-                o.zapytania.emplace_back(sql, std::move(q));
+                o.zapytania.emplace_back(sql, std::make_unique<fb::Query>(*baza, sql));
             } catch (const std::exception& e) {
                 // Prepared again when a reader needs it; that is where its error is reported.
                 qCDebug(lcLedger).noquote() << "przygotowanie zapytania z wyprzedzeniem:" << e.what();

@@ -233,17 +233,14 @@ bool PoprawZrodloZus(int czyPlaciPracownikow, int& zrodlo) {
 TEdycjaFirm::TEdycjaFirm(TPolaczenie& polaczenie, int rok) : polaczenie_(polaczenie), rok_(rok) {}
 
 bool TEdycjaFirm::Wczytaj(int idZldFirmy) {
-    fb::Query q(polaczenie_.BazaGlowna);
-    q.prepare(QStringLiteral(
-        "select f.*, coalesce(f.ZUS_CZY_PLACI, 1) as DEF_ZUS_CZY_PLACI, a.NUMBER as NR_FIRMY, "
-        "  coalesce(a.SHORTNAME, '') || ' ' || "
-        "  coalesce((select coalesce(u.NAZWISKO, '') || ' ' || coalesce(u.IMIE_PIERWSZE, '') "
-        "            from Q7_UDZIALOWCY u where u.ID = f.IDUDZIALOWCA), '') as UDZIALOWIEC "
-        "from P7341_ZLD_FIRMY f left join AD_FIRMS a on a.ID = f.IDFIRMY "
-        "where f.ID = :ID"));
-    q.bind(QStringLiteral("ID"), idZldFirmy);
-    q.execute();
-    if (!q.next()) return false;
+    fb::Query q(polaczenie_.BazaGlowna,
+                QStringLiteral("select f.*, coalesce(f.ZUS_CZY_PLACI, 1) as DEF_ZUS_CZY_PLACI, a.NUMBER as NR_FIRMY, "
+                               "  coalesce(a.SHORTNAME, '') || ' ' || "
+                               "  coalesce((select coalesce(u.NAZWISKO, '') || ' ' || coalesce(u.IMIE_PIERWSZE, '') "
+                               "            from Q7_UDZIALOWCY u where u.ID = f.IDUDZIALOWCA), '') as UDZIALOWIEC "
+                               "from P7341_ZLD_FIRMY f left join AD_FIRMS a on a.ID = f.IDFIRMY "
+                               "where f.ID = :ID"));
+    if (!q.run({{"ID", idZldFirmy}}).next()) return false;
     TWierszFirmy w;
     w.Znaleziony = true;
     w.Id = int(q.field(QStringLiteral("ID")).toInt());
@@ -263,41 +260,39 @@ bool TEdycjaFirm::Wczytaj(int idZldFirmy) {
 QList<TPozycjaWyboru> TEdycjaFirm::ListaWyboru() {
     // The user's own roster rows of the year are left out; rows linked only to other users stay,
     // choosing one of them opens that row.
-    fb::Query q(polaczenie_.BazaGlowna);
-    q.prepare(QStringLiteral(
-        "select f.NUMBER as NR_FIRMY, "
-        "  coalesce(f.SHORTNAME, '') || ' ' || coalesce(u.NAZWISKO, '') || ' ' || coalesce(u.IMIE_PIERWSZE, '') "
-        "    as UDZIALOWEIEC, "
-        "  f.ID as IDFIRMY, u.ID as IDUDZIALOWCA "
-        "from AD_FIRMS f "
-        "  join Q7_ZRODLA_PRZYCHODOW zp ON f.id = zp.id_w_systemie "
-        "  join Q7_UDZIALY ud ON zp.id = ud.id_zrodla "
-        "  join q7_udzialowcy u ON ud.id_udzialowca = u.id "
-        "  join q7_lata_kalendarzowe lk ON lk.id = u.LATA_KALEND_ID "
-        "where f.testowa <> 1 and lk.NR_ROKU = :ROK "
-        "  and not exists (select 1 from P7341_ZLD_FIRMY zf "
-        "                  join P7341_ZLD_UZYTKOWNICY zu on zu.ID_ZLD_FIRMY = zf.ID "
-        "                  where zf.IDFIRMY = f.ID and zf.IDUDZIALOWCA = u.ID and zf.ROK = :ROK "
-        "                    and zu.ID_UZYTKOWNIKA = :IDU) "
-        "union "
-        "select f.NUMBER, coalesce(f.SHORTNAME, ''), f.ID, 0 "
-        "from AD_FIRMS f "
-        "where f.firm_type = 0 and f.testowa <> 1 "
-        "  and not exists (select 1 from P7341_ZLD_FIRMY zf "
-        "                  join P7341_ZLD_UZYTKOWNICY zu on zu.ID_ZLD_FIRMY = zf.ID "
-        "                  where zf.IDFIRMY = f.ID and zf.IDUDZIALOWCA = 0 and zf.ROK = :ROK "
-        "                    and zu.ID_UZYTKOWNIKA = :IDU) "
-        "order by 1, 2"));
-    q.bind(QStringLiteral("ROK"), rok_);
-    q.bind(QStringLiteral("IDU"), polaczenie_.IdUzytkownika);
-    q.execute();
+    fb::Query q(
+        polaczenie_.BazaGlowna,
+        QStringLiteral(
+            "select f.NUMBER as NR_FIRMY, "
+            "  coalesce(f.SHORTNAME, '') || ' ' || coalesce(u.NAZWISKO, '') || ' ' || coalesce(u.IMIE_PIERWSZE, '') "
+            "    as UDZIALOWEIEC, "
+            "  f.ID as IDFIRMY, u.ID as IDUDZIALOWCA "
+            "from AD_FIRMS f "
+            "  join Q7_ZRODLA_PRZYCHODOW zp ON f.id = zp.id_w_systemie "
+            "  join Q7_UDZIALY ud ON zp.id = ud.id_zrodla "
+            "  join q7_udzialowcy u ON ud.id_udzialowca = u.id "
+            "  join q7_lata_kalendarzowe lk ON lk.id = u.LATA_KALEND_ID "
+            "where f.testowa <> 1 and lk.NR_ROKU = :ROK "
+            "  and not exists (select 1 from P7341_ZLD_FIRMY zf "
+            "                  join P7341_ZLD_UZYTKOWNICY zu on zu.ID_ZLD_FIRMY = zf.ID "
+            "                  where zf.IDFIRMY = f.ID and zf.IDUDZIALOWCA = u.ID and zf.ROK = :ROK "
+            "                    and zu.ID_UZYTKOWNIKA = :IDU) "
+            "union "
+            "select f.NUMBER, coalesce(f.SHORTNAME, ''), f.ID, 0 "
+            "from AD_FIRMS f "
+            "where f.firm_type = 0 and f.testowa <> 1 "
+            "  and not exists (select 1 from P7341_ZLD_FIRMY zf "
+            "                  join P7341_ZLD_UZYTKOWNICY zu on zu.ID_ZLD_FIRMY = zf.ID "
+            "                  where zf.IDFIRMY = f.ID and zf.IDUDZIALOWCA = 0 and zf.ROK = :ROK "
+            "                    and zu.ID_UZYTKOWNIKA = :IDU) "
+            "order by 1, 2"));
     QList<TPozycjaWyboru> lista;
-    while (q.next()) {
+    for (const fb::Query& w : q.run({{"ROK", rok_}, {"IDU", polaczenie_.IdUzytkownika}})) {
         TPozycjaWyboru p;
-        p.NrFirmy = int(q.field(0).toInt());
-        p.Tekst = q.field(1).toString();
-        p.IdFirmy = int(q.field(2).toInt());
-        p.IdUdzialowca = int(q.field(3).toInt());
+        p.NrFirmy = int(w.field(0).toInt());
+        p.Tekst = w.field(1).toString();
+        p.IdFirmy = int(w.field(2).toInt());
+        p.IdUdzialowca = int(w.field(3).toInt());
         lista << p;
     }
     return lista;
@@ -307,9 +302,7 @@ int TEdycjaFirm::znajdzWiersz(int idFirmy, int idUdzialowca) {
     const fb::Value id = fb::scalar(polaczenie_.BazaGlowna,
                                     QStringLiteral("select first 1 ID from P7341_ZLD_FIRMY where IDFIRMY = :IDFIRMY "
                                                    "and IDUDZIALOWCA = :IDUDZIALOWCA and ROK = :ROK order by ID"),
-                                    {{QStringLiteral("IDFIRMY"), idFirmy},
-                                     {QStringLiteral("IDUDZIALOWCA"), idUdzialowca},
-                                     {QStringLiteral("ROK"), rok_}});
+                                    {{"IDFIRMY", idFirmy}, {"IDUDZIALOWCA", idUdzialowca}, {"ROK", rok_}});
     return id.isNull() ? 0 : int(id.toInt());
 }
 
@@ -344,14 +337,12 @@ QString TEdycjaFirm::Sprawdz(const TWartosciFirmy& wartosci) {
 }
 
 TWartosciFirmy TEdycjaFirm::czytajWartosci(int id) {
-    fb::Query q(polaczenie_.BazaGlowna);
-    q.prepare(QStringLiteral("select f.") + KolumnyZapisuFirmy().join(QStringLiteral(", f.")) +
-              QStringLiteral(", coalesce(f.ZUS_CZY_PLACI, 1) as DEF_ZUS_CZY_PLACI from P7341_ZLD_FIRMY f "
-                             "where f.ID = :ID"));
-    q.bind(QStringLiteral("ID"), id);
-    q.execute();
+    fb::Query q(polaczenie_.BazaGlowna,
+                QStringLiteral("select f.") + KolumnyZapisuFirmy().join(QStringLiteral(", f.")) +
+                    QStringLiteral(", coalesce(f.ZUS_CZY_PLACI, 1) as DEF_ZUS_CZY_PLACI from P7341_ZLD_FIRMY f "
+                                   "where f.ID = :ID"));
     TWartosciFirmy w;
-    if (!q.next()) return w;
+    if (!q.run({{"ID", id}}).next()) return w;
     for (const QString& k : KolumnyZapisuFirmy()) w[k] = q.field(k);
     w[kfirmy::ZUS_CZY_PLACI] = q.field(QStringLiteral("DEF_ZUS_CZY_PLACI"));
     return w;
@@ -411,28 +402,28 @@ bool TEdycjaFirm::Zapisz(const TWartosciFirmy& wartosci, const TWartosciFirmy& p
                 // By the row's id: a stray second row of the same company and year stays untouched.
                 QStringList przypisania;
                 for (const QString& k : kolumny) przypisania << k + QStringLiteral(" = :") + k;
-                fb::Query q(baza);
-                q.prepare(QStringLiteral("update P7341_ZLD_FIRMY set ") + przypisania.join(QStringLiteral(", ")) +
-                          QStringLiteral(" where ID = :ID"));
-                for (const QString& k : kolumny) q.bind(k, wartosc(wartosci, k));
-                q.bind(QStringLiteral("ID"), id);
-                q.execute();
+                fb::Params para{{"ID", id}};
+                for (const QString& k : kolumny) para.emplace_back(k, wartosc(wartosci, k));
+                fb::exec(baza,
+                         QStringLiteral("update P7341_ZLD_FIRMY set ") + przypisania.join(QStringLiteral(", ")) +
+                             QStringLiteral(" where ID = :ID"),
+                         para);
             }
         } else {
             id = int(baza.generatorValue(QStringLiteral("P7341_ZLD_FIRMY_GEN")));
-            fb::Query q(baza);
-            q.prepare(QStringLiteral("insert into P7341_ZLD_FIRMY (ID, ID_UZYTKOWNIKA, IDFIRMY, IDUDZIALOWCA, ROK, ") +
-                      KolumnyZapisuFirmy().join(QStringLiteral(", ")) +
-                      QStringLiteral(") values (:ID, :ID_UZYTKOWNIKA, :IDFIRMY, :IDUDZIALOWCA, :ROK, ") +
-                      parametry.join(QStringLiteral(", ")) + QStringLiteral(")"));
-            for (const QString& k : KolumnyZapisuFirmy()) q.bind(k, wartosc(wartosci, k));
-            q.bind(QStringLiteral("ID"), id);
             // Who looks after the row is told by its user links; the column is kept for the host.
-            q.bind(QStringLiteral("ID_UZYTKOWNIKA"), -1);
-            q.bind(QStringLiteral("IDFIRMY"), idFirmy);
-            q.bind(QStringLiteral("IDUDZIALOWCA"), idUdzialowca);
-            q.bind(QStringLiteral("ROK"), rok_);
-            q.execute();
+            fb::Params para{{"ID", id},
+                            {"ID_UZYTKOWNIKA", -1},
+                            {"IDFIRMY", idFirmy},
+                            {"IDUDZIALOWCA", idUdzialowca},
+                            {"ROK", rok_}};
+            for (const QString& k : KolumnyZapisuFirmy()) para.emplace_back(k, wartosc(wartosci, k));
+            fb::exec(baza,
+                     QStringLiteral("insert into P7341_ZLD_FIRMY (ID, ID_UZYTKOWNIKA, IDFIRMY, IDUDZIALOWCA, ROK, ") +
+                         KolumnyZapisuFirmy().join(QStringLiteral(", ")) +
+                         QStringLiteral(") values (:ID, :ID_UZYTKOWNIKA, :IDFIRMY, :IDUDZIALOWCA, :ROK, ") +
+                         parametry.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                     para);
         }
 
         // Also brings back a link that an administrator or the user took away.

@@ -102,8 +102,8 @@ struct Zrodlo {
 }  // namespace
 
 std::vector<TFirmaUzytkownika> TMojeFirmy::Lista(int rok) {
-    fb::Query q(baza_);
-    q.prepare(
+    fb::Query q(
+        baza_,
         QStringLiteral("Select f.ID, f.ID_UZYTKOWNIKA, f.IDFIRMY as ID_FIRMY, f.IDUDZIALOWCA, a.NUMBER as FIRMA_NR, "
                        "f.%1 as TYP, a.SHORTNAME as FIRMA_SKROT, a.FULLNAME as FIRMA_PELNA, "
                        "case when ud.ID is not null and ud.NIP is not null then ud.NIP else a.TAXID end as NIP, "
@@ -115,23 +115,20 @@ std::vector<TFirmaUzytkownika> TMojeFirmy::Lista(int rok) {
                        "where u.ID_UZYTKOWNIKA = :IDU and f.Rok = :ROK "
                        "Order by 3, 4, 1")
             .arg(kfirmy::RODZAJ_FK, kfirmy::EMAIL));
-    q.bind(QStringLiteral("IDU"), idUzytkownika_);
-    q.bind(QStringLiteral("ROK"), rok);
-    q.execute();
     std::vector<TFirmaUzytkownika> lista;
-    while (q.next()) {
+    for (const fb::Query& w : q.run({{"IDU", idUzytkownika_}, {"ROK", rok}})) {
         TFirmaUzytkownika f;
-        f.Id = liczba(q.field(0));
-        f.IdUzytkownika = liczba(q.field(1));
-        f.IdFirmy = liczba(q.field(2));
-        f.IdUdzialowca = liczba(q.field(3));
-        f.FirmaNr = q.field(4);
-        f.Typ = q.field(5);
-        f.FirmaSkrot = q.field(6).toString();
-        f.FirmaPelna = q.field(7).toString();
-        f.Nip = q.field(8).toString();
-        f.Udzialowiec = q.field(9);
-        f.Email = q.field(10).toString();
+        f.Id = liczba(w.field(0));
+        f.IdUzytkownika = liczba(w.field(1));
+        f.IdFirmy = liczba(w.field(2));
+        f.IdUdzialowca = liczba(w.field(3));
+        f.FirmaNr = w.field(4);
+        f.Typ = w.field(5);
+        f.FirmaSkrot = w.field(6).toString();
+        f.FirmaPelna = w.field(7).toString();
+        f.Nip = w.field(8).toString();
+        f.Udzialowiec = w.field(9);
+        f.Email = w.field(10).toString();
         lista.push_back(std::move(f));
     }
     return lista;
@@ -143,7 +140,7 @@ bool TMojeFirmy::UsunPowiazanie(int idZldFirmy) {
         fb::exec(baza_,
                  QStringLiteral("Delete from P7341_ZLD_UZYTKOWNICY where ID_ZLD_FIRMY = :ID_ZLD_FIRMY and "
                                 "ID_UZYTKOWNIKA = :ID_UZYTKOWNIKA"),
-                 {{QStringLiteral("ID_ZLD_FIRMY"), idZldFirmy}, {QStringLiteral("ID_UZYTKOWNIKA"), idUzytkownika_}});
+                 {{"ID_ZLD_FIRMY", idZldFirmy}, {"ID_UZYTKOWNIKA", idUzytkownika_}});
         zapis.commit();
         return true;
     } catch (const std::exception& e) {
@@ -188,34 +185,32 @@ void TMojeFirmy::kopiuj(int rok, TWynikKopiiRoku& wynik, std::vector<std::unique
     // The source rows are read whole before anything is written.
     std::vector<Zrodlo> zrodla;
     {
-        fb::Query q(baza_);
-        q.prepare(QStringLiteral("Select ef.IDFIRMY, ef.IDUDZIALOWCA, ef.%1, "
-                                 "coalesce(a.SHORTNAME, 'firma nr ' || ef.IDFIRMY) || coalesce(' ' || "
-                                 "  (select coalesce(uo.NAZWISKO, '') || ' ' || coalesce(uo.IMIE_PIERWSZE, '') "
-                                 "   from Q7_UDZIALOWCY uo where uo.ID = ef.IDUDZIALOWCA), '') as NAZWA, "
-                                 "coalesce(ef.archiwalna, 0) as ARCH "
-                                 "from P7341_ZLD_FIRMY ef "
-                                 "join P7341_ZLD_UZYTKOWNICY u on u.id_zld_firmy = ef.id and u.id_uzytkownika = :IDU "
-                                 "left join AD_FIRMS a on a.ID = ef.IDFIRMY "
-                                 "where ef.rok = :rokOld "
-                                 "order by ef.IDFIRMY, ef.IDUDZIALOWCA, ef.ID")
-                      .arg(kolumny.join(QStringLiteral(", ef."))));
-        q.bind(QStringLiteral("IDU"), idUzytkownika_);
-        q.bind(QStringLiteral("rokOld"), rok - 1);
-        q.execute();
-        while (q.next()) {
+        fb::Query q(baza_,
+                    QStringLiteral("Select ef.IDFIRMY, ef.IDUDZIALOWCA, ef.%1, "
+                                   "coalesce(a.SHORTNAME, 'firma nr ' || ef.IDFIRMY) || coalesce(' ' || "
+                                   "  (select coalesce(uo.NAZWISKO, '') || ' ' || coalesce(uo.IMIE_PIERWSZE, '') "
+                                   "   from Q7_UDZIALOWCY uo where uo.ID = ef.IDUDZIALOWCA), '') as NAZWA, "
+                                   "coalesce(ef.archiwalna, 0) as ARCH "
+                                   "from P7341_ZLD_FIRMY ef "
+                                   "join P7341_ZLD_UZYTKOWNICY u on u.id_zld_firmy = ef.id and "
+                                   "u.id_uzytkownika = :IDU "
+                                   "left join AD_FIRMS a on a.ID = ef.IDFIRMY "
+                                   "where ef.rok = :rokOld "
+                                   "order by ef.IDFIRMY, ef.IDUDZIALOWCA, ef.ID")
+                        .arg(kolumny.join(QStringLiteral(", ef."))));
+        for (const fb::Query& w : q.run({{"IDU", idUzytkownika_}, {"rokOld", rok - 1}})) {
             Zrodlo z;
-            z.idFirmy = liczba(q.field(0));
-            z.idUdzialowca = liczba(q.field(1));
+            z.idFirmy = liczba(w.field(0));
+            z.idUdzialowca = liczba(w.field(1));
             const int nNazwy = 2 + int(std::size(KolumnyKopii));
-            z.nazwa = q.field(nNazwy).toString().trimmed();
-            if (liczba(q.field(nNazwy + 1)) == 1) {
+            z.nazwa = w.field(nNazwy).toString().trimmed();
+            if (liczba(w.field(nNazwy + 1)) == 1) {
                 wynik.PominieteFirmy.push_back({z.nazwa, QStringLiteral("firma archiwalna")});
                 ++wynik.Pominiete;
                 continue;
             }
             for (int i = 0; i < int(std::size(KolumnyKopii)); ++i) {
-                const fb::Value v = q.field(2 + i);
+                const fb::Value v = w.field(2 + i);
                 z.wartosci << (v.isNull() ? zamiast(KolumnyKopii[i].brak) : v);
             }
             zrodla.push_back(std::move(z));
@@ -223,40 +218,32 @@ void TMojeFirmy::kopiuj(int rok, TWynikKopiiRoku& wynik, std::vector<std::unique
     }
     if (zrodla.empty()) return;
 
-    fb::Query firma(baza_);
-    firma.prepare(QStringLiteral("Select f.id from AD_Firms f where f.id = :idf"));
+    fb::Query firma(baza_, QStringLiteral("Select f.id from AD_Firms f where f.id = :idf"));
     // Of several matching shareholders the one recorded first is taken.
-    fb::Query udzialowiec(baza_);
-    udzialowiec.prepare(QStringLiteral(
-        "Select u.id, lk.nr_roku from Q7_UDZIALOWCY u join q7_lata_kalendarzowe lk ON lk.id = u.lata_kalend_id "
-        "where lk.nr_roku = :rok and exists( select 1 from Q7_UDZIALOWCY uold where uold.id = :uidold and "
-        "u.imie_pierwsze = uold.imie_pierwsze and u.nazwisko = uold.nazwisko and "
-        "coalesce(u.nip, '') = coalesce(uold.nip, '') and "
-        "coalesce(u.sposob_rozliczenia_podatku, -1) =  coalesce(uold.sposob_rozliczenia_podatku, -1)  ) "
-        "order by u.id"));
-    fb::Query cel(baza_);
-    cel.prepare(QStringLiteral("Select ef.id from P7341_ZLD_FIRMY ef where ef.idFirmy = :idf and "
-                               "ef.idUdzialowca = :IDUdzialowca and ef.rok = :rok "));
-    fb::Query nowy(baza_);
-    nowy.prepare(QStringLiteral("insert into P7341_ZLD_FIRMY (ID, ID_UZYTKOWNIKA, IDFIRMY, IDUDZIALOWCA, ROK, %1) "
-                                "values (:ID, -1, :IDFIRMY, :IDUDZIALOWCA, :ROK, :%2)")
-                     .arg(kolumny.join(QStringLiteral(", ")), kolumny.join(QStringLiteral(", :"))));
+    fb::Query udzialowiec(
+        baza_,
+        QStringLiteral(
+            "Select u.id, lk.nr_roku from Q7_UDZIALOWCY u join q7_lata_kalendarzowe lk ON lk.id = u.lata_kalend_id "
+            "where lk.nr_roku = :rok and exists( select 1 from Q7_UDZIALOWCY uold where uold.id = :uidold and "
+            "u.imie_pierwsze = uold.imie_pierwsze and u.nazwisko = uold.nazwisko and "
+            "coalesce(u.nip, '') = coalesce(uold.nip, '') and "
+            "coalesce(u.sposob_rozliczenia_podatku, -1) =  coalesce(uold.sposob_rozliczenia_podatku, -1)  ) "
+            "order by u.id"));
+    fb::Query cel(baza_, QStringLiteral("Select ef.id from P7341_ZLD_FIRMY ef where ef.idFirmy = :idf and "
+                                        "ef.idUdzialowca = :IDUdzialowca and ef.rok = :rok "));
+    fb::Query nowy(baza_, QStringLiteral("insert into P7341_ZLD_FIRMY (ID, ID_UZYTKOWNIKA, IDFIRMY, IDUDZIALOWCA, ROK, "
+                                         "%1) values (:ID, -1, :IDFIRMY, :IDUDZIALOWCA, :ROK, :%2)")
+                              .arg(kolumny.join(QStringLiteral(", ")), kolumny.join(QStringLiteral(", :"))));
 
     for (const Zrodlo& z : zrodla) {
-        firma.bind(QStringLiteral("idf"), z.idFirmy);
-        firma.execute();
-        const bool jestFirma = firma.next();
-        firma.close();
+        const bool jestFirma = firma.first({{"idf", z.idFirmy}}).has_value();
 
         int idUdzialowca = 0;
         bool jestUdzialowiec = true;
         if (z.idUdzialowca != 0) {
-            udzialowiec.bind(QStringLiteral("rok"), rok);
-            udzialowiec.bind(QStringLiteral("uidold"), z.idUdzialowca);
-            udzialowiec.execute();
-            jestUdzialowiec = udzialowiec.next();
-            if (jestUdzialowiec) idUdzialowca = liczba(udzialowiec.field(0));
-            udzialowiec.close();
+            const std::optional<fb::Row> u = udzialowiec.first({{"rok", rok}, {"uidold", z.idUdzialowca}});
+            jestUdzialowiec = u.has_value();
+            if (jestUdzialowiec) idUdzialowca = liczba(u->field(0));
         }
         if (!jestFirma || !jestUdzialowiec) {
             wynik.PominieteFirmy.push_back(
@@ -277,21 +264,13 @@ void TMojeFirmy::kopiuj(int rok, TWynikKopiiRoku& wynik, std::vector<std::unique
         }
         klucze.push_back(std::move(klucz));
 
-        cel.bind(QStringLiteral("idf"), z.idFirmy);
-        cel.bind(QStringLiteral("IDUdzialowca"), idUdzialowca);
-        cel.bind(QStringLiteral("rok"), rok);
-        cel.execute();
-        int idCelu = cel.next() ? liczba(cel.field(0)) : 0;
-        cel.close();
+        int idCelu = liczba(cel.scalar({{"idf", z.idFirmy}, {"IDUdzialowca", idUdzialowca}, {"rok", rok}}));
         const bool utworzony = idCelu == 0;
         if (utworzony) {
             idCelu = int(baza_.generatorValue(QStringLiteral("P7341_ZLD_FIRMY_GEN")));
-            nowy.bind(QStringLiteral("ID"), idCelu);
-            nowy.bind(QStringLiteral("IDFIRMY"), z.idFirmy);
-            nowy.bind(QStringLiteral("IDUDZIALOWCA"), idUdzialowca);
-            nowy.bind(QStringLiteral("ROK"), rok);
-            for (int i = 0; i < kolumny.size(); ++i) nowy.bind(kolumny[i], z.wartosci[i]);
-            nowy.execute();
+            fb::Params para{{"ID", idCelu}, {"IDFIRMY", z.idFirmy}, {"IDUDZIALOWCA", idUdzialowca}, {"ROK", rok}};
+            for (int i = 0; i < kolumny.size(); ++i) para.emplace_back(kolumny[i], z.wartosci[i]);
+            nowy.exec(para);
             ++wynik.Utworzone;
         }
 

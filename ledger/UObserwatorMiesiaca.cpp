@@ -60,19 +60,15 @@ TObserwatorMiesiaca::TObserwatorMiesiaca(fb::Database& baza) : baza_(baza) {}
 TObserwatorMiesiaca::~TObserwatorMiesiaca() = default;
 
 QHash<int, TObserwatorMiesiaca::TStemple> TObserwatorMiesiaca::czytajWiersze() {
-    fb::Query q(baza_);
-    q.prepare(sqlWierszy());
-    q.bind(QStringLiteral("ROK"), rok_);
-    q.bind(QStringLiteral("MIESIAC"), miesiac_);
-    q.execute();
+    fb::Query q(baza_, sqlWierszy());
     QHash<int, TStemple> wynik;
-    while (q.next()) {
+    for (const fb::Query& w : q.run({{"ROK", rok_}, {"MIESIAC", miesiac_}})) {
         TStemple s;
         for (int i = 0; i < LiczbaStempli; ++i) {
-            const fb::Value v = q.field(i + 1);
+            const fb::Value v = w.field(i + 1);
             s[size_t(i)] = v.isNull() ? BrakStempla : qint64(v.toInt());
         }
-        wynik.insert(int(q.field(0).toInt()), s);
+        wynik.insert(int(w.field(0).toInt()), s);
     }
     return wynik;
 }
@@ -100,14 +96,9 @@ std::optional<TObserwatorMiesiaca::TBramka> TObserwatorMiesiaca::bramka() {
     std::optional<TBramka> wynik;
     try {
         t.start();
-        if (!zapytanieBramki_) {
-            auto q = std::make_unique<fb::Query>(baza_, t);
-            q->prepare(SqlBramki);
-            zapytanieBramki_ = std::move(q);
-        }
+        if (!zapytanieBramki_) zapytanieBramki_ = std::make_unique<fb::Query>(baza_, t, SqlBramki);
         fb::Query& q = *zapytanieBramki_;
-        q.execute();
-        if (q.next()) {
+        if (q.run().next()) {
             if (liczba(q.field(0)) > 0)
                 wynik = TBramka{liczba(q.field(1)), liczba(q.field(2)), liczba(q.field(3)), liczba(q.field(4))};
             q.close();
@@ -159,18 +150,11 @@ TZmianyMiesiaca TObserwatorMiesiaca::Sprawdz() {
     if (stala) kandydat_ = g;
 
     // Prepared once: the look that finds nothing is the one that runs every few seconds.
-    if (!zapytanieOdcisku_) {
-        auto q = std::make_unique<fb::Query>(baza_);
-        q->prepare(sqlOdcisku());
-        zapytanieOdcisku_ = std::move(q);
-    }
+    if (!zapytanieOdcisku_) zapytanieOdcisku_ = std::make_unique<fb::Query>(baza_, sqlOdcisku());
     TOdcisk teraz;
     try {
         fb::Query& q = *zapytanieOdcisku_;
-        q.bind(QStringLiteral("ROK"), rok_);
-        q.bind(QStringLiteral("MIESIAC"), miesiac_);
-        q.execute();
-        if (q.next()) {
+        if (q.run({{"ROK", rok_}, {"MIESIAC", miesiac_}}).next()) {
             teraz.Wiersze = liczba(q.field(0));
             teraz.SumaId = liczba(q.field(1));
             for (int i = 0; i < LiczbaStempli; ++i) teraz.Sumy[size_t(i)] = liczba(q.field(i + 2));

@@ -11,16 +11,13 @@ int liczba(const fb::Value& v) { return v.isNull() ? 0 : int(v.toInt()); }
 void TOpiekunowieRoku::Wczytaj(fb::Database& glowna, int rok) {
     for (auto it = przydzialy_.begin(); it != przydzialy_.end();)
         it = std::get<0>(it->first) == rok ? przydzialy_.erase(it) : std::next(it);
-    fb::Query q(glowna);
-    q.prepare(QStringLiteral("select wf.IDFIRMY, wf.IDUDZIALOWCA, lu.ID_UZYTKOWNIKA, un.NAME from "
-                             "P7341_ZLD_UZYTKOWNICY lu join P7341_ZLD_FIRMY wf on wf.ID = lu.ID_ZLD_FIRMY "
-                             "left join AD_USERS un on un.ID = lu.ID_UZYTKOWNIKA where wf.ROK = :ROK"));
-    q.bind(QStringLiteral("ROK"), rok);
-    q.execute();
-    while (q.next()) {
-        const int uzytkownik = liczba(q.field(2));
-        przydzialy_[{rok, liczba(q.field(0)), liczba(q.field(1))}].insert(uzytkownik);
-        uzytkownicy_[uzytkownik] = q.field(3).isNull() ? QString() : q.field(3).toString().trimmed();
+    fb::Query q(glowna, QStringLiteral("select wf.IDFIRMY, wf.IDUDZIALOWCA, lu.ID_UZYTKOWNIKA, un.NAME from "
+                                       "P7341_ZLD_UZYTKOWNICY lu join P7341_ZLD_FIRMY wf on wf.ID = lu.ID_ZLD_FIRMY "
+                                       "left join AD_USERS un on un.ID = lu.ID_UZYTKOWNIKA where wf.ROK = :ROK"));
+    for (const fb::Query& w : q.run({{"ROK", rok}})) {
+        const int uzytkownik = liczba(w.field(2));
+        przydzialy_[{rok, liczba(w.field(0)), liczba(w.field(1))}].insert(uzytkownik);
+        uzytkownicy_[uzytkownik] = w.field(3).isNull() ? QString() : w.field(3).toString().trimmed();
     }
 }
 

@@ -59,43 +59,33 @@ const char* const SqlFirm =
 }  // namespace
 
 bool PolaczUzytkownikaZFirma(fb::Database& baza, int idUzytkownika, int idZldFirmy) {
-    fb::Query jest(baza);
-    jest.prepare(QStringLiteral(
-        "select u.id from P7341_ZLD_UZYTKOWNICY u where u.ID_UZYTKOWNIKA = :ID_UZYTKOWNIKA "
-        "and u.id_zld_firmy = :id_zld_firmy"));
-    jest.bind(QStringLiteral("ID_UZYTKOWNIKA"), idUzytkownika);
-    jest.bind(QStringLiteral("id_zld_firmy"), idZldFirmy);
-    jest.execute();
-    const bool polaczony = jest.next();
-    jest.close();
-    if (polaczony) return false;
-    fb::Query wstaw(baza);
-    wstaw.prepare(QStringLiteral(
-        " INSERT into P7341_ZLD_UZYTKOWNICY ( ID, ID_UZYTKOWNIKA, ID_ZLD_FIRMY ) values ( "
-        "GEN_ID(P7341_ZLD_UZYTKOWNICY_GEN ,1), :ID_UZYTKOWNIKA, :ID_ZLD_FIRMY )"));
-    wstaw.bind(QStringLiteral("ID_UZYTKOWNIKA"), idUzytkownika);
-    wstaw.bind(QStringLiteral("ID_ZLD_FIRMY"), idZldFirmy);
-    wstaw.execute();
+    const fb::Params para{{"ID_UZYTKOWNIKA", idUzytkownika}, {"ID_ZLD_FIRMY", idZldFirmy}};
+    if (fb::first(baza,
+                  QStringLiteral("select u.id from P7341_ZLD_UZYTKOWNICY u where u.ID_UZYTKOWNIKA = :ID_UZYTKOWNIKA "
+                                 "and u.id_zld_firmy = :id_zld_firmy"),
+                  para))
+        return false;
+    fb::exec(baza,
+             QStringLiteral(" INSERT into P7341_ZLD_UZYTKOWNICY ( ID, ID_UZYTKOWNIKA, ID_ZLD_FIRMY ) values ( "
+                            "GEN_ID(P7341_ZLD_UZYTKOWNICY_GEN ,1), :ID_UZYTKOWNIKA, :ID_ZLD_FIRMY )"),
+             para);
     return true;
 }
 
 QList<TPrzydzial> TPrzydzialy::Lista(int rok) {
     QList<TPrzydzial> lista;
-    fb::Query q(polaczenie_.BazaGlowna);
-    q.prepare(QString::fromUtf8(SqlListy));
-    q.bind(QStringLiteral("ROK"), rok);
-    q.execute();
-    while (q.next()) {
+    fb::Query q(polaczenie_.BazaGlowna, QString::fromUtf8(SqlListy));
+    for (const fb::Query& w : q.run({{"ROK", rok}})) {
         TPrzydzial p;
-        p.IdFirmy = int(q.field(0).toInt());
-        p.NrFirmy = int(q.field(1).toInt());
-        p.NazwaFirmy = q.field(2).toString();
-        p.IdUdzialowca = int(q.field(3).toInt());
-        p.Udzialowiec = q.field(4).toString();
-        p.Opiekun = q.field(5).toString();
-        p.IdOpiekuna = int(q.field(6).toInt());
-        p.IdDeffir = int(q.field(7).toInt());
-        p.UzytkownikFirma = q.field(8).toString();
+        p.IdFirmy = int(w.field(0).toInt());
+        p.NrFirmy = int(w.field(1).toInt());
+        p.NazwaFirmy = w.field(2).toString();
+        p.IdUdzialowca = int(w.field(3).toInt());
+        p.Udzialowiec = w.field(4).toString();
+        p.Opiekun = w.field(5).toString();
+        p.IdOpiekuna = int(w.field(6).toInt());
+        p.IdDeffir = int(w.field(7).toInt());
+        p.UzytkownikFirma = w.field(8).toString();
         lista.append(p);
     }
     return lista;
@@ -103,16 +93,13 @@ QList<TPrzydzial> TPrzydzialy::Lista(int rok) {
 
 QList<TFirmaDoWyboru> TPrzydzialy::FirmyDoWyboru(int rok) {
     QList<TFirmaDoWyboru> lista;
-    fb::Query q(polaczenie_.BazaGlowna);
-    q.prepare(QString::fromUtf8(SqlFirm));
-    q.bind(QStringLiteral("ROK"), rok);
-    q.execute();
-    while (q.next()) {
+    fb::Query q(polaczenie_.BazaGlowna, QString::fromUtf8(SqlFirm));
+    for (const fb::Query& w : q.run({{"ROK", rok}})) {
         TFirmaDoWyboru f;
-        f.IdFirmy = int(q.field(0).toInt());
-        f.NrFirmy = int(q.field(1).toInt());
-        f.IdUdzialowca = int(q.field(2).toInt());  // null (a company as a whole) reads as 0
-        f.Etykieta = q.field(3).toString();
+        f.IdFirmy = int(w.field(0).toInt());
+        f.NrFirmy = int(w.field(1).toInt());
+        f.IdUdzialowca = int(w.field(2).toInt());  // null (a company as a whole) reads as 0
+        f.Etykieta = w.field(3).toString();
         lista.append(f);
     }
     return lista;
@@ -120,39 +107,31 @@ QList<TFirmaDoWyboru> TPrzydzialy::FirmyDoWyboru(int rok) {
 
 QList<TUzytkownikHosta> TPrzydzialy::Uzytkownicy() {
     QList<TUzytkownikHosta> lista;
-    fb::Query q(polaczenie_.BazaGlowna);
-    q.prepare(QStringLiteral("select   u.ID,   u.name AS NAZWA from AD_Users u"));
-    q.execute();
-    while (q.next()) lista.append({int(q.field(0).toInt()), q.field(1).toString()});
+    fb::Query q(polaczenie_.BazaGlowna, QStringLiteral("select   u.ID,   u.name AS NAZWA from AD_Users u"));
+    for (const fb::Query& w : q.run()) lista.append({int(w.field(0).toInt()), w.field(1).toString()});
     return lista;
 }
 
 int TPrzydzialy::zapewnijWpisRoster(const TFirmaDoWyboru& firma, int rok, int idWlasciciela) {
     fb::Database& baza = polaczenie_.BazaGlowna;
-    fb::Query szukaj(baza);
-    szukaj.prepare(QStringLiteral(
-        "Select f.id From P7341_ZLD_FIRMY f Where f.IDFIRMY = :IDFIRMY and       "
-        "f.IDUDZIALOWCA = :IDUDZIALOWCA and       f.Rok = :ROK"));
-    szukaj.bind(QStringLiteral("IDFIRMY"), firma.IdFirmy);
-    szukaj.bind(QStringLiteral("IDUDZIALOWCA"), firma.IdUdzialowca);
-    szukaj.bind(QStringLiteral("ROK"), rok);
-    szukaj.execute();
-    if (szukaj.next()) return int(szukaj.field(0).toInt());
-    szukaj.close();
+    if (const std::optional<fb::Row> jest =
+            fb::first(baza,
+                      QStringLiteral("Select f.id From P7341_ZLD_FIRMY f Where f.IDFIRMY = :IDFIRMY and       "
+                                     "f.IDUDZIALOWCA = :IDUDZIALOWCA and       f.Rok = :ROK"),
+                      {{"IDFIRMY", firma.IdFirmy}, {"IDUDZIALOWCA", firma.IdUdzialowca}, {"ROK", rok}}))
+        return int(jest->field(0).toInt());
 
     int id = -1;
     try {
         id = int(baza.generatorValue(QStringLiteral("P7341_ZLD_FIRMY_GEN")));
-        fb::Query wstaw(baza);
-        wstaw.prepare(QStringLiteral(
-            "insert into P7341_ZLD_FIRMY (ID, ID_UZYTKOWNIKA, IDFIRMY, IDUDZIALOWCA, ROK) "
-            "values (:ID, :ID_UZYTKOWNIKA, :IDFIRMY, :IDUDZIALOWCA, :ROK)"));
-        wstaw.bind(QStringLiteral("ID"), id);
-        wstaw.bind(QStringLiteral("ID_UZYTKOWNIKA"), idWlasciciela);
-        wstaw.bind(QStringLiteral("IDFIRMY"), firma.IdFirmy);
-        wstaw.bind(QStringLiteral("IDUDZIALOWCA"), firma.IdUdzialowca);
-        wstaw.bind(QStringLiteral("ROK"), rok);
-        wstaw.execute();
+        fb::exec(baza,
+                 QStringLiteral("insert into P7341_ZLD_FIRMY (ID, ID_UZYTKOWNIKA, IDFIRMY, IDUDZIALOWCA, ROK) "
+                                "values (:ID, :ID_UZYTKOWNIKA, :IDFIRMY, :IDUDZIALOWCA, :ROK)"),
+                 {{"ID", id},
+                  {"ID_UZYTKOWNIKA", idWlasciciela},
+                  {"IDFIRMY", firma.IdFirmy},
+                  {"IDUDZIALOWCA", firma.IdUdzialowca},
+                  {"ROK", rok}});
     } catch (const fb::Error& e) {
         qCWarning(lcLedger).noquote() << "wpis firmy" << firma.Etykieta << "nie został dodany:" << e.message();
         return -1;  // the caller's guard rolls back
@@ -220,13 +199,10 @@ void TPrzydzialy::UsunPrzydzial(int idUzytkownika, int idZldFirmy, const QString
     }
     try {
         fb::WriteGuard zapis(polaczenie_.BazaGlowna);
-        fb::Query usun(polaczenie_.BazaGlowna);
-        usun.prepare(QStringLiteral(
-            "DELETE From P7341_ZLD_UZYTKOWNICY Where id_uzytkownika = :Id_UZYTKOWNIKA AND "
-            "ID_ZLD_FIRMY = :ID_ZLD_FIRMY"));
-        usun.bind(QStringLiteral("Id_UZYTKOWNIKA"), idUzytkownika);
-        usun.bind(QStringLiteral("ID_ZLD_FIRMY"), idZldFirmy);
-        usun.execute();
+        fb::exec(polaczenie_.BazaGlowna,
+                 QStringLiteral("DELETE From P7341_ZLD_UZYTKOWNICY Where id_uzytkownika = :Id_UZYTKOWNIKA AND "
+                                "ID_ZLD_FIRMY = :ID_ZLD_FIRMY"),
+                 {{"Id_UZYTKOWNIKA", idUzytkownika}, {"ID_ZLD_FIRMY", idZldFirmy}});
         zapis.commit();
     } catch (const fb::Error& e) {
         Zglaszanie().Komunikat(QStringLiteral("Nie udało się odłączyć opiekuna od firmy! ") + NowaLinia + e.message(),

@@ -133,18 +133,16 @@ bool TPrzypomnienia::ZapiszWyslanie(int idFirmy, int idUdzialowca, int rok, int 
 }
 
 QSet<int> TPrzypomnienia::BezDokumentow(int rok, int miesiac) {
-    fb::Query q(polaczenie_.BazaGlowna);
-    q.prepare(QStringLiteral(
-                  "select d.ID from P7341_ZLD_DANE d join P7341_ZLD_FIRMY wf on wf.IDFIRMY = d.IDFIRMY and "
-                  "wf.IDUDZIALOWCA = d.IDUDZIALOWCA and wf.ROK = d.ROK where d.ROK = :ROK and d.MIESIAC = :MIESIAC and "
-                  "coalesce(d.%1, 0) = 0 and coalesce(d.%2, 0) = 0 and coalesce(wf.%3, 0) <> 1 and "
-                  "coalesce(trim(wf.%4), '') <> ''")
-                  .arg(kdane::DOK_DOSTARCZONE, kdane::DOK_ILOSC_DOK, kfirmy::ARCHIWALNA, kfirmy::EMAIL));
-    q.bind(QStringLiteral("ROK"), rok);
-    q.bind(QStringLiteral("MIESIAC"), miesiac);
-    q.execute();
+    fb::Query q(
+        polaczenie_.BazaGlowna,
+        QStringLiteral(
+            "select d.ID from P7341_ZLD_DANE d join P7341_ZLD_FIRMY wf on wf.IDFIRMY = d.IDFIRMY and "
+            "wf.IDUDZIALOWCA = d.IDUDZIALOWCA and wf.ROK = d.ROK where d.ROK = :ROK and d.MIESIAC = :MIESIAC and "
+            "coalesce(d.%1, 0) = 0 and coalesce(d.%2, 0) = 0 and coalesce(wf.%3, 0) <> 1 and "
+            "coalesce(trim(wf.%4), '') <> ''")
+            .arg(kdane::DOK_DOSTARCZONE, kdane::DOK_ILOSC_DOK, kfirmy::ARCHIWALNA, kfirmy::EMAIL));
     QSet<int> wynik;
-    while (q.next()) wynik.insert(int(q.field(0).toInt()));
+    for (const fb::Query& w : q.run({{"ROK", rok}, {"MIESIAC", miesiac}})) wynik.insert(int(w.field(0).toInt()));
     return wynik;
 }
 

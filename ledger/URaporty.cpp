@@ -29,24 +29,23 @@ int TStatusyDokumentow::Suma() const { return std::accumulate(Liczby.begin(), Li
 
 TStatusyDokumentow PoliczStatusyDokumentow(TPolaczenie& polaczenie, int rok, int miesiac) {
     TStatusyDokumentow s;
-    fb::Query q(polaczenie.BazaGlowna);
-    q.prepare(
+    fb::Query q(
+        polaczenie.BazaGlowna,
         QStringLiteral("Select d.%1, f.NUMBER, f.SHORTNAME, coalesce((select coalesce(ud.nazwisko, '') || ' ' || "
                        "coalesce(ud.imie_pierwsze, '') from q7_udzialowcy ud where ud.id = d.IDUDZIALOWCA), '') "
                        "from P7341_ZLD_DANE d left join AD_FIRMS f on f.ID = d.IDFIRMY "
-                       "where d.rok = :rok and d.miesiac = :miesiac order by f.SHORTNAME, f.NUMBER, d.IDUDZIALOWCA")
+                       "where d.rok = :rok and d.miesiac = :miesiac order by f.SHORTNAME, f.NUMBER, "
+                       "d.IDUDZIALOWCA")
             .arg(kdane::DOK_DOSTARCZONE));
-    q.bind(QStringLiteral("rok"), rok);
-    q.bind(QStringLiteral("miesiac"), miesiac);
-    q.execute();
-    while (q.next()) {
+    for (const fb::Query& w : q.run({{"rok", rok}, {"miesiac", miesiac}})) {
         s.SaWiersze = true;
-        const fb::Value v = q.field(0);
+        const fb::Value v = w.field(0);
         const int64_t status = v.isNull() ? 0 : v.toInt();
         if (status < 0 || status >= int64_t(s.Liczby.size())) continue;
         ++s.Liczby[size_t(status)];
-        QString firma = (q.field(1).toString().trimmed() + QLatin1Char(' ') + q.field(2).toString().trimmed()).trimmed();
-        const QString udzialowiec = q.field(3).toString().simplified();
+        QString firma =
+            (w.field(1).toString().trimmed() + QLatin1Char(' ') + w.field(2).toString().trimmed()).trimmed();
+        const QString udzialowiec = w.field(3).toString().simplified();
         if (!udzialowiec.isEmpty()) firma += QStringLiteral(" - ") + udzialowiec;
         s.Firmy[size_t(status)].append(firma);
     }

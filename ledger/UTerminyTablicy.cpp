@@ -124,26 +124,24 @@ void TTerminyTablicy::WczytajRoster(fb::Database& glowna, int rok) {
         kolumny << QStringLiteral("f.") + QLatin1String(opis.KolumnaDnia)
                 << QStringLiteral("f.") + QLatin1String(opis.KolumnaOkresu);
     }
-    fb::Query q(glowna);
-    q.prepare(QStringLiteral("select f.IDFIRMY, f.IDUDZIALOWCA, a.TAXID, ud.NIP, %1 from P7341_ZLD_FIRMY f "
-                             "left join AD_FIRMS a on a.ID = f.IDFIRMY "
-                             "left join Q7_UDZIALOWCY ud on ud.ID = f.IDUDZIALOWCA "
-                             "where f.ROK = :ROK order by f.ID")
-                  .arg(kolumny.join(QStringLiteral(", "))));
-    q.bind(QStringLiteral("ROK"), rok);
-    q.execute();
+    fb::Query q(glowna, QStringLiteral("select f.IDFIRMY, f.IDUDZIALOWCA, a.TAXID, ud.NIP, %1 from P7341_ZLD_FIRMY f "
+                                       "left join AD_FIRMS a on a.ID = f.IDFIRMY "
+                                       "left join Q7_UDZIALOWCY ud on ud.ID = f.IDUDZIALOWCA "
+                                       "where f.ROK = :ROK order by f.ID")
+                            .arg(kolumny.join(QStringLiteral(", "))));
     std::map<std::pair<int, int>, TDni> roster;
-    while (q.next()) {
-        const std::pair<int, int> klucz{liczba(q.field(0)), liczba(q.field(1))};
+    for (const fb::Query& w : q.run({{"ROK", rok}})) {
+        const std::pair<int, int> klucz{liczba(w.field(0)), liczba(w.field(1))};
         if (roster.count(klucz)) continue;  // the first row found, as the e-mail reads it
         TDni d;
         QStringList nip;
         for (int i : {2, 3})
-            if (!q.field(i).isNull() && !q.field(i).toString().trimmed().isEmpty()) nip << q.field(i).toString().trimmed();
+            if (!w.field(i).isNull() && !w.field(i).toString().trimmed().isEmpty())
+                nip << w.field(i).toString().trimmed();
         d.Nip = nip.join(QLatin1Char('\n'));
         for (size_t i = 0; i < 5; ++i) {
-            d.Dzien[i] = q.field(int(4 + 2 * i));
-            d.Okres[i] = q.field(int(5 + 2 * i));
+            d.Dzien[i] = w.field(int(4 + 2 * i));
+            d.Okres[i] = w.field(int(5 + 2 * i));
         }
         roster.emplace(klucz, std::move(d));
     }

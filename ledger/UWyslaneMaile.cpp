@@ -25,12 +25,11 @@ TWyslaneMaile::TWyslaneMaile(TPolaczenie& polaczenie, TParametry& parametry)
     : polaczenie_(polaczenie), parametry_(parametry) {}
 
 TZbiorWierszy TWyslaneMaile::Otworz() {
-    fb::Query q(polaczenie_.BazaGlowna);
-    q.prepare(QStringLiteral(
-        "Select el.id, el.FIRMA, el.UDZIALOWIEC, el.DATA_WYSLANIA, el.UZYTKOWNIK, el.TYP_MAILA, "
-        "el.ADRES_EMAIL_DO, el.TEMAT, el.TERESC, el.ZALACZNIKI from P7341_ZLD_LOG el order by DATA_WYSLANIA desc"));
-    q.execute();
-    return TZbiorWierszy::Pobierz(q);
+    fb::Query q(polaczenie_.BazaGlowna,
+                QStringLiteral("Select el.id, el.FIRMA, el.UDZIALOWIEC, el.DATA_WYSLANIA, el.UZYTKOWNIK, el.TYP_MAILA, "
+                               "el.ADRES_EMAIL_DO, el.TEMAT, el.TERESC, el.ZALACZNIKI from P7341_ZLD_LOG el order by "
+                               "DATA_WYSLANIA desc"));
+    return TZbiorWierszy::Pobierz(q.run());
 }
 
 TMailZLogu TWyslaneMaile::Mail(const TZbiorWierszy& log, int wiersz) {
@@ -68,10 +67,8 @@ bool TWyslaneMaile::Usun(const QDate& doDnia) {
     if (!MozeUsuwac() || !doDnia.isValid()) return false;
     try {
         fb::WriteGuard straz(polaczenie_.BazaGlowna);
-        fb::Query q(polaczenie_.BazaGlowna);
-        q.prepare(QStringLiteral("delete from P7341_ZLD_LOG where DATA_WYSLANIA < :DATA"));
-        q.bind(QStringLiteral("DATA"), GranicaUsuwania(doDnia));
-        q.execute();
+        fb::exec(polaczenie_.BazaGlowna, QStringLiteral("delete from P7341_ZLD_LOG where DATA_WYSLANIA < :DATA"),
+                 {{"DATA", GranicaUsuwania(doDnia)}});
         straz.commit();
         return true;
     } catch (const fb::Error& e) {

@@ -12,25 +12,21 @@ TZadania::TZadania(fb::Database& baza, int idDane, const QString& uzytkownik)
     : baza_(baza), idDane_(idDane), uzytkownik_(PrzygotujTekst(uzytkownik, DlugoscZmienil, false).Tekst) {}
 
 void TZadania::wczytaj(int idDane, bool kopia) {
-    fb::Query q(baza_);
-    if (kopia)
-        q.prepare(QStringLiteral(
-            "select gen_id(P7341_ZLD_LISTA_GEN, 1) AS ID, ID_DANE, NAZWA, 0 as \"CHECK\", ZMIENIL, DATA_ZMIANY, "
-            "\"SORT\" from P7341_ZLD_LISTA l where l.id_dane =  :IdDane order by \"SORT\" "));
-    else
-        q.prepare(QStringLiteral("select ID, ID_DANE, NAZWA, \"CHECK\", ZMIENIL, DATA_ZMIANY, \"SORT\" "
-                                 "from P7341_ZLD_LISTA l where l.id_dane =  :IdDane order by \"SORT\" "));
-    q.bind(QStringLiteral("IdDane"), idDane);
-    q.execute();
-    while (q.next()) {
+    fb::Query q(baza_,
+                kopia ? QStringLiteral("select gen_id(P7341_ZLD_LISTA_GEN, 1) AS ID, ID_DANE, NAZWA, 0 as \"CHECK\", "
+                                       "ZMIENIL, DATA_ZMIANY, \"SORT\" from P7341_ZLD_LISTA l where l.id_dane =  "
+                                       ":IdDane order by \"SORT\" ")
+                      : QStringLiteral("select ID, ID_DANE, NAZWA, \"CHECK\", ZMIENIL, DATA_ZMIANY, \"SORT\" "
+                                       "from P7341_ZLD_LISTA l where l.id_dane =  :IdDane order by \"SORT\" "));
+    for (const fb::Query& w : q.run({{"IdDane", idDane}})) {
         TZadanie z;
-        z.Id = int(q.field(0).toInt());
-        z.IdDane = int(q.field(1).toInt());
-        z.Nazwa = q.field(2).toString();
-        z.Check = int(q.field(3).toInt());
-        z.Zmienil = q.field(4).toString();
-        z.DataZmiany = q.field(5).toDateTime();
-        z.Sort = int(q.field(6).toInt());
+        z.Id = int(w.field(0).toInt());
+        z.IdDane = int(w.field(1).toInt());
+        z.Nazwa = w.field(2).toString();
+        z.Check = int(w.field(3).toInt());
+        z.Zmienil = w.field(4).toString();
+        z.DataZmiany = w.field(5).toDateTime();
+        z.Sort = int(w.field(6).toInt());
         lista_.push_back(z);
     }
 }
@@ -45,32 +41,26 @@ void TZadania::Wczytaj() {
     zmienil_ = lista_.empty() ? QString() : lista_.front().Zmienil;
     if (!lista_.empty()) return;
 
-    fb::Query wiersz(baza_);
-    wiersz.prepare(QStringLiteral("select IDFIRMY, IDUDZIALOWCA, ROK, MIESIAC from P7341_ZLD_DANE  where ID =  :ID "));
-    wiersz.bind(QStringLiteral("ID"), idDane_);
-    wiersz.execute();
-    if (!wiersz.next()) return;
-    const fb::Value idFirmy = wiersz.field(0), idUdzialowca = wiersz.field(1);
-    int rok = int(wiersz.field(2).toInt());
-    int miesiac = int(wiersz.field(3).toInt());
-    wiersz.close();
+    const std::optional<fb::Row> wiersz = fb::first(
+        baza_, QStringLiteral("select IDFIRMY, IDUDZIALOWCA, ROK, MIESIAC from P7341_ZLD_DANE  where ID =  :ID "),
+        {{"ID", idDane_}});
+    if (!wiersz) return;
+    const fb::Value idFirmy = wiersz->field(0), idUdzialowca = wiersz->field(1);
+    int rok = int(wiersz->field(2).toInt());
+    int miesiac = int(wiersz->field(3).toInt());
     if (miesiac == 1) {
         miesiac = 12;
         --rok;
     } else {
         --miesiac;
     }
-    fb::Query poprzedni(baza_);
-    poprzedni.prepare(QStringLiteral("select ID from P7341_ZLD_DANE where IDFIRMY = :IDFIRMY and IDUDZIALOWCA = "
-                                     ":IDUDZIALOWCA and ROK = :ROK and MIESIAC = :MIESIAC "));
-    poprzedni.bind(QStringLiteral("IDFIRMY"), idFirmy);
-    poprzedni.bind(QStringLiteral("IDUDZIALOWCA"), idUdzialowca);
-    poprzedni.bind(QStringLiteral("ROK"), rok);
-    poprzedni.bind(QStringLiteral("MIESIAC"), miesiac);
-    poprzedni.execute();
     // No previous month row counts as row 0, which has no tasks.
-    const int idPoprzedniego = poprzedni.next() ? int(poprzedni.field(0).toInt()) : 0;
-    poprzedni.close();
+    const int idPoprzedniego =
+        int(fb::scalar(baza_,
+                       QStringLiteral("select ID from P7341_ZLD_DANE where IDFIRMY = :IDFIRMY and IDUDZIALOWCA = "
+                                      ":IDUDZIALOWCA and ROK = :ROK and MIESIAC = :MIESIAC "),
+                       {{"IDFIRMY", idFirmy}, {"IDUDZIALOWCA", idUdzialowca}, {"ROK", rok}, {"MIESIAC", miesiac}})
+                .toInt());
     wczytaj(idPoprzedniego, true);
     skopiowana_ = !lista_.empty();
 }
@@ -145,23 +135,19 @@ bool TZadania::Zapisz() {
     bladZapisu_.clear();
     try {
         fb::WriteGuard zapis(baza_);
-        fb::Query usun(baza_);
-        usun.prepare(QStringLiteral("delete from P7341_ZLD_LISTA where id_dane =  :IdDane "));
-        usun.bind(QStringLiteral("IdDane"), idDane_);
-        usun.execute();
-        fb::Query wstaw(baza_);
-        wstaw.prepare(QStringLiteral("insert into P7341_ZLD_LISTA (ID, ID_DANE, NAZWA, \"CHECK\", ZMIENIL, DATA_ZMIANY, "
-                                     "\"SORT\") values (:ID, :ID_DANE, :NAZWA, :CHECK, :ZMIENIL, :DATA_ZMIANY, :SORT) "));
+        fb::exec(baza_, QStringLiteral("delete from P7341_ZLD_LISTA where id_dane =  :IdDane "), {{"IdDane", idDane_}});
+        fb::Query wstaw(baza_, QStringLiteral("insert into P7341_ZLD_LISTA (ID, ID_DANE, NAZWA, \"CHECK\", ZMIENIL, "
+                                              "DATA_ZMIANY, \"SORT\") values (:ID, :ID_DANE, :NAZWA, :CHECK, :ZMIENIL, "
+                                              ":DATA_ZMIANY, :SORT) "));
         for (int i = 0; i < Liczba(); ++i) {
             const TZadanie& z = lista_[i];
-            wstaw.bind(QStringLiteral("ID"), z.Id);
-            wstaw.bind(QStringLiteral("ID_DANE"), idDane_);
-            wstaw.bind(QStringLiteral("NAZWA"), z.Nazwa);
-            wstaw.bind(QStringLiteral("CHECK"), z.Check);
-            wstaw.bind(QStringLiteral("ZMIENIL"), uzytkownik_);
-            wstaw.bind(QStringLiteral("DATA_ZMIANY"), teraz);
-            wstaw.bind(QStringLiteral("SORT"), i + 1);
-            wstaw.execute();
+            wstaw.exec({{"ID", z.Id},
+                        {"ID_DANE", idDane_},
+                        {"NAZWA", z.Nazwa},
+                        {"CHECK", z.Check},
+                        {"ZMIENIL", uzytkownik_},
+                        {"DATA_ZMIANY", teraz},
+                        {"SORT", i + 1}});
         }
         zapis.commit();
     } catch (const fb::Error& e) {

@@ -612,41 +612,36 @@ bool TWysylka::ZapiszLog(const TWierszTablicy& wiersz, const TWiadomosc& m, QStr
     };
     try {
         QString firma, udzialowiec;
-        {
-            fb::Query q(baza);
-            q.prepare(QStringLiteral(
-                "select distinct f.fullname firma, u.imie_pierwsze||' '||u.nazwisko udzialowiec from ad_firms f "
-                "left join q7_udzialowcy u on u.id = :IDU where f.id = :IDF"));
-            q.bind(QStringLiteral("IDU"), wiersz.Liczba(QStringLiteral("IDUDZIALOWCA")));
-            q.bind(QStringLiteral("IDF"), wiersz.Liczba(QStringLiteral("IDFIRMY")));
-            q.execute();
-            if (q.next()) {
-                firma = q.field(0).toString();
-                udzialowiec = q.field(1).toString();
-            }
+        if (const std::optional<fb::Row> w =
+                fb::first(baza,
+                          QStringLiteral("select distinct f.fullname firma, u.imie_pierwsze||' '||u.nazwisko "
+                                         "udzialowiec from ad_firms f left join q7_udzialowcy u on u.id = :IDU where "
+                                         "f.id = :IDF"),
+                          {{"IDU", wiersz.Liczba(QStringLiteral("IDUDZIALOWCA"))},
+                           {"IDF", wiersz.Liczba(QStringLiteral("IDFIRMY"))}})) {
+            firma = w->field(0).toString();
+            udzialowiec = w->field(1).toString();
         }
         QString lista;
         for (const QString& z : m.Zalaczniki) lista += z + QStringLiteral("; ");
         fb::WriteGuard zapis(baza);
         const int id = int(baza.generatorValue(QStringLiteral("P7341_ZLD_LOG_GEN")));
-        fb::Query q(baza);
-        q.prepare(QStringLiteral(
-            "insert into P7341_ZLD_LOG (id, FIRMA, UDZIALOWIEC, DATA_WYSLANIA, UZYTKOWNIK, TYP_MAILA, ADRES_EMAIL_DO, "
-            "TEMAT, TERESC, ZALACZNIKI) values (:ID, :FIRMA, :UDZIALOWIEC, :DATA, :UZYTKOWNIK, :TYP, :ADRES, :TEMAT, "
-            ":TRESC, :ZALACZNIKI)"));
-        // The columns' lengths as the schema makes them.
-        q.bind(QStringLiteral("ID"), id);
-        q.bind(QStringLiteral("FIRMA"), pole(firma, 300));
-        q.bind(QStringLiteral("UDZIALOWIEC"), pole(udzialowiec, 300));
-        q.bind(QStringLiteral("DATA"), QDateTime::currentDateTime());
-        q.bind(QStringLiteral("UZYTKOWNIK"), pole(Polaczenie.NazwaUzytkownika, 100));
-        q.bind(QStringLiteral("TYP"), TypMaila);
-        q.bind(QStringLiteral("ADRES"), pole(m.AdresDo, 200));
-        q.bind(QStringLiteral("TEMAT"), pole(m.Temat, 200));
-        // The register reads the body and the list as Windows-1250 bytes.
-        q.bind(QStringLiteral("TRESC"), fb::Value::blob(tekst::DoCp1250(m.Tresc)));
-        q.bind(QStringLiteral("ZALACZNIKI"), fb::Value::blob(tekst::DoCp1250(lista)));
-        q.execute();
+        fb::exec(baza,
+                 QStringLiteral("insert into P7341_ZLD_LOG (id, FIRMA, UDZIALOWIEC, DATA_WYSLANIA, UZYTKOWNIK, "
+                                "TYP_MAILA, ADRES_EMAIL_DO, TEMAT, TERESC, ZALACZNIKI) values (:ID, :FIRMA, "
+                                ":UDZIALOWIEC, :DATA, :UZYTKOWNIK, :TYP, :ADRES, :TEMAT, :TRESC, :ZALACZNIKI)"),
+                 {{"ID", id},
+                  // The columns' lengths as the schema makes them.
+                  {"FIRMA", pole(firma, 300)},
+                  {"UDZIALOWIEC", pole(udzialowiec, 300)},
+                  {"DATA", QDateTime::currentDateTime()},
+                  {"UZYTKOWNIK", pole(Polaczenie.NazwaUzytkownika, 100)},
+                  {"TYP", TypMaila},
+                  {"ADRES", pole(m.AdresDo, 200)},
+                  {"TEMAT", pole(m.Temat, 200)},
+                  // The register reads the body and the list as Windows-1250 bytes.
+                  {"TRESC", fb::Value::blob(tekst::DoCp1250(m.Tresc))},
+                  {"ZALACZNIKI", fb::Value::blob(tekst::DoCp1250(lista))}});
         zapis.commit();
         if (zmieniono) *zmieniono = zmiana;
         return true;

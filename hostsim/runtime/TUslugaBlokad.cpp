@@ -75,8 +75,7 @@ public:
             if (m.tabela != tabela || m.pole != pole) continue;
             try {
                 m.transakcja->start();
-                m.wstaw->bind(QStringLiteral("KLUCZ"), klucz);
-                m.wstaw->execute();
+                m.wstaw->exec({{"KLUCZ", klucz}});
             } catch (const fb::Error& e) {
                 wycofaj(*m.transakcja);
                 if (e.isUniqueViolation() || e.isLockConflict()) {
@@ -98,10 +97,9 @@ public:
         miejsce.pole = pole;
         try {
             miejsce.transakcja->start();
-            miejsce.wstaw = std::make_unique<fb::Query>(baza, *miejsce.transakcja);
-            miejsce.wstaw->prepare(QStringLiteral("insert into %1 (%2) values (:KLUCZ)").arg(tabela, pole));
-            miejsce.wstaw->bind(QStringLiteral("KLUCZ"), klucz);
-            miejsce.wstaw->execute();
+            miejsce.wstaw = std::make_unique<fb::Query>(
+                baza, *miejsce.transakcja, QStringLiteral("insert into %1 (%2) values (:KLUCZ)").arg(tabela, pole));
+            miejsce.wstaw->exec({{"KLUCZ", klucz}});
         } catch (const fb::Error& e) {
             wycofaj(*miejsce.transakcja);
             // Another connection holds the key: its insert is pending (lock conflict) or the

@@ -32,8 +32,11 @@
 
 #include <concepts>
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace fb {
@@ -233,11 +236,45 @@ private:
 // "host/port:path", the host of "inet://host/path"); empty for a plain path of this machine.
 QString serverOf(const QString& connectionString);
 
+// Values for a statement's ":NAME" parameters: {{"ROK", rok}, {"ID", id}}.
+using Params = std::vector<std::pair<QString, Value>>;
+
+// One row copied out of a statement's result: it stays valid after the statement moves on.
+class Row {
+public:
+    int fieldCount() const { return static_cast<int>(values_.size()); }
+    // Values by position or by column alias (case-insensitive); unknown ones throw Error.
+    Value field(int index) const;
+    Value field(const QString& name) const;
+    Value operator[](const QString& name) const { return field(name); }
+
+private:
+    friend class Query;
+    std::vector<Value> values_;
+    QStringList names_;
+};
+
 // A prepared statement with ":NAME" parameters. Prepared once, executed as often as needed.
+//
+// The short form: run() binds and executes, and the statement is then the range of its rows.
+//
+//     fb::Query q(db, "select ID, NAZWA from FIRMY where ROK = :ROK");
+//     for (const fb::Query& w : q.run({{"ROK", rok}})) lista.append(w.field(1).toString());
+//
+//     fb::Query wstaw(db, "insert into T (ID, NAZWA) values (:ID, :NAZWA)");
+//     for (const Firma& f : firmy) wstaw.exec({{"ID", f.id}, {"NAZWA", f.nazwa}});  // prepared once
+//
+//     if (const std::optional<fb::Row> w = q.first({{"ROK", rok}})) ...   // one row or none
+//
+// A statement used once in the working transaction has the free functions below: scalar, exec
+// and first.
 class Query {
 public:
     explicit Query(Database& db);                     // runs in db.work()
     Query(Database& db, Transaction& transaction);
+    // Prepared at once.
+    Query(Database& db, const QString& sql);
+    Query(Database& db, Transaction& transaction, const QString& sql);
     ~Query();
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
@@ -275,6 +312,47 @@ public:
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int64_t rowsAffected() const;
 
+    // Binds the given parameters (the others keep their values) and executes; *this, whose rows
+    // a range-for then reads (each step is next(); leaving the loop early leaves the cursor for
+    // the next execution to close). Not for a temporary Query: it would be gone before its rows.
+    Query& run(const Params& params = {}) &;
+    Query& run(const Params& params = {}) && = delete;
+    // run, for a statement without rows: the rows it changed (INSERT, UPDATE, DELETE).
+    int64_t exec(const Params& params = {});
+    // run, then the first row (none when there is no row); the cursor is closed after it.
+    std::optional<Row> first(const Params& params = {});
+    // run, then the first column of the first row (null when there is no row).
+    Value scalar(const Params& params = {});
+    // The current row, copied.
+    Row row() const;
+
+    // The rows of the executed statement, for range-for.
+    class RowIterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = Query;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Query*;
+        using reference = const Query&;
+
+        RowIterator() = default;
+        const Query& operator*() const { return *query_; }
+        const Query* operator->() const { return query_; }
+        RowIterator& operator++() {
+            if (!query_->next()) query_ = nullptr;
+            return *this;
+        }
+        void operator++(int) { ++*this; }
+        bool operator==(std::default_sentinel_t) const { return query_ == nullptr; }
+
+    private:
+        friend class Query;
+        explicit RowIterator(Query* query) : query_(query) { ++*this; }
+        Query* query_ = nullptr;
+    };
+    RowIterator begin() { return RowIterator(this); }
+    std::default_sentinel_t end() const { return {}; }
+
     struct Impl;
 
 private:
@@ -286,11 +364,13 @@ private:
 
 // Shorthand: a one-off statement in the working transaction, returning the first column of the
 // first row (null when there is no row).
-Value scalar(Database& db, const QString& sql,
-             const std::vector<std::pair<QString, Value>>& params = {});
-// Shorthand: a one-off statement without a result set in the working transaction.
-void exec(Database& db, const QString& sql,
-          const std::vector<std::pair<QString, Value>>& params = {});
+Value scalar(Database& db, const QString& sql, const Params& params = {});
+// Shorthand: a one-off statement without a result set in the working transaction; the rows it
+// changed.
+int64_t exec(Database& db, const QString& sql, const Params& params = {});
+// Shorthand: a one-off statement in the working transaction, returning its first row (none when
+// there is no row).
+std::optional<Row> first(Database& db, const QString& sql, const Params& params = {});
 
 // The end of a process that uses the database layer.
 //

@@ -246,6 +246,10 @@ Query::Query(Database& db) : db_(db), tr_(nullptr), impl_(std::make_unique<Impl>
 
 Query::Query(Database& db, Transaction& transaction) : Query(db) { tr_ = &transaction; }
 
+Query::Query(Database& db, const QString& sql) : Query(db) { prepare(sql); }
+
+Query::Query(Database& db, Transaction& transaction, const QString& sql) : Query(db, transaction) { prepare(sql); }
+
 Query::~Query() {
     impl_->unprepare();
     if (impl_->owner) impl_->owner->queries.erase(impl_.get());
@@ -559,25 +563,65 @@ int64_t Query::rowsAffected() const {
     return static_cast<int64_t>(n);
 }
 
+Query& Query::run(const Params& params) & {
+    for (const auto& [name, value] : params) bind(name, value);
+    execute();
+    return *this;
+}
+
+int64_t Query::exec(const Params& params) {
+    run(params);
+    return rowsAffected();
+}
+
+std::optional<Row> Query::first(const Params& params) {
+    run(params);
+    if (!next()) return std::nullopt;
+    Row r = row();
+    close();
+    return r;
+}
+
+Value Query::scalar(const Params& params) {
+    run(params);
+    if (!next()) return Value();
+    Value v = field(0);
+    close();
+    return v;
+}
+
+Row Query::row() const {
+    Row r;
+    const int count = fieldCount();
+    r.values_.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        r.values_.push_back(field(i));
+        r.names_.append(impl_->outFields[i].alias);
+    }
+    return r;
+}
+
+// Row
+
+Value Row::field(int index) const {
+    if (index < 0 || index >= fieldCount()) fail(QStringLiteral("No column %1 in the row").arg(index));
+    return values_[index];
+}
+
+Value Row::field(const QString& name) const {
+    for (int i = 0; i < fieldCount(); ++i)
+        if (names_[i].compare(name, Qt::CaseInsensitive) == 0) return values_[i];
+    fail(QStringLiteral("No column %1 in the row").arg(name));
+}
+
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-void prepareBound(Query& q, const QString& sql, const std::vector<std::pair<QString, Value>>& params) {
-    q.prepare(sql);
-    for (const auto& [name, value] : params) q.bind(name, value);
-    q.execute();
-}
-}  // namespace
+Value scalar(Database& db, const QString& sql, const Params& params) { return Query(db, sql).scalar(params); }
 
-Value scalar(Database& db, const QString& sql, const std::vector<std::pair<QString, Value>>& params) {
-    Query q(db);
-    prepareBound(q, sql, params);
-    return q.next() ? q.field(0) : Value();
-}
+int64_t exec(Database& db, const QString& sql, const Params& params) { return Query(db, sql).exec(params); }
 
-void exec(Database& db, const QString& sql, const std::vector<std::pair<QString, Value>>& params) {
-    Query q(db);
-    prepareBound(q, sql, params);
+std::optional<Row> first(Database& db, const QString& sql, const Params& params) {
+    return Query(db, sql).first(params);
 }
 
 }  // namespace fb

@@ -311,27 +311,23 @@ void UtworzSemafory(fb::Database& baza) {
 }
 
 QStringList KolumnyTabeli(fb::Database& baza, const QString& tabela) {
-    fb::Query q(baza);
-    q.prepare(QStringLiteral(
-        "select trim(rf.rdb$field_name) as N, rf.rdb$null_flag as NN, f.rdb$field_type as T, "
-        "f.rdb$field_sub_type as ST, f.rdb$field_scale as SC, f.rdb$field_precision as PR, "
-        "f.rdb$character_length as DL "
-        "from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
-        "where rf.rdb$relation_name = :T order by rf.rdb$field_position"));
-    q.bind(QStringLiteral("T"), tabela);
-    q.execute();
+    fb::Query q(
+        baza, QStringLiteral("select trim(rf.rdb$field_name) as N, rf.rdb$null_flag as NN, f.rdb$field_type as T, "
+                             "f.rdb$field_sub_type as ST, f.rdb$field_scale as SC, f.rdb$field_precision as PR, "
+                             "f.rdb$character_length as DL "
+                             "from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+                             "where rf.rdb$relation_name = :T order by rf.rdb$field_position"));
     QStringList wynik;
-    while (q.next()) wynik << q.field("N").toString().trimmed() + QLatin1Char(' ') + typKolumny(q);
+    for (const fb::Query& w : q.run({{"T", tabela}}))
+        wynik << w.field("N").toString().trimmed() + QLatin1Char(' ') + typKolumny(w);
     return wynik;
 }
 
 QStringList TabeleModulu(fb::Database& baza) {
-    fb::Query q(baza);
-    q.prepare(QStringLiteral("select trim(rdb$relation_name) from rdb$relations "
-                             "where rdb$relation_name starting with 'P7341' order by 1"));
-    q.execute();
+    fb::Query q(baza, QStringLiteral("select trim(rdb$relation_name) from rdb$relations "
+                                     "where rdb$relation_name starting with 'P7341' order by 1"));
     QStringList wynik;
-    while (q.next()) wynik << q.field(0).toString().trimmed();
+    for (const fb::Query& w : q.run()) wynik << w.field(0).toString().trimmed();
     return wynik;
 }
 
@@ -341,36 +337,28 @@ std::string OpisSchematu(fb::Database& baza) {
         opis << QStringLiteral("TABLE ") + t;
         for (const QString& k : KolumnyTabeli(baza, t)) opis << QStringLiteral("  ") + k;
         // Indexes: the module's by name, then the primary key (its index name is the server's).
-        fb::Query q(baza);
-        q.prepare(QStringLiteral(
-            "select trim(i.rdb$index_name) as N, i.rdb$index_type as T, i.rdb$unique_flag as U, "
-            "trim(rc.rdb$constraint_type) as C from rdb$indices i "
-            "left join rdb$relation_constraints rc on rc.rdb$index_name = i.rdb$index_name "
-            "where i.rdb$relation_name = :T order by i.rdb$index_name"));
-        q.bind(QStringLiteral("T"), t);
-        q.execute();
-        while (q.next()) {
-            const QString nazwa = q.field("N").toString().trimmed();
+        fb::Query q(baza,
+                    QStringLiteral("select trim(i.rdb$index_name) as N, i.rdb$index_type as T, i.rdb$unique_flag as U, "
+                                   "trim(rc.rdb$constraint_type) as C from rdb$indices i "
+                                   "left join rdb$relation_constraints rc on rc.rdb$index_name = i.rdb$index_name "
+                                   "where i.rdb$relation_name = :T order by i.rdb$index_name"));
+        fb::Query sq(baza, QStringLiteral("select trim(rdb$field_name) from rdb$index_segments "
+                                          "where rdb$index_name = :I order by rdb$field_position"));
+        for (const fb::Query& w : q.run({{"T", t}})) {
+            const QString nazwa = w.field("N").toString().trimmed();
             QStringList segmenty;
-            fb::Query sq(baza);
-            sq.prepare(QStringLiteral("select trim(rdb$field_name) from rdb$index_segments "
-                                      "where rdb$index_name = :I order by rdb$field_position"));
-            sq.bind(QStringLiteral("I"), nazwa);
-            sq.execute();
-            while (sq.next()) segmenty << sq.field(0).toString().trimmed();
-            const QString ograniczenie = q.field("C").toString().trimmed();
+            for (const fb::Query& p : sq.run({{"I", nazwa}})) segmenty << p.field(0).toString().trimmed();
+            const QString ograniczenie = w.field("C").toString().trimmed();
             opis << QStringLiteral("  %1 %2%3 (%4)")
                         .arg(ograniczenie.isEmpty() ? QStringLiteral("INDEX ") + nazwa : ograniczenie,
-                             q.field("T").toInt() == 1 ? QStringLiteral("DESC") : QStringLiteral("ASC"),
-                             q.field("U").toInt() == 1 ? QStringLiteral(" UNIQUE") : QString(),
+                             w.field("T").toInt() == 1 ? QStringLiteral("DESC") : QStringLiteral("ASC"),
+                             w.field("U").toInt() == 1 ? QStringLiteral(" UNIQUE") : QString(),
                              segmenty.join(QStringLiteral(", ")));
         }
     }
-    fb::Query g(baza);
-    g.prepare(QStringLiteral("select trim(rdb$generator_name) from rdb$generators "
-                             "where rdb$generator_name starting with 'P7341' order by 1"));
-    g.execute();
-    while (g.next()) opis << QStringLiteral("GENERATOR ") + g.field(0).toString().trimmed();
+    fb::Query g(baza, QStringLiteral("select trim(rdb$generator_name) from rdb$generators "
+                                     "where rdb$generator_name starting with 'P7341' order by 1"));
+    for (const fb::Query& w : g.run()) opis << QStringLiteral("GENERATOR ") + w.field(0).toString().trimmed();
     return s(opis);
 }
 

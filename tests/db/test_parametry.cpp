@@ -19,13 +19,9 @@ protected:
 
     // The row of a key as stored: id and raw blob; id -1 when missing.
     std::pair<int64_t, QByteArray> wiersz(const QString& klucz, int firma = -1) {
-        fb::Query q(baza());
-        q.prepare(QStringLiteral("select ID, WARTOSC from WTY_PARAMETRY where WLASCICIEL = 'P7341' "
-                                 "and FIRMA = :F and KLUCZ = :K"));
-        q.bind("F", firma);
-        q.bind("K", klucz);
-        q.execute();
-        if (!q.next()) return {-1, {}};
+        fb::Query q(baza(), QStringLiteral("select ID, WARTOSC from WTY_PARAMETRY where WLASCICIEL = 'P7341' "
+                                           "and FIRMA = :F and KLUCZ = :K"));
+        if (!q.run({{"F", firma}, {"K", klucz}}).next()) return {-1, {}};
         auto wynik = std::make_pair(q.field(0).toInt(), q.field(1).toBytes());
         EXPECT_FALSE(q.next()) << "more than one row for " << s(klucz);
         return wynik;

@@ -78,9 +78,10 @@ QStringList tablicaWprost(fb::Database& b, int rok, int miesiac, int idUzytkowni
     const QString zrodlo = QStringLiteral(
         "from P7341_ZLD_DANE d join P7341_ZLD_FIRMY wf on (d.IdFirmy = wf.IdFirmy and d.IDUDZIALOWCA = wf.idudzialowca "
         "and d.ROK = wf.ROK ) left join AD_FIRMS f on f.ID = d.IDFIRMY ");
-    fb::Query q(b);
-    if (administrator)
-        q.prepare(kolumny +
+    fb::Query q(
+        b,
+        administrator
+            ? kolumny +
                   QStringLiteral(
                       "case when exists (select 1 from P7341_ZLD_UZYTKOWNICY cu where cu.ID_ZLD_FIRMY = wf.ID and "
                       "cu.ID_UZYTKOWNIKA = :IDU) then 1 else 0 end, "
@@ -90,21 +91,18 @@ QStringList tablicaWprost(fb::Database& b, int rok, int miesiac, int idUzytkowni
                   zrodlo +
                   QStringLiteral("where d.ROK = :ROK and d.MIESIAC = :MIESIAC "
                                  "and exists (select 1 from P7341_ZLD_UZYTKOWNICY x where x.ID_zld_firmy = wf.id) "
-                                 "order by 5, 6, 7"));
-    else
-        q.prepare(kolumny +
-                  QStringLiteral("1, u.ID_UZYTKOWNIKA, (select un.NAME from AD_USERS un where un.ID = u.ID_UZYTKOWNIKA) ") +
+                                 "order by 5, 6, 7")
+            : kolumny +
+                  QStringLiteral(
+                      "1, u.ID_UZYTKOWNIKA, (select un.NAME from AD_USERS un where un.ID = u.ID_UZYTKOWNIKA) ") +
                   zrodlo +
                   QStringLiteral("join P7341_ZLD_UZYTKOWNICY u on u.ID_zld_firmy = wf.id and u.id_uzytkownika = :IDU "
                                  "where d.ROK = :ROK and d.MIESIAC = :MIESIAC order by 1"));
-    q.bind(QStringLiteral("ROK"), rok);
-    q.bind(QStringLiteral("MIESIAC"), miesiac);
-    q.bind(QStringLiteral("IDU"), idUzytkownika);
-    q.execute();
     QStringList wynik;
-    while (q.next()) {
+    for (const fb::Query& r : q.run({{"ROK", rok}, {"MIESIAC", miesiac}, {"IDU", idUzytkownika}})) {
         QStringList w;
-        for (int i = 0; i < q.fieldCount(); ++i) w << (q.field(i).isNull() ? QStringLiteral("null") : q.field(i).toString());
+        for (int i = 0; i < r.fieldCount(); ++i)
+            w << (r.field(i).isNull() ? QStringLiteral("null") : r.field(i).toString());
         wynik << w.join(QLatin1Char('|'));
     }
     return wynik;

@@ -43,14 +43,11 @@ protected:
     // The stored tasks of a row in SORT order.
     QList<Zadanie> zapisane(int idDane) {
         QList<Zadanie> wynik;
-        fb::Query q(s.glowna());
-        q.prepare(QStringLiteral("select ID, NAZWA, \"CHECK\", \"SORT\", ZMIENIL from P7341_ZLD_LISTA "
-                                 "where ID_DANE = :ID order by \"SORT\""));
-        q.bind(QStringLiteral("ID"), idDane);
-        q.execute();
-        while (q.next())
-            wynik.append({int(q.field(0).toInt()), q.field(1).toString(), int(q.field(2).toInt()),
-                          int(q.field(3).toInt()), q.field(4).toString()});
+        fb::Query q(s.glowna(), QStringLiteral("select ID, NAZWA, \"CHECK\", \"SORT\", ZMIENIL from P7341_ZLD_LISTA "
+                                               "where ID_DANE = :ID order by \"SORT\""));
+        for (const fb::Query& w : q.run({{"ID", idDane}}))
+            wynik.append({int(w.field(0).toInt()), w.field(1).toString(), int(w.field(2).toInt()),
+                          int(w.field(3).toInt()), w.field(4).toString()});
         return wynik;
     }
     TZadania wczytane(int idDane, const QString& autor = Autor) {

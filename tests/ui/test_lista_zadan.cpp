@@ -119,9 +119,13 @@ TEST_F(ListaZadan, EmptyListLeavesOnlyAddSaveAndCancelEnabled) {
     auto pusta = otworz(s.wiersz(10, 7, 2025, 6));
     EXPECT_TRUE(nazwy(*pusta).isEmpty());
     for (const char* p : {"[F3] Edytuj", "[Del] Usuń", "[F4] Wyczyść listę"})
-        if (QAbstractButton* b = u::Przycisk(pusta.get(), QString::fromUtf8(p))) EXPECT_FALSE(b->isEnabled()) << p;
+        if (QAbstractButton* b = u::Przycisk(pusta.get(), QString::fromUtf8(p))) {
+            EXPECT_FALSE(b->isEnabled()) << p;
+        }
     for (const char* p : {"[F2] Dodaj", "[F5] Zapisz", "Anuluj"})
-        if (QAbstractButton* b = u::Przycisk(pusta.get(), QString::fromUtf8(p))) EXPECT_TRUE(b->isEnabled()) << p;
+        if (QAbstractButton* b = u::Przycisk(pusta.get(), QString::fromUtf8(p))) {
+            EXPECT_TRUE(b->isEnabled()) << p;
+        }
     // The commands without a button: their keys and the grid's menu do nothing.
     for (Qt::Key k : {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_F3, Qt::Key_Delete, Qt::Key_F4}) klawisz(*pusta, k);
     EXPECT_TRUE(pytania.skrypt.wpisy.isEmpty());

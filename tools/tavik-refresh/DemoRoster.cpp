@@ -97,42 +97,39 @@ int liczba(const fb::Value& v) { return v.isNull() ? 0 : int(v.toInt()); }
 
 std::vector<FirmaHosta> firmyHosta(fb::Database& b) {
     std::vector<FirmaHosta> firmy;
-    fb::Query q(b);
-    q.prepare(QStringLiteral("select ID, NUMBER, FULLNAME, FIRM_EMAIL, FIRM_TYPE, TESTOWA from AD_FIRMS order by NUMBER"));
-    q.execute();
-    while (q.next())
-        firmy.push_back({liczba(q.field(0)), liczba(q.field(1)), liczba(q.field(4)), liczba(q.field(5)) == 1,
-                         q.field(2).toString(), q.field(3).toString()});
+    fb::Query q(
+        b, QStringLiteral("select ID, NUMBER, FULLNAME, FIRM_EMAIL, FIRM_TYPE, TESTOWA from AD_FIRMS order by NUMBER"));
+    for (const fb::Query& w : q.run())
+        firmy.push_back({liczba(w.field(0)), liczba(w.field(1)), liczba(w.field(4)), liczba(w.field(5)) == 1,
+                         w.field(2).toString(), w.field(3).toString()});
     return firmy;
 }
 
 QSet<QString> formularze(fb::Database& b, int wlasciciel, int rok) {
-    fb::Query q(b);
-    q.prepare(QStringLiteral(
-        "select distinct df.NAZWA from Q7_DEKLARACJE d join Q7_DEFINICJE_DEKLARACJI df on df.ID = "
-        "d.ID_DEFINICJI_DEKLARACJI where d.ID_WLASCICIELA = :W and extract(year from d.DATA_DEKLARACJI) = :R"));
-    q.bind(QStringLiteral("W"), wlasciciel);
-    q.bind(QStringLiteral("R"), rok);
-    q.execute();
+    fb::Query q(
+        b, QStringLiteral(
+               "select distinct df.NAZWA from Q7_DEKLARACJE d join Q7_DEFINICJE_DEKLARACJI df on df.ID = "
+               "d.ID_DEFINICJI_DEKLARACJI where d.ID_WLASCICIELA = :W and extract(year from d.DATA_DEKLARACJI) = :R"));
     QSet<QString> wynik;
-    while (q.next()) wynik.insert(q.field(0).toString());
+    for (const fb::Query& w : q.run({{"W", wlasciciel}, {"R", rok}})) wynik.insert(w.field(0).toString());
     return wynik;
 }
 
 // The categories of the monthly PIT declarations a shareholder filed in the year.
 QSet<int> kategoriePit(fb::Database& b, int udzialowiec, int rok, bool& pit28) {
-    fb::Query q(b);
-    q.prepare(QStringLiteral(
-        "select distinct df.NAZWA, df.ID_KATEGORII_DEKLARACJI from Q7_DEKLARACJE d join Q7_DEFINICJE_DEKLARACJI df "
-        "on df.ID = d.ID_DEFINICJI_DEKLARACJI where d.ID_WLASCICIELA = :W and extract(year from d.DATA_DEKLARACJI) = :R"));
-    q.bind(QStringLiteral("W"), udzialowiec);
-    q.bind(QStringLiteral("R"), rok);
-    q.execute();
+    fb::Query q(
+        b,
+        QStringLiteral(
+            "select distinct df.NAZWA, df.ID_KATEGORII_DEKLARACJI from Q7_DEKLARACJE d join Q7_DEFINICJE_DEKLARACJI df "
+            "on df.ID = d.ID_DEFINICJI_DEKLARACJI where d.ID_WLASCICIELA = :W and extract(year from d.DATA_DEKLARACJI) "
+            "= :R"));
     QSet<int> wynik;
     pit28 = false;
-    while (q.next()) {
-        if (q.field(0).toString() == QLatin1String("PIT-28")) pit28 = true;
-        else wynik.insert(liczba(q.field(1)));
+    for (const fb::Query& w : q.run({{"W", udzialowiec}, {"R", rok}})) {
+        if (w.field(0).toString() == QLatin1String("PIT-28"))
+            pit28 = true;
+        else
+            wynik.insert(liczba(w.field(1)));
     }
     return wynik;
 }
@@ -193,14 +190,12 @@ void wypelnijRoster(TPolaczenie& polaczenie, const QDate& dzis, QTextStream& wyj
         QList<int> opiekunowie;
         int administrator = 0;
         {
-            fb::Query q(b);
-            q.prepare(QStringLiteral("select ID, ISADMIN from AD_USERS order by ID"));
-            q.execute();
-            while (q.next()) {
-                if (q.field(1).toString() == QLatin1String("T")) {
-                    if (!administrator) administrator = liczba(q.field(0));
+            fb::Query q(b, QStringLiteral("select ID, ISADMIN from AD_USERS order by ID"));
+            for (const fb::Query& w : q.run()) {
+                if (w.field(1).toString() == QLatin1String("T")) {
+                    if (!administrator) administrator = liczba(w.field(0));
                 } else {
-                    opiekunowie << liczba(q.field(0));
+                    opiekunowie << liczba(w.field(0));
                 }
             }
         }
@@ -212,15 +207,13 @@ void wypelnijRoster(TPolaczenie& polaczenie, const QDate& dzis, QTextStream& wyj
             if (!f.testowa) ostatniaZwykla = f.numer;
         const int archiwalna = firmy.size() >= 4 ? ostatniaZwykla : 0;
 
-        fb::Query wstaw(b);
-        wstaw.prepare(sqlWstawieniaRostera());
-        fb::Query link(b);
-        link.prepare(QStringLiteral("insert into P7341_ZLD_UZYTKOWNICY (ID, ID_UZYTKOWNIKA, ID_ZLD_FIRMY) values "
-                                    "(gen_id(P7341_ZLD_UZYTKOWNICY_GEN, 1), :U, :F)"));
+        fb::Query wstaw(b, sqlWstawieniaRostera());
+        fb::Query link(b, QStringLiteral("insert into P7341_ZLD_UZYTKOWNICY (ID, ID_UZYTKOWNIKA, ID_ZLD_FIRMY) values "
+                                         "(gen_id(P7341_ZLD_UZYTKOWNICY_GEN, 1), :U, :F)"));
 
         for (const int rok : {poprzedni, biezacy}) {
-            const fb::Value idRoku = fb::scalar(b, QStringLiteral("select ID from Q7_LATA_KALENDARZOWE where NR_ROKU = :R"),
-                                                {{QStringLiteral("R"), rok}});
+            const fb::Value idRoku =
+                fb::scalar(b, QStringLiteral("select ID from Q7_LATA_KALENDARZOWE where NR_ROKU = :R"), {{"R", rok}});
             bool stalyPit = false;
             int firmyCit = 0, indeks = 0;
             for (const FirmaHosta& f : firmy) {
@@ -229,14 +222,12 @@ void wypelnijRoster(TPolaczenie& polaczenie, const QDate& dzis, QTextStream& wyj
                 // seen its quarterly declarations yet, so the year before counts as well.
                 o.formularze = formularze(b, f.id, rok) + formularze(b, f.id, rok - 1);
                 if (!idRoku.isNull()) {
-                    fb::Query q(b);
-                    q.prepare(QStringLiteral(
-                        "select distinct u.ID_UDZIALOWCA from Q7_UDZIALY u join Q7_ZRODLA_PRZYCHODOW z on z.ID = "
-                        "u.ID_ZRODLA where z.ID_W_SYSTEMIE = :F and u.LATA_KALEND_ID = :L order by 1"));
-                    q.bind(QStringLiteral("F"), f.id);
-                    q.bind(QStringLiteral("L"), idRoku);
-                    q.execute();
-                    while (q.next()) o.udzialowcy << liczba(q.field(0));
+                    fb::Query q(
+                        b,
+                        QStringLiteral(
+                            "select distinct u.ID_UDZIALOWCA from Q7_UDZIALY u join Q7_ZRODLA_PRZYCHODOW z on z.ID = "
+                            "u.ID_ZRODLA where z.ID_W_SYSTEMIE = :F and u.LATA_KALEND_ID = :L order by 1"));
+                    for (const fb::Query& w : q.run({{"F", f.id}, {"L", idRoku}})) o.udzialowcy << liczba(w.field(0));
                 }
                 obrazBazyFirmy(polaczenie, f.numer, rok, o);
 
@@ -258,59 +249,59 @@ void wypelnijRoster(TPolaczenie& polaczenie, const QDate& dzis, QTextStream& wyj
                     const QSet<int> kat = u ? kategoriePit(b, u, rok, pit28) : QSet<int>();
                     const int podleganie =
                         u && !idRoku.isNull()
-                            ? liczba(fb::scalar(b, QStringLiteral("select max(SPOLECZNA_PODLEGANIE) from Q7_SKLADKI_ZUS_DRA "
-                                                                  "where ID_FIRMY = :F and ID_UDZIALOWCA = :U and ID_ROKU = :L"),
-                                                {{QStringLiteral("F"), f.id}, {QStringLiteral("U"), u}, {QStringLiteral("L"), idRoku}}))
+                            ? liczba(fb::scalar(
+                                  b,
+                                  QStringLiteral("select max(SPOLECZNA_PODLEGANIE) from Q7_SKLADKI_ZUS_DRA "
+                                                 "where ID_FIRMY = :F and ID_UDZIALOWCA = :U and ID_ROKU = :L"),
+                                  {{"F", f.id}, {"U", u}, {"L", idRoku}}))
                             : 0;
                     const bool pit5 = kat.contains(28), pit5l = kat.contains(29);
                     const bool staly = !stalyPit && pit5 && rok == biezacy;
                     stalyPit = stalyPit || staly;
 
                     wstaw.clearBindings();
-                    wstaw.bind(QStringLiteral("ID_UZYTKOWNIKA"), f.testowa ? -1 : opiekunowie.value(indeks % opiekunowie.size()));
-                    wstaw.bind(QStringLiteral("IDFIRMY"), f.id);
-                    wstaw.bind(QStringLiteral("IDUDZIALOWCA"), u);
-                    wstaw.bind(QStringLiteral("ROK"), rok);
-                    wstaw.bind(kfirmy::RODZAJ_FK, rodzaj);
-                    wstaw.bind(kfirmy::UWAGI, opis(o, kwartalnyVat));
-                    wstaw.bind(kfirmy::ZUS_CZY_PRAC, o.pracownicy ? 1 : 0);
-                    wstaw.bind(kfirmy::ZUS_CZY_PR, podleganie);
-                    // A reduced-contribution period ends with January, or with the previous year.
-                    wstaw.bind(kfirmy::ZUS_DATA_PR,
-                               podleganie > 0 ? fb::Value(rok == biezacy ? QDate(rok, 1, 31) : QDate(rok, 12, 31))
-                                              : fb::Value());
-                    wstaw.bind(kfirmy::PODATEK_OKRES, f.numer % 3 == 0 ? 1 : 0);
-                    wstaw.bind(kfirmy::PODATEK_PIT5, pit5 ? 1 : 0);
-                    wstaw.bind(kfirmy::PODATEK_PIT5L, pit5l ? 1 : 0);
-                    wstaw.bind(kfirmy::PODATEK_PIT4R, o.pracownicy ? 1 : 0);
-                    wstaw.bind(kfirmy::PODATEK_PIT8R, o.zlecenia ? 1 : 0);
-                    wstaw.bind(kfirmy::PODATEK_PIT28, pit28 ? 1 : 0);
-                    wstaw.bind(kfirmy::PODATEK_CIT, cit ? 1 : 0);
-                    wstaw.bind(kfirmy::VAT_OKRES, kwartalnyVat ? 1 : 0);
-                    wstaw.bind(kfirmy::VAT_7, vat7 ? 1 : 0);
-                    wstaw.bind(kfirmy::VAT_UE, ma("VAT-UE") ? 1 : 0);
-                    wstaw.bind(kfirmy::VAT_27, ma("VAT-27") ? 1 : 0);
-                    wstaw.bind(kfirmy::VAT_8, ma("VAT-8") ? 1 : 0);
-                    wstaw.bind(kfirmy::VAT_9M, ma("VAT-9M") ? 1 : 0);
-                    wstaw.bind(kfirmy::EMAIL, f.email);
-                    wstaw.bind(kfirmy::ADRESYDW,
-                               f.numer % 2 == 0 ? QStringLiteral("ksiegowosc@biuro-rachunkowe.example.pl") : QString());
-                    wstaw.bind(kfirmy::ZUS_KONTO_BANKOWE, NumerRachunku(QStringLiteral("60000002"), numer16));
-                    wstaw.bind(kfirmy::PODATEK_KONTO_BANKOWE, NumerRachunku(QStringLiteral("10101010"), numer16));
-                    wstaw.bind(kfirmy::PODATEK_STALY, staly ? 1 : 0);
-                    wstaw.bind(kfirmy::PODATEK_STALY_KWOTA, staly ? fb::Value(fb::Decimal(123456, 2)) : fb::Value(0));
-                    wstaw.bind(kfirmy::PODATEK_STALY_CIT, stalyCit ? 1 : 0);
-                    wstaw.bind(kfirmy::PODATEK_STALY_CIT_KWOTA,
-                               stalyCit ? fb::Value(fb::Decimal(250040, 2)) : fb::Value(0));
-                    wstaw.bind(kfirmy::ARCHIWALNA, f.numer == archiwalna && rok == biezacy ? 1 : 0);
-                    wstaw.bind(kfirmy::TERMIN_ZUS, f.typ == 0 ? 15 : 20);
-                    wstaw.bind(kfirmy::CIT_OKRES, cit && f.numer % 2 == 0 ? 1 : 0);
-                    wstaw.bind(kfirmy::ZUS_ZRODLO, o.pracownicy ? (f.numer % 4 == 3 ? 2 : 1) : 0);
-                    wstaw.bind(kfirmy::PIT4_8_ZRODLO, placowa ? 1 : 0);
-                    wstaw.bind(kfirmy::WYNAGRODZENIA, o.pracownicy ? 1 : 0);
-                    wstaw.bind(kfirmy::TERMIN_WYN, o.pracownicy ? fb::Value(f.numer % 5 == 0 ? 31 : 10) : fb::Value());
-                    wstaw.execute();
-                    const int idRostera = wstaw.next() ? liczba(wstaw.field(0)) : 0;
+                    const int idRostera = liczba(wstaw.scalar(
+                        {{"ID_UZYTKOWNIKA", f.testowa ? -1 : opiekunowie.value(indeks % opiekunowie.size())},
+                         {"IDFIRMY", f.id},
+                         {"IDUDZIALOWCA", u},
+                         {"ROK", rok},
+                         {kfirmy::RODZAJ_FK, rodzaj},
+                         {kfirmy::UWAGI, opis(o, kwartalnyVat)},
+                         {kfirmy::ZUS_CZY_PRAC, o.pracownicy ? 1 : 0},
+                         {kfirmy::ZUS_CZY_PR, podleganie},
+                         // A reduced-contribution period ends with January, or with the previous year.
+                         {kfirmy::ZUS_DATA_PR, podleganie > 0
+                                                   ? fb::Value(rok == biezacy ? QDate(rok, 1, 31) : QDate(rok, 12, 31))
+                                                   : fb::Value()},
+                         {kfirmy::PODATEK_OKRES, f.numer % 3 == 0 ? 1 : 0},
+                         {kfirmy::PODATEK_PIT5, pit5 ? 1 : 0},
+                         {kfirmy::PODATEK_PIT5L, pit5l ? 1 : 0},
+                         {kfirmy::PODATEK_PIT4R, o.pracownicy ? 1 : 0},
+                         {kfirmy::PODATEK_PIT8R, o.zlecenia ? 1 : 0},
+                         {kfirmy::PODATEK_PIT28, pit28 ? 1 : 0},
+                         {kfirmy::PODATEK_CIT, cit ? 1 : 0},
+                         {kfirmy::VAT_OKRES, kwartalnyVat ? 1 : 0},
+                         {kfirmy::VAT_7, vat7 ? 1 : 0},
+                         {kfirmy::VAT_UE, ma("VAT-UE") ? 1 : 0},
+                         {kfirmy::VAT_27, ma("VAT-27") ? 1 : 0},
+                         {kfirmy::VAT_8, ma("VAT-8") ? 1 : 0},
+                         {kfirmy::VAT_9M, ma("VAT-9M") ? 1 : 0},
+                         {kfirmy::EMAIL, f.email},
+                         {kfirmy::ADRESYDW,
+                          f.numer % 2 == 0 ? QStringLiteral("ksiegowosc@biuro-rachunkowe.example.pl") : QString()},
+                         {kfirmy::ZUS_KONTO_BANKOWE, NumerRachunku(QStringLiteral("60000002"), numer16)},
+                         {kfirmy::PODATEK_KONTO_BANKOWE, NumerRachunku(QStringLiteral("10101010"), numer16)},
+                         {kfirmy::PODATEK_STALY, staly ? 1 : 0},
+                         {kfirmy::PODATEK_STALY_KWOTA, staly ? fb::Value(fb::Decimal(123456, 2)) : fb::Value(0)},
+                         {kfirmy::PODATEK_STALY_CIT, stalyCit ? 1 : 0},
+                         {kfirmy::PODATEK_STALY_CIT_KWOTA, stalyCit ? fb::Value(fb::Decimal(250040, 2)) : fb::Value(0)},
+                         {kfirmy::ARCHIWALNA, f.numer == archiwalna && rok == biezacy ? 1 : 0},
+                         {kfirmy::TERMIN_ZUS, f.typ == 0 ? 15 : 20},
+                         {kfirmy::CIT_OKRES, cit && f.numer % 2 == 0 ? 1 : 0},
+                         {kfirmy::ZUS_ZRODLO, o.pracownicy ? (f.numer % 4 == 3 ? 2 : 1) : 0},
+                         {kfirmy::PIT4_8_ZRODLO, placowa ? 1 : 0},
+                         {kfirmy::WYNAGRODZENIA, o.pracownicy ? 1 : 0},
+                         {kfirmy::TERMIN_WYN, o.pracownicy ? fb::Value(f.numer % 5 == 0 ? 31 : 10) : fb::Value()}}));
                     ++wynik.WierszeRostera;
 
                     // The test company has nobody; some companies have two caretakers.
@@ -319,9 +310,7 @@ void wypelnijRoster(TPolaczenie& polaczenie, const QDate& dzis, QTextStream& wyj
                     if (indeks % 3 == 0 && administrator && !ci.contains(administrator)) ci << administrator;
                     else if (indeks % 3 == 1 && opiekunowie.size() > 1) ci << opiekunowie.value((indeks + 1) % opiekunowie.size());
                     for (const int c : ci) {
-                        link.bind(QStringLiteral("U"), c);
-                        link.bind(QStringLiteral("F"), idRostera);
-                        link.execute();
+                        link.exec({{"U", c}, {"F", idRostera}});
                         ++wynik.Opiekunowie;
                     }
                 }

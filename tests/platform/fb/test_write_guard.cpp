@@ -26,12 +26,7 @@ protected:
         other.connect();
         return fb::scalar(other, QStringLiteral("select count(*) from T")).toInt();
     }
-    void insert(int id) {
-        fb::Query q(db);
-        q.prepare(QStringLiteral("insert into T (ID) values (:ID)"));
-        q.bind(QStringLiteral("ID"), id);
-        q.execute();
-    }
+    void insert(int id) { fb::exec(db, QStringLiteral("insert into T (ID) values (:ID)"), {{"ID", id}}); }
 };
 
 TEST_F(WriteGuardTest, KeepsWhatTheScopeCommittedAndUndoesEveryOtherWayOut) {
@@ -82,9 +77,7 @@ TEST_F(WriteGuardTest, GuardsAnotherTransactionOfTheConnection) {
     other.start();
     {
         fb::WriteGuard guard(other);
-        fb::Query q(db, other);
-        q.prepare(QStringLiteral("insert into T (ID) values (7)"));
-        q.execute();
+        fb::Query(db, other, QStringLiteral("insert into T (ID) values (7)")).exec();
     }
     EXPECT_TRUE(other.active());
     other.commit();
