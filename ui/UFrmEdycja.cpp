@@ -285,35 +285,6 @@ void TFrmEdycja::zbuduj() {
     resize(szerokosc_, sizeHint().height());
 }
 
-QWidget* TFrmEdycja::Pole(const QString& kolumna) const {
-    const auto it = kontrolki_.find(kolumna);
-    return it == kontrolki_.end() ? nullptr : it->second.Edytor;
-}
-
-QLabel* TFrmEdycja::Etykieta(const QString& kolumna) const {
-    const auto it = kontrolki_.find(kolumna);
-    return it == kontrolki_.end() ? nullptr : it->second.Etykieta;
-}
-
-QToolButton* TFrmEdycja::PrzyciskUwag(const QString& kolumna) const {
-    const auto it = kontrolki_.find(kolumna);
-    return it == kontrolki_.end() ? nullptr : it->second.Przycisk;
-}
-
-TPoleKwoty* TFrmEdycja::Kwota(const QString& kolumna) const { return qobject_cast<TPoleKwoty*>(Pole(kolumna)); }
-TPoleDaty* TFrmEdycja::Data(const QString& kolumna) const { return qobject_cast<TPoleDaty*>(Pole(kolumna)); }
-QCheckBox* TFrmEdycja::PoleWyboru(const QString& kolumna) const { return qobject_cast<QCheckBox*>(Pole(kolumna)); }
-TPoleUwag* TFrmEdycja::Uwagi(const QString& kolumna) const { return qobject_cast<TPoleUwag*>(Pole(kolumna)); }
-TWybierakStatusu* TFrmEdycja::Status(const QString& kolumna) const {
-    return qobject_cast<TWybierakStatusu*>(Pole(kolumna));
-}
-
-QGroupBox* TFrmEdycja::Grupa(TGrupaEdycji grupa) const { return grupy_.at(grupa); }
-QGroupBox* TFrmEdycja::Podgrupa(TPodgrupaPodatku podgrupa) const {
-    const auto it = podgrupy_.find(podgrupa);
-    return it == podgrupy_.end() ? nullptr : it->second;
-}
-
 int TFrmEdycja::WysokoscGrupy(TGrupaEdycji grupa) const { return grupy_.at(grupa)->sizeHint().height(); }
 
 void TFrmEdycja::showEvent(QShowEvent* e) {

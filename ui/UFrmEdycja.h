@@ -41,23 +41,6 @@ public:
     static constexpr int WysokoscStala = 65;
     static constexpr int OdstepGrupy = 3;
 
-    // Controls, for the opener and for tests. Kinds follow the field table (UDaneEdycji.h).
-    QWidget* Pole(const QString& kolumna) const;
-    QLabel* Etykieta(const QString& kolumna) const;  // nullptr for check boxes
-    QToolButton* PrzyciskUwag(const QString& kolumna) const;  // the "..." of a remark
-    TPoleKwoty* Kwota(const QString& kolumna) const;
-    TPoleDaty* Data(const QString& kolumna) const;
-    QCheckBox* PoleWyboru(const QString& kolumna) const;
-    TPoleUwag* Uwagi(const QString& kolumna) const;
-    TWybierakStatusu* Status(const QString& kolumna) const;
-    QGroupBox* Grupa(TGrupaEdycji grupa) const;
-    QGroupBox* Podgrupa(TPodgrupaPodatku podgrupa) const;
-    QLabel* Naglowek() const { return naglowek_; }
-    QScrollArea* Przewijanie() const { return przewijanie_; }
-    QPushButton* PrzyciskPrzelacz() const { return przelacz_; }
-    QPushButton* PrzyciskZapisz() const { return zapisz_; }
-    QPushButton* PrzyciskAnuluj() const { return anuluj_; }
-
     // True in the show-all mode.
     bool WszystkiePola() const { return wszystkie_; }
     // A group's laid-out height as it counts for the window's height.

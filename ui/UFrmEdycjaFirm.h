@@ -95,9 +95,6 @@ public:
 
     // Controls, for the opener and for tests.
     TEdycjaFirm& Dane() { return dane_; }
-    QComboBox* Wybierak() const { return wybierak_; }
-    QLabel* LiniaFirmy() const { return liniaFirmy_; }
-    QTabWidget* Zakladki() const { return zakladki_; }
     QWidget* Pole(const QString& kolumna) const;
     QLabel* Etykieta(const QString& kolumna) const;
     QCheckBox* PoleWyboru(const QString& kolumna) const;
@@ -107,8 +104,6 @@ public:
     TPoleDaty* Data(const QString& kolumna) const;
     QLineEdit* Linia(const QString& kolumna) const;
     TPoleTekstu* Memo(const QString& kolumna) const;
-    QPushButton* PrzyciskZapisz() const { return zapisz_; }
-    QPushButton* PrzyciskAnuluj() const { return anuluj_; }
     // What the fields hold, as the save would write it.
     TWartosciFirmy Wartosci() const;
     bool Zapisano() const { return zapisano_; }

@@ -51,11 +51,8 @@ public:
     bool ZmienionoFirmy() const { return zmienionoFirmy_; }
     bool ZamknijModul() const { return zamknijModul_; }
 
-    // The tabs, the e-mail pages and the two buttons below them.
-    QTabWidget* Zakladki() const { return zakladki_; }
+    // The e-mail pages.
     TZakladkiEmail* ZakladkiEmail() const { return email_; }
-    QPushButton* PrzyciskZapisz() const { return zapisz_; }
-    QPushButton* PrzyciskAnuluj() const { return anuluj_; }
 
     // Whether the e-mail settings differ from what the window showed when it was filled.
     bool Zmieniono() const;

@@ -2,6 +2,7 @@
 // database on the Firebird test server: what one saved is never overwritten unseen by the
 // other's "Zapisz", and the picker opens another user's row only under its lock.
 #include "tests/wspolne/InstalacjaDemo.h"
+#include "tests/wspolne/JakUzytkownik.h"
 
 #include "db/Uparametry.h"
 #include "db/uBlokada.h"
@@ -14,8 +15,8 @@
 #include "ui/UFrmEdycjaFirm.h"
 #include "ui/UPolaEdycji.h"
 #include "ui/UUstawienia.h"
-#include "ui/uZakladkiEmail.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -77,23 +78,23 @@ TEST_F(DwajUzytkownicy, TheSharedHolidayTextTheOtherSavedStaysUnlessTheUserChang
         drugi_->polaczenie.BazaGlowna.commitRetaining();
     };
     const auto zapisane = [&] { return drugi_->parametry().CzytajTekst(-1, "TXT_WAKACJE_SKL"); };
-    const TZakladkiEmail::Pola& p = okno.ZakladkiEmail()->Pole();
-
-    okno.show();
-    p.Mail->setText("biuro@saldo.pl");
+    uzytkownik::Pokaz(&okno);
+    uzytkownik::WybierzZakladke(&okno, QStringLiteral("Parametry e-mail"));
+    uzytkownik::KliknijW(uzytkownik::Pole(&okno, QStringLiteral("Adres e-mail:")));
+    uzytkownik::Zastap(QStringLiteral("biuro@saldo.pl"));
     zapiszDrugiego(" tekst drugiego ");
-    okno.PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(&okno, QStringLiteral("Zapisz"));
     EXPECT_EQ(okno.result(), QDialog::Accepted) << pytania.skrypt.komunikaty().join("|").toStdString();
     EXPECT_EQ(zapisane(), " tekst drugiego ");
     EXPECT_TRUE(pytania.skrypt.wpisy.isEmpty());
 
-    okno.show();
-    p.TekstWakacji->setFocus();
-    p.TekstWakacji->selectAll();
-    QTest::keyClicks(okno.focusWidget(), "tekst pierwszego");
+    uzytkownik::Pokaz(&okno);
+    uzytkownik::WybierzZakladke(&okno, QStringLiteral("Parametry różne"));
+    uzytkownik::KliknijW(uzytkownik::Pole(&okno, QStringLiteral("Tekst stosowania wakacji")));
+    uzytkownik::Zastap(QStringLiteral("tekst pierwszego"));
     zapiszDrugiego(" nowy tekst drugiego ");
     pytania.skrypt.odpowiedziTakNie = {false};
-    okno.PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(&okno, QStringLiteral("Zapisz"));
     ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
     EXPECT_TRUE(pytania.skrypt.wpisy[0].tekst.contains("„ nowy tekst drugiego ”"));
     EXPECT_TRUE(pytania.skrypt.wpisy[0].tekst.contains("„tekst pierwszego”"));
@@ -112,23 +113,20 @@ TEST_F(DwajUzytkownicy, TwoUsersAddingOneNewCompanyMakeOneRowAndKeepEachOthersVa
     TFrmEdycjaFirm moje(pierwszy_->polaczenie, 2025, 0), jego(drugi_->polaczenie, 2025, 0);
     ASSERT_TRUE(moje.Przygotuj());
     ASSERT_TRUE(jego.Przygotuj());
-    moje.show();
-    jego.show();
-    for (TFrmEdycjaFirm* o : {&moje, &jego}) {
-        const int i = o->Wybierak()->findText(wybrana.Tekst);
-        ASSERT_GE(i, 0);
-        o->Wybierak()->setCurrentIndex(i);
-        emit o->Wybierak()->activated(i);
-    }
+    uzytkownik::Pokaz(&moje);
+    uzytkownik::Pokaz(&jego);
+    for (TFrmEdycjaFirm* o : {&moje, &jego})
+        uzytkownik::WybierzZListy(uzytkownik::Pole<QComboBox>(o, QStringLiteral("Wybierz firmę i udziałowca:")),
+                                  wybrana.Tekst);
     QTest::keyClicks(moje.Linia("EMAIL"), "pierwszy@firma.pl");
     moje.Dzien("TERMIN_VAT")->setValue(12);
     QTest::keyClicks(jego.Linia("EMAIL"), "drugi@firma.pl");
     jego.Dzien("TERMIN_ZUS")->setValue(7);
-    moje.PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(&moje, QStringLiteral("Zapisz"));
     ASSERT_TRUE(moje.Zapisano()) << pytania.skrypt.komunikaty().join("|").toStdString();
     pytania.skrypt.wpisy.clear();
     pytania.skrypt.odpowiedziTakNie = {false};
-    jego.PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(&jego, QStringLiteral("Zapisz"));
     ASSERT_TRUE(jego.Zapisano()) << pytania.skrypt.komunikaty().join("|").toStdString();
     ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
     EXPECT_TRUE(pytania.skrypt.wpisy[0].tekst.contains("„pierwszy@firma.pl”"));
@@ -163,17 +161,15 @@ TEST_F(DwajUzytkownicy, ThePickerTakesTheRowsLockAndNamesWhoHoldsIt) {
     ASSERT_TRUE(jego.Zablokuj(TBlokada::KluczFirmy(id)));
     TFrmEdycjaFirm okno(pierwszy_->polaczenie, 2025, 0);
     ASSERT_TRUE(okno.Przygotuj());
-    okno.show();
-    const int i = okno.Wybierak()->findText(wybrana.Tekst);
-    okno.Wybierak()->setCurrentIndex(i);
-    emit okno.Wybierak()->activated(i);
+    uzytkownik::Pokaz(&okno);
+    QComboBox* wybierak = uzytkownik::Pole<QComboBox>(&okno, QStringLiteral("Wybierz firmę i udziałowca:"));
+    uzytkownik::WybierzZListy(wybierak, wybrana.Tekst);
     ASSERT_EQ(pytania.skrypt.komunikaty().size(), 1);
     EXPECT_TRUE(pytania.skrypt.komunikaty()[0].endsWith("przez użytkownika " + drugi_->polaczenie.NazwaUzytkownika + "."))
         << pytania.skrypt.komunikaty()[0].toStdString();
     EXPECT_FALSE(okno.Dane().TrybEdycji());
     jego.Odblokuj();
-    okno.Wybierak()->setCurrentIndex(i);
-    emit okno.Wybierak()->activated(i);
+    uzytkownik::WybierzZListy(wybierak, wybrana.Tekst);
     EXPECT_TRUE(okno.Dane().TrybEdycji());
     TBlokada znowu(drugi_->polaczenie);
     EXPECT_FALSE(znowu.Zablokuj(TBlokada::KluczFirmy(id)));

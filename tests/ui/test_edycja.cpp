@@ -2,12 +2,14 @@
 // the board's layout shows, how the enabling rules show, what the window hands to the save and
 // what it does when the save fails. The row's own read and save (the opening balance of the
 // year, the rollback of both statements) are tested in tests/ledger/test_wiersz_miesiaca.cpp.
+#include "tests/ui/PolaEdytora.h"
 #include "tests/ui/SrodowiskoEdycji.h"
 
 #include "ui/UDaneEdycji.h"
 #include "ui/UFrmEdycja.h"
 #include "ui/UFrmEdytormemo.h"
 #include "ui/UPolaEdycji.h"
+#include "platform/widgets/TEtykietaSkracana.h"
 #include "tests/wspolne/JakUzytkownik.h"
 #include "tests/wspolne/PomocTab.h"
 
@@ -55,13 +57,18 @@ protected:
 
     std::unique_ptr<TFrmEdycja> otworz(int id, const TWidocznoscTablicy& w) {
         auto okno = std::make_unique<TFrmEdycja>(s.polaczenie, *s.parametry, w, id);
-        okno->show();
+        uzytkownik::Pokaz(okno.get());
         return okno;
     }
     std::unique_ptr<TFrmEdycja> otworzWszystko(int id) {
         return otworz(id, TWidocznoscTablicy::Zbuduj(wszystkieKolumny(), WszystkiePasma));
     }
     static bool widoczne(const TFrmEdycja& okno, QWidget* w) { return w && w->isVisibleTo(&okno); }
+    // The line over the fields naming the company and the shareholder.
+    static QString naglowek(TFrmEdycja& okno) {
+        const TEtykietaSkracana* n = uzytkownik::Jedyny<TEtykietaSkracana>(&okno);
+        return n ? n->text() : QString();
+    }
 
     Srodowisko s;
 };
@@ -72,11 +79,11 @@ TEST_F(EdytorMiesiaca, HiddenZusBandDropsItsGroupAndShortensTheWindowByItsHeight
     auto pelny = otworzWszystko(id);
     auto bezZus = otworz(id, TWidocznoscTablicy::Zbuduj(wszystkieKolumny(), bez(WszystkiePasma, "ZUS")));
 
-    EXPECT_TRUE(widoczne(*pelny, pelny->Grupa(TGrupaEdycji::Zus)));
-    EXPECT_FALSE(widoczne(*bezZus, bezZus->Grupa(TGrupaEdycji::Zus)));
+    EXPECT_TRUE(uzytkownik::JestGrupa(pelny.get(), NazwaGrupy(TGrupaEdycji::Zus)));
+    EXPECT_FALSE(uzytkownik::JestGrupa(bezZus.get(), NazwaGrupy(TGrupaEdycji::Zus)));
     for (TGrupaEdycji g : {TGrupaEdycji::Firma, TGrupaEdycji::Dokumenty, TGrupaEdycji::Podatek, TGrupaEdycji::JpkVat,
                            TGrupaEdycji::Wynagrodzenia})
-        EXPECT_TRUE(widoczne(*bezZus, bezZus->Grupa(g))) << NazwaGrupy(g).toStdString();
+        EXPECT_TRUE(uzytkownik::JestGrupa(bezZus.get(), NazwaGrupy(g))) << NazwaGrupy(g).toStdString();
     ASSERT_GT(pelny->WysokoscGrupy(TGrupaEdycji::Zus), 50);
     EXPECT_EQ(pelny->height() - bezZus->height(), pelny->WysokoscGrupy(TGrupaEdycji::Zus) + 3);
 
@@ -84,7 +91,9 @@ TEST_F(EdytorMiesiaca, HiddenZusBandDropsItsGroupAndShortensTheWindowByItsHeight
     for (TGrupaEdycji g : WszystkieGrupy) suma += pelny->WysokoscGrupy(g);
     EXPECT_EQ(pelny->height(), suma + 83);
     // The groups do get the room the height was made of.
-    for (TGrupaEdycji g : WszystkieGrupy) EXPECT_GE(pelny->Grupa(g)->height(), pelny->WysokoscGrupy(g));
+    for (TGrupaEdycji g : WszystkieGrupy)
+        if (const QGroupBox* grupa = uzytkownik::Grupa(pelny.get(), NazwaGrupy(g)))
+            EXPECT_GE(grupa->height(), pelny->WysokoscGrupy(g));
 }
 
 TEST_F(EdytorMiesiaca, TaxGroupShowsOnlyTheSubGroupsOfTheShownTaxBands) {
@@ -102,14 +111,14 @@ TEST_F(EdytorMiesiaca, TaxGroupShowsOnlyTheSubGroupsOfTheShownTaxBands) {
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.pasma.join(QLatin1Char('|')).toStdString());
         auto okno = otworz(id, TWidocznoscTablicy::Zbuduj(wszystkieKolumny(), p.pasma));
-        EXPECT_TRUE(widoczne(*okno, okno->Grupa(TGrupaEdycji::Podatek)));
-        EXPECT_EQ(widoczne(*okno, okno->Podgrupa(TPodgrupaPodatku::PitFirmowy)), p.firmowy);
-        EXPECT_EQ(widoczne(*okno, okno->Podgrupa(TPodgrupaPodatku::Cit)), p.cit);
-        EXPECT_EQ(widoczne(*okno, okno->Podgrupa(TPodgrupaPodatku::PitPracowniczy)), p.pracowniczy);
-        EXPECT_EQ(widoczne(*okno, okno->Grupa(TGrupaEdycji::JpkVat)), p.pasma.contains("JPK VAT"));
+        EXPECT_TRUE(uzytkownik::JestGrupa(okno.get(), NazwaGrupy(TGrupaEdycji::Podatek)));
+        EXPECT_EQ(uzytkownik::JestGrupa(okno.get(), NazwaPodgrupy(TPodgrupaPodatku::PitFirmowy)), p.firmowy);
+        EXPECT_EQ(uzytkownik::JestGrupa(okno.get(), NazwaPodgrupy(TPodgrupaPodatku::Cit)), p.cit);
+        EXPECT_EQ(uzytkownik::JestGrupa(okno.get(), NazwaPodgrupy(TPodgrupaPodatku::PitPracowniczy)), p.pracowniczy);
+        EXPECT_EQ(uzytkownik::JestGrupa(okno.get(), NazwaGrupy(TGrupaEdycji::JpkVat)), p.pasma.contains("JPK VAT"));
     }
     auto bezPodatkow = otworz(id, TWidocznoscTablicy::Zbuduj(wszystkieKolumny(), {"FIRMA", "DOKUMENTY"}));
-    EXPECT_FALSE(widoczne(*bezPodatkow, bezPodatkow->Grupa(TGrupaEdycji::Podatek)));
+    EXPECT_FALSE(uzytkownik::JestGrupa(bezPodatkow.get(), NazwaGrupy(TGrupaEdycji::Podatek)));
 }
 
 TEST_F(EdytorMiesiaca, FieldsFollowTheVisibleColumnsByPlainSubstringWithRemarksAndTheirButtonsTogether) {
@@ -119,26 +128,26 @@ TEST_F(EdytorMiesiaca, FieldsFollowTheVisibleColumnsByPlainSubstringWithRemarksA
     EXPECT_EQ(w.WidocznePasma, "FIRMA DOKUMENTY PIT FIRMOWY CIT JPK VAT WYNAGRODZENIA ZUS PIT PRACOWNICY INFO ");
 
     auto okno = otworz(s.wiersz(10, 0, 2024, 3), w);
-    EXPECT_TRUE(widoczne(*okno, okno->Etykieta("UWAGI")));
-    EXPECT_TRUE(widoczne(*okno, okno->Uwagi("UWAGI")));
-    EXPECT_TRUE(widoczne(*okno, okno->PrzyciskUwag("UWAGI")));
-    EXPECT_EQ(okno->Etykieta("UWAGI")->text(), "Uwagi bieżące:");
-    EXPECT_FALSE(widoczne(*okno, okno->Etykieta("WYN_UWAGI")));
-    EXPECT_FALSE(widoczne(*okno, okno->Uwagi("WYN_UWAGI")));
-    EXPECT_FALSE(widoczne(*okno, okno->PrzyciskUwag("WYN_UWAGI")));
-    EXPECT_TRUE(widoczne(*okno, okno->Status("WYN_STATUS")));
+    EXPECT_TRUE(widoczne(*okno, edytor::Etykieta(okno.get(), "UWAGI")));
+    EXPECT_TRUE(widoczne(*okno, edytor::Uwagi(okno.get(), "UWAGI")));
+    EXPECT_TRUE(widoczne(*okno, edytor::PrzyciskUwag(okno.get(), "UWAGI")));
+    EXPECT_EQ(edytor::Etykieta(okno.get(), "UWAGI")->text(), "Uwagi bieżące:");
+    EXPECT_FALSE(widoczne(*okno, edytor::Etykieta(okno.get(), "WYN_UWAGI")));
+    EXPECT_FALSE(widoczne(*okno, edytor::Uwagi(okno.get(), "WYN_UWAGI")));
+    EXPECT_FALSE(widoczne(*okno, edytor::PrzyciskUwag(okno.get(), "WYN_UWAGI")));
+    EXPECT_TRUE(widoczne(*okno, edytor::Status(okno.get(), "WYN_STATUS")));
 
     // One name inside a longer one counts.
-    EXPECT_TRUE(widoczne(*okno, okno->Kwota("ZUS_SP")));
-    EXPECT_EQ(okno->Etykieta("ZUS_SP")->text(), "FGŚP:");
-    EXPECT_TRUE(widoczne(*okno, okno->Kwota("PODATEK_PIT4R")));
-    EXPECT_EQ(okno->Etykieta("PODATEK_PIT4R")->text(), "PIT-4R do zapłaty:");
-    EXPECT_TRUE(widoczne(*okno, okno->Kwota("PODATEK_PIT4R_KWOTA")));
-    EXPECT_FALSE(widoczne(*okno, okno->Kwota("ZUS_EP")));
-    EXPECT_FALSE(widoczne(*okno, okno->PoleWyboru("PODATEK_PIT4R_ZAP")));
+    EXPECT_TRUE(widoczne(*okno, edytor::Kwota(okno.get(), "ZUS_SP")));
+    EXPECT_EQ(edytor::Etykieta(okno.get(), "ZUS_SP")->text(), "FGŚP:");
+    EXPECT_TRUE(widoczne(*okno, edytor::Kwota(okno.get(), "PODATEK_PIT4R")));
+    EXPECT_EQ(edytor::Etykieta(okno.get(), "PODATEK_PIT4R")->text(), "PIT-4R do zapłaty:");
+    EXPECT_TRUE(widoczne(*okno, edytor::Kwota(okno.get(), "PODATEK_PIT4R_KWOTA")));
+    EXPECT_FALSE(widoczne(*okno, edytor::Kwota(okno.get(), "ZUS_EP")));
+    EXPECT_FALSE(widoczne(*okno, edytor::PoleWyboru(okno.get(), "PODATEK_PIT4R_ZAP")));
     // The group stays, empty as it is.
-    EXPECT_TRUE(widoczne(*okno, okno->Grupa(TGrupaEdycji::Dokumenty)));
-    EXPECT_FALSE(widoczne(*okno, okno->Status("DOK_DOSTARCZONE")));
+    EXPECT_TRUE(uzytkownik::JestGrupa(okno.get(), NazwaGrupy(TGrupaEdycji::Dokumenty)));
+    EXPECT_FALSE(widoczne(*okno, edytor::Status(okno.get(), "DOK_DOSTARCZONE")));
 }
 
 TEST_F(EdytorMiesiaca, PreferenceEndDateNeedsAPreferenceUntilEverythingIsShown) {
@@ -148,31 +157,32 @@ TEST_F(EdytorMiesiaca, PreferenceEndDateNeedsAPreferenceUntilEverythingIsShown) 
     const TWidocznoscTablicy w = TWidocznoscTablicy::Zbuduj({"ZUS_DATA_PR", "ZUS_CZY_PR"}, {"FIRMA"});
 
     auto okno = otworz(bezPreferencji, w);
-    EXPECT_FALSE(widoczne(*okno, okno->Data("ZUS_DATA_PR")));
-    EXPECT_FALSE(widoczne(*okno, okno->Etykieta("ZUS_DATA_PR")));
-    EXPECT_EQ(okno->PrzyciskPrzelacz()->text(), "Pokaż wszystkie pola edycyjne");
+    EXPECT_FALSE(widoczne(*okno, edytor::Data(okno.get(), "ZUS_DATA_PR")));
+    EXPECT_FALSE(widoczne(*okno, edytor::Etykieta(okno.get(), "ZUS_DATA_PR")));
+    EXPECT_FALSE(uzytkownik::JestPrzycisk(okno.get(), "Ukryj wyłączone pola edycyjne"));
 
-    okno->PrzyciskPrzelacz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Pokaż wszystkie pola edycyjne"));
     EXPECT_TRUE(okno->WszystkiePola());
-    EXPECT_EQ(okno->PrzyciskPrzelacz()->text(), "Ukryj wyłączone pola edycyjne");
-    EXPECT_TRUE(widoczne(*okno, okno->Data("ZUS_DATA_PR")));
-    EXPECT_EQ(okno->Data("ZUS_DATA_PR")->Data(), QDate(2024, 6, 30));
+    EXPECT_FALSE(uzytkownik::JestPrzycisk(okno.get(), "Pokaż wszystkie pola edycyjne"));
+    EXPECT_TRUE(widoczne(*okno, edytor::Data(okno.get(), "ZUS_DATA_PR")));
+    EXPECT_EQ(edytor::Data(okno.get(), "ZUS_DATA_PR")->Data(), QDate(2024, 6, 30));
     int suma = 0;
     for (TGrupaEdycji g : WszystkieGrupy) {
-        EXPECT_TRUE(widoczne(*okno, okno->Grupa(g)));
+        EXPECT_TRUE(uzytkownik::JestGrupa(okno.get(), NazwaGrupy(g)));
         suma += okno->WysokoscGrupy(g);
     }
-    EXPECT_TRUE(widoczne(*okno, okno->PrzyciskUwag("ZUS_UWAGI")));
+    EXPECT_TRUE(widoczne(*okno, edytor::PrzyciskUwag(okno.get(), "ZUS_UWAGI")));
     EXPECT_EQ(okno->height(), suma + 83);
 
-    okno->PrzyciskPrzelacz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Ukryj wyłączone pola edycyjne"));
     EXPECT_FALSE(okno->WszystkiePola());
-    EXPECT_EQ(okno->PrzyciskPrzelacz()->text(), "Pokaż wszystkie pola edycyjne");
-    EXPECT_FALSE(widoczne(*okno, okno->Grupa(TGrupaEdycji::Zus)));
+    EXPECT_FALSE(uzytkownik::JestPrzycisk(okno.get(), "Ukryj wyłączone pola edycyjne"));
+    EXPECT_TRUE(uzytkownik::JestPrzycisk(okno.get(), "Pokaż wszystkie pola edycyjne"));
+    EXPECT_FALSE(uzytkownik::JestGrupa(okno.get(), NazwaGrupy(TGrupaEdycji::Zus)));
 
     auto drugie = otworz(zPreferencja, w);
-    EXPECT_TRUE(widoczne(*drugie, drugie->Data("ZUS_DATA_PR")));
-    EXPECT_EQ(drugie->Data("ZUS_DATA_PR")->text(), "2024-06-30");
+    EXPECT_TRUE(widoczne(*drugie, edytor::Data(drugie.get(), "ZUS_DATA_PR")));
+    EXPECT_EQ(edytor::Data(drugie.get(), "ZUS_DATA_PR")->text(), "2024-06-30");
 }
 
 TEST_F(EdytorMiesiaca, TaxFieldsLoadAndEditOnlyWhereTheTaxAppliesAndSaveWhatTheyShow) {
@@ -185,29 +195,29 @@ TEST_F(EdytorMiesiaca, TaxFieldsLoadAndEditOnlyWhereTheTaxAppliesAndSaveWhatThey
                              {"PODATEK_PIT8R_ZAP", 1}, {"PODATEK_CITW", 1}, {"PODATEK_CIT_KWOTA", 10}});
     auto okno = otworzWszystko(id);
 
-    EXPECT_FALSE(okno->Kwota("PODATEK_PIT5_KWOTA")->isEnabled());
-    EXPECT_EQ(okno->Kwota("PODATEK_PIT5_KWOTA")->text(), "0,00");
-    EXPECT_FALSE(okno->PoleWyboru("PODATEK_PIT5_ZAP")->isEnabled());
-    EXPECT_FALSE(okno->PoleWyboru("PODATEK_PIT5_ZAP")->isChecked());
+    EXPECT_FALSE(edytor::Kwota(okno.get(), "PODATEK_PIT5_KWOTA")->isEnabled());
+    EXPECT_EQ(edytor::Kwota(okno.get(), "PODATEK_PIT5_KWOTA")->text(), "0,00");
+    EXPECT_FALSE(edytor::PoleWyboru(okno.get(), "PODATEK_PIT5_ZAP")->isEnabled());
+    EXPECT_FALSE(edytor::PoleWyboru(okno.get(), "PODATEK_PIT5_ZAP")->isChecked());
 
-    EXPECT_TRUE(okno->Kwota("PODATEK_PIT5L_KWOTA")->isEnabled());
-    EXPECT_EQ(okno->Kwota("PODATEK_PIT5L_KWOTA")->text(), "200,50");
-    EXPECT_TRUE(okno->PoleWyboru("PODATEK_PIT5L_ZAP")->isChecked());
+    EXPECT_TRUE(edytor::Kwota(okno.get(), "PODATEK_PIT5L_KWOTA")->isEnabled());
+    EXPECT_EQ(edytor::Kwota(okno.get(), "PODATEK_PIT5L_KWOTA")->text(), "200,50");
+    EXPECT_TRUE(edytor::PoleWyboru(okno.get(), "PODATEK_PIT5L_ZAP")->isChecked());
 
     // PIT-4R taken from the payroll: the amount to pay is shown, not edited.
-    EXPECT_FALSE(okno->Kwota("PODATEK_PIT4R")->isEnabled());
-    EXPECT_EQ(okno->Kwota("PODATEK_PIT4R")->text(), "300,00");
-    EXPECT_TRUE(okno->Kwota("PODATEK_PIT4R_KWOTA")->isEnabled());
-    EXPECT_TRUE(okno->PoleWyboru("PODATEK_PIT4R_ZAP")->isEnabled());
+    EXPECT_FALSE(edytor::Kwota(okno.get(), "PODATEK_PIT4R")->isEnabled());
+    EXPECT_EQ(edytor::Kwota(okno.get(), "PODATEK_PIT4R")->text(), "300,00");
+    EXPECT_TRUE(edytor::Kwota(okno.get(), "PODATEK_PIT4R_KWOTA")->isEnabled());
+    EXPECT_TRUE(edytor::PoleWyboru(okno.get(), "PODATEK_PIT4R_ZAP")->isEnabled());
 
     for (const char* k : {"PODATEK_PIT8R", "PODATEK_PIT8R_KWOTA"}) {
-        EXPECT_FALSE(okno->Kwota(k)->isEnabled()) << k;
-        EXPECT_EQ(okno->Kwota(k)->text(), "0,00") << k;
+        EXPECT_FALSE(edytor::Kwota(okno.get(), k)->isEnabled()) << k;
+        EXPECT_EQ(edytor::Kwota(okno.get(), k)->text(), "0,00") << k;
     }
-    EXPECT_FALSE(okno->PoleWyboru("PODATEK_PIT8R_ZAP")->isChecked());
+    EXPECT_FALSE(edytor::PoleWyboru(okno.get(), "PODATEK_PIT8R_ZAP")->isChecked());
 
-    okno->Kwota("PODATEK_CIT_KWOTA")->setValue(42.1);
-    okno->PrzyciskZapisz()->click();
+    edytor::Kwota(okno.get(), "PODATEK_CIT_KWOTA")->setValue(42.1);
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     EXPECT_TRUE(okno->Zapisano());
     // Fields of a tax that does not apply show zero and write nothing: the stored values stay.
     EXPECT_EQ(wartosc(s, id, "PODATEK_PIT5_KWOTA"), 123.45);
@@ -224,7 +234,7 @@ TEST_F(EdytorMiesiaca, TaxFieldsLoadAndEditOnlyWhereTheTaxAppliesAndSaveWhatThey
     // Entered by hand: the amount to pay may be changed.
     const int reczny = s.wiersz(20, 0, 2024, 3, {{"PODATEK_PIT4RW", 1}, {"PIT4_8_ZRODLO", 0}, {"PODATEK_PIT4R", 5}});
     auto drugie = otworzWszystko(reczny);
-    EXPECT_TRUE(drugie->Kwota("PODATEK_PIT4R")->isEnabled());
+    EXPECT_TRUE(edytor::Kwota(drugie.get(), "PODATEK_PIT4R")->isEnabled());
 }
 
 TEST_F(EdytorMiesiaca, PayrollSourcedZusFieldsAreShownDisabledAndWrittenBackExactly) {
@@ -232,12 +242,13 @@ TEST_F(EdytorMiesiaca, PayrollSourcedZusFieldsAreShownDisabledAndWrittenBackExac
                             {{"ZUS_ZRODLO", 1}, {"ZUS_SP", fb::Decimal(123456, 4)}, {"ZUS_EP", 7.5},
                              {"ZUS_PRACOWNICY", fb::Decimal(15001234, 4)}});
     auto okno = otworzWszystko(id);
-    for (const char* k : {"ZUS_SP", "ZUS_EP", "ZUS_PRACOWNICY"}) EXPECT_FALSE(okno->Kwota(k)->isEnabled()) << k;
-    EXPECT_EQ(okno->Kwota("ZUS_SP")->text(), "12,35");
-    EXPECT_EQ(okno->Kwota("ZUS_PRACOWNICY")->text(), "1500,12");
-    EXPECT_TRUE(okno->Kwota("ZUS_SUMA_KWOTA")->isEnabled());
-    okno->Kwota("ZUS_SUMA_KWOTA")->setValue(2500);
-    okno->PrzyciskZapisz()->click();
+    for (const char* k : {"ZUS_SP", "ZUS_EP", "ZUS_PRACOWNICY"})
+        EXPECT_FALSE(edytor::Kwota(okno.get(), k)->isEnabled()) << k;
+    EXPECT_EQ(edytor::Kwota(okno.get(), "ZUS_SP")->text(), "12,35");
+    EXPECT_EQ(edytor::Kwota(okno.get(), "ZUS_PRACOWNICY")->text(), "1500,12");
+    EXPECT_TRUE(edytor::Kwota(okno.get(), "ZUS_SUMA_KWOTA")->isEnabled());
+    edytor::Kwota(okno.get(), "ZUS_SUMA_KWOTA")->setValue(2500);
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
 
     EXPECT_EQ(s.kolumna(id, "ZUS_SP").toDecimal(), fb::Decimal(123456, 4));
     EXPECT_EQ(s.kolumna(id, "ZUS_EP").toDecimal(), fb::Decimal(75, 1));
@@ -247,7 +258,7 @@ TEST_F(EdytorMiesiaca, PayrollSourcedZusFieldsAreShownDisabledAndWrittenBackExac
     for (int zrodlo : {0, 2}) {
         auto reczne = otworzWszystko(s.wiersz(20, 0, 2024, zrodlo + 1, {{"ZUS_ZRODLO", zrodlo}}));
         for (const char* k : {"ZUS_SP", "ZUS_EP", "ZUS_PRACOWNICY"})
-            EXPECT_TRUE(reczne->Kwota(k)->isEnabled()) << k << " source " << zrodlo;
+            EXPECT_TRUE(edytor::Kwota(reczne.get(), k)->isEnabled()) << k << " source " << zrodlo;
     }
 }
 
@@ -257,19 +268,19 @@ TEST_F(EdytorMiesiaca, OpeningBalanceBoxShowsAndWritesTheFlagOfTheCompanyYear) {
     const int marzec = s.wiersz(10, 0, 2024, 3, {{"BO_PRZENIESIONY", 0}});
 
     auto okno = otworzWszystko(luty);
-    EXPECT_FALSE(okno->PoleWyboru("BO_PRZENIESIONY")->isChecked());
-    okno->PoleWyboru("BO_PRZENIESIONY")->setChecked(true);
-    okno->PrzyciskZapisz()->click();
+    EXPECT_FALSE(edytor::PoleWyboru(okno.get(), "BO_PRZENIESIONY")->isChecked());
+    edytor::PoleWyboru(okno.get(), "BO_PRZENIESIONY")->setChecked(true);
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     EXPECT_EQ(s.kolumna(styczen, "BO_PRZENIESIONY").toInt(), 1);
 
     // Another month of the year shows the year's flag, and unticking it there is written too
     // (the box is written as it shows, also when the user left it alone).
     auto wMarcu = otworzWszystko(marzec);
-    EXPECT_TRUE(wMarcu->PoleWyboru("BO_PRZENIESIONY")->isChecked());
-    wMarcu->PoleWyboru("BO_PRZENIESIONY")->setChecked(false);
-    wMarcu->PrzyciskZapisz()->click();
+    EXPECT_TRUE(edytor::PoleWyboru(wMarcu.get(), "BO_PRZENIESIONY")->isChecked());
+    edytor::PoleWyboru(wMarcu.get(), "BO_PRZENIESIONY")->setChecked(false);
+    uzytkownik::Kliknij(wMarcu.get(), QStringLiteral("Zapisz"));
     EXPECT_EQ(s.kolumna(luty, "BO_PRZENIESIONY").toInt(), 0);
-    EXPECT_FALSE(otworzWszystko(styczen)->PoleWyboru("BO_PRZENIESIONY")->isChecked());
+    EXPECT_FALSE(edytor::PoleWyboru(otworzWszystko(styczen).get(), "BO_PRZENIESIONY")->isChecked());
 }
 
 TEST_F(EdytorMiesiaca, ClearedDateIsStoredAsNullAndOtherDatesStayAsTheyWere) {
@@ -277,22 +288,22 @@ TEST_F(EdytorMiesiaca, ClearedDateIsStoredAsNullAndOtherDatesStayAsTheyWere) {
                             {{"DOK_DATA_DOST", QDate(2024, 3, 5)}, {"DOK_DATA_ZAKS", QDate(2024, 3, 10)},
                              {"DOK_DOSTARCZONE", 3}});
     auto okno = otworzWszystko(id);
-    TPoleDaty* dostarczenie = okno->Data("DOK_DATA_DOST");
+    TPoleDaty* dostarczenie = edytor::Data(okno.get(), "DOK_DATA_DOST");
     EXPECT_EQ(dostarczenie->text(), "2024-03-05");
-    EXPECT_TRUE(okno->Data("WYN_DATA_WYS")->Pusta());
-    EXPECT_EQ(okno->Status("DOK_DOSTARCZONE")->currentText(), "Sprawdzone");
-    EXPECT_EQ(okno->Status("WYN_STATUS")->Wartosc(), -1);
+    EXPECT_TRUE(edytor::Data(okno.get(), "WYN_DATA_WYS")->Pusta());
+    EXPECT_EQ(edytor::Status(okno.get(), "DOK_DOSTARCZONE")->currentText(), "Sprawdzone");
+    EXPECT_EQ(edytor::Status(okno.get(), "WYN_STATUS")->Wartosc(), -1);
 
     dostarczenie->setFocus();
     QTest::keyClick(dostarczenie, Qt::Key_Delete);
     EXPECT_TRUE(dostarczenie->Pusta());
     EXPECT_TRUE(dostarczenie->Tekst().isEmpty());
     // Typing into an empty date starts from a real date, not from the placeholder.
-    TPoleDaty* wyslanie = okno->Data("WYN_DATA_WYS");
+    TPoleDaty* wyslanie = edytor::Data(okno.get(), "WYN_DATA_WYS");
     wyslanie->setFocus();
     QTest::keyClicks(wyslanie, "20240401");
     EXPECT_EQ(wyslanie->Data(), QDate(2024, 4, 1));
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
 
     EXPECT_TRUE(s.kolumna(id, "DOK_DATA_DOST").isNull());
     EXPECT_EQ(s.kolumna(id, "DOK_DATA_ZAKS").toDate(), QDate(2024, 3, 10));
@@ -319,7 +330,7 @@ TEST_F(EdytorMiesiaca, HeadingShowsTheSeparatorOnlyWithAShareholder) {
         SCOPED_TRACE(c.naglowek);
         auto okno =
             otworz(s.wiersz(c.firma, c.udzialowiec, 2024, 3), TWidocznoscTablicy::Zbuduj({"NRFIRMY"}, {"FIRMA"}));
-        EXPECT_EQ(okno->Naglowek()->text(), c.naglowek);
+        EXPECT_EQ(naglowek(*okno), c.naglowek);
     }
 }
 
@@ -328,21 +339,21 @@ TEST_F(EdytorMiesiaca, SaveStampsTheUserAndAnulujWritesNothing) {
     const int id = s.wiersz(10, 7, 2024, 3, {{"UWAGI", "stare"}, {"KP_CZAS", 12.5}});
     auto okno = otworzWszystko(id);
     EXPECT_EQ(okno->windowTitle(), PodpisOkna("Edycja danych: Alfa"));
-    EXPECT_EQ(okno->Naglowek()->text(), "Alfa Budownictwo sp. z o.o. - Nowak Jan");
-    EXPECT_EQ(okno->Kwota("KP_CZAS")->text(), "12,50 godz.");
-    okno->Uwagi("UWAGI")->UstawTekst("nowe");
+    EXPECT_EQ(naglowek(*okno), "Alfa Budownictwo sp. z o.o. - Nowak Jan");
+    EXPECT_EQ(edytor::Kwota(okno.get(), "KP_CZAS")->text(), "12,50 godz.");
+    edytor::Uwagi(okno.get(), "UWAGI")->UstawTekst("nowe");
     pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Nie};
-    okno->PrzyciskAnuluj()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Anuluj"));
     EXPECT_EQ(okno->result(), QDialog::Rejected);
     EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "stare");
     EXPECT_EQ(s.kolumna(id, "LOG_IDUSER_ZM").toInt(), 9);
     EXPECT_TRUE(s.kolumna(id, "LOG_DATA_ZM").isNull());
 
     auto drugie = otworzWszystko(id);
-    drugie->Uwagi("UWAGI")->UstawTekst("nowe");
-    drugie->Kwota("FK_CZAS")->setValue(1234.5);
-    EXPECT_EQ(drugie->Kwota("FK_CZAS")->text(), QString("1\u00A0234,50 godz."));
-    drugie->PrzyciskZapisz()->click();
+    edytor::Uwagi(drugie.get(), "UWAGI")->UstawTekst("nowe");
+    edytor::Kwota(drugie.get(), "FK_CZAS")->setValue(1234.5);
+    EXPECT_EQ(edytor::Kwota(drugie.get(), "FK_CZAS")->text(), QString("1\u00A0234,50 godz."));
+    uzytkownik::Kliknij(drugie.get(), QStringLiteral("Zapisz"));
     EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "nowe");
     EXPECT_EQ(wartosc(s, id, "KP_CZAS"), 12.5);
     EXPECT_EQ(wartosc(s, id, "FK_CZAS"), 1234.5);
@@ -352,7 +363,7 @@ TEST_F(EdytorMiesiaca, SaveStampsTheUserAndAnulujWritesNothing) {
 
 TEST_F(EdytorMiesiaca, AmountFieldsRefuseValuesOutsideTheirRange) {
     auto okno = otworzWszystko(s.wiersz(10, 0, 2024, 3, {{"PODATEK_PIT5LW", 1}}));
-    TPoleKwoty* pit5l = okno->Kwota("PODATEK_PIT5L_KWOTA");
+    TPoleKwoty* pit5l = edytor::Kwota(okno.get(), "PODATEK_PIT5L_KWOTA");
     pit5l->setFocus();
     pit5l->selectAll();
     QTest::keyClicks(pit5l, "1000000000");
@@ -361,7 +372,7 @@ TEST_F(EdytorMiesiaca, AmountFieldsRefuseValuesOutsideTheirRange) {
     QTest::keyClicks(pit5l, "999999999,5");
     EXPECT_EQ(pit5l->value(), 999999999.0);
 
-    TPoleKwoty* fgsp = okno->Kwota("ZUS_SP");
+    TPoleKwoty* fgsp = edytor::Kwota(okno.get(), "ZUS_SP");
     fgsp->setFocus();
     fgsp->selectAll();
     QTest::keyClicks(fgsp, "-5");
@@ -383,22 +394,22 @@ TEST_F(EdytorMiesiaca, SaveThatFailsHalfwaySaysSoAndKeepsTheEditOpenForAnotherTr
     TPytaniaZastepcze pytania;
 
     auto okno = otworzWszystko(id);
-    okno->Uwagi("UWAGI")->UstawTekst("nowe");
-    okno->PoleWyboru("BO_PRZENIESIONY")->setChecked(true);
-    okno->PrzyciskZapisz()->click();
+    edytor::Uwagi(okno.get(), "UWAGI")->UstawTekst("nowe");
+    edytor::PoleWyboru(okno.get(), "BO_PRZENIESIONY")->setChecked(true);
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     EXPECT_FALSE(okno->Zapisano());
     // Not a quiet close: the user is told, and what was entered is still there.
     EXPECT_TRUE(okno->isVisible());
     ASSERT_EQ(pytania.skrypt.komunikaty().size(), 1);
     EXPECT_TRUE(pytania.skrypt.komunikaty()[0].startsWith("Nie udało się zapisać danych"));
     EXPECT_TRUE(pytania.skrypt.komunikaty()[0].contains("awaria testowa"));
-    EXPECT_EQ(okno->Uwagi("UWAGI")->Tekst(), "nowe");
-    EXPECT_TRUE(okno->PoleWyboru("BO_PRZENIESIONY")->isChecked());
+    EXPECT_EQ(edytor::Uwagi(okno.get(), "UWAGI")->Tekst(), "nowe");
+    EXPECT_TRUE(edytor::PoleWyboru(okno.get(), "BO_PRZENIESIONY")->isChecked());
     EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "stare");
     // The same window saves once the cause is gone.
     s.baza().execute("drop trigger T_EDYCJA_TEST");
     s.baza().commitRetaining();
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     EXPECT_TRUE(okno->Zapisano());
     EXPECT_FALSE(okno->isVisible());
     EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "nowe");
@@ -410,7 +421,7 @@ TEST_F(EdytorMiesiaca, SaveThatFailsHalfwaySaysSoAndKeepsTheEditOpenForAnotherTr
 TEST_F(EdytorMiesiaca, RemarkEditorReplacesTheFieldOnlyOnZapiszAndKeepsLongTextsWhole) {
     const int id = s.wiersz(10, 0, 2024, 3, {{"WYN_UWAGI", "stare"}});
     auto okno = otworzWszystko(id);
-    TPoleUwag* pole = okno->Uwagi("WYN_UWAGI");
+    TPoleUwag* pole = edytor::Uwagi(okno.get(), "WYN_UWAGI");
     ASSERT_EQ(pole->LimitPisania(), 300);
     // "Anuluj" over a typed text asks whether to save it; "Nie" leaves it.
     TPytaniaZastepcze pytania;
@@ -431,7 +442,7 @@ TEST_F(EdytorMiesiaca, RemarkEditorReplacesTheFieldOnlyOnZapiszAndKeepsLongTexts
         u::Zastap("porzucone");
         u::Kliknij(&memo, "Anuluj");
     });
-    okno->PrzyciskUwag("WYN_UWAGI")->click();
+    edytor::PrzyciskUwag(okno.get(), "WYN_UWAGI")->click();
     EXPECT_TRUE(widziane);
     EXPECT_EQ(pytania.skrypt.wpisy.size(), 1);
     EXPECT_EQ(pole->Tekst(), "stare");
@@ -442,7 +453,7 @@ TEST_F(EdytorMiesiaca, RemarkEditorReplacesTheFieldOnlyOnZapiszAndKeepsLongTexts
         u::Zastap(dlugi);
         u::Kliknij(&memo, "Zapisz");
     });
-    okno->PrzyciskUwag("WYN_UWAGI")->click();
+    edytor::PrzyciskUwag(okno.get(), "WYN_UWAGI")->click();
     EXPECT_EQ(pole->Tekst(), dlugi);
 
     // Typing stops at the field's limit; the long text stays as it came.
@@ -450,7 +461,7 @@ TEST_F(EdytorMiesiaca, RemarkEditorReplacesTheFieldOnlyOnZapiszAndKeepsLongTexts
     pole->moveCursor(QTextCursor::End);
     QTest::keyClicks(pole, "abc");
     EXPECT_EQ(pole->Tekst(), dlugi);
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     EXPECT_EQ(s.kolumna(id, "WYN_UWAGI").toString(), dlugi);
 
     const std::map<QString, QString> tytuly = {{"UWAGI", "Firma uwagi bieżące"}, {"WYN_UWAGI", "Uwagi do wynagrodzeń"},
@@ -530,15 +541,15 @@ TEST_F(EdytorMiesiaca, AnUntouchedSaveChangesNoStoredByteOfTheRowOrOfTheCompanyY
     TPytaniaZastepcze pytania;
     auto okno = otworzWszystko(id);
     EXPECT_FALSE(okno->Zmieniono());
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     EXPECT_TRUE(okno->Zapisano());
     EXPECT_EQ(wszystkieWiersze(s.baza()), przed);
 
     // A change writes that one column (with the user and the time), nothing else.
     okno = otworzWszystko(id);
-    okno->PoleWyboru("DOK_OPISANE")->setFocus();
+    edytor::PoleWyboru(okno.get(), "DOK_OPISANE")->setFocus();
     QTest::keyClick(okno->focusWidget(), Qt::Key_Space);
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     EXPECT_EQ(s.kolumna(id, "DOK_OPISANE").toInt(), 1);
     for (const char* k : {"BO_PRZENIESIONY", "PODATEK_PIT4R", "PODATEK_PIT8R", "PODATEK_PIT5_KWOTA", "VAT_7_ZAP",
                           "ZUS_SUMA_KWOTA"})
@@ -551,14 +562,15 @@ TEST_F(EdytorMiesiaca, EscapeClosesAnUnchangedEditorAtOnceAndAsksOverChangesCtrl
     const int id = s.wiersz(10, 0, 2024, 3, {{"UWAGI", "stare"}});
     TPytaniaZastepcze pytania;
     auto okno = otworzWszystko(id);
-    okno->Uwagi("UWAGI")->setFocus();
+    edytor::Uwagi(okno.get(), "UWAGI")->setFocus();
     QTest::keyClick(okno->focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(okno->isVisible());
     EXPECT_TRUE(pytania.skrypt.wpisy.isEmpty());
 
     okno = otworzWszystko(id);
-    EXPECT_EQ(okno->PrzyciskZapisz()->toolTip(), "Zapisz (Ctrl+S)");
-    okno->Uwagi("UWAGI")->setFocus();
+    ASSERT_NE(uzytkownik::Przycisk(okno.get(), QStringLiteral("Zapisz")), nullptr);
+    EXPECT_EQ(uzytkownik::Przycisk(okno.get(), QStringLiteral("Zapisz"))->toolTip(), "Zapisz (Ctrl+S)");
+    edytor::Uwagi(okno.get(), "UWAGI")->setFocus();
     QTest::keyClick(okno->focusWidget(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(okno->focusWidget(), " i nowe");
     for (const auto odpowiedz : {TPytania::Odpowiedz::Anuluj, TPytania::Odpowiedz::Nie}) {
@@ -572,7 +584,7 @@ TEST_F(EdytorMiesiaca, EscapeClosesAnUnchangedEditorAtOnceAndAsksOverChangesCtrl
     }
     okno = otworzWszystko(id);
     QApplication::setActiveWindow(okno.get());
-    okno->Uwagi("UWAGI")->setFocus();
+    edytor::Uwagi(okno.get(), "UWAGI")->setFocus();
     QTest::keyClicks(okno->focusWidget(), "x");
     pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Tak};
     QTest::keyClick(okno->focusWidget(), Qt::Key_Escape);
@@ -581,7 +593,7 @@ TEST_F(EdytorMiesiaca, EscapeClosesAnUnchangedEditorAtOnceAndAsksOverChangesCtrl
 
     okno = otworzWszystko(id);
     QApplication::setActiveWindow(okno.get());
-    okno->Uwagi("UWAGI")->setFocus();
+    edytor::Uwagi(okno.get(), "UWAGI")->setFocus();
     QTest::keyClicks(okno->focusWidget(), "y");
     QTest::keyClick(okno->focusWidget(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(okno->isVisible());
@@ -593,7 +605,7 @@ TEST_F(EdytorMiesiaca, TabFollowsTheFieldsInReadingOrderWithTheBoardsFieldsAndWi
     auto okno = otworz(id, TWidocznoscTablicy::Zbuduj({"UWAGI", "DOK_DOSTARCZONE", "VAT_7_KWOTA"},
                                                       {"FIRMA", "DOKUMENTY", "JPK VAT"}));
     testy::SprawdzKolejnoscTab(okno.get());
-    okno->PrzyciskPrzelacz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Pokaż wszystkie pola edycyjne"));
     testy::SprawdzKolejnoscTab(okno.get());
 }
 

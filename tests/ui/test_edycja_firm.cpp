@@ -10,6 +10,7 @@
 #include "db/uBlokada.h"
 #include "db/uPolaczenie.h"
 #include "hostapi/Q7Blokady.h"
+#include "tests/wspolne/JakUzytkownik.h"
 #include "tests/wspolne/PomocTab.h"
 #include "platform/widgets/TEtykietaSkracana.h"
 
@@ -91,12 +92,14 @@ protected:
     std::unique_ptr<TFrmEdycjaFirm> otworz(int idZld = 0) {
         auto okno = std::make_unique<TFrmEdycjaFirm>(s.polaczenie, Rok, idZld);
         EXPECT_TRUE(okno->Przygotuj());
-        okno->show();
+        uzytkownik::Pokaz(okno.get());
         return okno;
     }
     // The picker's entries as shown: "number|text".
-    static QStringList wpisy(const TFrmEdycjaFirm& okno) {
-        const QAbstractItemModel* m = okno.Wybierak()->model();
+    static QStringList wpisy(TFrmEdycjaFirm& okno) {
+        QComboBox* k = wybierak(okno);
+        if (!k) return {};
+        const QAbstractItemModel* m = k->model();
         QStringList w;
         for (int i = 0; i < m->rowCount(); ++i)
             w << m->index(i, 0).data().toString() + "|" + m->index(i, 1).data().toString();
@@ -104,12 +107,23 @@ protected:
     }
     // Chooses the entry with `tekst` as the user does: the drop-down closes on it.
     static void wybierz(TFrmEdycjaFirm& okno, const QString& tekst) {
-        const int i = okno.Wybierak()->findText(tekst);
-        ASSERT_GE(i, 0) << tekst.toStdString();
-        okno.Wybierak()->setCurrentIndex(i);
-        emit okno.Wybierak()->activated(i);
+        uzytkownik::WybierzZListy(wybierak(okno), tekst);
     }
     static bool widoczne(const TFrmEdycjaFirm& okno, const QWidget* w) { return w && w->isVisibleTo(&okno); }
+    // The widget shown beside the label `etykieta`; nullptr when there is none on the screen.
+    static QWidget* obok(TFrmEdycjaFirm& okno, const QString& etykieta) {
+        for (QLabel* l : uzytkownik::Widoczne<QLabel>(&okno))
+            if (uzytkownik::BezSkrotu(l->text()) == etykieta)
+                if (QWidget* p = uzytkownik::PoleEtykiety(l); p && uzytkownik::NaEkranie(p, &okno)) return p;
+        return nullptr;
+    }
+    // The picker of add mode and the company line of edit mode, as shown.
+    static QComboBox* wybierak(TFrmEdycjaFirm& okno) {
+        return qobject_cast<QComboBox*>(obok(okno, QStringLiteral("Wybierz firmę i udziałowca:")));
+    }
+    static QLabel* liniaFirmy(TFrmEdycjaFirm& okno) {
+        return qobject_cast<QLabel*>(obok(okno, QStringLiteral("Firma i udziałowiec:")));
+    }
 
     TPytaniaZastepcze pytania;
     Srodowisko s;
@@ -122,17 +136,15 @@ private:
 TEST_F(EdytorFirmy, AddModeOpensOnTheZusTabWithThePickerTheDefaultsAndTheLimits) {
     auto okno = otworz();
     EXPECT_EQ(okno->windowTitle(), PodpisOkna("Parametry firmy"));
-    EXPECT_TRUE(widoczne(*okno, okno->Wybierak()));
-    EXPECT_FALSE(widoczne(*okno, okno->LiniaFirmy()));
-    EXPECT_EQ(okno->Wybierak()->currentIndex(), -1);
+    EXPECT_TRUE(widoczne(*okno, wybierak(*okno)));
+    EXPECT_FALSE(widoczne(*okno, liniaFirmy(*okno)));
+    EXPECT_EQ(wybierak(*okno)->currentIndex(), -1);
     // The user's own Alfa is not offered; the partnership only by its shareholder.
     EXPECT_EQ(wpisy(*okno), QStringList({"20|Beta Nowak Jan", "30|Gamma", "40|Delta"}));
 
-    QStringList zakladki;
-    for (int i = 0; i < okno->Zakladki()->count(); ++i) zakladki << okno->Zakladki()->tabText(i);
-    EXPECT_EQ(zakladki, QStringList({"ZUS", "PIT pracowniczy", "PIT firmowy", "CIT", "JPK VAT", "Firma opis",
-                                     "Wynagrodzenia"}));
-    EXPECT_EQ(okno->Zakladki()->currentIndex(), 0);
+    EXPECT_EQ(uzytkownik::NazwyZakladek(okno.get()),
+              QStringList({"ZUS", "PIT pracowniczy", "PIT firmowy", "CIT", "JPK VAT", "Firma opis", "Wynagrodzenia"}));
+    EXPECT_EQ(uzytkownik::BiezacaZakladka(okno.get()), "ZUS");
 
     EXPECT_EQ(okno->Lista("RODZAJ_FK")->currentIndex(), -1);
     EXPECT_EQ(okno->Lista("RODZAJ_FK")->count(), 3);
@@ -177,7 +189,7 @@ TEST_F(EdytorFirmy, SaveShowsTheFirstFailingCheckAndKeepsTheWindowOpenUntilAllPa
     okno->Memo("ADRESYUDW")->UstawTekst("nie;;adresy");
     const auto zapisz = [&] {
         pytania.skrypt.wpisy.clear();
-        okno->PrzyciskZapisz()->click();
+        uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
         return pytania.skrypt.komunikaty();
     };
     EXPECT_EQ(zapisz(), QStringList({"Należy wybrać firmę lub firmę i udziałowca!"}));
@@ -216,9 +228,9 @@ TEST_F(EdytorFirmy, ChoosingAnotherUsersRowTurnsTheWindowIntoEditModeOnIt) {
     QTest::keyClicks(okno->Linia("EMAIL"), "wpisane@przed.pl");
     wybierz(*okno, "Beta Nowak Jan");
 
-    EXPECT_FALSE(widoczne(*okno, okno->Wybierak()));
-    ASSERT_TRUE(widoczne(*okno, okno->LiniaFirmy()));
-    EXPECT_EQ(okno->LiniaFirmy()->text(), "Beta Nowak Jan");
+    EXPECT_FALSE(widoczne(*okno, wybierak(*okno)));
+    ASSERT_TRUE(widoczne(*okno, liniaFirmy(*okno)));
+    EXPECT_EQ(liniaFirmy(*okno)->text(), "Beta Nowak Jan");
     EXPECT_EQ(okno->Linia("EMAIL")->text(), "nowak@beta.pl");
     EXPECT_EQ(okno->Dzien("TERMIN_ZUS")->value(), 15);
     EXPECT_EQ(okno->Lista("RODZAJ_FK")->currentText(), "Ryczałt");
@@ -227,7 +239,7 @@ TEST_F(EdytorFirmy, ChoosingAnotherUsersRowTurnsTheWindowIntoEditModeOnIt) {
     EXPECT_EQ(okno->Kwota("PODATEK_STALY_KWOTA")->Kwota(), fb::Decimal(2500000, 4));
 
     okno->Dzien("TERMIN_ZUS")->setValue(18);
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     ASSERT_TRUE(okno->Zapisano()) << pytania.skrypt.komunikaty().join("\n").toStdString();
     EXPECT_EQ(wierszeRoku(), 2);
     EXPECT_EQ(kolumna(beta, "TERMIN_ZUS").toInt(), 18);
@@ -242,7 +254,7 @@ TEST_F(EdytorFirmy, LumpSumBoxesFollowTheirTaxesAndShowTheirAmountsOnlyWhileTick
     QCheckBox* pit5l = okno->PoleWyboru("PODATEK_PIT5L");
     QCheckBox* staly = okno->PoleWyboru("PODATEK_STALY");
     TPoleKwoty* kwota = okno->Kwota("PODATEK_STALY_KWOTA");
-    okno->Zakladki()->setCurrentIndex(2);
+    uzytkownik::WybierzZakladke(okno.get(), QStringLiteral("PIT firmowy"));
 
     pit5->click();
     EXPECT_TRUE(staly->isEnabled());
@@ -257,7 +269,7 @@ TEST_F(EdytorFirmy, LumpSumBoxesFollowTheirTaxesAndShowTheirAmountsOnlyWhileTick
     EXPECT_FALSE(staly->isEnabled());
     EXPECT_FALSE(kwota->isVisible());
 
-    okno->Zakladki()->setCurrentIndex(3);
+    uzytkownik::WybierzZakladke(okno.get(), QStringLiteral("CIT"));
     QCheckBox* cit = okno->PoleWyboru("PODATEK_CIT");
     QCheckBox* stalyCit = okno->PoleWyboru("PODATEK_STALY_CIT");
     cit->click();
@@ -294,7 +306,7 @@ TEST_F(EdytorFirmy, NoZusPayerDisablesTheFourZusFieldsAndKeepsTheirValuesOnSave)
                            {"ZUS_DATA_PR", QDate(2024, 6, 30)}, {"TERMIN_ZUS", 12}},
                           1);
     auto okno = otworz(id);
-    EXPECT_FALSE(widoczne(*okno, okno->Wybierak()));
+    EXPECT_FALSE(widoczne(*okno, wybierak(*okno)));
     // A row from before the payer column: taken for a payer.
     EXPECT_TRUE(okno->PoleWyboru("ZUS_CZY_PLACI")->isChecked());
     okno->PoleWyboru("ZUS_CZY_PLACI")->click();
@@ -302,7 +314,7 @@ TEST_F(EdytorFirmy, NoZusPayerDisablesTheFourZusFieldsAndKeepsTheirValuesOnSave)
         EXPECT_FALSE(okno->Pole(k)->isEnabled()) << k;
         EXPECT_FALSE(okno->Etykieta(k)->isEnabled()) << k;
     }
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     ASSERT_TRUE(okno->Zapisano()) << pytania.skrypt.komunikaty().join("\n").toStdString();
     EXPECT_EQ(kolumna(id, "ZUS_CZY_PLACI").toInt(), 0);
     EXPECT_EQ(kolumna(id, "ZUS_CZY_PRAC").toInt(), 1);
@@ -326,7 +338,7 @@ TEST_F(EdytorFirmy, StoredValuesTheFieldsCannotHoldGoBackAsTheyWereUnlessChanged
     EXPECT_TRUE(okno->PoleWyboru("PODATEK_STALY")->isChecked());
     EXPECT_TRUE(okno->PoleWyboru("PODATEK_STALY")->isEnabled());
     okno->Dzien("TERMIN_CIT")->stepUp();
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     ASSERT_TRUE(okno->Zapisano()) << pytania.skrypt.komunikaty().join("\n").toStdString();
     EXPECT_EQ(kolumna(id, "TERMIN_PODATEK").toInt(), 0);
     EXPECT_TRUE(kolumna(id, "TERMIN_VAT").isNull());
@@ -344,14 +356,14 @@ TEST_F(EdytorFirmy, AFailedSaveSaysSoAndKeepsWhatTheUserEntered) {
     auto okno = otworz();
     wybierz(*okno, "Gamma");
     QTest::keyClicks(okno->Linia("EMAIL"), "biuro@gamma.pl");
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     EXPECT_FALSE(okno->Zapisano());
     EXPECT_TRUE(okno->isVisible());
     ASSERT_EQ(pytania.skrypt.komunikaty().size(), 1);
     EXPECT_TRUE(pytania.skrypt.komunikaty()[0].startsWith("Nie udało się zapisać parametrów firmy"));
     EXPECT_TRUE(pytania.skrypt.komunikaty()[0].contains("zapis odrzucony"));
     EXPECT_EQ(okno->Linia("EMAIL")->text(), "biuro@gamma.pl");
-    EXPECT_TRUE(widoczne(*okno, okno->Wybierak()));
+    EXPECT_TRUE(widoczne(*okno, wybierak(*okno)));
     EXPECT_EQ(wierszeRoku(), 1);
 
     // A date that is no date is refused before anything is written.
@@ -359,7 +371,7 @@ TEST_F(EdytorFirmy, AFailedSaveSaysSoAndKeepsWhatTheUserEntered) {
     TPoleDaty* data = okno->Data("ZUS_DATA_PR");
     data->setFocus();
     QTest::keyClicks(data, "2024");
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     ASSERT_EQ(pytania.skrypt.komunikaty().size(), 1);
     EXPECT_TRUE(pytania.skrypt.komunikaty()[0].contains("nie zawiera poprawnej daty"));
 }
@@ -368,12 +380,12 @@ TEST_F(EdytorFirmy, EdytujTellsWhetherSomethingWasStored) {
     EXPECT_FALSE(TFrmEdycjaFirm::Edytuj(s.polaczenie, *s.parametry, Rok, 99999));
     EXPECT_EQ(pytania.skrypt.komunikaty(), QStringList({"Nie znaleziono parametrów tej firmy w roku 2024."}));
 
-    gdyOtwarte<TFrmEdycjaFirm>([](TFrmEdycjaFirm& okno) { okno.PrzyciskAnuluj()->click(); });
+    gdyOtwarte<TFrmEdycjaFirm>([](TFrmEdycjaFirm& okno) { uzytkownik::Kliknij(&okno, QStringLiteral("Anuluj")); });
     EXPECT_FALSE(TFrmEdycjaFirm::Edytuj(s.polaczenie, *s.parametry, Rok, wlasnaAlfa));
 
     gdyOtwarte<TFrmEdycjaFirm>([](TFrmEdycjaFirm& okno) {
         okno.Linia("EMAIL")->setText("nowy@alfa.pl");
-        okno.PrzyciskZapisz()->click();
+        uzytkownik::Kliknij(&okno, QStringLiteral("Zapisz"));
     });
     EXPECT_TRUE(TFrmEdycjaFirm::Edytuj(s.polaczenie, *s.parametry, Rok, wlasnaAlfa));
     EXPECT_EQ(kolumna(wlasnaAlfa, "EMAIL").toString(), "nowy@alfa.pl");
@@ -418,7 +430,8 @@ TEST_F(EdytorFirmy, EscapeClosesAnUnchangedWindowAtOnceAndAsksOverChangesCtrlSSa
         EXPECT_TRUE(pytania.skrypt.wpisy.isEmpty());
     }
     auto okno = otworz(wlasnaAlfa);
-    EXPECT_EQ(okno->PrzyciskZapisz()->toolTip(), "Zapisz (Ctrl+S)");
+    ASSERT_NE(uzytkownik::Przycisk(okno.get(), QStringLiteral("Zapisz")), nullptr);
+    EXPECT_EQ(uzytkownik::Przycisk(okno.get(), QStringLiteral("Zapisz"))->toolTip(), "Zapisz (Ctrl+S)");
     okno->Linia("EMAIL")->setFocus();
     QTest::keyClicks(okno->focusWidget(), ".pl");
     pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Anuluj};
@@ -428,7 +441,7 @@ TEST_F(EdytorFirmy, EscapeClosesAnUnchangedWindowAtOnceAndAsksOverChangesCtrlSSa
     EXPECT_TRUE(okno->isVisible());
     EXPECT_EQ(okno->Linia("EMAIL")->text(), "alfa@alfa.pl.pl");
     pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Nie};
-    okno->PrzyciskAnuluj()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Anuluj"));
     EXPECT_FALSE(okno->isVisible());
     EXPECT_EQ(kolumna(wlasnaAlfa, "EMAIL").toString(), "alfa@alfa.pl");
 
@@ -455,7 +468,7 @@ TEST_F(EdytorFirmy, EscapeClosesAnUnchangedWindowAtOnceAndAsksOverChangesCtrlSSa
 
 TEST_F(EdytorFirmy, ThePickerChoosesOnlyWhenItsListClosesOnAnEntryNotOnArrowsOrTheWheel) {
     auto okno = otworz();
-    TWybierakFirmy* w = qobject_cast<TWybierakFirmy*>(okno->Wybierak());
+    TWybierakFirmy* w = qobject_cast<TWybierakFirmy*>(wybierak(*okno));
     ASSERT_NE(w, nullptr);
     w->setFocus();
     for (int k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_End, Qt::Key_PageDown, Qt::Key_G}) klawisz(*okno, k);
@@ -487,8 +500,8 @@ TEST_F(EdytorFirmy, ThePickerOpensAnotherUsersRowUnderItsLockAndSaysWhoHoldsIt) 
         EXPECT_EQ(pytania.skrypt.komunikaty(),
                   QStringList({"Firma: Gamma\r\nnie może być zmieniona, ponieważ jest aktualnie edytowana \r\nprzez "
                                "użytkownika Bartosz Drugi."}));
-        EXPECT_TRUE(widoczne(*okno, okno->Wybierak()));
-        EXPECT_EQ(okno->Wybierak()->currentIndex(), -1);
+        EXPECT_TRUE(widoczne(*okno, wybierak(*okno)));
+        EXPECT_EQ(wybierak(*okno)->currentIndex(), -1);
         EXPECT_FALSE(okno->Dane().TrybEdycji());
     }
     // Free: the row opens, and stays locked while the window is open.
@@ -513,18 +526,18 @@ TEST_F(EdytorFirmy, WhatAnotherUserSavedMeanwhileStaysUnlessTheUserChangedItTooA
     auto moje = otworz();
     TFrmEdycjaFirm jego(inny.polaczenie, Rok, 0);
     ASSERT_TRUE(jego.Przygotuj());
-    jego.show();
+    uzytkownik::Pokaz(&jego);
     wybierz(*moje, "Gamma");
     wybierz(jego, "Gamma");
     QTest::keyClicks(moje->Linia("EMAIL"), "biuro@gamma.pl");
     moje->Dzien("TERMIN_VAT")->setValue(15);
     QTest::keyClicks(jego.Linia("EMAIL"), "kadry@gamma.pl");
     jego.Dzien("TERMIN_ZUS")->setValue(5);
-    moje->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(moje.get(), QStringLiteral("Zapisz"));
     ASSERT_TRUE(moje->Zapisano()) << pytania.skrypt.komunikaty().join("|").toStdString();
     pytania.skrypt.wpisy.clear();
     pytania.skrypt.odpowiedziTakNie = {false};
-    jego.PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(&jego, QStringLiteral("Zapisz"));
     ASSERT_TRUE(jego.Zapisano()) << pytania.skrypt.komunikaty().join("|").toStdString();
     // One row: the first user's address (the second was asked, seeing both, and kept it), his
     // VAT day, the second user's ZUS day; both linked.
@@ -548,7 +561,7 @@ TEST_F(EdytorFirmy, WhatAnotherUserSavedMeanwhileStaysUnlessTheUserChangedItTooA
     inny.polaczenie.BazaGlowna.commitRetaining();
     edycja->Dzien("TERMIN_VAT")->setValue(24);
     pytania.skrypt.wpisy.clear();
-    edycja->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(edycja.get(), QStringLiteral("Zapisz"));
     ASSERT_TRUE(edycja->Zapisano());
     EXPECT_TRUE(pytania.skrypt.wpisy.isEmpty());
     EXPECT_EQ(kolumna(wlasnaAlfa, "EMAIL").toString(), "nowy@alfa.pl");
@@ -577,11 +590,11 @@ TEST_F(EdytorFirmy, ALongNameFitsALaptopScreenCutWithItsWholeTextInTheTooltip) {
             EXPECT_LE(r.right(), okno->width()) << w->metaObject()->className() << " " << w->objectName().toStdString();
         }
         if (tryb) {
-            EXPECT_EQ(okno->LiniaFirmy()->text().trimmed(), nazwa + " Wiśniewska-Kowalczyk Małgorzata");
-            const QRect r(okno->LiniaFirmy()->mapTo(okno.get(), QPoint(0, 0)), okno->LiniaFirmy()->size());
+            EXPECT_EQ(liniaFirmy(*okno)->text().trimmed(), nazwa + " Wiśniewska-Kowalczyk Małgorzata");
+            const QRect r(liniaFirmy(*okno)->mapTo(okno.get(), QPoint(0, 0)), liniaFirmy(*okno)->size());
             EXPECT_LE(r.right(), okno->width());
             // Longer than its room: cut with "…" where the eye sees it, whole in the tooltip.
-            const auto* linia = qobject_cast<const TEtykietaSkracana*>(okno->LiniaFirmy());
+            const auto* linia = qobject_cast<const TEtykietaSkracana*>(liniaFirmy(*okno));
             ASSERT_NE(linia, nullptr);
             EXPECT_TRUE(linia->Skrocona());
             EXPECT_TRUE(linia->WidocznyTekst().endsWith(QStringLiteral("…"))) << linia->WidocznyTekst().toStdString();
@@ -591,12 +604,12 @@ TEST_F(EdytorFirmy, ALongNameFitsALaptopScreenCutWithItsWholeTextInTheTooltip) {
 
 TEST_F(EdytorFirmy, TheDescriptionIsStoredWithCrLfLineBreaks) {
     auto okno = otworz(wlasnaAlfa);
-    okno->Zakladki()->setCurrentIndex(5);
+    uzytkownik::WybierzZakladke(okno.get(), QStringLiteral("Firma opis"));
     okno->Memo("UWAGI")->setFocus();
     QTest::keyClicks(okno->focusWidget(), "pierwsza");
     klawisz(*okno, Qt::Key_Return);
     QTest::keyClicks(okno->focusWidget(), "druga");
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     ASSERT_TRUE(okno->Zapisano());
     EXPECT_EQ(kolumna(wlasnaAlfa, "UWAGI").toString(), "pierwsza\r\ndruga");
 }
@@ -604,9 +617,9 @@ TEST_F(EdytorFirmy, TheDescriptionIsStoredWithCrLfLineBreaks) {
 TEST_F(EdytorFirmy, TabFollowsTheFieldsInReadingOrderInBothModesAndOnEveryTab) {
     for (int tryb : {0, wlasnaAlfa}) {
         auto okno = otworz(tryb);
-        for (int z = 0; z < okno->Zakladki()->count(); ++z) {
-            SCOPED_TRACE(testing::Message() << "tryb " << tryb << ", zakładka " << z);
-            okno->Zakladki()->setCurrentIndex(z);
+        for (const QString& z : uzytkownik::NazwyZakladek(okno.get())) {
+            SCOPED_TRACE(testing::Message() << "tryb " << tryb << ", zakładka " << z.toStdString());
+            uzytkownik::WybierzZakladke(okno.get(), z);
             testy::SprawdzKolejnoscTab(okno.get());
         }
     }

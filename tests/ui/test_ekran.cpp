@@ -3,7 +3,9 @@
 // and given whole in the tooltip, and a date field's calendar opens where the screen has room.
 // The main window's own case is in test_okno_glowne.cpp.
 #include "tests/ui/WidokListyZadan.h"
+#include "tests/ui/PolaEdytora.h"
 #include "tests/ui/SrodowiskoEdycji.h"
+#include "tests/wspolne/JakUzytkownik.h"
 
 #include "platform/widgets/TEtykietaSkracana.h"
 #include "ui/UDaneEdycji.h"
@@ -101,29 +103,30 @@ TEST_F(Ekran, MonthEditorFitsA1366x768ScreenAndItsGroupsScroll) {
     const QStringList pasma = {"FIRMA", "DOKUMENTY", "PIT FIRMOWY", "CIT", "JPK VAT", "WYNAGRODZENIA", "ZUS",
                                "PIT PRACOWNICY", "INFO"};
     TFrmEdycja okno(s.polaczenie, *s.parametry, TWidocznoscTablicy::Zbuduj(kolumny, pasma), id);
-    okno.show();
+    uzytkownik::Pokaz(&okno);
     for (bool wszystkie : {false, true}) {
         SCOPED_TRACE(wszystkie ? "all fields" : "filtered");
-        if (wszystkie) okno.PrzyciskPrzelacz()->click();
+        if (wszystkie) uzytkownik::Kliknij(&okno, QStringLiteral("Pokaż wszystkie pola edycyjne"));
         ASSERT_EQ(okno.WszystkiePola(), wszystkie);
         sprawdzOkno(okno, Ekran1366);
         int projekt = TFrmEdycja::WysokoscStala;
         for (TGrupaEdycji g : WszystkieGrupy)
-            if (!okno.Grupa(g)->isHidden()) projekt += okno.WysokoscGrupy(g) + TFrmEdycja::OdstepGrupy;
+            if (uzytkownik::JestGrupa(&okno, NazwaGrupy(g))) projekt += okno.WysokoscGrupy(g) + TFrmEdycja::OdstepGrupy;
         ASSERT_GT(projekt, Ekran1366.height()) << "the case needs a design taller than the screen";
         // As high as the screen allows, the groups scrolling inside; nothing under the scroll bar.
         EXPECT_GE(okno.frameGeometry().height(), Ekran1366.height() - 40);
-        QScrollArea* przewijanie = okno.Przewijanie();
+        QScrollArea* przewijanie = uzytkownik::Jedyny<QScrollArea>(&okno);
+        ASSERT_NE(przewijanie, nullptr);
         EXPECT_GT(przewijanie->verticalScrollBar()->maximum(), 0);
         EXPECT_EQ(przewijanie->horizontalScrollBar()->maximum(), 0);
-        QWidget* ostatnie = okno.Uwagi("ZUS_UWAGI");
+        QWidget* ostatnie = edytor::Uwagi(&okno, "ZUS_UWAGI");
         przewijanie->ensureWidgetVisible(ostatnie);
         QApplication::processEvents();
         const QRect r(ostatnie->mapTo(przewijanie->viewport(), QPoint(0, 0)), ostatnie->size());
         EXPECT_TRUE(przewijanie->viewport()->rect().contains(r)) << "the last field can be scrolled to";
     }
     // The 250-character name is cut to the window's width and given whole in the tooltip.
-    auto* naglowek = qobject_cast<TEtykietaSkracana*>(okno.Naglowek());
+    auto* naglowek = uzytkownik::Jedyny<TEtykietaSkracana>(&okno);
     ASSERT_NE(naglowek, nullptr);
     EXPECT_EQ(naglowek->text(), dlugaNazwa() + " - Nowak Jan");
     EXPECT_TRUE(naglowek->Skrocona());

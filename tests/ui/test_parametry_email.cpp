@@ -89,15 +89,14 @@ protected:
     std::unique_ptr<TFrmUstawienia> okno() {
         auto o = std::make_unique<TFrmUstawienia>(s.polaczenie, *s.parametry, 2025, &s.raport);
         o->OtworzEdycjeFirmy = [](TPolaczenie&, TParametry&, int, int, QWidget*) { return false; };
-        o->show();
-        QApplication::processEvents();
+        uzytkownik::Pokaz(o.get());
         return o;
     }
     static const TZakladkiEmail::Pola& pola(const TFrmUstawienia& o) { return o.ZakladkiEmail()->Pole(); }
     // "Zapisz" with a valid office address unless one is given.
     void zapisz(TFrmUstawienia& o, const QString& mail = QStringLiteral("biuro@saldo.pl")) {
         pola(o).Mail->setText(mail);
-        o.PrzyciskZapisz()->click();
+        uzytkownik::Kliknij(&o, QStringLiteral("Zapisz"));
     }
     void plik(const QString& nazwa, const QByteArray& dane) {
         QFile f(modul + QLatin1Char('/') + nazwa);
@@ -110,7 +109,7 @@ protected:
     bool jest(const QString& klucz) { return zapisane(klucz) != TParametry::ZnacznikBraku; }
     // A click on a slot of the list "Wzory", as the user makes it.
     static void kliknijWzor(TFrmUstawienia& o, int i) {
-        o.Zakladki()->setCurrentWidget(o.ZakladkiEmail()->StronaWzorow());
+        uzytkownik::WybierzZakladke(&o, QStringLiteral("Wzory e-mail"));
         QListWidget* l = pola(o).Wzory;
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(i)).center());
     }
@@ -147,7 +146,7 @@ TEST_F(OknoEmail, DefaultTemplatesFromTheFilesAreShownButStoredOnlyByZapisz) {
             kliknijWzor(*o, i);
             EXPECT_EQ(pola(*o).Edytor->toPlainText(), "Z pliku " + pliki[i]);
         }
-        o->PrzyciskAnuluj()->click();
+        uzytkownik::Kliknij(o.get(), QStringLiteral("Anuluj"));
         for (const QString& k : klucze) EXPECT_FALSE(jest(k)) << k.toStdString() << " stored by \"Anuluj\"";
     }
     auto o = okno();
@@ -220,7 +219,7 @@ TEST_F(OknoEmail, UnsavedEditsOfASlotSurviveSwitchingAwayAndBackAndAnulujDropsTh
     // Undo reaches no further back than the slot as it was shown again.
     QTest::keyClick(pola(*o).Edytor, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(pola(*o).Edytor->toPlainText(), "Składki za miesiąc");
-    o->PrzyciskAnuluj()->click();
+    uzytkownik::Kliknij(o.get(), QStringLiteral("Anuluj"));
     EXPECT_FALSE(jest("W_ZUS_TEMAT1"));
     EXPECT_FALSE(jest("W_ZUS_WZOR_RTF1"));
 }
@@ -266,7 +265,7 @@ TEST_F(OknoEmail, StarttlsFillsTheSecondLoginAndShowsItImplicitTlsHidesItKeeping
 TEST_F(OknoEmail, ASelectionBothBoldAndItalicShowsBothButtonsOnAndAMixedOneShowsNeither) {
     auto o = okno();
     const auto& p = pola(*o);
-    o->Zakladki()->setCurrentWidget(o->ZakladkiEmail()->StronaWzorow());
+    uzytkownik::WybierzZakladke(o.get(), QStringLiteral("Wzory e-mail"));
     EXPECT_TRUE(p.Lewo->isChecked());
     EXPECT_FALSE(p.B->isChecked() || p.I->isChecked() || p.Srodek->isChecked() || p.Prawo->isChecked());
     pisz(p.Edytor, "abc def ghi");
@@ -385,7 +384,7 @@ TEST_F(OknoEmail, ASizeThatIsNotANumberIsRefusedAndTheSelectionKeepsItsSize) {
 TEST_F(OknoEmail, VariablesGoInByDoubleClickAndByDropAtTheCharacterUnderTheMouseAndUndoTakesThemOut) {
     auto o = okno();
     const auto& p = pola(*o);
-    o->Zakladki()->setCurrentWidget(o->ZakladkiEmail()->StronaWzorow());
+    uzytkownik::WybierzZakladke(o.get(), QStringLiteral("Wzory e-mail"));
     ASSERT_EQ(p.Zmienne->count(), 59);
     pisz(p.Edytor, "Suma: X zł");
     zaznacz(p.Edytor, 6, 7);
@@ -576,15 +575,15 @@ TEST_F(OknoEmail, APortThatIsNotANumberOrABadAddressKeepsTheWindowOpenOnTheTabAn
         const auto& p = pola(*o);
         p.Host->setText("smtp.saldo.pl");
         p.Port->setEditText(c.port);
-        o->Zakladki()->setCurrentWidget(o->ZakladkiEmail()->StronaWzorow());
+        uzytkownik::WybierzZakladke(o.get(), QStringLiteral("Wzory e-mail"));
         zapisz(*o, c.mail);
         EXPECT_EQ(pytania.skrypt.komunikaty(), QStringList{c.komunikat});
         EXPECT_TRUE(o->isVisible());
-        EXPECT_EQ(o->Zakladki()->currentWidget(), o->ZakladkiEmail()->StronaParametrow());
+        EXPECT_EQ(uzytkownik::BiezacaZakladka(o.get()), "Parametry e-mail");
         EXPECT_TRUE(wPolu(c.naPorcie ? static_cast<QWidget*>(p.Port) : p.Mail, o->focusWidget()));
         EXPECT_FALSE(jest("HOST1"));
         EXPECT_FALSE(jest("PORT1"));
-        o->PrzyciskAnuluj()->click();
+        uzytkownik::Kliknij(o.get(), QStringLiteral("Anuluj"));
     }
     // The drop-down's ports and an empty port are taken.
     auto o = okno();
@@ -681,12 +680,12 @@ TEST_F(OknoEmail, WithoutThePasswordKeyZapiszSaysSoAndStoresNothing) {
     auto o = okno();
     pola(*o).Host->setText("smtp.saldo.pl");
     pola(*o).Pass->setText("tajne");
-    o->Zakladki()->setCurrentIndex(0);
+    uzytkownik::WybierzZakladke(o.get(), QStringLiteral("Moje firmy"));
     zapisz(*o);
     ASSERT_EQ(pytania.skrypt.komunikaty().size(), 1);
     EXPECT_TRUE(pytania.skrypt.komunikaty()[0].contains("P7341.ini")) << pytania.skrypt.komunikaty()[0].toStdString();
     EXPECT_TRUE(o->isVisible());
-    EXPECT_EQ(o->Zakladki()->currentWidget(), o->ZakladkiEmail()->StronaParametrow());
+    EXPECT_EQ(uzytkownik::BiezacaZakladka(o.get()), "Parametry e-mail");
     EXPECT_EQ(o->focusWidget(), pola(*o).Pass);
     for (const char* k : {"HOST1", "PASS1", "MAIL1", "W_WIADOMOSC_WZOR_RTF1"}) EXPECT_FALSE(jest(k)) << k;
     // Without a password there is nothing to protect.
@@ -715,7 +714,7 @@ TEST_F(OknoEmail, ASaveTheDatabaseRefusesInPartSaysSoAndKeepsTheWindowOpenForAno
     EXPECT_EQ(zapisane("TELEFON1"), "22 1");
     s.baza().execute("drop trigger T_USTAWIENIE");
     s.baza().commitRetaining();
-    o->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(o.get(), QStringLiteral("Zapisz"));
     EXPECT_FALSE(o->isVisible());
     EXPECT_EQ(zapisane("HOST1"), "smtp.saldo.pl");
 }
@@ -742,7 +741,7 @@ TEST_F(OknoEmail, EveryFieldAndSwitchIsLoadedAndStoredAndAnulujStoresNothing) {
     EXPECT_FALSE(p.TrybTest->isChecked());
     p.Telefon->setText("22 999");
     p.Podglad->setChecked(true);
-    o->PrzyciskAnuluj()->click();
+    uzytkownik::Kliknij(o.get(), QStringLiteral("Anuluj"));
     EXPECT_EQ(zapisane("TELEFON1"), "22 1");
     EXPECT_EQ(zapisane("PODGLAD1"), "T");
 
@@ -783,14 +782,15 @@ TEST_F(OknoEmail, EscapeClosesAnUnchangedWindowAtOnceAndAsksOverChangesTheCloseB
         EXPECT_TRUE(pytania.skrypt.wpisy.isEmpty());
     }
     o = okno();
-    EXPECT_EQ(o->PrzyciskZapisz()->toolTip(), "Zapisz (Ctrl+S)");
+    ASSERT_NE(uzytkownik::Przycisk(o.get(), QStringLiteral("Zapisz")), nullptr);
+    EXPECT_EQ(uzytkownik::Przycisk(o.get(), QStringLiteral("Zapisz"))->toolTip(), "Zapisz (Ctrl+S)");
     pola(*o).Mail->setFocus();
     QTest::keyClicks(o->focusWidget(), "biuro@saldo.pl");
     pola(*o).NazwaBr->setFocus();
     QTest::keyClicks(o->focusWidget(), "Saldo");
     // Anuluj (also the box's Escape): the window stays as it is.
     for (const auto& zamknij : std::initializer_list<std::function<void()>>{
-             escape, [&] { o->PrzyciskAnuluj()->click(); }, [&] { o->close(); }}) {
+             escape, [&] { uzytkownik::Kliknij(o.get(), QStringLiteral("Anuluj")); }, [&] { o->close(); }}) {
         pytania.skrypt.wpisy.clear();
         pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Anuluj};
         zamknij();
@@ -842,7 +842,7 @@ TEST_F(OknoEmail, AnUntouchedSaveChangesNoStoredByteEvenOfValuesLongerThanItsFie
     auto o = okno();
     kliknijWzor(*o, 1);
     kliknijWzor(*o, 0);
-    o->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(o.get(), QStringLiteral("Zapisz"));
     ASSERT_EQ(o->result(), QDialog::Accepted) << pytania.skrypt.komunikaty().join("|").toStdString();
     EXPECT_TRUE(wszystkieUstawienia(s.baza()) == przed);
     EXPECT_EQ(zapisane("NAZWA_BR1").size(), dlugi.size());
@@ -864,7 +864,7 @@ TEST_F(OknoEmail, AnotherConnectionsChangeIsKeptUnlessTheUserChangedTheSameValue
     // (a) Untouched here, changed there: his text stays, nobody is asked.
     auto o = okno();
     zapiszJego(" jego wakacje ");
-    o->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(o.get(), QStringLiteral("Zapisz"));
     EXPECT_EQ(o->result(), QDialog::Accepted);
     EXPECT_TRUE(pytania.skrypt.wpisy.isEmpty());
     EXPECT_EQ(zapisane("TXT_WAKACJE_SKL"), " jego wakacje ");
@@ -881,7 +881,7 @@ TEST_F(OknoEmail, AnotherConnectionsChangeIsKeptUnlessTheUserChangedTheSameValue
         zapiszJego(moja ? " jego drugie " : " jego nowe ");
         pytania.skrypt.wpisy.clear();
         pytania.skrypt.odpowiedziTakNie = {moja};
-        o->PrzyciskZapisz()->click();
+        uzytkownik::Kliknij(o.get(), QStringLiteral("Zapisz"));
         EXPECT_EQ(o->result(), QDialog::Accepted);
         ASSERT_EQ(pytania.skrypt.wpisy.size(), 1);
         const auto& pytanie = pytania.skrypt.wpisy[0];
@@ -899,7 +899,7 @@ TEST_F(OknoEmail, AnotherConnectionsChangeIsKeptUnlessTheUserChangedTheSameValue
 TEST_F(OknoEmail, ASizeTypedIntoTheListAppliesAndABadOneIsRefusedWithTheMessage) {
     auto o = okno();
     const auto& p = pola(*o);
-    o->Zakladki()->setCurrentWidget(o->ZakladkiEmail()->StronaWzorow());
+    uzytkownik::WybierzZakladke(o.get(), QStringLiteral("Wzory e-mail"));
     pisz(p.Edytor, "tekst");
     const auto wpiszRozmiar = [&](const QString& tekst) {
         zaznacz(p.Edytor, 0, 5);
@@ -1019,9 +1019,9 @@ TEST_F(OknoEmail, TheTestMessageGoesToTheSendersAddressWithTheSettingsOnScreenAn
         }
         // Nothing of it was stored: the test uses the screen's settings only.
         EXPECT_FALSE(jest("HOST1"));
-        o->PrzyciskAnuluj()->click();
+        uzytkownik::Kliknij(o.get(), QStringLiteral("Anuluj"));
         pytania.skrypt.odpowiedziZapisu = {TPytania::Odpowiedz::Nie};
-        o->PrzyciskAnuluj()->click();
+        uzytkownik::Kliknij(o.get(), QStringLiteral("Anuluj"));
     }
     // Nothing listening.
     auto o = okno();

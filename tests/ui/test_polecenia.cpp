@@ -1,9 +1,11 @@
 // The main window's edit and checklist commands against a second user who holds the row's lock
 // through his own connection to the same database.
+#include "tests/ui/PolaEdytora.h"
 #include "tests/ui/SrodowiskoEdycji.h"
 #include "tests/ui/WidokListyZadan.h"
 #include "ui/uFrmDodajEdytujZadanie.h"
 #include "tests/wspolne/DrugiUzytkownik.h"
+#include "tests/wspolne/JakUzytkownik.h"
 
 #include "hostapi/Q7Blokady.h"
 #include "ui/UFrmEdycja.h"
@@ -92,10 +94,10 @@ TEST_F(Polecenia, EditorIsRefusedWhileAnotherUserHoldsTheRowAndHoldsTheRowItself
         otwarte = true;
         EXPECT_FALSE(drugi->wolny(klucz));
         EXPECT_EQ(okno.windowTitle(), PodpisOkna("Edycja danych: Alfa"));
-        EXPECT_TRUE(okno.Grupa(TGrupaEdycji::Dokumenty)->isVisibleTo(&okno));
-        EXPECT_FALSE(okno.Grupa(TGrupaEdycji::Zus)->isVisibleTo(&okno));
-        okno.Uwagi("UWAGI")->UstawTekst("z edytora");
-        okno.PrzyciskZapisz()->click();
+        EXPECT_TRUE(uzytkownik::JestGrupa(&okno, NazwaGrupy(TGrupaEdycji::Dokumenty)));
+        EXPECT_FALSE(uzytkownik::JestGrupa(&okno, NazwaGrupy(TGrupaEdycji::Zus)));
+        edytor::Uwagi(&okno, "UWAGI")->UstawTekst("z edytora");
+        uzytkownik::Kliknij(&okno, QStringLiteral("Zapisz"));
     });
     EXPECT_TRUE(UruchomEdycjeMiesiaca(s.polaczenie, *s.parametry, wiersz, widocznosc, nullptr));
     EXPECT_TRUE(otwarte);

@@ -2,8 +2,11 @@
 // text the columns cannot hold, amounts and dates that are no amounts or dates, values left
 // alone that must come back exactly as stored, and names that look like markup.
 #include "tests/ui/WidokListyZadan.h"
+#include "tests/ui/PolaEdytora.h"
 #include "tests/ui/SrodowiskoEdycji.h"
+#include "tests/wspolne/JakUzytkownik.h"
 
+#include "platform/widgets/TEtykietaSkracana.h"
 #include "ui/UDaneEdycji.h"
 #include "ui/UFrmEdycja.h"
 #include "ui/UFrmEdytormemo.h"
@@ -75,7 +78,7 @@ protected:
         for (const TOpisPola& p : PolaEdycji()) kolumny << p.Kolumna;
         auto okno = std::make_unique<TFrmEdycja>(s.polaczenie, *s.parametry,
                                                  TWidocznoscTablicy::Zbuduj(kolumny, WszystkiePasma), id);
-        okno->show();
+        uzytkownik::Pokaz(okno.get());
         return okno;
     }
 
@@ -102,7 +105,7 @@ TEST_F(Wprowadzanie, PastedAndTypedCharactersOutsideWindows1250AreReplacedVisibl
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.kolumna);
-        TPoleUwag* pole = okno->Uwagi(p.kolumna);
+        TPoleUwag* pole = edytor::Uwagi(okno.get(), p.kolumna);
         pole->setFocus();
         pole->selectAll();
         if (p.wklejony) wklej(pole, p.tekst);
@@ -111,7 +114,7 @@ TEST_F(Wprowadzanie, PastedAndTypedCharactersOutsideWindows1250AreReplacedVisibl
         // A replacement is said at the field; a text that fitted says nothing.
         EXPECT_EQ(pole->toolTip().contains("Windows-1250"), p.pokazany.contains('?'));
     }
-    okno->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     EXPECT_TRUE(okno->Zapisano());
     EXPECT_TRUE(pytania.skrypt.komunikaty().isEmpty());
     // Stored with CR LF line breaks, as every memo column holds them.
@@ -169,20 +172,20 @@ TEST_F(Wprowadzanie, SaveThatTheDatabaseRefusesKeepsTheWindowOpenWithTheUsersTex
     auto okno = otworz(id);
     // Put in past the field's filter, as a text from elsewhere in the program could be: the
     // connection cannot transliterate it, and the write fails.
-    okno->Uwagi("UWAGI")->UstawTekst(QStringLiteral("nowe Ж"));
-    okno->Kwota("KP_CZAS")->setValue(5);
-    okno->PrzyciskZapisz()->click();
+    edytor::Uwagi(okno.get(), "UWAGI")->UstawTekst(QStringLiteral("nowe Ж"));
+    edytor::Kwota(okno.get(), "KP_CZAS")->setValue(5);
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     EXPECT_FALSE(okno->Zapisano());
     EXPECT_TRUE(okno->isVisible());
     ASSERT_EQ(pytania.skrypt.komunikaty().size(), 1);
     EXPECT_TRUE(pytania.skrypt.komunikaty()[0].startsWith("Nie udało się zapisać danych"));
-    EXPECT_EQ(okno->Uwagi("UWAGI")->Tekst(), "nowe Ж");
-    EXPECT_EQ(okno->Kwota("KP_CZAS")->value(), 5.0);
+    EXPECT_EQ(edytor::Uwagi(okno.get(), "UWAGI")->Tekst(), "nowe Ж");
+    EXPECT_EQ(edytor::Kwota(okno.get(), "KP_CZAS")->value(), 5.0);
     EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "stare");
     EXPECT_EQ(s.kolumna(id, "KP_CZAS").toDouble(), 2.0);
 
-    okno->Uwagi("UWAGI")->UstawTekst(QStringLiteral("nowe"));
-    okno->PrzyciskZapisz()->click();
+    edytor::Uwagi(okno.get(), "UWAGI")->UstawTekst(QStringLiteral("nowe"));
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     EXPECT_TRUE(okno->Zapisano());
     EXPECT_EQ(s.kolumna(id, "UWAGI").toString(), "nowe");
     EXPECT_EQ(s.kolumna(id, "KP_CZAS").toDouble(), 5.0);
@@ -225,7 +228,7 @@ TEST_F(Wprowadzanie, AmountFieldsTakeOnlyWhatTheirFormatAllowsAndNeverTurnABadTe
                                 {{"PODATEK_PIT5LW", 1}, {"PODATEK_PIT5L_KWOTA", 1234.56}, {"ZUS_PFRON_KWOTA", -10},
                                  {"KP_CZAS", 7.5}});
         auto okno = otworz(id);
-        TPoleKwoty* pole = okno->Kwota(p.kolumna);
+        TPoleKwoty* pole = edytor::Kwota(okno.get(), p.kolumna);
         pole->setFocus();
         pole->selectAll();
         if (p.wklejone) {
@@ -237,7 +240,7 @@ TEST_F(Wprowadzanie, AmountFieldsTakeOnlyWhatTheirFormatAllowsAndNeverTurnABadTe
         }
         opusc(pole);
         EXPECT_EQ(pole->text(), p.pokazane);
-        okno->PrzyciskZapisz()->click();
+        uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
         EXPECT_TRUE(okno->Zapisano());
         EXPECT_EQ(s.kolumna(id, p.kolumna).toDouble(), p.zapisane);
     }
@@ -268,13 +271,13 @@ TEST_F(Wprowadzanie, ImpossibleDatesAreRefusedVisiblyNeverRolledOver) {
         const int id = s.wiersz(10, 7, 2024, 3, {{"DOK_DATA_DOST", QDate(2024, 3, 5)}});
         pytania.skrypt.wpisy.clear();
         auto okno = otworz(id);
-        TPoleDaty* pole = okno->Data("DOK_DATA_DOST");
+        TPoleDaty* pole = edytor::Data(okno.get(), "DOK_DATA_DOST");
         pole->setFocus();
         pole->selectAll();
         if (p.wklejone) wklej(pole, p.wpisane);
         else QTest::keyClicks(pole, p.wpisane);
         opusc(pole);
-        okno->PrzyciskZapisz()->click();
+        uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
         if (p.zapisana.isValid()) {
             EXPECT_TRUE(okno->Zapisano());
             EXPECT_TRUE(pytania.skrypt.komunikaty().isEmpty());
@@ -326,10 +329,10 @@ TEST_F(Wprowadzanie, UntouchedSaveWritesEveryValueBackExactlyAsStored) {
                              {"UWAGI", "pierwsza\r\ndruga\r\n"}, {"ZUS_UWAGI", QString("a\u00A0b")},
                              {"DOK_OPISANE", 2}, {"KP_CZAS", fb::Decimal(123456, 4)}});
     auto okno = otworz(id);
-    EXPECT_EQ(okno->Data("ZUS_DATA_PR")->text(), "0001-01-01");
-    EXPECT_EQ(okno->Data("DOK_DATA_DOST")->text(), "1800-01-01");
-    EXPECT_EQ(okno->Data("DOK_DATA_ZAKS")->text(), "1899-12-30");
-    okno->PrzyciskZapisz()->click();
+    EXPECT_EQ(edytor::Data(okno.get(), "ZUS_DATA_PR")->text(), "0001-01-01");
+    EXPECT_EQ(edytor::Data(okno.get(), "DOK_DATA_DOST")->text(), "1800-01-01");
+    EXPECT_EQ(edytor::Data(okno.get(), "DOK_DATA_ZAKS")->text(), "1899-12-30");
+    uzytkownik::Kliknij(okno.get(), QStringLiteral("Zapisz"));
     ASSERT_TRUE(okno->Zapisano());
     EXPECT_EQ(s.kolumna(id, "ZUS_DATA_PR").toDate(), QDate(1, 1, 1));
     EXPECT_EQ(s.kolumna(id, "DOK_DATA_DOST").toDate(), QDate(1800, 1, 1));
@@ -346,11 +349,11 @@ TEST_F(Wprowadzanie, UntouchedSaveWritesEveryValueBackExactlyAsStored) {
 
     // A changed old date is written as the user left it.
     auto drugie = otworz(id);
-    TPoleDaty* pole = drugie->Data("DOK_DATA_DOST");
+    TPoleDaty* pole = edytor::Data(drugie.get(), "DOK_DATA_DOST");
     pole->setFocus();
     QTest::keyClick(pole, Qt::Key_Home);
     QTest::keyClicks(pole, "1801");
-    drugie->PrzyciskZapisz()->click();
+    uzytkownik::Kliknij(drugie.get(), QStringLiteral("Zapisz"));
     EXPECT_EQ(s.kolumna(id, "DOK_DATA_DOST").toDate(), QDate(1801, 1, 1));
     EXPECT_EQ(s.kolumna(id, "ZUS_DATA_PR").toDate(), QDate(1, 1, 1));
 }
@@ -366,7 +369,8 @@ TEST_F(Wprowadzanie, NamesThatLookLikeMarkupAreShownAsWritten) {
     s.baza().commitRetaining();
 
     auto okno = otworz(id);
-    const QLabel* naglowek = okno->Naglowek();
+    const QLabel* naglowek = uzytkownik::Jedyny<TEtykietaSkracana>(okno.get());
+    ASSERT_NE(naglowek, nullptr);
     EXPECT_EQ(widoczny(naglowek->text(), naglowek->textFormat()), "<b>x</b> - <u>Nowak</u> Jan");
     for (const QLabel* e : okno->findChildren<QLabel*>())
         EXPECT_EQ(widoczny(e->text(), e->textFormat()), e->text()) << e->text().toStdString();

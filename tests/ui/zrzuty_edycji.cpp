@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
         TFrmEdycja edytor(polaczenie, parametry, TWidocznoscTablicy::Zbuduj(KolumnyProjektu, PasmaProjektu), id);
         edytor.show();
         ok &= zrzuty::Zapisz(edytor, folder + "/edycja-filtrowane.png", out);
-        edytor.PrzyciskPrzelacz()->click();
+        for (QPushButton* b : edytor.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Pokaż wszystkie pola edycyjne")) b->click();
         ok &= zrzuty::Zapisz(edytor, folder + "/edycja-wszystkie.png", out);
     }
 

@@ -38,15 +38,16 @@ int main(int argc, char** argv) {
         okno.show();
         ok &= zrzuty::Zapisz(okno, folder + "/edycjafirm-dodawanie.png", out);
         // The picker open below its field, drawn into the window's picture.
-        okno.Wybierak()->showPopup();
+        TWybierakFirmy* wybierak = okno.findChild<TWybierakFirmy*>();
+        wybierak->showPopup();
         QApplication::processEvents();
         QPixmap obraz = okno.grab();
-        if (QWidget* lista = okno.Wybierak()->view()->window(); lista && lista->isVisible()) {
+        if (QWidget* lista = wybierak->view()->window(); lista && lista->isVisible()) {
             QPainter malarz(&obraz);
             const QPoint gdzie = okno.mapFromGlobal(lista->mapToGlobal(QPoint(0, 0)));
             malarz.drawPixmap(gdzie, lista->grab());
         }
-        okno.Wybierak()->hidePopup();
+        wybierak->hidePopup();
         ok &= zrzuty::Zapisz(obraz, folder + "/edycjafirm-wybor.png", out);
     }
 
@@ -68,8 +69,9 @@ int main(int argc, char** argv) {
         if (!okno.Przygotuj()) return 1;
         okno.show();
         ok &= zrzuty::Zapisz(okno, folder + "/edycjafirm-edycja.png", out);
-        for (int i = 1; i < okno.Zakladki()->count(); ++i) {
-            okno.Zakladki()->setCurrentIndex(i);
+        QTabWidget* zakladki = okno.findChild<QTabWidget*>();
+        for (int i = 1; i < zakladki->count(); ++i) {
+            zakladki->setCurrentIndex(i);
             ok &= zrzuty::Zapisz(okno, folder + QStringLiteral("/edycjafirm-edycja-%1.png").arg(i), out);
         }
     }
@@ -90,7 +92,7 @@ int main(int argc, char** argv) {
         TFrmEdycjaFirm okno(polaczenie, rok, int(idZaliczki.toInt()));
         if (!okno.Przygotuj()) continue;
         okno.show();
-        okno.Zakladki()->setCurrentIndex(z.zakladka);
+        okno.findChild<QTabWidget*>()->setCurrentIndex(z.zakladka);
         ok &= zrzuty::Zapisz(okno, folder + QLatin1String(z.plik), out);
     }
     return ok ? 0 : 1;

@@ -69,13 +69,14 @@ int main(int argc, char** argv) {
     const QStringList nazwy = {QStringLiteral("Moje firmy"), QStringLiteral("Przydzielanie firm"),
                                QStringLiteral("Parametry e-mail"), QStringLiteral("Wzory e-mail"),
                                QStringLiteral("Parametry różne")};
-    for (int i = 0; i < okno.Zakladki()->count(); ++i) {
-        okno.Zakladki()->setCurrentIndex(i);
-        const int n = int(nazwy.indexOf(okno.Zakladki()->tabText(i)));
+    QTabWidget* zakladki = okno.findChild<QTabWidget*>();
+    for (int i = 0; i < zakladki->count(); ++i) {
+        zakladki->setCurrentIndex(i);
+        const int n = int(nazwy.indexOf(zakladki->tabText(i)));
         ok &= zrzuty::Zapisz(okno, folder + "/ustawienia-" + (n >= 0 ? pliki[n] : "zakladka") + ".png", out);
     }
     // The editor on the ZUS template: its heading selected, the next line set with the toolbar.
-    okno.Zakladki()->setCurrentWidget(okno.ZakladkiEmail()->StronaWzorow());
+    zakladki->setCurrentWidget(okno.ZakladkiEmail()->StronaWzorow());
     okno.ZakladkiEmail()->PrzelaczWzor(1);
     e.Temat->setText(QStringLiteral("Składki ZUS za okres {MIESIAC_NR}/{ROK}"));
     QTextDocument* dokument = e.Edytor->document();

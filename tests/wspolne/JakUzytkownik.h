@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -158,6 +159,13 @@ inline QGroupBox* Grupa(QWidget* okno, const QString& tytul) {
     return nullptr;
 }
 
+// Whether `okno` shows a group box with the title `tytul`.
+inline bool JestGrupa(QWidget* okno, const QString& tytul) {
+    for (QGroupBox* g : Widoczne<QGroupBox>(okno))
+        if (BezSkrotu(g->title()) == tytul) return true;
+    return false;
+}
+
 // The only widget of type T shown in `okno` (a failure unless exactly one).
 template <class T>
 T* Jedyny(QWidget* okno) {
@@ -236,6 +244,23 @@ inline QWidget* OtworzEdytor(QAbstractItemView* widok, int wiersz, int kolumna) 
     return edytor();
 }
 
+// The entry `tekst` of a drop-down list chosen as the user chooses it: a click opens the list,
+// the arrow keys go down to the entry from the top and Enter closes the list on it.
+inline void WybierzZListy(QComboBox* lista, const QString& tekst) {
+    ASSERT_NE(lista, nullptr);
+    const int wiersz = lista->findText(tekst);
+    ASSERT_GE(wiersz, 0) << "no entry \"" << tekst.toStdString() << "\" in the list";
+    Kliknij(lista);
+    QAbstractItemView* widok = lista->view();
+    ASSERT_TRUE(QTest::qWaitFor([widok] { return widok->isVisible(); }, 2000)) << "the list did not open";
+    QTest::keyClick(widok, Qt::Key_Home);
+    for (int i = 0; i < wiersz; ++i) QTest::keyClick(widok, Qt::Key_Down);
+    ASSERT_EQ(widok->currentIndex().row(), wiersz) << "the arrows do not reach \"" << tekst.toStdString() << "\"";
+    QTest::keyClick(widok, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(widok->isVisible()) << "the list stayed open";
+}
+
 // The texts of column `kolumna` of a list or grid, line by line, as shown.
 inline QStringList TekstyKolumny(const QAbstractItemView* widok, int kolumna = 0) {
     QStringList t;
@@ -289,6 +314,18 @@ inline void WybierzZakladke(QWidget* okno, const QString& podpis) {
                 return;
             }
     ADD_FAILURE() << "no tab \"" << podpis.toStdString() << "\" on the screen";
+}
+// The captions of the only row of tabs `okno` shows, in their order.
+inline QStringList NazwyZakladek(QWidget* okno) {
+    QStringList n;
+    if (QTabBar* pasek = Jedyny<QTabBar>(okno))
+        for (int i = 0; i < pasek->count(); ++i) n << BezSkrotu(pasek->tabText(i));
+    return n;
+}
+// The caption of the tab selected in the only row of tabs `okno` shows.
+inline QString BiezacaZakladka(QWidget* okno) {
+    QTabBar* pasek = Jedyny<QTabBar>(okno);
+    return pasek ? BezSkrotu(pasek->tabText(pasek->currentIndex())) : QString();
 }
 
 }  // namespace uzytkownik

@@ -4,11 +4,13 @@
 // shown by the tests of the host with the nightly jobs.)
 #include "platform/fb/embedded.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -101,10 +103,15 @@ TEST(InstallationEngine, HoldersOfAFileAreNamed) {
     f.close();
     EXPECT_TRUE(fb::holdersOf(file).empty());
     QProcess holder;
-    holder.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("exec 3<\"$1\"; echo ready; exec sleep 30"),
+    holder.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("exec 3<\"$1\"; exec sleep 30"),
                                           QStringLiteral("bash"), file});
-    ASSERT_TRUE(holder.waitForReadyRead(10000));
-    const std::vector<fb::FileHolder> holders = fb::holdersOf(file);
+    ASSERT_TRUE(holder.waitForStarted(10000));
+    // The shell opens the file and then becomes sleep: wait until it has.
+    std::vector<fb::FileHolder> holders;
+    for (QDeadlineTimer limit(10000); !limit.hasExpired(); QThread::msleep(10)) {
+        holders = fb::holdersOf(file);
+        if (holders.size() == 1 && holders[0].program == QLatin1String("sleep")) break;
+    }
     ASSERT_EQ(holders.size(), 1u);
     EXPECT_EQ(holders[0].pid, holder.processId());
     EXPECT_EQ(holders[0].program, QStringLiteral("sleep"));
