@@ -1,38 +1,24 @@
 // The module's one window: the banded board of the selected month, the period, the refresh,
-// and the commands that open every other window.
+// and the commands that open every other window. It wires its widgets and actions
+// (uWidokGlowny.h) to the board controller (uKontrolerTablicy.h), the live board
+// (uTablicaNaZywo.h), the command runner (uBiegPolecen.h), the mail batches (uWysylkaTablicy.h)
+// and the windows its commands open (uOknaPolecen.h).
 #pragma once
 
 #include "hostapi/Q7Interfejsy.h"
-#include "ledger/UTerminyTablicy.h"
-#include "ledger/UPrzypomnienia.h"
 #include "mail/uWysylka.h"
+#include "ui/uBiegPolecen.h"
+#include "ui/uKontrolerTablicy.h"
+#include "ui/uOknaPolecen.h"
 #include "ui/uPomoc.h"
-#include "ui/uZmianyWSiatce.h"
+#include "ui/uTablicaNaZywo.h"
+#include "ui/uWidokGlowny.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QDialog>
-#include <QElapsedTimer>
-#include <QHash>
-#include <QMargins>
 #include <QPointer>
-#include <QSet>
 
 #include <functional>
 #include <memory>
-#include <set>
-#include <vector>
-
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QProgressBar;
-class QPushButton;
-class QTimer;
-class QToolButton;
 
 namespace tavik {
 
@@ -42,11 +28,8 @@ class TRaport;
 class TDbutils;
 class TInfoFirmy;
 class TStartModulu;
-class TSiatka;
-class TKoloryTablicy;
 class TAktualizator;
 struct TWierszPolecenia;
-class TPolaWiersza;
 
 class TMainWindowFrm : public QDialog {
     Q_OBJECT
@@ -72,20 +55,10 @@ public:
     int Miesiac() const;  // 1 to 12
     void UstawOkres(int rok, int miesiac);
 
-    TSiatka* Siatka() const { return siatka_; }
+    TSiatka* Siatka() const { return w_.Siatka; }
     // Made by the start (null before, and after the close).
     TInfoFirmy* InfoFirmy() const;
     TParametry* Parametry() const;
-    QProgressBar* Postep() const { return postep_; }
-    QComboBox* PoleRoku() const { return rok_; }
-    QComboBox* PoleMiesiaca() const { return miesiac_; }
-    QCheckBox* PoleStatystyk() const { return bezStatystyk_; }
-    QPushButton* PrzyciskListyZadan() const { return przyciskListy_; }
-    QPushButton* PrzyciskPomocy() const { return przyciskPomoc_; }
-    QPushButton* PrzyciskOperacji() const { return przyciskOperacje_; }
-    QMenu* MenuOperacji() const { return menuOperacje_; }
-    QMenu* MenuKontekstowe() const { return menuKontekstowe_; }
-    QAction* Akcja(const QString& nazwa) const;
 
     // The update checker while its thread runs (null before the start and after it ended).
     TAktualizator* Aktualizator() const;
@@ -97,30 +70,18 @@ public:
     // switched off or stopped after a database error (the next command that runs through
     // starts it again). Never shows a message.
     bool SprawdzZmiany();
-    int OkresPodgladu() const { return okresPodgladu_; }  // milliseconds, 0: off
-    bool PodgladWstrzymany() const { return podgladWstrzymany_; }
-    QLabel* UwagaPodgladu() const { return uwagaPodgladu_; }
-    // How far the mark of a row changed by another user has faded: 1 just changed, 0 none.
-    double Znacznik(int idWiersza) const;
+    int OkresPodgladu() const { return tablica_->OkresPodgladu(); }  // milliseconds, 0: off
+    bool PodgladWstrzymany() const { return naZywo_->Wstrzymany(); }
 
-    // The filters above the board and the summary under it.
-    QCheckBox* FiltrMoje() const { return tylkoMoje_; }
-    QCheckBox* FiltrOtwarte() const { return tylkoOtwarte_; }
-    QCheckBox* FiltrPoTerminie() const { return tylkoPoTerminie_; }
-    QLineEdit* FiltrTekstu() const { return szukaj_; }
-    QLabel* PodsumowanieTablicy() const { return podsumowanie_; }
-    // Over an empty board: that the month has no rows yet (and what reads them), or that the
-    // filter lets none through; hidden otherwise.
-    QLabel* OpisPustejTablicy() const { return pustaTablica_; }
-    const TFiltrTablicy& Filtr() const { return filtr_; }
+    const TFiltrTablicy& Filtr() const { return tablica_->Filtr(); }
     // The due-date state of a row of the board's query (InfoFirmy()->Tablica()), by its index.
-    const TStanTerminow* StanTerminow(int wierszTablicy) const;
+    const TStanTerminow* StanTerminow(int wierszTablicy) const { return tablica_->StanTerminow(wierszTablicy); }
     // Recomputes the due-date state of one row of the board's query after it was replaced there,
     // and shows the rows again (filters and summary included). Indices past the known rows (a row
     // added) recompute what is missing.
     void PrzeliczWiersz(int wierszTablicy);
     // The calendars of the board's companies have all been read (nothing waits in the background).
-    bool KalendarzeWczytane() const;
+    bool KalendarzeWczytane() const { return tablica_->KalendarzeWczytane(); }
 
     // Set when the stored layouts were reset: the close stores nothing.
     void UstawPominZapisUkladu(bool pomin) { pominZapisUkladu_ = pomin; }
@@ -151,7 +112,6 @@ public:
     // picked there becomes the board's "Opiekun:" filter.
     void ObciazenieOpiekunow();
     // The "Opiekun:" filter above the board (administrators only; hidden for others).
-    QComboBox* FiltrOpiekuna() const { return opiekun_; }
     // The context menu's "Nie przypominaj tej firmie": the exclusion of the current row's company
     // for the year shown, on or off.
     void PrzelaczPrzypomnienia();
@@ -167,8 +127,6 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    // The keys of the window's commands in the open context menu.
-    bool eventFilter(QObject* obiekt, QEvent* e) override;
     void done(int wynik) override;
     // Tab and Shift+Tab in reading order: the period and the filters above the board first.
     bool focusNextPrevChild(bool dalej) override;
@@ -183,11 +141,13 @@ private:
     // Runs one command (or the start, or a period change) through the shared command runner.
     // A close asked for meanwhile (the progress lets events in) is done right after it.
     void wykonaj(const std::function<void()>& polecenie);
+    // The commands' actions, the widgets and the timers wired to what they do.
+    void polaczAkcje();
+    void polaczWidok();
+    void polaczMenu();
     void otworzTablice();
     void ustawOkres(int rok, int miesiac);
     void przesunOkres(int oIleMiesiecy);
-    void zbudujOkno();
-    void zbudujAkcje();
     void wypelnijOkres();
     void przywrocUklad();
     void zapiszUklad();
@@ -197,41 +157,18 @@ private:
     void okresZmieniony();
     void aktualizujDostepnosc();
     bool maWiersze() const;
-    QString klucz(const QString& nazwa) const;
     TWierszPolecenia biezacyWiersz() const;
-    void wczytajOkresPodgladu();
-    void wstrzymajPodglad(const char* blad, bool brakOdpowiedzi = false);
-    void wznowPodglad();
-    void zanikanieZnacznikow();
-    QString podpowiedzWiersza(const TPolaWiersza& wiersz) const;
-    QString podpowiedzZmiany(const TPolaWiersza& wiersz) const;
+    // What the windows the commands open work with.
+    TPodstawaOkien okna();
 
-    // Due dates, filters and summary (see UTerminyTablicy.h).
-    void przeliczTerminy();
-    void pokazWiersze();
-    // The rows of the given indices of the board's query shown anew from their states: each
-    // replaced in the grid or taken off it when it no longer passes the filter, the rows of the
-    // keys `usun` taken off, the summary of every row shown. The rest of the grid stays.
-    void pokazWierszeTablicy(const std::vector<int>& wiersze, QVariantList usun = {});
-    // One step of showing the rows a look found changed; the next one queued while rows wait.
-    void pokazKrok();
-    void pokazPodsumowanie(const TPodsumowanieTerminow& podsumowanie, int pokazane);
-    void pokazPustaTablice(int pokazane);
-    // The date has changed since the states were computed: all of them anew and the rows shown
-    // again (true); otherwise nothing.
-    bool nowyDzien();
-    // Every state anew and the rows shown again, the current row kept.
-    void pokazStanyNaNowo();
-    void sprawdzDzien();
     void filtrZmieniony();
-    void zlecKalendarze();
-    void kalendarzeGotowe();
+    // A mail batch: busy meanwhile, its error reported, then the board read again on the same row.
+    void wysylkaWsadowa(const std::function<void()>& wyslij);
+    // The preview of a batch: the one a test set, or the preview window.
+    TPokazPodglad podgladWysylki();
 
     TPolaczenie& polaczenie_;
     q7::IQ7PubliczneApi* api_;
-    std::function<QDateTime()> czas_;  // empty: the system's clock
-    QDate dzienStanow_;                // the day the due-date states were computed for
-    QTimer* zegarDnia_ = nullptr;
 
     std::unique_ptr<TRaport> raport_;
     // Holds the settings store and the ledger object the window works with; after the
@@ -239,76 +176,25 @@ private:
     std::unique_ptr<TStartModulu> start_;
     std::unique_ptr<TDbutils> lata_;
     std::unique_ptr<TPomoc> pomoc_;
-    std::unique_ptr<TKoloryTablicy> kolory_;
-    class TPasekPostepu;
     std::unique_ptr<TPasekPostepu> pasek_;
 
-    QLabel* tytul_ = nullptr;
-    QLabel* konfiguracja_ = nullptr;
-    QLabel* uzytkownik_ = nullptr;
-    QComboBox* rok_ = nullptr;
-    QComboBox* miesiac_ = nullptr;
-    QCheckBox* bezStatystyk_ = nullptr;
-    QPushButton* przyciskListy_ = nullptr;
-    QPushButton* przyciskPomoc_ = nullptr;
-    QPushButton* przyciskOperacje_ = nullptr;
-    QMenu* menuOperacje_ = nullptr;
-    QMenu* menuKontekstowe_ = nullptr;
-    QAction* niePrzypominaj_ = nullptr;
-    // The reminders of the month shown: exclusions of its year and reminders sent.
-    TStanPrzypomnien przypomnienia_;
-    void wczytajPrzypomnienia();
-    // A mail batch: busy meanwhile, its error reported, then the board read again on the same row.
-    void wysylkaWsadowa(const std::function<void()>& wyslij);
-    // The preview of a batch: the one a test set, or the preview window.
-    TPokazPodglad podgladWysylki();
-    TSiatka* siatka_ = nullptr;
-    QProgressBar* postep_ = nullptr;
+    TAkcjeGlowne akcje_;
+    TWidokGlowny w_;
     QPointer<TAktualizator> aktualizator_;
-    QLabel* uwagaPodgladu_ = nullptr;
-    QTimer* podglad_ = nullptr;
-    QTimer* zanikanie_ = nullptr;
-    int okresPodgladu_ = 0;
-    bool podgladWstrzymany_ = false;
-    QElapsedTimer zegar_;
-    QHash<int, qint64> znaczniki_;       // rows changed by others: when (zegar_) they were marked
-    QSet<int> zmienionePrzezInnych_;     // rows changed by others since the board was opened
-
-    QCheckBox* tylkoMoje_ = nullptr;
-    QCheckBox* tylkoOtwarte_ = nullptr;
-    QCheckBox* tylkoPoTerminie_ = nullptr;
-    QLineEdit* szukaj_ = nullptr;
-    QComboBox* opiekun_ = nullptr;
-    QLabel* etykietaOpiekuna_ = nullptr;
-    TOpiekunowieRoku opiekunowie_;  // of the year shown (administrators)
-    void wypelnijOpiekunow();
-    QLabel* podsumowanie_ = nullptr;
-    QLabel* pustaTablica_ = nullptr;
-
-    TFiltrTablicy filtr_;
-    TTerminyTablicy terminy_;
-    std::vector<TStanTerminow> stany_;  // per row of the board's query
-    std::set<int> kalendarzeDoPokazania_;  // companies whose calendars the rows shown do not use yet
-    bool kalendarzeOdNowa_ = false;        // after a refresh: the calendars read again
-    TWierszeDoPokazania doPokazania_;      // rows a look changed, not shown yet
 
     TPokazPodglad podgladWysylki_;
     TPokazDialogNL dialogWysylki_;
 
     bool pokazano_ = false;
-    bool doPonownegoPolaczenia_ = false;  // a command or a look met a lost connection
-    bool podgladTrwa_ = false;            // a look of the live board waits for the database
-    bool ponownyStart_ = false;           // the start runs to make the attachments anew
+    bool ponownyStart_ = false;  // the start runs to make the attachments anew
     bool polaczono_ = false;
     bool zajety_ = false;
     bool pominZapisUkladu_ = false;
     bool zapisano_ = false;
-    bool sledzWiersz_ = true;
-    int wTrakcie_ = 0;           // commands running (nested ones counted)
-    bool zamknijPotem_ = false;  // a close came while a command ran
-    bool zamykanie_ = false;     // the close is being done
-    // Last: its thread is stopped before anything it reports to goes.
-    std::unique_ptr<TWczytywanieKalendarzy> kalendarze_;
+    TBiegPolecen bieg_;
+    std::unique_ptr<TTablicaNaZywo> naZywo_;
+    // Last: the calendars' threads are stopped before anything they report to goes.
+    std::unique_ptr<TKontrolerTablicy> tablica_;
 };
 
 }  // namespace tavik

@@ -2,6 +2,7 @@
 // picked there (Enter on his line) filtering the board, the "Opiekun:" filter, and the calendar
 // export from the window; on a copy of the demo installation.
 #include "ui/UMainWindowFrm.h"
+#include "tests/wspolne/WidokUzytkownika.h"
 
 #include "db/uKonfiguracja.h"
 #include "db/uPolaczenie.h"
@@ -75,7 +76,7 @@ TEST_F(Obciazenie, OpiekunWybranyEnteremFiltrujeTablice) {
     TMainWindowFrm okno(*p_, nullptr);
     pokaz(okno);
     ASSERT_TRUE(p_->CzyAdmin);
-    QComboBox* filtr = okno.FiltrOpiekuna();
+    QComboBox* filtr = testy::PoleEtykiety<QComboBox>(okno, "Opiekun:");
     ASSERT_TRUE(filtr->isVisible());
     ASSERT_GT(filtr->count(), 2) << "the demo has several caretakers";
     const int wszystkie = okno.Siatka()->IleWierszy();
@@ -115,7 +116,7 @@ TEST_F(Obciazenie, OpiekunWybranyEnteremFiltrujeTablice) {
             o->reject();
         }
     });
-    okno.findChild<QAction*>(QStringLiteral("acnObciazenie"))->trigger();
+    testy::WybierzZMenu(okno, "Operacje", "Obciążenie opiekunów");
     QApplication::processEvents();
     EXPECT_EQ(linii, filtr->count() - 1) << "a line per caretaker of the year";
     ASSERT_GT(wybrany, 0);
@@ -135,7 +136,7 @@ TEST_F(Obciazenie, EksportTerminowZOkna) {
     pokaz(okno);
     const QString plik = katalog_.filePath(QStringLiteral("terminy.ics"));
     pytania_.skrypt.plikiDoZapisu << plik;
-    okno.findChild<QAction*>(QStringLiteral("acnKalendarz"))->trigger();
+    testy::WybierzZMenu(okno, "Operacje", "Eksport terminów do kalendarza (iCalendar)");
     QApplication::processEvents();
     const QStringList k = pytania_.skrypt.komunikaty();
     ASSERT_FALSE(k.isEmpty());

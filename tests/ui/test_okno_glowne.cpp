@@ -16,6 +16,7 @@
 #include "ui/uKoloryTablicy.h"
 #include "ui/uKolumnyTablicy.h"
 #include "ui/UMainWindowFrm.h"
+#include "tests/wspolne/WidokUzytkownika.h"
 #include "tests/wspolne/WstawWiersz.h"
 #include "tests/wspolne/PodpowiedzKomorki.h"
 #include "tests/wspolne/SerwerSmtp.h"
@@ -198,8 +199,8 @@ TEST_F(OknoGlowne, OkresStartowyToPoprzedniMiesiac) {
         TMainWindowFrm okno(*p, nullptr);
         okno.UstawDzis(c.dzis);
         pokaz(okno);
-        EXPECT_EQ(okno.PoleRoku()->currentText(), QString::fromUtf8(c.rok));
-        EXPECT_EQ(okno.PoleMiesiaca()->currentText(), QString::fromUtf8(c.miesiac));
+        EXPECT_EQ(testy::PoleEtykiety<QComboBox>(okno, "Rok:")->currentText(), QString::fromUtf8(c.rok));
+        EXPECT_EQ(testy::PoleEtykiety<QComboBox>(okno, "Miesiąc:")->currentText(), QString::fromUtf8(c.miesiac));
         okno.close();
     }
 }
@@ -211,16 +212,16 @@ TEST_F(OknoGlowne, PlanszaPokazujeWierszeMiesiacaIPrzechodziPrzezRok) {
     pokaz(okno);
     EXPECT_EQ(okno.windowTitle(), "Brevik SQL");
     EXPECT_GT(okno.Siatka()->IleWierszy(), 0) << "the demo refreshed February 2025";
-    EXPECT_TRUE(okno.PrzyciskListyZadan()->text().startsWith("[F10] Lista zadań"));
-    EXPECT_TRUE(okno.Akcja("acnEdycja")->isEnabled());
+    EXPECT_TRUE(testy::Przycisk(okno, "[F10] Lista zadań")->text().startsWith("[F10] Lista zadań"));
+    EXPECT_TRUE(testy::Przycisk(okno, "[F4] Edycja bieżącego miesiąca")->isEnabled());
 
     okno.UstawOkres(2024, 12);
     okno.MiesiacNaprzod();
-    EXPECT_EQ(okno.PoleRoku()->currentText(), "2025");
-    EXPECT_EQ(okno.PoleMiesiaca()->currentText(), "Styczeń");
+    EXPECT_EQ(testy::PoleEtykiety<QComboBox>(okno, "Rok:")->currentText(), "2025");
+    EXPECT_EQ(testy::PoleEtykiety<QComboBox>(okno, "Miesiąc:")->currentText(), "Styczeń");
     okno.MiesiacWstecz();
-    EXPECT_EQ(okno.PoleRoku()->currentText(), "2024");
-    EXPECT_EQ(okno.PoleMiesiaca()->currentText(), "Grudzień");
+    EXPECT_EQ(testy::PoleEtykiety<QComboBox>(okno, "Rok:")->currentText(), "2024");
+    EXPECT_EQ(testy::PoleEtykiety<QComboBox>(okno, "Miesiąc:")->currentText(), "Grudzień");
     EXPECT_EQ(okno.InfoFirmy()->Rok, 2024);
     EXPECT_EQ(okno.InfoFirmy()->Miesiac, 12);
     okno.close();
@@ -236,7 +237,7 @@ TEST_F(OknoGlowne, UkladIRozmiarOknaPrzetrwajaZamkniecie) {
         EXPECT_EQ(okno.width(), 1490);
         okno.Siatka()->UstawWidocznoscKolumny("GVRODZAJ_FK", false);
         okno.Siatka()->UstawSzerokoscKolumny("GVNRFIRMY", 77);
-        okno.PoleStatystyk()->setChecked(true);
+        testy::Przycisk(okno, "Nie zliczaj statystyk dokumentów")->setChecked(true);
         okno.resize(1200, 650);
         okno.close();
     }
@@ -247,7 +248,7 @@ TEST_F(OknoGlowne, UkladIRozmiarOknaPrzetrwajaZamkniecie) {
         pokaz(okno);
         EXPECT_FALSE(okno.Siatka()->KolumnaWidoczna("GVRODZAJ_FK"));
         EXPECT_EQ(okno.Siatka()->SzerokoscKolumny("GVNRFIRMY"), 77);
-        EXPECT_TRUE(okno.PoleStatystyk()->isChecked());
+        EXPECT_TRUE(testy::Przycisk(okno, "Nie zliczaj statystyk dokumentów")->isChecked());
         EXPECT_EQ(okno.width(), 1200);
         EXPECT_EQ(okno.height(), 650);
         TParametry par(p->BazaGlowna);
@@ -283,27 +284,36 @@ TEST_F(OknoGlowne, OdswiezenieZostajeNaWierszuAZajetyWylaczaPolecenia) {
     bool zajety = false;
     QTimer::singleShot(0, &okno, [&] {
         zajety = okno.Zajety();
-        for (const char* a : {"acnAktualizuj", "AcnAktualizujWybrane", "acnEdycja", "acnaEksportxlsx",
-                              "AcnListaZadan", "AcnOprogramie", "acnZamknij"})
-            wTrakcie[a] = okno.Akcja(a)->isEnabled();
-        wTrakcie["rok"] = okno.PoleRoku()->isEnabled();
-        wTrakcie["miesiac"] = okno.PoleMiesiaca()->isEnabled();
-        wTrakcie["statystyki"] = okno.PoleStatystyk()->isEnabled();
-        wTrakcie["operacje"] = okno.PrzyciskOperacji()->isEnabled();
+        for (const char* a : {"[F5] Aktualizuj wszystkie", "[F3] Aktualizuj zaznaczone",
+                              "[F4] Edycja bieżącego miesiąca", "[F10] Lista zadań", "O programie", "Zamknij"})
+            wTrakcie[a] = testy::Przycisk(okno, QString::fromUtf8(a))->isEnabled();
+        // The context menu's entries.
+        QMenu* menu = testy::MenuKontekstowe(okno.Siatka());
+        wTrakcie["Eksport do Excela (xlsx)"] = testy::Wpis(menu, "Eksport do Excela (xlsx)")->isEnabled();
+        if (menu) menu->close();
+        wTrakcie["rok"] = testy::PoleEtykiety<QComboBox>(okno, "Rok:")->isEnabled();
+        wTrakcie["miesiac"] = testy::PoleEtykiety<QComboBox>(okno, "Miesiąc:")->isEnabled();
+        wTrakcie["statystyki"] = testy::Przycisk(okno, "Nie zliczaj statystyk dokumentów")->isEnabled();
+        wTrakcie["operacje"] = testy::Przycisk(okno, "Operacje")->isEnabled();
     });
     okno.AktualizujWszystkie();
     EXPECT_TRUE(zajety);
-    const QMap<QString, bool> oczekiwane{{"acnAktualizuj", false}, {"AcnAktualizujWybrane", false},
-                                         {"acnEdycja", false},    {"acnaEksportxlsx", false},
-                                         {"AcnListaZadan", true}, {"AcnOprogramie", true},
-                                         {"acnZamknij", true},    {"rok", false},
-                                         {"miesiac", false},      {"statystyki", false},
+    const QMap<QString, bool> oczekiwane{{"[F5] Aktualizuj wszystkie", false},
+                                         {"[F3] Aktualizuj zaznaczone", false},
+                                         {"[F4] Edycja bieżącego miesiąca", false},
+                                         {"Eksport do Excela (xlsx)", false},
+                                         {"[F10] Lista zadań", true},
+                                         {"O programie", true},
+                                         {"Zamknij", true},
+                                         {"rok", false},
+                                         {"miesiac", false},
+                                         {"statystyki", false},
                                          {"operacje", false}};
     EXPECT_EQ(wTrakcie, oczekiwane);
     EXPECT_FALSE(okno.Zajety());
-    EXPECT_TRUE(okno.Akcja("acnAktualizuj")->isEnabled());
+    EXPECT_TRUE(testy::Przycisk(okno, "[F5] Aktualizuj wszystkie")->isEnabled());
     EXPECT_EQ(okno.Siatka()->WartoscKlucza(), klucz) << "the refresh keeps the current row";
-    EXPECT_EQ(okno.Postep()->maximum(), 1);
+    EXPECT_EQ(okno.findChild<QProgressBar*>()->maximum(), 1);
 
     // The current row gone after the refresh: the first row.
     fb::exec(p->BazaGlowna, "delete from P7341_ZLD_DANE where ID = :ID", {{"ID", klucz.toInt()}});
@@ -384,7 +394,7 @@ TEST_F(OknoGlowne, EscapeNieKonczyModulu) {
         QApplication::processEvents();
         EXPECT_TRUE(okno.isVisible()) << cel->metaObject()->className();
     }
-    okno.Akcja("acnZamknij")->trigger();
+    testy::Kliknij(okno, "Zamknij");
     EXPECT_FALSE(okno.isVisible());
 }
 
@@ -405,7 +415,7 @@ TEST_F(OknoGlowne, StrzalkaIZamkniecieWTrakcieOdswiezania) {
         bool zajety = false;
         QTimer::singleShot(0, &okno, [&] {
             zajety = okno.Zajety();
-            okno.Akcja("acnMiesiacprzod")->trigger();
+            testy::Kliknij(okno, "Następny miesiąc");
             okno.MiesiacNaprzod();
             okno.MiesiacWstecz();
             okno.UstawOkres(2025, 1);
@@ -413,8 +423,8 @@ TEST_F(OknoGlowne, StrzalkaIZamkniecieWTrakcieOdswiezania) {
         });
         okno.AktualizujWszystkie();
         EXPECT_TRUE(zajety) << "the arrows came during the refresh";
-        EXPECT_EQ(okno.PoleRoku()->currentText(), "2024");
-        EXPECT_EQ(okno.PoleMiesiaca()->currentText(), "Grudzień");
+        EXPECT_EQ(testy::PoleEtykiety<QComboBox>(okno, "Rok:")->currentText(), "2024");
+        EXPECT_EQ(testy::PoleEtykiety<QComboBox>(okno, "Miesiąc:")->currentText(), "Grudzień");
         wszystkie = okno.InfoFirmy()->Podsumowanie().Wiersze;
         ASSERT_GT(wszystkie, 2);
         EXPECT_EQ(wiersze(2025, 1), 0) << "no row went into January";
@@ -425,14 +435,14 @@ TEST_F(OknoGlowne, StrzalkaIZamkniecieWTrakcieOdswiezania) {
         EXPECT_TRUE(pytania_.skrypt.komunikaty().isEmpty()) << pytania_.skrypt.komunikaty().join('\n').toStdString();
         // Not busy any more: the arrows work again.
         okno.MiesiacNaprzod();
-        EXPECT_EQ(okno.PoleMiesiaca()->currentText(), "Styczeń");
+        EXPECT_EQ(testy::PoleEtykiety<QComboBox>(okno, "Miesiąc:")->currentText(), "Styczeń");
         okno.close();
     }
     struct Przypadek {
         const char* opis;
         std::function<void(TMainWindowFrm&)> zamknij;
     } const przypadki[] = {
-        {"Zamknij", [](TMainWindowFrm& o) { o.Akcja("acnZamknij")->trigger(); }},
+        {"Zamknij", [](TMainWindowFrm& o) { testy::Kliknij(o, "Zamknij"); }},
         {"close box", [](TMainWindowFrm& o) { o.close(); }},
     };
     int zapisane = 0;
@@ -710,7 +720,7 @@ TEST(OknoGlowneSerwer, UtraconePolaczenieKazdePolecenieZglaszaIOknoSieZamyka) {
         auto polecenie = [&](const char* nazwa, const char* akcja) -> std::function<bool()> {
             return [&, nazwa, akcja] {
                 pytania.skrypt.wpisy.clear();
-                okno.Akcja(akcja)->trigger();
+                testy::Kliknij(okno, QString::fromUtf8(akcja));
                 komunikaty[nazwa] = pytania.skrypt.komunikaty();
                 pytania.skrypt.wpisy.clear();
                 return true;
@@ -742,14 +752,17 @@ TEST(OknoGlowneSerwer, UtraconePolaczenieKazdePolecenieZglaszaIOknoSieZamyka) {
             return true;
         };
         std::vector<std::function<bool()>> kroki{[&] { return okno.Polaczono(); }};
-        for (auto [nazwa, akcja] : {std::pair{"F4", "acnEdycja"}, {"F10", "AcnListaZadan"}, {"okres", "acnMiesiacprzod"},
-                                    {"F5", "acnAktualizuj"}, {"F3", "AcnAktualizujWybrane"}}) {
+        for (auto [nazwa, akcja] : {std::pair{"F4", "[F4] Edycja bieżącego miesiąca"},
+                                    {"F10", "[F10] Lista zadań"},
+                                    {"okres", "Następny miesiąc"},
+                                    {"F5", "[F5] Aktualizuj wszystkie"},
+                                    {"F3", "[F3] Aktualizuj zaznaczone"}}) {
             kroki.push_back(odetnij);
             kroki.push_back(polecenie(nazwa, akcja));
             kroki.push_back(wroc);
         }
         kroki.push_back(odetnij);
-        kroki.push_back(polecenie("Zamknij", "acnZamknij"));
+        kroki.push_back(polecenie("Zamknij", "Zamknij"));
         uruchomModalnie(okno, kroki);
         EXPECT_EQ(ponownie, QStringList(5, QStringLiteral("Połączenie z bazą danych zostało przywrócone; tablica została "
                                                           "wczytana ponownie.")));
@@ -855,7 +868,7 @@ TEST_F(OknoGlowneWlasnySerwer, SerwerZatrzymanyIUruchomionyPonownieNastepnePolec
         int wierszeNaKoniec = -1;
         auto f5 = [&] {
             pytania.skrypt.wpisy.clear();
-            okno.Akcja("acnAktualizuj")->trigger();
+            testy::Kliknij(okno, "[F5] Aktualizuj wszystkie");
             komunikaty << pytania.skrypt.komunikaty();
             return true;
         };
@@ -870,7 +883,7 @@ TEST_F(OknoGlowneWlasnySerwer, SerwerZatrzymanyIUruchomionyPonownieNastepnePolec
                                f5, f5,
                                [&] {
                                    wierszeNaKoniec = okno.Siatka()->IleWierszy();
-                                   okno.Akcja("acnZamknij")->trigger();
+                                   testy::Kliknij(okno, "Zamknij");
                                    return true;
                                }});
         ASSERT_EQ(komunikaty.size(), 4);
@@ -911,20 +924,22 @@ TEST_F(OknoGlowneWlasnySerwer, PodgladPrzyZawieszonymSerwerzeNieZamrazaOkna) {
                                    EXPECT_TRUE(okno.SprawdzZmiany());
                                    trwalo = t.elapsed();
                                    wstrzymany = okno.PodgladWstrzymany();
-                                   uwaga = okno.UwagaPodgladu()->isVisible() ? okno.UwagaPodgladu()->text() : QString();
+                                   uwaga = okno.findChild<QLabel*>(QStringLiteral("uwagaPodgladu"))->isVisible()
+                                               ? okno.findChild<QLabel*>(QStringLiteral("uwagaPodgladu"))->text()
+                                               : QString();
                                    serwer->Sygnal(SIGCONT);
                                    return true;
                                },
                                [&] {
                                    pytania.skrypt.wpisy.clear();
-                                   okno.Akcja("acnAktualizuj")->trigger();
+                                   testy::Kliknij(okno, "[F5] Aktualizuj wszystkie");
                                    EXPECT_TRUE(pytania.skrypt.komunikaty().isEmpty())
                                        << pytania.skrypt.komunikaty().join('\n').toStdString();
                                    EXPECT_FALSE(okno.PodgladWstrzymany());
                                    EXPECT_TRUE(okno.InfoFirmy()->Obserwuje());
                                    EXPECT_TRUE(okno.SprawdzZmiany());
                                    EXPECT_FALSE(okno.PodgladWstrzymany());
-                                   okno.Akcja("acnZamknij")->trigger();
+                                   testy::Kliknij(okno, "Zamknij");
                                    return true;
                                }});
         EXPECT_GE(trwalo, 1900);
@@ -971,12 +986,15 @@ TEST_F(OknoGlowne, ReportChartAndRegisterOpenTheirWindows) {
     okno.UstawDzis(DzienDemo);
     pokaz(okno);
     ASSERT_GT(okno.Siatka()->IleWierszy(), 0);
-    QStringList operacje;
-    for (QAction* a : okno.MenuOperacji()->actions())
-        if (!a->isSeparator()) operacje << a->objectName();
-    EXPECT_EQ(operacje, (QStringList{"AcnRaportRoczny", "acnWykres", "acnaEksportxlsx", "acnWyslaneMaile",
-                                    "acnPrzypomnienia", "acnKalendarz", "acnObciazenie"}));
-    for (const char* a : {"AcnRaportRoczny", "acnWykres", "acnWyslaneMaile"}) EXPECT_TRUE(okno.Akcja(a)->isEnabled()) << a;
+    QMenu* operacje = testy::MenuPrzycisku(okno, "Operacje");
+    ASSERT_NE(operacje, nullptr);
+    EXPECT_EQ(testy::Wpisy(operacje),
+              (QStringList{"Raport roczny", "Wykres kołowy statusów dokumentów w miesiącu", "Eksport do Excela (xlsx)",
+                           "Wysłane maile", "Wyślij przypomnienia o dokumentach",
+                           "Eksport terminów do kalendarza (iCalendar)", "Obciążenie opiekunów"}));
+    for (const char* a : {"Raport roczny", "Wykres kołowy statusów dokumentów w miesiącu", "Wysłane maile"})
+        EXPECT_TRUE(testy::Wpis(operacje, QString::fromUtf8(a))->isEnabled()) << a;
+    operacje->close();
 
     okno.Siatka()->PrzejdzDoWiersza(1);
     const QString nazwa = okno.Siatka()->Wartosc(1, "NazwaSkrocona").toString() + QLatin1Char(' ') +
@@ -988,7 +1006,7 @@ TEST_F(OknoGlowne, ReportChartAndRegisterOpenTheirWindows) {
         wierszeRaportu = r.Siatka()->IleWierszy();
         r.close();
     });
-    okno.Akcja("AcnRaportRoczny")->trigger();
+    testy::WybierzZMenu(okno, "Operacje", "Raport roczny");
     EXPECT_EQ(podpis, PodpisOkna(QStringLiteral("Raport roczny 2025 ") + nazwa));
     EXPECT_GT(wierszeRaportu, 0);
 
@@ -997,7 +1015,7 @@ TEST_F(OknoGlowne, ReportChartAndRegisterOpenTheirWindows) {
         wykres = w.Seria() != nullptr;
         w.close();
     });
-    okno.Akcja("acnWykres")->trigger();
+    testy::WybierzZMenu(okno, "Operacje", "Wykres kołowy statusów dokumentów w miesiącu");
     EXPECT_TRUE(wykres);
 
     bool rejestr = false;
@@ -1005,7 +1023,7 @@ TEST_F(OknoGlowne, ReportChartAndRegisterOpenTheirWindows) {
         rejestr = l.PrzyciskUsun()->isVisible();
         l.close();
     });
-    okno.Akcja("acnWyslaneMaile")->trigger();
+    testy::WybierzZMenu(okno, "Operacje", "Wysłane maile");
     EXPECT_TRUE(rejestr);
     EXPECT_TRUE(pytania_.skrypt.komunikaty().isEmpty()) << pytania_.skrypt.komunikaty().join("|").toStdString();
     okno.close();
@@ -1115,27 +1133,30 @@ TEST_F(OknoGlowne, FiltryZawezajaPlanszeIPodsumowanieAOdswiezenieZaznaczonychDzi
         SCOPED_TRACE(opis);
         const auto [n, podsumowanie] = policz(warunek);
         EXPECT_EQ(siatka.IleWierszy(), n);
-        EXPECT_TRUE(okno.PodsumowanieTablicy()->text().startsWith(podsumowanie.Html())) << okno.PodsumowanieTablicy()->text().toStdString();
+        EXPECT_TRUE(okno.findChild<QLabel*>(QStringLiteral("podsumowanie"))->text().startsWith(podsumowanie.Html()))
+            << okno.findChild<QLabel*>(QStringLiteral("podsumowanie"))->text().toStdString();
         return n;
     };
     sprawdz("no filter", [](int) { return true; });
-    okno.FiltrPoTerminie()->setChecked(true);
+    testy::Przycisk(okno, "Tylko po terminie")->setChecked(true);
     const int poTerminie = sprawdz("overdue", [&](int w) { return okno.StanTerminow(w)->PoTerminie; });
     EXPECT_GT(poTerminie, 0);
     EXPECT_LT(poTerminie, wszystkie);
-    EXPECT_TRUE(okno.PodsumowanieTablicy()->text().contains(QStringLiteral("z %1 wierszy").arg(wszystkie)));
-    okno.FiltrPoTerminie()->setChecked(false);
-    okno.FiltrOtwarte()->setChecked(true);
+    EXPECT_TRUE(okno.findChild<QLabel*>(QStringLiteral("podsumowanie"))
+                    ->text()
+                    .contains(QStringLiteral("z %1 wierszy").arg(wszystkie)));
+    testy::Przycisk(okno, "Tylko po terminie")->setChecked(false);
+    testy::Przycisk(okno, "Tylko otwarte")->setChecked(true);
     EXPECT_LT(sprawdz("open", [&](int w) { return okno.StanTerminow(w)->Otwarte; }), wszystkie);
-    okno.FiltrOtwarte()->setChecked(false);
-    okno.FiltrTekstu()->setText("lodz");
+    testy::Przycisk(okno, "Tylko otwarte")->setChecked(false);
+    testy::PoleTekstu(okno, "nazwa, udziałowiec lub NIP")->setText("lodz");
     const int lodz = sprawdz("\"lodz\" finds \"Łódź\"", [&](int w) { return t.Wartosc(w, "IDFIRMY").toInt() == idFirmy; });
     ASSERT_GT(lodz, 0);
-    okno.FiltrPoTerminie()->setChecked(true);
+    testy::Przycisk(okno, "Tylko po terminie")->setChecked(true);
     sprawdz("\"lodz\" and overdue", [&](int w) {
         return t.Wartosc(w, "IDFIRMY").toInt() == idFirmy && okno.StanTerminow(w)->PoTerminie;
     });
-    okno.FiltrPoTerminie()->setChecked(false);
+    testy::Przycisk(okno, "Tylko po terminie")->setChecked(false);
     EXPECT_EQ(okno.Filtr().Zapisz(), (TFiltrTablicy{false, false, false, "lodz"}).Zapisz());
 
     // The refresh of the selected rows: all of those shown, none of the others.
@@ -1200,9 +1221,10 @@ TEST_F(OknoGlowne, TablicaOtwartaPrzezPolnocPrzechodziNaNowyDzien) {
         EXPECT_FALSE(okno.StanTerminow(w)->PoTerminie) << w;
         EXPECT_TRUE(okno.StanTerminow(w)->Wkrotce) << w;
     }
-    okno.FiltrPoTerminie()->setChecked(true);
+    testy::Przycisk(okno, "Tylko po terminie")->setChecked(true);
     EXPECT_EQ(siatka.IleWierszy(), 0);
-    EXPECT_FALSE(okno.PodsumowanieTablicy()->text().contains(QStringLiteral("po terminie")));
+    EXPECT_FALSE(
+        okno.findChild<QLabel*>(QStringLiteral("podsumowanie"))->text().contains(QStringLiteral("po terminie")));
 
     // Past midnight: the window's look at the clock moves the board on, no command needed.
     teraz = QDateTime(QDate(2025, 3, 21), QTime(0, 0, 5));
@@ -1222,9 +1244,10 @@ TEST_F(OknoGlowne, TablicaOtwartaPrzezPolnocPrzechodziNaNowyDzien) {
         EXPECT_EQ(styl.Tekst, std::optional<QColor>(TKoloryTablicy::PoTerminie)) << w;
         EXPECT_FALSE(styl.Pogrubiona) << w;
     }
-    EXPECT_TRUE(okno.PodsumowanieTablicy()->text().startsWith(podsumowanie.Html()))
-        << okno.PodsumowanieTablicy()->text().toStdString();
-    EXPECT_TRUE(okno.PodsumowanieTablicy()->text().contains(QStringLiteral("po terminie")));
+    EXPECT_TRUE(okno.findChild<QLabel*>(QStringLiteral("podsumowanie"))->text().startsWith(podsumowanie.Html()))
+        << okno.findChild<QLabel*>(QStringLiteral("podsumowanie"))->text().toStdString();
+    EXPECT_TRUE(
+        okno.findChild<QLabel*>(QStringLiteral("podsumowanie"))->text().contains(QStringLiteral("po terminie")));
 
     // The clock looked at no more than once an hour: a look of the live board finds the new day.
     okno.UstawZegar([&teraz] { return teraz; }, 3600 * 1000);
@@ -1247,7 +1270,7 @@ TEST_F(OknoGlowne, PustaTablicaMowiCoJaWypelni) {
     TMainWindowFrm okno(*p, nullptr);
     okno.UstawDzis(DzienPoTerminie);
     pokaz(okno);
-    QLabel* opis = okno.OpisPustejTablicy();
+    QLabel* opis = okno.findChild<QLabel*>(QStringLiteral("pustaTablica"));
     ASSERT_TRUE(opis);
     ASSERT_GT(okno.Siatka()->IleWierszy(), 0);
     EXPECT_TRUE(opis->isHidden());
@@ -1267,10 +1290,10 @@ TEST_F(OknoGlowne, PustaTablicaMowiCoJaWypelni) {
     ASSERT_GT(okno.Siatka()->IleWierszy(), 0);
     EXPECT_TRUE(opis->isHidden());
     const int ile = okno.Siatka()->IleWierszy();
-    okno.FiltrTekstu()->setText(QStringLiteral("nie ma takiej firmy"));
+    testy::PoleTekstu(okno, "nazwa, udziałowiec lub NIP")->setText(QStringLiteral("nie ma takiej firmy"));
     EXPECT_TRUE(opis->isVisible());
     EXPECT_EQ(opis->text(), QStringLiteral("Żaden z %1 wierszy tablicy nie pasuje do filtra.").arg(ile));
-    okno.FiltrTekstu()->clear();
+    testy::PoleTekstu(okno, "nazwa, udziałowiec lub NIP")->clear();
     EXPECT_TRUE(opis->isHidden());
     okno.close();
 }
@@ -1281,9 +1304,9 @@ TEST_F(OknoGlowne, FiltrPrzetrwaPonownyStart) {
         TMainWindowFrm okno(*p, nullptr);
         okno.UstawDzis(DzienPoTerminie);
         pokaz(okno);
-        okno.FiltrOtwarte()->setChecked(true);
-        okno.FiltrMoje()->setChecked(true);
-        okno.FiltrTekstu()->setText(QStringLiteral("Ż;óЖ"));
+        testy::Przycisk(okno, "Tylko otwarte")->setChecked(true);
+        testy::Przycisk(okno, "Tylko moje")->setChecked(true);
+        testy::PoleTekstu(okno, "nazwa, udziałowiec lub NIP")->setText(QStringLiteral("Ż;óЖ"));
         okno.close();
     }
     {
@@ -1291,13 +1314,13 @@ TEST_F(OknoGlowne, FiltrPrzetrwaPonownyStart) {
         TMainWindowFrm okno(*p, nullptr);
         okno.UstawDzis(DzienPoTerminie);
         pokaz(okno);
-        EXPECT_TRUE(okno.FiltrOtwarte()->isChecked());
-        EXPECT_TRUE(okno.FiltrMoje()->isChecked());
-        EXPECT_FALSE(okno.FiltrPoTerminie()->isChecked());
-        EXPECT_EQ(okno.FiltrTekstu()->text(), QStringLiteral("Ż;óЖ"));
+        EXPECT_TRUE(testy::Przycisk(okno, "Tylko otwarte")->isChecked());
+        EXPECT_TRUE(testy::Przycisk(okno, "Tylko moje")->isChecked());
+        EXPECT_FALSE(testy::Przycisk(okno, "Tylko po terminie")->isChecked());
+        EXPECT_EQ(testy::PoleTekstu(okno, "nazwa, udziałowiec lub NIP")->text(), QStringLiteral("Ż;óЖ"));
         EXPECT_EQ(okno.Filtr().Zapisz(), (TFiltrTablicy{true, true, false, QStringLiteral("Ż;óЖ")}).Zapisz());
         EXPECT_EQ(okno.Siatka()->IleWierszy(), 0) << "no company's name holds it";
-        okno.FiltrTekstu()->clear();
+        testy::PoleTekstu(okno, "nazwa, udziałowiec lub NIP")->clear();
         EXPECT_GT(okno.Siatka()->IleWierszy(), 0);
         okno.close();
     }
@@ -1453,13 +1476,14 @@ TEST_F(OknoGlowne, WysylkaDwustuWierszyPokazujePostepIZostajeZajeta) {
         TMainWindowFrm okno(*p, nullptr);
         okno.UstawDzis(DzienDemo);
         pokaz(okno);
-        for (const char* a : {"acnEmailWiadomosc", "acnEmailZUS", "acnEmailPit", "acnEmailVAT"})
-            EXPECT_TRUE(okno.Akcja(a)->isEnabled()) << a;
+        for (const char* a : {"[F6] Wyślij wiadomość", "[F7] Wyślij info o ZUS", "[F8] Wyślij info o PIT/CIT",
+                              "[F9] Wyślij info o VAT"})
+            EXPECT_TRUE(testy::Przycisk(okno, QString::fromUtf8(a))->isEnabled()) << a;
         const QList<int> wiersze = wierszeKlientow(*okno.Siatka());
         ASSERT_EQ(wiersze.size(), ile);
         okno.Siatka()->ZaznaczWiersze(wiersze);
         LicznikMalowania malowania;
-        okno.Postep()->installEventFilter(&malowania);
+        okno.findChild<QProgressBar*>()->installEventFilter(&malowania);
         QList<int> pozycje;
         QString raport;
         bool zajety = true, wylaczone = true;
@@ -1469,30 +1493,32 @@ TEST_F(OknoGlowne, WysylkaDwustuWierszyPokazujePostepIZostajeZajeta) {
                     raport = pg.Html;
                     return false;
                 }
-                pozycje << okno.Postep()->value();
-                zajety = zajety && okno.Zajety() && okno.Postep()->maximum() == ile;
+                pozycje << okno.findChild<QProgressBar*>()->value();
+                zajety = zajety && okno.Zajety() && okno.findChild<QProgressBar*>()->maximum() == ile;
                 if (pozycje.size() == 10) {
-                    okno.Akcja("acnMiesiacprzod")->trigger();
+                    testy::Kliknij(okno, "Następny miesiąc");
                     okno.MiesiacWstecz();
-                    okno.Akcja("acnAktualizuj")->trigger();
-                    okno.Akcja("acnEmailVAT")->trigger();
-                    for (const char* a : {"acnAktualizuj", "acnustawienia", "acnEmailZUS", "acnMiesiacprzod"})
-                        wylaczone = wylaczone && !okno.Akcja(a)->isEnabled();
-                    wylaczone = wylaczone && !okno.PoleMiesiaca()->isEnabled() && !okno.PoleRoku()->isEnabled();
+                    testy::Kliknij(okno, "[F5] Aktualizuj wszystkie");
+                    testy::Kliknij(okno, "[F9] Wyślij info o VAT");
+                    for (const char* a : {"[F5] Aktualizuj wszystkie", "[F2] Ustawienia i parametry domyślne",
+                                          "[F7] Wyślij info o ZUS", "Następny miesiąc"})
+                        wylaczone = wylaczone && !testy::Przycisk(okno, QString::fromUtf8(a))->isEnabled();
+                    wylaczone = wylaczone && !testy::PoleEtykiety<QComboBox>(okno, "Miesiąc:")->isEnabled() &&
+                                !testy::PoleEtykiety<QComboBox>(okno, "Rok:")->isEnabled();
                 }
                 return false;
             },
             nullptr);
-        okno.Akcja("acnEmailZUS")->trigger();
+        testy::Kliknij(okno, "[F7] Wyślij info o ZUS");
         ASSERT_EQ(pozycje.size(), ile);
         for (int i = 0; i < ile; ++i) EXPECT_EQ(pozycje[i], i) << "the progress before row " << i;
         EXPECT_GE(malowania.ile, ile / 2) << "the progress is painted as it moves";
         EXPECT_TRUE(zajety);
         EXPECT_TRUE(wylaczone);
-        EXPECT_EQ(okno.PoleMiesiaca()->currentText(), "Luty");
+        EXPECT_EQ(testy::PoleEtykiety<QComboBox>(okno, "Miesiąc:")->currentText(), "Luty");
         EXPECT_EQ(raport.count(QStringLiteral("Tryb testowy - ok")), ile);
         EXPECT_FALSE(okno.Zajety());
-        EXPECT_EQ(okno.Postep()->maximum(), 1);
+        EXPECT_EQ(okno.findChild<QProgressBar*>()->maximum(), 1);
         EXPECT_TRUE(pytania_.skrypt.komunikaty().isEmpty()) << pytania_.skrypt.komunikaty().join("|").toStdString();
 
         // A close during the next batch: it stops after the row in progress and the window goes.
@@ -1502,7 +1528,8 @@ TEST_F(OknoGlowne, WysylkaDwustuWierszyPokazujePostepIZostajeZajeta) {
         okno.UstawOknaWysylki(
             [&](const TPodglad& pg) {
                 if (pg.Tryb == TPodglad::Raport) raport = pg.Html;
-                else pozycje << okno.Postep()->value();
+                else
+                    pozycje << okno.findChild<QProgressBar*>()->value();
                 if (pozycje.size() == 50) {
                     okno.close();
                     EXPECT_TRUE(okno.isVisible()) << "the window waits for the row in progress";
@@ -1511,7 +1538,7 @@ TEST_F(OknoGlowne, WysylkaDwustuWierszyPokazujePostepIZostajeZajeta) {
             },
             nullptr);
         okno.Siatka()->ZaznaczWiersze(wiersze);
-        okno.Akcja("acnEmailZUS")->trigger();
+        testy::Kliknij(okno, "[F7] Wyślij info o ZUS");
         EXPECT_EQ(pozycje.size(), 50);
         EXPECT_TRUE(raport.isEmpty()) << "no report for a batch stopped by the close";
         EXPECT_FALSE(okno.isVisible());
@@ -1542,7 +1569,7 @@ TEST_F(OknoGlowne, WysylkaZOknaStemplujeTablice) {
         podglady << pg;
         return false;
     }, nullptr);
-    okno.Akcja("acnEmailZUS")->trigger();
+    testy::Kliknij(okno, "[F7] Wyślij info o ZUS");
     EXPECT_EQ(serwer.wiadomosci().size(), 3);
     ASSERT_EQ(podglady.size(), 1);
     EXPECT_EQ(podglady[0].Tryb, TPodglad::Raport);
@@ -1569,7 +1596,7 @@ TEST_F(OknoGlowne, ZawieszonySerwerNieZamrazaOknaAZamkniecieKonczyWysylke) {
     QList<TPodglad> podglady;
     ASSERT_EQ(pokazDoWysylki(okno, podglady).size(), 2);
     LicznikMalowania malowania;
-    okno.Postep()->installEventFilter(&malowania);
+    okno.findChild<QProgressBar*>()->installEventFilter(&malowania);
     int tykniecia = 0;
     QString opis;
     QElapsedTimer odZamkniecia;
@@ -1577,12 +1604,12 @@ TEST_F(OknoGlowne, ZawieszonySerwerNieZamrazaOknaAZamkniecieKonczyWysylke) {
     zegar.setInterval(10);
     QObject::connect(&zegar, &QTimer::timeout, [&] {
         if (++tykniecia != 100) return;
-        opis = okno.Postep()->format();
+        opis = okno.findChild<QProgressBar*>()->format();
         odZamkniecia.start();
         okno.close();
     });
     zegar.start();
-    okno.Akcja("acnEmailZUS")->trigger();
+    testy::Kliknij(okno, "[F7] Wyślij info o ZUS");
     const qint64 poZamknieciu = odZamkniecia.isValid() ? odZamkniecia.elapsed() : -1;
     zegar.stop();
     ASSERT_GE(tykniecia, 100) << "the window's events ran during the exchange";
@@ -1635,7 +1662,7 @@ TEST_F(OknoGlowne, SerwerKtoryPrzestajeCzytacKonczySieWLimicieCzasu) {
               1);
     QElapsedTimer zegar;
     zegar.start();
-    okno.Akcja("acnEmailWiadomosc")->trigger();
+    testy::Kliknij(okno, "[F6] Wyślij wiadomość");
     const qint64 trwalo = zegar.elapsed();
     EXPECT_LT(trwalo, 2000 + 3000) << "the time limit and a margin for the connection and the message";
     ASSERT_EQ(podglady.size(), 1) << pytania_.skrypt.komunikaty().join("|").toStdString();
@@ -1671,7 +1698,7 @@ TEST_F(OknoGlowne, ZamkniecieWTrakcieOdpowiedziINastepnaWysylka) {
             okno.close();
         });
         zegar.start();
-        okno.Akcja("acnEmailZUS")->trigger();
+        testy::Kliknij(okno, "[F7] Wyślij info o ZUS");
         ASSERT_TRUE(odZamkniecia.isValid());
         EXPECT_LT(odZamkniecia.elapsed(), 1000);
         EXPECT_FALSE(okno.isVisible());
@@ -1685,7 +1712,7 @@ TEST_F(OknoGlowne, ZamkniecieWTrakcieOdpowiedziINastepnaWysylka) {
     TMainWindowFrm okno(*p, nullptr);
     QList<TPodglad> podglady;
     ASSERT_EQ(pokazDoWysylki(okno, podglady).size(), 1);
-    okno.Akcja("acnEmailZUS")->trigger();
+    testy::Kliknij(okno, "[F7] Wyślij info o ZUS");
     EXPECT_EQ(serwer.wiadomosci().size(), 1) << "not sent twice";
     QStringList pytania;
     for (const auto& w : pytania_.skrypt.wpisy)
@@ -1724,9 +1751,11 @@ TEST_F(OknoGlowne, PrzypomnieniaZTablicy) {
     };
     okno.Siatka()->PrzejdzDoWiersza(wiersze[0]);
     const int wylaczona = okno.Siatka()->Wartosc(wiersze[0], QStringLiteral("IDFIRMY")).toInt();
-    QAction* nie = okno.MenuKontekstowe()->findChild<QAction*>(QStringLiteral("acnNiePrzypominaj"));
+    QMenu* menu = testy::MenuKontekstowe(okno.Siatka());
+    QAction* nie = testy::Wpis(menu, QStringLiteral("Nie przypominaj tej firmie"));
     ASSERT_NE(nie, nullptr);
-    nie->trigger();
+    EXPECT_FALSE(nie->isChecked());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(nie).center());
     EXPECT_TRUE(podpowiedz(wylaczona).startsWith(QStringLiteral("Bez przypomnień o dokumentach w roku 2025\n")))
         << podpowiedz(wylaczona).toStdString();
 
@@ -1736,7 +1765,7 @@ TEST_F(OknoGlowne, PrzypomnieniaZTablicy) {
         return false;
     }, nullptr);
     pytania_.skrypt.odpowiedziTakNie = {true};
-    okno.Akcja("acnPrzypomnienia")->trigger();
+    testy::WybierzZMenu(okno, "Operacje", "Wyślij przypomnienia o dokumentach");
     // The demo's own companies may qualify too; the added clients are counted by their address.
     const qsizetype wyslane = serwer.wiadomosci().size();
     ASSERT_GE(wyslane, 2) << pytania_.skrypt.komunikaty().join("|").toStdString();
@@ -1758,7 +1787,7 @@ TEST_F(OknoGlowne, PrzypomnieniaZTablicy) {
     }
     // Asked again: "send again to those already reminded?" No -> nothing left to send.
     pytania_.skrypt.odpowiedziTakNie = {false};
-    okno.Akcja("acnPrzypomnienia")->trigger();
+    testy::WybierzZMenu(okno, "Operacje", "Wyślij przypomnienia o dokumentach");
     EXPECT_EQ(serwer.wiadomosci().size(), wyslane);
     EXPECT_TRUE(pytania_.skrypt.komunikaty().join("|").contains(
         QStringLiteral("Żadna firma nie czeka na przypomnienie o dokumentach za ten miesiąc.")))
@@ -1778,11 +1807,11 @@ TEST_F(OknoGlowne, PrzypomnieniaTylkoPokazanymFirmom) {
     okno.UstawDzis(DzienDemo);
     pokaz(okno);
     okno.UstawOknaWysylki([](const TPodglad&) { return false; }, nullptr);
-    okno.FiltrTekstu()->setFocus();
+    testy::PoleTekstu(okno, "nazwa, udziałowiec lub NIP")->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Pocztowy 1"));
     ASSERT_EQ(okno.Siatka()->IleWierszy(), 1);
     pytania_.skrypt.odpowiedziTakNie = {true};
-    okno.Akcja("acnPrzypomnienia")->trigger();
+    testy::WybierzZMenu(okno, "Operacje", "Wyślij przypomnienia o dokumentach");
     ASSERT_EQ(pytania_.skrypt.wpisy.size(), 1) << pytania_.skrypt.komunikaty().join("|").toStdString();
     EXPECT_EQ(pytania_.skrypt.wpisy[0].tekst,
               QStringLiteral("Czy na pewno chcesz wysłać przypomnienia o brakujących dokumentach do firm (1): Klient 1?"));
@@ -1919,7 +1948,8 @@ TEST_F(OknoGlowne, MenuKontekstoweKlawiszRazIDzialaWOtwartymMenu) {
     TMainWindowFrm okno(*p, nullptr);
     okno.UstawDzis(DzienDemo);
     pokaz(okno);
-    QMenu* menu = okno.MenuKontekstowe();
+    QMenu* menu = testy::MenuKontekstowe(okno.Siatka());
+    ASSERT_NE(menu, nullptr);
     for (QAction* a : menu->actions()) {
         if (a->isSeparator()) continue;
         SCOPED_TRACE(a->text().toStdString());
@@ -1932,7 +1962,6 @@ TEST_F(OknoGlowne, MenuKontekstoweKlawiszRazIDzialaWOtwartymMenu) {
         edycja = true;
         e.close();
     });
-    menu->popup(okno.mapToGlobal(QPoint(100, 100)));
     QApplication::processEvents();
     ASSERT_TRUE(menu->isVisible());
     QTest::keyClick(menu, Qt::Key_F4);

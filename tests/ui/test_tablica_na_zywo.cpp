@@ -15,6 +15,7 @@
 #include "ledger/UWierszMiesiaca.h"
 #include "ledger/uStartModulu.h"
 #include "ui/UMainWindowFrm.h"
+#include "tests/wspolne/WidokUzytkownika.h"
 #include "db/Uparametry.h"
 #include "module/uInit.h"
 #include "db/uKonfiguracja.h"
@@ -152,6 +153,16 @@ protected:
         return w < 0 ? QVariant() : siatka().Wartosc(w, nazwa);
     }
     int idWiersza(int w) { return siatka().Wartosc(w, QStringLiteral("ID")).toInt(); }
+    // How strongly the grid paints the mark of a row changed by another user (over its name):
+    // 1 just changed, 0 none.
+    double znacznik(int id) {
+        const int w = siatka().Model().ZnajdzWiersz(QStringLiteral("ID"), id);
+        if (w < 0) return 0;
+        const TKolumnaSiatki& k =
+            siatka().Definicja().Kolumny[size_t(siatka().IndeksKolumny(QStringLiteral("GVNazwaSkrocona")))];
+        const TStylKomorki styl = siatka().Styl()(TModelSiatki::TWiersz(siatka().Model(), w), k, false);
+        return styl.Nakladka ? 2 * styl.Nakladka->alphaF() : 0;
+    }
     QList<int> zaznaczoneId() {
         QList<int> id;
         for (int w : siatka().ZaznaczoneWiersze()) id << idWiersza(w);
@@ -190,7 +201,7 @@ TEST_F(TablicaNaZywo, ZapisDrugiegoUzytkownikaDochodziNaMiejscu) {
     siatka().ZaznaczWiersze({1, 2, n - 1});
     const int biezacy = idWiersza(n - 1);
     const QList<int> zaznaczone = zaznaczoneId();
-    const QString podpis = okno_->PrzyciskListyZadan()->text();
+    const QString podpis = testy::Przycisk(*okno_, "[F10] Lista zadań")->text();
     // Nothing changed yet; after a few looks the board no longer reads its month to find that.
     auto bezZmian = [&] {
         for (int i = 0; i < 3; ++i) {
@@ -250,9 +261,9 @@ TEST_F(TablicaNaZywo, ZapisDrugiegoUzytkownikaDochodziNaMiejscu) {
         EXPECT_EQ(siatka().BiezacaKolumna(), QStringLiteral("GVDOK_ILOSC_DOK"));
         EXPECT_EQ(zaznaczoneId(), zaznaczone);
         EXPECT_EQ(siatka().WidokPrzewijany()->verticalScrollBar()->value(), przewiniecie);
-        EXPECT_EQ(okno_->PrzyciskListyZadan()->text(), podpis);
-        EXPECT_GT(okno_->Znacznik(id), 0.5);
-        EXPECT_EQ(okno_->Znacznik(biezacy), 0.0);
+        EXPECT_EQ(testy::Przycisk(*okno_, "[F10] Lista zadań")->text(), podpis);
+        EXPECT_GT(znacznik(id), 0.5);
+        EXPECT_EQ(znacznik(biezacy), 0.0);
         // Who and when, from the row's own ZMIENIL and LOG_DATA_ZM.
         const QString kiedy = pole(id, QStringLiteral("LOG_DATA_ZM")).toDateTime().toString(QStringLiteral("HH:mm"));
         EXPECT_TRUE(podpowiedz(id, QStringLiteral("GVNRFIRMY"))
@@ -282,7 +293,7 @@ TEST_F(TablicaNaZywo, WierszUsunietyZnikaANowySiePojawia) {
     EXPECT_LT(siatka().Model().ZnajdzWiersz(QStringLiteral("ID"), id), 0);
     const int nastepny = siatka().WartoscKlucza().toInt();
     EXPECT_NE(nastepny, id);
-    EXPECT_EQ(okno_->PrzyciskListyZadan()->text(),
+    EXPECT_EQ(testy::Przycisk(*okno_, "[F10] Lista zadań")->text(),
               QStringLiteral("[F10] Lista zadań") + okno_->InfoFirmy()->OpisZadan(nastepny));
 
     TInfoFirmy& info = *drugi_->start->InfoFirmy();
@@ -295,7 +306,7 @@ TEST_F(TablicaNaZywo, WierszUsunietyZnikaANowySiePojawia) {
     const int nowy = siatka().Model().ZnajdzWiersz(QStringLiteral("NazwaSkrocona"), nazwa);
     ASSERT_GE(nowy, 0);
     EXPECT_NE(siatka().Wartosc(nowy, QStringLiteral("ID")).toInt(), id);
-    EXPECT_GT(okno_->Znacznik(siatka().Wartosc(nowy, QStringLiteral("ID")).toInt()), 0.5);
+    EXPECT_GT(znacznik(siatka().Wartosc(nowy, QStringLiteral("ID")).toInt()), 0.5);
     EXPECT_EQ(siatka().WartoscKlucza().toInt(), nastepny);
     // Looking again finds nothing new.
     ASSERT_TRUE(okno_->SprawdzZmiany());
@@ -311,10 +322,10 @@ TEST_F(TablicaNaZywo, ZmianaZPodgladuPrzechodziPrzezFiltrIPodsumowanie) {
     for (int w = 0; w < t.Wiersze.size() && id < 0; ++w)
         if (okno_->StanTerminow(w) && okno_->StanTerminow(w)->Otwarte) id = int(t.Wartosc(w, "ID").toInt());
     ASSERT_GE(id, 0) << "the demo month has a row with something to pay";
-    okno_->FiltrOtwarte()->setChecked(true);
+    testy::Przycisk(*okno_, "Tylko otwarte")->setChecked(true);
     const int otwarte = siatka().IleWierszy();
     ASSERT_GE(siatka().Model().ZnajdzWiersz(QStringLiteral("ID"), id), 0);
-    const QString podsumowaniePrzed = okno_->PodsumowanieTablicy()->text();
+    const QString podsumowaniePrzed = okno_->findChild<QLabel*>(QStringLiteral("podsumowanie"))->text();
 
     drugi_->wykonaj("update P7341_ZLD_DANE set ZUS_SUMA_ZAP = 1, PODATEK_PIT5_ZAP = 1, PODATEK_PIT5L_ZAP = 1, "
                     "PODATEK_PIT28_ZAP = 1, PODATEK_PIT4R_ZAP = 1, PODATEK_PIT8R_ZAP = 1, PODATEK_CIT_ZAP = 1, "
@@ -323,11 +334,12 @@ TEST_F(TablicaNaZywo, ZmianaZPodgladuPrzechodziPrzezFiltrIPodsumowanie) {
     ASSERT_TRUE(okno_->SprawdzZmiany());
     EXPECT_EQ(siatka().IleWierszy(), otwarte - 1);
     EXPECT_LT(siatka().Model().ZnajdzWiersz(QStringLiteral("ID"), id), 0);
-    EXPECT_NE(okno_->PodsumowanieTablicy()->text(), podsumowaniePrzed);
+    EXPECT_NE(okno_->findChild<QLabel*>(QStringLiteral("podsumowanie"))->text(), podsumowaniePrzed);
 
-    okno_->FiltrOtwarte()->setChecked(false);
+    testy::Przycisk(*okno_, "Tylko otwarte")->setChecked(false);
     EXPECT_EQ(pole(id, QStringLiteral("UWAGI")).toString(), QStringLiteral("zapłacone"));
-    EXPECT_TRUE(okno_->PodsumowanieTablicy()->text().indexOf(QStringLiteral("filtr:")) < 0);
+    EXPECT_TRUE(okno_->findChild<QLabel*>(QStringLiteral("podsumowanie"))->text().indexOf(QStringLiteral("filtr:")) <
+                0);
 }
 
 // No look while a refresh runs or a modal window is open: the board keeps what it shows until
@@ -368,7 +380,7 @@ TEST_F(TablicaNaZywo, BezPodgladuWTrakcieOdswiezaniaIPodOknemModalnym) {
         wOdswiezaniu = okno_->SprawdzZmiany() ? 2 : 1;
     });
     zegar.start();
-    okno_->Akcja(QStringLiteral("acnAktualizuj"))->trigger();
+    testy::Kliknij(*okno_, "[F5] Aktualizuj wszystkie");
     zegar.stop();
     EXPECT_EQ(wOdswiezaniu, 1);
     EXPECT_FALSE(okno_->Zajety());
@@ -388,7 +400,7 @@ TEST_F(TablicaNaZywo, BladBazyZatrzymujePodgladBezKomunikatu) {
     pytania_.skrypt.wpisy.clear();
     EXPECT_TRUE(okno_->SprawdzZmiany());
     EXPECT_TRUE(okno_->PodgladWstrzymany());
-    EXPECT_FALSE(okno_->UwagaPodgladu()->isHidden());
+    EXPECT_FALSE(okno_->findChild<QLabel*>(QStringLiteral("uwagaPodgladu"))->isHidden());
     EXPECT_TRUE(pytania_.skrypt.wpisy.isEmpty()) << pytania_.skrypt.komunikaty().join('\n').toStdString();
     EXPECT_FALSE(okno_->SprawdzZmiany());
 
@@ -397,11 +409,11 @@ TEST_F(TablicaNaZywo, BladBazyZatrzymujePodgladBezKomunikatu) {
     QTimer::singleShot(0, okno_.get(), [] {
         if (QWidget* m = QApplication::activeModalWidget()) m->close();
     });
-    okno_->Akcja(QStringLiteral("AcnOprogramie"))->trigger();
+    testy::Kliknij(*okno_, "O programie");
     EXPECT_EQ(pytania_.skrypt.komunikaty(),
               QStringList{"Połączenie z bazą danych zostało przywrócone; tablica została wczytana ponownie."});
     EXPECT_FALSE(okno_->PodgladWstrzymany());
-    EXPECT_TRUE(okno_->UwagaPodgladu()->isHidden());
+    EXPECT_TRUE(okno_->findChild<QLabel*>(QStringLiteral("uwagaPodgladu"))->isHidden());
     EXPECT_TRUE(okno_->SprawdzZmiany());
     EXPECT_FALSE(okno_->PodgladWstrzymany());
 }

@@ -10,6 +10,7 @@
 #include "tests/ui/SrodowiskoEdycji.h"
 #include "platform/widgets/TSiatka.h"
 #include "ui/UMainWindowFrm.h"
+#include "tests/wspolne/WidokUzytkownika.h"
 #include "ui/UUstawienia.h"
 #include "db/Uparametry.h"
 #include "module/uInit.h"
@@ -94,7 +95,7 @@ protected:
 TEST_F(UstawieniaOknaGlownego, RefreshesTheMonthOnlyWhenTheRosterChangedAndRunsOnlyWhenNotBusy) {
     TMainWindowFrm okno(polaczenie_, nullptr);
     pokaz(okno);
-    QAction* ustawienia = okno.Akcja("acnustawienia");
+    QAbstractButton* ustawienia = testy::Przycisk(okno, "[F2] Ustawienia i parametry domyślne");
     ASSERT_TRUE(ustawienia);
     EXPECT_TRUE(ustawienia->isEnabled());
     bool wTrakcieOdswiezania = true;
@@ -124,13 +125,13 @@ TEST_F(UstawieniaOknaGlownego, RefreshesTheMonthOnlyWhenTheRosterChangedAndRunsO
             if (p.dodaj) uzytkownik::Kliknij(&u, QStringLiteral("Dodaj"));
             uzytkownik::Kliknij(&u, QStringLiteral("Anuluj"));
         });
-        ustawienia->trigger();
+        ustawienia->click();
         EXPECT_TRUE(otwarte);
         EXPECT_EQ(rok, "Firmy i udziałowcy - Rok obrachunkowy: 2025");
         EXPECT_EQ(stareWiersze(), p.stare);
         EXPECT_FALSE(okno.Zajety());
         EXPECT_TRUE(okno.isVisible());
-        EXPECT_EQ(okno.Postep()->maximum(), 1);
+        EXPECT_EQ(okno.findChild<QProgressBar*>()->maximum(), 1);
         EXPECT_GT(okno.Siatka()->IleWierszy(), 0);
     }
     EXPECT_TRUE(pytania_.skrypt.komunikaty().isEmpty()) << pytania_.skrypt.komunikaty().join("|").toStdString();
@@ -155,7 +156,7 @@ TEST_F(UstawieniaOknaGlownego, LayoutResetEndsTheModuleWithoutStoringItsLayout) 
         uzytkownik::WybierzZakladke(&u, QStringLiteral("Parametry różne"));
         uzytkownik::Kliknij(&u, QStringLiteral("Przywróć domyślne ustawienia tabeli głównej"));
     });
-    okno.Akcja("acnustawienia")->trigger();
+    testy::Kliknij(okno, "[F2] Ustawienia i parametry domyślne");
     QApplication::processEvents();
     EXPECT_FALSE(okno.isVisible());
     EXPECT_EQ(klucze("Grid%"), 0);

@@ -13,6 +13,7 @@
 #include "platform/widgets/TSiatka.h"
 #include "ui/UFrmObciazenie.h"
 #include "ui/UMainWindowFrm.h"
+#include "tests/wspolne/WidokUzytkownika.h"
 #include "ui/uGeometriaOkna.h"
 #include "ui/uKolumnyTablicy.h"
 
@@ -59,10 +60,10 @@ int main(int argc, char** argv) {
     czekaj([&] { return okno.KalendarzeWczytane(); });
     okno.UstawPominZapisUkladu(true);
     const TFiltrTablicy zapisany = okno.Filtr();
-    okno.FiltrMoje()->setChecked(false);
-    okno.FiltrOtwarte()->setChecked(false);
-    okno.FiltrPoTerminie()->setChecked(false);
-    okno.FiltrTekstu()->clear();
+    testy::Przycisk(okno, "Tylko moje")->setChecked(false);
+    testy::Przycisk(okno, "Tylko otwarte")->setChecked(false);
+    testy::Przycisk(okno, "Tylko po terminie")->setChecked(false);
+    testy::PoleTekstu(okno, "nazwa, udziałowiec lub NIP")->clear();
     bool ok = zrzuty::Zapisz(okno, d.folder + "/tablica-terminy.png", out);
     // The designed layout on the design size and on a 1366 × 768 screen (frame and title bar off).
     for (const QSize rozmiar : {QSize(1490, 731), QSize(1364, 728)}) {
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
     }
     okno.resize(1490, 731);
 
-    okno.FiltrPoTerminie()->setChecked(true);
+    testy::Przycisk(okno, "Tylko po terminie")->setChecked(true);
     ok &= zrzuty::Zapisz(okno, d.folder + "/tablica-po-terminie.png", out);
     // The tooltip of the first overdue row, drawn as the grid shows it.
     TSiatka& siatka = *okno.Siatka();
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
         ok &= zrzuty::Zapisz(podpowiedz, d.folder + "/tablica-podpowiedz.png", out);
         out << "Podpowiedź: " << podpowiedz.text().replace('\n', " | ") << Qt::endl;
     }
-    okno.FiltrPoTerminie()->setChecked(false);
+    testy::Przycisk(okno, "Tylko po terminie")->setChecked(false);
 
     // A company's name typed in lower case without its Polish letters.
     QString szukany;
@@ -100,12 +101,12 @@ int main(int argc, char** argv) {
     }
     if (szukany.isEmpty() && siatka.IleWierszy() > 0)
         szukany = ZlozPolski(siatka.Wartosc(0, QStringLiteral("NazwaPelna")).toString()).left(6);
-    okno.FiltrTekstu()->setText(szukany);
+    testy::PoleTekstu(okno, "nazwa, udziałowiec lub NIP")->setText(szukany);
     out << "Szukany tekst: " << szukany << Qt::endl;
     ok &= zrzuty::Zapisz(okno, d.folder + "/tablica-szukaj.png", out);
-    out << "Podsumowanie: " << okno.PodsumowanieTablicy()->text() << Qt::endl;
+    out << "Podsumowanie: " << okno.findChild<QLabel*>(QStringLiteral("podsumowanie"))->text() << Qt::endl;
 
-    okno.FiltrTekstu()->clear();
+    testy::PoleTekstu(okno, "nazwa, udziałowiec lub NIP")->clear();
     // The tooltip of a row where something applies with nothing to pay, and the month after,
     // which no refresh has read yet.
     // (this month or, when it has none, the month before, if a refresh read it).
@@ -126,7 +127,8 @@ int main(int argc, char** argv) {
     }
     okno.MiesiacNaprzod();
     ok &= zrzuty::Zapisz(okno, d.folder + "/tablica-pusta.png", out);
-    out << "Pusta tablica: " << okno.OpisPustejTablicy()->text().replace('\n', " | ") << Qt::endl;
+    out << "Pusta tablica: " << okno.findChild<QLabel*>(QStringLiteral("pustaTablica"))->text().replace('\n', " | ")
+        << Qt::endl;
     okno.MiesiacWstecz();
 
     if (d.polaczenie.CzyAdmin) {
@@ -141,16 +143,16 @@ int main(int argc, char** argv) {
             QTest::keyClick(tabela, Qt::Key_Return);
             if (o->isVisible()) o->reject();
         });
-        okno.Akcja("acnObciazenie")->trigger();
-        out << "Opiekun: " << okno.FiltrOpiekuna()->currentText() << Qt::endl;
+        testy::WybierzZMenu(okno, "Operacje", "Obciążenie opiekunów");
+        out << "Opiekun: " << testy::PoleEtykiety<QComboBox>(okno, "Opiekun:")->currentText() << Qt::endl;
         ok &= zrzuty::Zapisz(okno, d.folder + "/tablica-opiekun.png", out);
-        okno.FiltrOpiekuna()->setCurrentIndex(0);
+        testy::PoleEtykiety<QComboBox>(okno, "Opiekun:")->setCurrentIndex(0);
     }
 
-    okno.FiltrMoje()->setChecked(zapisany.TylkoMoje);
-    okno.FiltrOtwarte()->setChecked(zapisany.TylkoOtwarte);
-    okno.FiltrPoTerminie()->setChecked(zapisany.TylkoPoTerminie);
-    okno.FiltrTekstu()->setText(zapisany.Tekst);
+    testy::Przycisk(okno, "Tylko moje")->setChecked(zapisany.TylkoMoje);
+    testy::Przycisk(okno, "Tylko otwarte")->setChecked(zapisany.TylkoOtwarte);
+    testy::Przycisk(okno, "Tylko po terminie")->setChecked(zapisany.TylkoPoTerminie);
+    testy::PoleTekstu(okno, "nazwa, udziałowiec lub NIP")->setText(zapisany.Tekst);
     okno.close();
     return ok ? 0 : 1;
 }
