@@ -395,7 +395,7 @@ void TRaport::Rozpocznij(int maksimum, const QString& opis) {
     maksimum_ = maksimum;
     licznik_ = 0;
     opis_ = opis;
-    if (zglaszanie_) zglaszanie_->Postep(opis, 0, maksimum);
+    Zglaszanie().Postep(opis, 0, maksimum);
     if (!pasek_) return;
     pasek_->UstawMaksimum(maksimum);
     pasek_->UstawPozycje(0);
@@ -409,11 +409,9 @@ void TRaport::Krok() {
         pasek_->UstawPozycje(licznik_);
         pasek_->UstawSzczyt(licznik_);
     }
-    if (zglaszanie_) {
-        zglaszanie_->Postep(opis_, licznik_, maksimum_);
-        // Lets the window repaint in the middle of a long operation.
-        if (!zglaszanie_->Oddech()) przerwij_ = true;
-    }
+    Zglaszanie().Postep(opis_, licznik_, maksimum_);
+    // Lets the window repaint in the middle of a long operation.
+    if (!Zglaszanie().Oddech()) przerwij_ = true;
     // A program asked to end from outside stops here as on its owner's request.
     if (przerwij_ || ZakonczenieZadane()) throw TPrzerwanie{};
 }
@@ -421,7 +419,7 @@ void TRaport::Krok() {
 void TRaport::Zakoncz(const QString& opis) {
     licznik_ = maksimum_;
     opis_ = opis;
-    if (zglaszanie_) zglaszanie_->Postep(opis, maksimum_, maksimum_);
+    Zglaszanie().Postep(opis, maksimum_, maksimum_);
     if (!pasek_) return;
     pasek_->UstawPozycje(maksimum_);
     pasek_->UstawSzczyt(maksimum_);
@@ -430,7 +428,7 @@ void TRaport::Zakoncz(const QString& opis) {
 
 void TRaport::UstawOpis(const QString& opis) {
     opis_ = opis;
-    if (zglaszanie_) zglaszanie_->Postep(opis, licznik_, maksimum_);
+    Zglaszanie().Postep(opis, licznik_, maksimum_);
     if (pasek_) pasek_->UstawOpis(opis);
 }
 

@@ -116,7 +116,7 @@ QString OpisBladuOtwarcia(const QString& nazwaBazy, const fb::Error& blad);
 struct TPrzerwanie {};
 
 // Progress reporter driven by long operations; shows nothing without a bar.
-class TRaport {
+class TRaport : public TZglaszajacy {
 public:
     class Pasek {
     public:
@@ -129,11 +129,10 @@ public:
 
     // `zglaszanie`: where the operations driven by this reporter send their messages, questions
     // and progress, and where a step lets the owner's events run; none: the log.
-    explicit TRaport(Pasek* pasek = nullptr, TZglaszanie* zglaszanie = nullptr)
-        : pasek_(pasek), zglaszanie_(zglaszanie) {}
+    explicit TRaport(Pasek* pasek = nullptr, TZglaszanie* zglaszanie = nullptr) : pasek_(pasek) {
+        UstawZglaszanie(zglaszanie);
+    }
     void UstawPasek(Pasek* pasek) { pasek_ = pasek; }
-    void UstawZglaszanie(TZglaszanie* zglaszanie) { zglaszanie_ = zglaszanie; }
-    TZglaszanie& Zglaszanie() const { return zglaszanie_ ? *zglaszanie_ : ZglaszanieDziennik(); }
     void Rozpocznij(int maksimum, const QString& opis);
     // One step done; lets the owner's events run (TZglaszanie::Oddech). Throws TPrzerwanie once
     // Przerwij was asked for (or the owner's Oddech said stop), or the program was asked to end
@@ -154,7 +153,6 @@ public:
 
 private:
     Pasek* pasek_;
-    TZglaszanie* zglaszanie_;
     QString opis_;
     bool przerwij_ = false;
     int maksimum_ = 0;

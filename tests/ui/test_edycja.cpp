@@ -91,9 +91,11 @@ TEST_F(EdytorMiesiaca, HiddenZusBandDropsItsGroupAndShortensTheWindowByItsHeight
     for (TGrupaEdycji g : WszystkieGrupy) suma += pelny->WysokoscGrupy(g);
     EXPECT_EQ(pelny->height(), suma + 83);
     // The groups do get the room the height was made of.
-    for (TGrupaEdycji g : WszystkieGrupy)
-        if (const QGroupBox* grupa = uzytkownik::Grupa(pelny.get(), NazwaGrupy(g)))
+    for (TGrupaEdycji g : WszystkieGrupy) {
+        if (const QGroupBox* grupa = uzytkownik::Grupa(pelny.get(), NazwaGrupy(g))) {
             EXPECT_GE(grupa->height(), pelny->WysokoscGrupy(g));
+        }
+    }
 }
 
 TEST_F(EdytorMiesiaca, TaxGroupShowsOnlyTheSubGroupsOfTheShownTaxBands) {
